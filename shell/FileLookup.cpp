@@ -1,0 +1,61 @@
+#include "shell/FileLookup.h"
+#include "shell/PathFunctions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString findEntryNoCase(const QString& folder, const QString& name)
+{
+    const QDir dir(folder.isEmpty() ? QStringLiteral("/") : folder);
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    return {};
+}
+
+} // namespace
+
+QString resolveNoCase(const QString& path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    QString current = path.startsWith(kSep) ? QString(kSep) : QString();
+    for (const QString& part : path.split(kSep, Qt::SkipEmptyParts)) {
+        const QString prefix = current.isEmpty() ? QString() : AggiungiBackslash(current);
+        QString next = prefix + part;
+        if (!QFileInfo::exists(next)) {
+            const QString found = findEntryNoCase(current.isEmpty() ? QStringLiteral(".") : current, part);
+            if (found.isEmpty())
+                return path;
+            next = prefix + found;
+        }
+        current = next;
+    }
+    return path.endsWith(kSep) ? AggiungiBackslash(current) : current;
+}
+
+bool existsNoCase(const QString& path) { return QFileInfo::exists(resolveNoCase(path)); }
+bool fileExistsNoCase(const QString& path) { return QFileInfo(resolveNoCase(path)).isFile(); }
+bool folderExistsNoCase(const QString& path) { return QFileInfo(resolveNoCase(path)).isDir(); }
+
+QStringList listMatching(const QString& folder, const QString& pattern, bool filesOnly)
+{
+    const QDir dir(resolveNoCase(folder));
+    QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    if (!filesOnly)
+        filters |= QDir::Dirs;
+    const bool all = pattern == QLatin1String("*.*") || pattern == QLatin1String("*");
+    const QRegularExpression re(
+        QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression anchored(QRegularExpression::anchoredPattern(re.pattern()), re.patternOptions());
+    QStringList out;
+    for (const QString& e : dir.entryList(filters, QDir::Name | QDir::IgnoreCase))
+        if (all || anchored.match(e).hasMatch())
+            out << e;
+    return out;
+}

@@ -1,0 +1,87 @@
+#include "shell/Ini.h"
+#include "shell/FileLookup.h"
+#include "shell/IniDocument.h"
+#include "shell/Log.h"
+#include "shell/Platform.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ProgramState.h"
+#include "shell/SafeWrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
+bool readWholeFile(const QString& path, QByteArray* bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = f.readAll();
+    return true;
+}
+
+namespace {
+
+bool samePath(const QString& a, const QString& b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+// Creates a missing INI file holding "[Config]", as the readers expect.
+void createMissingIni(const QString& file)
+{
+    platform().messageBox(QStringLiteral("Unable to find configuration file.File will be created"),
+                          QStringLiteral("Configuration file not found"), Platform::Icon::Exclamation);
+    if (state().DebugAbilitato)
+        ScriviLog(QStringLiteral("Read file ") + file + QStringLiteral(": File non found.File will be crated"));
+    letEventsRun();
+    QFile f(file);
+    if (f.open(QIODevice::Append)) {
+        f.write("[Config]\r\n");
+        f.close();
+    }
+    letEventsRun();
+}
+
+} // namespace
+
+QString LeggiIni(const QString& file, const QString& section, const QString& key, const QString& def)
+{
+    QString path = resolveNoCase(file);
+    if (!QFileInfo(path).isFile()) {
+        createMissingIni(file);
+        path = file;
+        if (!QFileInfo(path).isFile()) {
+            if (samePath(file, settingsFilePath())) {
+                platform().messageBox(QStringLiteral("Unable to read configuration file.Program will be ended"),
+                                      QStringLiteral("Configuration file not found"), Platform::Icon::Exclamation);
+                platform().endProgram(1);
+            }
+            ScriviLog(QStringLiteral("Read file ") + file + QStringLiteral(": the file could not be created"));
+            return def;
+        }
+    }
+    QByteArray bytes;
+    QString result;
+    if (readWholeFile(path, &bytes))
+        result = IniDocument::fromBytes(bytes).value(section, key).value_or(QString());
+    if (result.isEmpty() && !def.isEmpty())
+        return def;
+    return result;
+}
+
+OpResult ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value)
+{
+    const QString path = resolveNoCase(file);
+    QByteArray bytes;
+    if (!QFileInfo(path).isFile() || !readWholeFile(path, &bytes)) {
+        if (state().DebugAbilitato)
+            ScriviLog(QStringLiteral("Scrittura file ") + file + QStringLiteral("Sezione [") + section +
+                      QStringLiteral("] Parametro=") + key + QStringLiteral(" Valore=") + value +
+                      QStringLiteral(" : Errore lettura parametri - errore:file inesistente"));
+        return OpResult::failed(systemErrorText(ENOENT), ENOENT);
+    }
+    IniDocument doc = IniDocument::fromBytes(bytes);
+    doc.setValue(section, key, value);
+    return writeFileSafely(path, doc.toBytes());
+}

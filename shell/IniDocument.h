@@ -1,0 +1,41 @@
+#pragma once
+#include "shell/TextCodec.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+// An INI-style text file held line by line, with the profile-string rules:
+// section and key names compare without regard to case and blanks around
+// names, "=" and values are ignored. Lines may end in CR LF, LF or CR alone.
+// Writing keeps the bytes of every line it does not change.
+class IniDocument {
+public:
+    static IniDocument fromBytes(const QByteArray& bytes);
+
+    // The value of the first matching key of the first matching section.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    // Replaces the key in place, appends it to its section, or appends the
+    // section at the end of the file.
+    void setValue(const QString& section, const QString& key, const QString& value);
+    // Every key of a section, in file order (first occurrence of each).
+    QVector<QPair<QString, QString>> keys(const QString& section) const;
+
+    QByteArray toBytes() const;
+    TextEncoding encoding() const { return m_encoding; }
+
+private:
+    struct Line {
+        QByteArray raw;  // the line's bytes as read, terminator included
+        QString text;    // decoded, without terminator
+    };
+    static bool isSection(const QString& text, QString* name);
+    static bool isKey(const QString& text, QString* key, QString* value);
+    qsizetype findSection(const QString& section) const;
+    QByteArray encodeLine(const QString& text) const;
+
+    QVector<Line> m_lines;
+    QByteArray m_bom;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+};

@@ -1,0 +1,41 @@
+#include "shell/PathFunctions.h"
+
+QString AggiungiBackslash(const QString& path)
+{
+    if (path.endsWith(kSep))
+        return path;
+    return path + kSep;
+}
+
+QString EstraiPercorso(const QString& path)
+{
+    const qsizetype i = path.lastIndexOf(kSep);
+    return i < 0 ? QString() : path.left(i + 1);
+}
+
+QString EstraiNomeFile(const QString& path)
+{
+    const qsizetype i = path.lastIndexOf(kSep);
+    return i < 0 ? path : path.mid(i + 1);
+}
+
+QString TogliEstensione(const QString& fileName)
+{
+    const qsizetype i = fileName.lastIndexOf(QLatin1Char('.'));
+    return i < 0 ? QString() : fileName.left(i);
+}
+
+QString AggiungiZeriIniziali(const QString& text, int width)
+{
+    if (width <= 0 || text.size() >= width)
+        return text;
+    return QString(width - text.size(), QLatin1Char('0')) + text;
+}
+
+QString FormattaSecondi(int seconds)
+{
+    const int hours = seconds / 3600;
+    const int rest = seconds % 3600;
+    const auto two = [](int v) { return AggiungiZeriIniziali(QString::number(v), 2); };
+    return two(hours) + QLatin1Char('.') + two(rest / 60) + QLatin1Char('.') + two(rest % 60);
+}

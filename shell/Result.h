@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+// Outcome of an operation that can fail. Callers test it instead of assuming success.
+struct OpResult {
+    enum class Status { Ok, Cancelled, Failed };
+    Status status = Status::Ok;
+    QString message;     // the system's description of the first failure
+    int errorNumber = 0; // errno or a number of ours
+
+    static OpResult ok() { return {}; }
+    static OpResult cancelled() { return {Status::Cancelled, {}, 0}; }
+    static OpResult failed(const QString& msg, int number = 0) { return {Status::Failed, msg, number}; }
+    bool isOk() const { return status == Status::Ok; }
+    bool isCancelled() const { return status == Status::Cancelled; }
+    bool isFailed() const { return status == Status::Failed; }
+    explicit operator bool() const { return isOk(); }
+};

@@ -1,0 +1,148 @@
+#include "shell/windows/Form.h"
+#include "shell/Platform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QSet>
+
+namespace {
+QSet<Form*>& registry()
+{
+    static QSet<Form*> forms;
+    return forms;
+}
+} // namespace
+
+// The root widget: routes the close box to unload() and F1 to the help.
+class FormWidget final : public QWidget {
+public:
+    explicit FormWidget(Form* form) : m_form(form) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (!m_form->isLoaded() || m_form->widget() != this || m_form->m_unloading) {
+            e->accept();
+            return;
+        }
+        if (m_form->unload())
+            e->accept();
+        else
+            e->ignore();
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_F1) {
+            e->accept();
+            m_form->keyF1();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+
+private:
+    Form* m_form;
+};
+
+Form::Form(const QString& name) : m_name(name) { setObjectName(name); }
+
+Form::~Form()
+{
+    registry().remove(this);
+    // After the application object is gone no widget may be touched.
+    if (m_widget && QCoreApplication::instance())
+        delete m_widget.data();
+}
+
+bool Form::isVisible() const { return m_widget && m_widget->isVisible(); }
+
+int Form::loadedCount() { return static_cast<int>(registry().size()); }
+
+QList<Form*> Form::loadedForms() { return registry().values(); }
+
+QList<QWidget*> Form::controlsInOrder() const
+{
+    QList<QWidget*> out;
+    if (!m_widget)
+        return out;
+    for (QWidget* w : m_widget->findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            out << w;
+    return out;
+}
+
+void Form::load()
+{
+    if (m_widget)
+        return;
+    platform().setBusyCursor(true);
+    auto* w = new FormWidget(this);
+    w->setObjectName(m_name);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_widget = w;
+    registry().insert(this);
+    buildControls(w);
+    onLoad();
+    platform().setBusyCursor(false);
+}
+
+void Form::show(bool modal)
+{
+    load();
+    if (!m_widget)
+        return;
+    if (!modal) {
+        m_widget->show();
+        m_widget->raise();
+        return;
+    }
+    m_widget->setWindowModality(Qt::ApplicationModal);
+    m_widget->show();
+    m_widget->raise();
+    QEventLoop loop;
+    QEventLoop* outer = m_modalLoop;
+    m_modalLoop = &loop;
+    loop.exec();
+    m_modalLoop = outer;
+    if (m_widget)
+        m_widget->setWindowModality(Qt::NonModal);
+}
+
+void Form::hide()
+{
+    if (m_widget)
+        m_widget->hide();
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
+bool Form::unload()
+{
+    if (!m_widget || m_unloading)
+        return true;
+    if (!onQueryUnload())
+        return false;
+    m_unloading = true;
+    onUnload();
+    QWidget* w = m_widget;
+    m_widget = nullptr;
+    registry().remove(this);
+    if (w) {
+        w->hide();
+        w->deleteLater();
+    }
+    m_unloading = false;
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    if (registry().isEmpty())
+        platform().quitEventLoop();
+    return true;
+}
+
+void Form::keyF1()
+{
+    if (hasHelp())
+        onHelp();
+}

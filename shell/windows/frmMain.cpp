@@ -1,0 +1,125 @@
+#include "shell/windows/frmMain.h"
+#include "shell/windows/ClickableLabel.h"
+#include "shell/windows/Localize.h"
+#include "shell/Language.h"
+#include "shell/Platform.h"
+#include "shell/ProgramState.h"
+
+#include <QApplication>
+#include <QFrame>
+
+namespace {
+
+struct MenuButton {
+    const char* picture;
+    const char* label;
+    const char* design;
+    int tag;
+    const char* image;
+    void (frmMain::*action)();
+};
+
+} // namespace
+
+frmMain& frmMain::instance()
+{
+    static frmMain f;
+    return f;
+}
+
+frmMain::frmMain() : Form(QStringLiteral("frmMain"))
+{
+    // The common controls are ready once the window object exists.
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+}
+
+void frmMain::buildControls(QWidget* root)
+{
+    root->setWindowTitle(QStringLiteral("Tirk Software Configuration"));
+    root->setFixedSize(tw(7800), tw(6300));
+    root->setStyleSheet(QStringLiteral("QWidget#frmMain { background: #f4f6f9; }"
+                                       "QLabel[menuCaption=\"true\"] { font-size: 15px; color: #1f2d3d; }"));
+
+    auto* band = new QFrame(root);
+    band->setObjectName(QStringLiteral("shaUpFrame"));
+    band->setGeometry(0, 0, root->width(), tw(1440));
+    band->setStyleSheet(QStringLiteral("background: #1d4f7c;"));
+    auto* logo = new QLabel(root);
+    logo->setObjectName(QStringLiteral("imgUpFrameLogo"));
+    logo->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
+    logo->setGeometry(tw(240), tw(120), tw(7320), tw(1200));
+    auto* line = new QFrame(root);
+    line->setObjectName(QStringLiteral("shaLine"));
+    line->setGeometry(0, tw(1440), root->width(), tw(60));
+    line->setStyleSheet(QStringLiteral("background: #f2a33a;"));
+
+    static const MenuButton buttons[] = {
+        {"picNuovoProgetto", "lblNuovoProgetto", "New Project", 1, ":/images/new.png", &frmMain::picNuovoProgetto_Click},
+        {"picCaricaDaDisco", "lblCaricaDaDisco", "Open Project from disc", 2, ":/images/open.png",
+         &frmMain::picCaricaDaDisco_Click},
+        {"picConfig", "lblConfigurazione", "Config", 4, ":/images/config.png", &frmMain::picConfig_Click},
+        {"picEsci", "lblUscita", "Exit", 3, ":/images/exit.png", &frmMain::picEsci_Click},
+    };
+    int y = tw(1920);
+    for (const MenuButton& b : buttons) {
+        auto* pic = new ClickableLabel(root);
+        pic->setObjectName(QLatin1String(b.picture));
+        pic->setPixmap(QPixmap(QLatin1String(b.image)));
+        pic->setGeometry(tw(960), y, tw(720), tw(720));
+        auto* label = new ClickableLabel(root);
+        label->setObjectName(QLatin1String(b.label));
+        label->setText(QLatin1String(b.design));
+        label->setProperty("Tag", b.tag);
+        label->setProperty("menuCaption", true);
+        label->setGeometry(tw(1920), y, tw(4800), tw(720));
+        const auto action = b.action;
+        connect(pic, &ClickableLabel::clicked, this, [this, action] { (this->*action)(); });
+        connect(label, &ClickableLabel::clicked, this, [this, action] { (this->*action)(); });
+        y += tw(960);
+    }
+    auto* help = new ClickableLabel(root);
+    help->setObjectName(QStringLiteral("picHelp"));
+    help->setPixmap(QPixmap(QStringLiteral(":/images/help.png")));
+    help->setToolTip(QStringLiteral("Help (F1)"));
+    help->setGeometry(root->width() - tw(960), root->height() - tw(960), tw(720), tw(720));
+    connect(help, &ClickableLabel::clicked, this, &frmMain::picHelp_Click);
+}
+
+void frmMain::onLoad()
+{
+    platform().setBusyCursor(true);
+    LocalizzaForm(*this, 2);
+    state().PlayerType = 0;
+    platform().setBusyCursor(false);
+    state().PercorsoMemoryCard.clear();
+}
+
+void frmMain::picNuovoProgetto_Click()
+{
+    platform().setBusyCursor(true);
+    letEventsRun();
+    state().PlayerName = QStringLiteral("Tirk");
+    state().PlayerType = 4;
+    // The new-project wizard opens here once it exists; until then the menu stays.
+    platform().setBusyCursor(false);
+    letEventsRun();
+}
+
+void frmMain::picCaricaDaDisco_Click()
+{
+    // The open-project window opens here once it exists; until then the menu stays.
+}
+
+void frmMain::picConfig_Click()
+{
+    // The program settings window opens here once it exists; until then the menu stays.
+}
+
+void frmMain::picEsci_Click()
+{
+    unload();
+    // Exit ends the program even when a hidden window is still loaded.
+    platform().quitEventLoop();
+}
+
+void frmMain::picHelp_Click() { MostraHelpDocumento(); }

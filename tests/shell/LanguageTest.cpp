@@ -1,0 +1,168 @@
+#include "shell/Language.h"
+#include "shell/Log.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Form.h"
+#include "shell/windows/Localize.h"
+#include "tests/support/TestEnv.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class LanguageTest : public ProgramFolderTest {
+protected:
+    void languages(bool english, bool italian)
+    {
+        if (english)
+            writeFile(QStringLiteral("Language/English.lan"), "[Strings]\r\n0020000=Main\r\n");
+        if (italian)
+            writeFile(QStringLiteral("Language/Italiano.lan"), "[Strings]\r\n0020000=Principale\r\n");
+    }
+    void settings(const QByteArray& body) { writeFile(QStringLiteral("TirkSoftware.ini"), body); }
+};
+
+TEST_F(LanguageTest, ChoosesTheLanguageFile)
+{
+    struct Case {
+        const char* name;
+        int locale;
+        bool italianPresent;
+        QByteArray settings;
+        const char* expected;
+    } const cases[] = {
+        {"italian system", 1040, true, "[Config]\r\n", "Italiano.lan"},
+        {"italian system without the italian file", 1040, false, "[Config]\r\n", "English.lan"},
+        {"other system", 1033, true, "[Config]\r\n", "English.lan"},
+        {"setting wins", 1033, true, "[Config]\r\nLanguageFile=Italiano.lan\r\n", "Italiano.lan"},
+        {"setting naming a missing file falls back", 1033, true, "[Config]\r\nLanguageFile=Deutsch.lan\r\n",
+         "English.lan"},
+        {"setting with a path falls back", 1033, true, "[Config]\r\nLanguageFile=../../etc/passwd\r\n",
+         "English.lan"},
+    };
+    for (const Case& c : cases) {
+        QDir(path(QStringLiteral("Language"))).removeRecursively();
+        languages(true, c.italianPresent);
+        settings(c.settings);
+        m_fake->localeId = c.locale;
+        ImpostaFileLingua();
+        EXPECT_EQ(state().FileLingua, path(QStringLiteral("Language/")) + QLatin1String(c.expected)) << c.name;
+    }
+}
+
+TEST_F(LanguageTest, MissingEnglishFileEndsTheProgramWithItsMessage)
+{
+    settings("[Config]\r\n");
+    EXPECT_THROW(ImpostaFileLingua(), ProgramEnded);
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_EQ(m_fake->messages[0].text,
+              QStringLiteral("Unable to locate the language file 'English.lan'\r\nCopy the language file in the "
+                             "language directory\r\nand start the configuration program"));
+    EXPECT_EQ(m_fake->messages[0].title, QStringLiteral("Language file not found"));
+}
+
+TEST_F(LanguageTest, TextsAreCutAt253CharactersAndMissingOnesAreEmpty)
+{
+    const QByteArray longText(300, 'y');
+    writeFile(QStringLiteral("Language/English.lan"), "[Strings]\r\n0090013=" + longText + "\r\n");
+    state().FileLingua = path(QStringLiteral("Language/English.lan"));
+    EXPECT_EQ(LeggiStringaLingua(QStringLiteral("0090013")).size(), 253);
+    EXPECT_EQ(T(9, 13).size(), 253);
+    EXPECT_EQ(LeggiStringaLingua(QStringLiteral("9013")), QString()); // looked up exactly as passed
+    state().FileLingua = path(QStringLiteral("Language/Missing.lan"));
+    EXPECT_EQ(LeggiStringaLingua(QStringLiteral("0090013")), QString());
+    EXPECT_EQ(LeggiIniLingua(state().FileLingua, QStringLiteral("Strings"), QStringLiteral("x"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_FALSE(QFile::exists(state().FileLingua)); // never created
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+}
+
+class frmLocal final : public Form {
+public:
+    frmLocal() : Form(QStringLiteral("frmLocal")) {}
+
+protected:
+    void buildControls(QWidget* root) override
+    {
+        root->setWindowTitle(QStringLiteral("design caption"));
+        const auto add = [root](QWidget* w, const char* name, int tag) {
+            w->setObjectName(QLatin1String(name));
+            if (tag)
+                w->setProperty("Tag", tag);
+        };
+        add(new QLabel(QStringLiteral("design"), root), "lblTitle", 13);
+        add(new QPushButton(QStringLiteral("design"), root), "cmdOk", 4);
+        add(new QLabel(QStringLiteral("design"), root), "LblCapital", 13);
+        add(new QLabel(QStringLiteral("design"), root), "labelOther", 13);
+        add(new QCheckBox(QStringLiteral("design"), root), "chkBox", 13);
+        add(new QLabel(QStringLiteral("design"), root), "lblNoTag", 0);
+        add(new QLabel(QStringLiteral("design"), root), "lblNoText", 99);
+    }
+};
+
+TEST_F(LanguageTest, LocalizzaFormTakesTextsByWindowNumberAndTag)
+{
+    writeFile(QStringLiteral("Language/English.lan"),
+              "[Strings]\r\n0190013=thirteen\r\n0190004=four\r\n0190000=   \r\n");
+    state().FileLingua = path(QStringLiteral("Language/English.lan"));
+    frmLocal f;
+    f.load();
+    LocalizzaForm(f, 19);
+    EXPECT_EQ(f.control<QLabel>(QStringLiteral("lblTitle"))->text(), QStringLiteral("thirteen"));
+    EXPECT_EQ(f.control<QPushButton>(QStringLiteral("cmdOk"))->text(), QStringLiteral("four"));
+    for (const char* untouched : {"LblCapital", "labelOther", "lblNoTag", "lblNoText"})
+        EXPECT_EQ(f.control<QLabel>(QLatin1String(untouched))->text(), QStringLiteral("design")) << untouched;
+    EXPECT_EQ(f.control<QCheckBox>(QStringLiteral("chkBox"))->text(), QStringLiteral("design"));
+    EXPECT_EQ(f.widget()->windowTitle(), QStringLiteral("design caption")); // blank caption text
+    f.unload();
+}
+
+TEST_F(LanguageTest, HelpOpensTheNamedDocumentOrTheHelpFolder)
+{
+    const QString lan = path(QStringLiteral("Language/English.lan"));
+    state().FileLingua = lan;
+    writeFile(QStringLiteral("Language/English.lan"), "[HelpFiles]\r\n001=Guide.htm\r\n");
+    MostraHelpDocumento();
+    writeFile(QStringLiteral("Language/English.lan"), "[HelpFiles]\r\n001=\r\n");
+    MostraHelpDocumento();
+    writeFile(QStringLiteral("Language/English.lan"), "[HelpFiles]\r\n001=../../secret.htm\r\n");
+    MostraHelpDocumento();
+    QFile::remove(lan);
+    MostraHelpDocumento(); // a missing language file: nothing created, nothing ended
+    EXPECT_FALSE(QFile::exists(lan));
+    EXPECT_FALSE(m_fake->ended);
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+    const QString folder = path(QStringLiteral("Help/"));
+    EXPECT_EQ(m_fake->opened, (QStringList{folder + QStringLiteral("Guide.htm"), folder, folder, folder}));
+    EXPECT_EQ(m_fake->busyDepth, 0);
+}
+
+TEST_F(LanguageTest, DebugLogIsSwitchedByTheSettingAndWritesDayFiles)
+{
+    writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\nEnableDebug=1\r\n");
+    InizializzaLog();
+    EXPECT_TRUE(state().DebugAbilitato);
+    EXPECT_TRUE(QDir(path(QStringLiteral("Logs"))).exists());
+    InizializzaLog(); // the folder already there: still on
+    EXPECT_TRUE(state().DebugAbilitato);
+
+    writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\nEnableDebug=yes\r\n");
+    InizializzaLog();
+    EXPECT_FALSE(state().DebugAbilitato);
+
+    ScriviLog(QStringLiteral("first"));
+    ScriviLog(QStringLiteral("second"));
+    const QString name = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+    const QList<QByteArray> lines = readFile(QStringLiteral("Logs/") + name).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(" first\r"));
+    EXPECT_TRUE(lines[1].endsWith(" second\r"));
+    EXPECT_EQ(lines[0].indexOf(' '), 8); // HH:mm:ss
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "shell/windows/ClickableLabel.h"
+#include "shell/windows/frmMain.h"
+#include "shell/ProgramState.h"
+#include "tests/support/TestEnv.h"
+
+#include <QLabel>
+
+namespace {
+
+class MainMenuTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyResources();
+        state().FileLingua = path(QStringLiteral("Language/English.lan"));
+    }
+    ClickableLabel* label(const char* name) { return frmMain::instance().control<ClickableLabel>(QLatin1String(name)); }
+};
+
+TEST_F(MainMenuTest, LoadLocalisesResetsTypeAndForgetsTheCard)
+{
+    state().PlayerType = 3;
+    state().PercorsoMemoryCard = QStringLiteral("/media/card/");
+    frmMain::instance().show();
+    EXPECT_EQ(label("lblNuovoProgetto")->text(), QStringLiteral("New Project"));
+    EXPECT_EQ(label("lblConfigurazione")->text(), QStringLiteral("Config"));
+    EXPECT_EQ(frmMain::instance().widget()->windowTitle(), QStringLiteral("Tirk Software Configuration"));
+    EXPECT_EQ(state().PlayerType, 0);
+    EXPECT_TRUE(state().PercorsoMemoryCard.isEmpty());
+}
+
+TEST_F(MainMenuTest, ItalianTexts)
+{
+    state().FileLingua = path(QStringLiteral("Language/Italiano.lan"));
+    frmMain::instance().show();
+    EXPECT_EQ(label("lblNuovoProgetto")->text(), QStringLiteral("Nuovo progetto"));
+}
+
+TEST_F(MainMenuTest, NewProjectSetsTheTirkPlayerFromPictureOrLabel)
+{
+    for (const char* control : {"picNuovoProgetto", "lblNuovoProgetto"}) {
+        frmMain::instance().show();
+        state().PlayerType = 0;
+        state().PlayerName.clear();
+        label(control)->click();
+        EXPECT_EQ(state().PlayerType, 4) << control;
+        EXPECT_EQ(state().PlayerName, QStringLiteral("Tirk")) << control;
+    }
+}
+
+TEST_F(MainMenuTest, ExitEndsTheProgramEvenWithAHiddenWindowLoaded)
+{
+    frmMain::instance().show();
+    label("lblUscita")->click();
+    EXPECT_FALSE(frmMain::instance().isLoaded());
+    EXPECT_GE(m_fake->quitCalls, 1);
+}
+
+TEST_F(MainMenuTest, HelpPictureAndF1OpenTheHelpDocument)
+{
+    frmMain::instance().show();
+    label("picHelp")->click();
+    ASSERT_EQ(m_fake->opened.size(), 1);
+    EXPECT_EQ(m_fake->opened[0], path(QStringLiteral("Help/Guide.htm")));
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+#include "tests/support/FakePlatform.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A program folder of our own in a temporary folder: a copy of the built
+// program folder's resources (language files, help, templates) so end-to-end
+// tests never touch the build tree. Resets the program state and the fake.
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Path inside the temporary program folder.
+    QString path(const QString& rel) const;
+    // Writes a file (bytes as given) relative to the program folder.
+    void writeFile(const QString& rel, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& rel) const;
+    // Copies the shipped resources (Language/, Help/, ...) into the program folder.
+    void copyResources() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakePlatform* m_fake = nullptr;
+};
+
+// Unloads every window a test left loaded.
+void unloadAllForms();
+
+// Tests relying on file permissions mean nothing to root.
+bool runningAsRoot();
