@@ -1,0 +1,292 @@
+// The reader on synthetic byte images: a frame header (and whatever the case
+// needs) in a file of zeros. Each row is written to a real file and read
+// through the public entry point.
+
+#include "shell/mp3info/Mp3Info.h"
+#include "shell/mp3info/Mp3Source.h"
+#include "tests/shell/mp3info/Mp3TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <limits>
+
+using namespace mp3test;
+
+namespace {
+
+Mp3InfoRecord Mpeg1Layer3At128(std::int32_t frames, std::int32_t audioBytes, std::int32_t seconds,
+                               std::int32_t offset = 0)
+{
+    Mp3InfoRecord r;
+    r.Valid = true;
+    r.MpegVersion = 3;
+    r.Layer = 3;
+    r.Bitrate = 128000;
+    r.SamplingRate = 44100;
+    r.Channels = 2;
+    r.FrameCount = frames;
+    r.AudioBytes = audioBytes;
+    r.DurationSeconds = seconds;
+    r.FirstFrameOffset = offset;
+    return r;
+}
+
+Mp3InfoRecord Changed(Mp3InfoRecord r, const std::function<void(Mp3InfoRecord&)>& change)
+{
+    change(r);
+    return r;
+}
+
+// The 4,000,000-byte constant-bitrate file every VBR fallback ends in.
+const Mp3InfoRecord kCbr4M = Mpeg1Layer3At128(9581, 3999999, 250);
+
+// Where a VBR header stands in an MPEG 1 stereo frame (after the side info).
+constexpr std::int64_t kXingAt = 36;
+
+struct Row {
+    const char* name;
+    Image image;
+    Mp3InfoRecord expected;
+};
+
+std::vector<Row> Rows()
+{
+    const auto cbr = [](std::int64_t length) { return Image(length).at(0, kHeader128); };
+    return {
+        {"ConstantBitrate", cbr(4000000), kCbr4M},
+        // Averages 15312.5 bytes/s and 122.5 kbit/s go to the even neighbour.
+        {"XingGivesAverageRoundedHalfToEven",
+         cbr(4000000).at(kXingAt, XingBlock("Xing", 3, 10000, 4000000)),
+         Changed(kCbr4M, [](auto& r) {
+             r.IsVBR = true; r.Bitrate = 122000; r.FrameCount = 10000; r.AudioBytes = 4000000;
+             r.DurationSeconds = 261;
+         })},
+        {"InfoAtTheHeaderBitrateGivesConstantFigures",
+         cbr(4000000).at(kXingAt, XingBlock("Info", 3, 1000, 417959)), kCbr4M},
+        {"XingAtTheHeaderBitrateGivesConstantFigures",
+         cbr(4000000).at(kXingAt, XingBlock("Xing", 3, 1000, 417959)), kCbr4M},
+        {"VbriAlwaysCountsAsVbr", cbr(4000000).at(kXingAt, VbriBlock(417959, 1000)),
+         Changed(kCbr4M, [](auto& r) {
+             r.IsVBR = true; r.FrameCount = 1000; r.AudioBytes = 417959; r.DurationSeconds = 26;
+         })},
+        // "Xing" is looked for first, wherever "Info" stands.
+        {"XingWinsOverAnEarlierInfo",
+         cbr(4000000).at(kXingAt, XingBlock("Info", 3, 1000, 417959)).at(200, XingBlock("Xing", 3, 10000, 4000000)),
+         Changed(kCbr4M, [](auto& r) {
+             r.IsVBR = true; r.Bitrate = 122000; r.FrameCount = 10000; r.AudioBytes = 4000000;
+             r.DurationSeconds = 261;
+         })},
+        {"XingInMpeg2SingleChannelFrame",
+         Image(4000000).at(0, {0xFF, 0xF3, 0x80, 0xC0}).at(13, XingBlock("Xing", 3, 5000, 1000000)),
+         Mp3InfoRecord{.Valid = true, .MpegVersion = 2, .Layer = 3, .Bitrate = 61000, .SamplingRate = 22050,
+                       .Channels = 1, .ChannelMode = 3, .IsVBR = true, .FrameCount = 5000,
+                       .AudioBytes = 1000000, .DurationSeconds = 131}},
+        {"XingWithoutByteCountTakesTheFileLength",
+         cbr(4000000).at(kXingAt, XingBlock("Xing", 1, 10000, 0)),
+         Changed(kCbr4M, [](auto& r) {
+             r.IsVBR = true; r.Bitrate = 122000; r.FrameCount = 10000; r.AudioBytes = 4000000;
+             r.DurationSeconds = 261;
+         })},
+        {"XingWithBothCountsZero", cbr(4000000).at(kXingAt, XingBlock("Xing", 3, 0, 0)), kCbr4M},
+        {"XingWithBytesButNoFrames", cbr(4000000).at(kXingAt, XingBlock("Xing", 2, 0, 4000000)), kCbr4M},
+        {"XingWithNegativeFrameCount", cbr(4000000).at(kXingAt, XingBlock("Xing", 3, 0xFFFFFFFF, 4000000)),
+         kCbr4M},
+        {"XingWithNegativeByteCount", cbr(4000000).at(kXingAt, XingBlock("Xing", 3, 10000, 0x80000000)), kCbr4M},
+        {"VbriWithNegativeFrameCount", cbr(4000000).at(kXingAt, VbriBlock(4000000, 0x80000000)), kCbr4M},
+        // 2,000,000 frames of 1152 samples do not fit the 32-bit sample count.
+        {"XingSampleCountBeyond32Bits", cbr(4000000).at(kXingAt, XingBlock("Xing", 3, 2000000, 4000000)),
+         kCbr4M},
+        // The window past the frame's 418 bytes reads as zeros, not as the
+        // file's next bytes, so the counts here are 0.
+        {"VbrWindowStopsAtTheFrameEnd",
+         cbr(4000000).at(410, XingBlock("Xing", 3, 0, 0)).at(418, Join({BigEndian32(10000), BigEndian32(4000000)})),
+         kCbr4M},
+        // The frame runs past the end of this 60-byte file.
+        {"FrameCutByTheEndOfTheFile", Image(60).at(0, kHeader128).at(kXingAt, XingBlock("Xing", 1, 10, 0)),
+         Changed(Mpeg1Layer3At128(10, 60, 0), [](auto& r) { r.IsVBR = true; r.Bitrate = 2000; })},
+        // Layer I frames hold 384 samples, MPEG 2 Layer II frames 1152.
+        {"XingInMpeg1LayerI", Image(4000000).at(0, {0xFF, 0xFF, 0x40, 0x00}).at(kXingAt, XingBlock("Xing", 3, 1000, 208980)),
+         Mp3InfoRecord{.Valid = true, .MpegVersion = 3, .Layer = 1, .Bitrate = 192000, .SamplingRate = 44100,
+                       .Channels = 2, .IsVBR = true, .FrameCount = 1000, .AudioBytes = 208980,
+                       .DurationSeconds = 9}},
+        {"XingInMpeg2LayerII", Image(4000000).at(0, {0xFF, 0xF5, 0x80, 0x00}).at(kXingAt, XingBlock("Xing", 3, 1000, 2000000)),
+         Mp3InfoRecord{.Valid = true, .MpegVersion = 2, .Layer = 2, .Bitrate = 306000, .SamplingRate = 22050,
+                       .Channels = 2, .IsVBR = true, .FrameCount = 1000, .AudioBytes = 2000000,
+                       .DurationSeconds = 52}},
+        // A free-format frame has no known size: no frame bytes, no counts.
+        {"FreeFormat", Image(4000000).at(0, {0xFF, 0xFB, 0x00, 0x00}).at(kXingAt, XingBlock("Xing", 3, 10000, 4000000)),
+         Mp3InfoRecord{.Valid = true, .MpegVersion = 3, .Layer = 3, .SamplingRate = 44100, .Channels = 2}},
+        {"HeaderBitsReported", Image(10000).at(0, {0xFF, 0xFB, 0x91, 0xC6}),
+         Changed(Mpeg1Layer3At128(24, 9999, 1), [](auto& r) {
+             r.Channels = 1; r.ChannelMode = 3; r.Emphasis = 2; r.PrivateBit = true; r.OriginalBit = true;
+         })},
+        {"Mpeg25", Image(10000).at(0, {0xFF, 0xE3, 0x88, 0x00}),
+         Mp3InfoRecord{.Valid = true, .MpegVersion = 0, .Layer = 3, .Bitrate = 64000, .SamplingRate = 8000,
+                       .Channels = 2, .FrameCount = 17, .AudioBytes = 9999, .DurationSeconds = 1}},
+
+        // Sync search.
+        {"LookAheadTakesTheSecondByte", Image(10000).at(0, {0xFF, 0xFF, 0xE2, 0x80}),
+         Mp3InfoRecord{.Valid = true, .MpegVersion = 0, .Layer = 3, .Bitrate = 64000, .SamplingRate = 11025,
+                       .Channels = 2, .FrameCount = 24, .AudioBytes = 9998, .DurationSeconds = 1,
+                       .FirstFrameOffset = 1}},
+        {"HeaderAfterZeros", Image(100000).at(181, kHeader128), Mpeg1Layer3At128(239, 99818, 6, 181)},
+        {"HeaderInTheWindowsLastByte", Image(100000).at(16383, kHeader128),
+         Mpeg1Layer3At128(200, 83616, 5, 16383)},
+        // The last two bytes of these headers lie past the window.
+        {"HeaderTwoBytesBeforeTheWindowEnd", Image(100000).at(16382, kHeader128),
+         Mpeg1Layer3At128(200, 83617, 5, 16382)},
+        {"HeaderThreeBytesBeforeTheWindowEnd", Image(100000).at(16381, {0xFF, 0xFB, 0x90, 0xC4}),
+         Changed(Mpeg1Layer3At128(200, 83618, 5, 16381),
+                 [](auto& r) { r.Channels = 1; r.ChannelMode = 3; r.OriginalBit = true; })},
+        {"HeaderPastTheWindow", Image(100000).at(16384, kHeader128), {}},
+        {"LastByteSyncButNextByteNot", Image(100000).at(16383, {0xFF, 0x1B, 0x90, 0x00}), {}},
+        {"LastByteSyncAtTheEndOfTheFile", Image(16384).at(16383, {0xFF}), {}},
+        // The first refused pattern ends the search, whatever follows.
+        {"ReservedVersionEndsTheSearch", Image(10000).at(0, {0xFF, 0xEB, 0x90, 0x00}).at(1000, kHeader128), {}},
+        {"BitrateIndex15EndsTheSearch", Image(10000).at(0, {0xFF, 0xFB, 0xF0, 0x00}).at(1000, kHeader128), {}},
+        {"ReservedSamplingRateEndsTheSearch", Image(10000).at(0, {0xFF, 0xFB, 0x9C, 0x00}).at(1000, kHeader128), {}},
+        {"ReservedLayerEndsTheSearch", Image(10000).at(0, {0xFF, 0xF9, 0x90, 0x00}).at(1000, kHeader128), {}},
+
+        // ID3 tags.
+        {"Id3v2TagLongerThanTheWindowIsSkipped",
+         Image(4000000).at(0, Id3v2Header(19990)).at(100, kHeader128).at(20000, kHeader128),
+         Changed(Mpeg1Layer3At128(9533, 3979999, 249, 20000), [](auto& r) { r.HasID3v2 = true; })},
+        {"Id3v2TagsInARowWithFooter",
+         Image(100000).at(0, Id3v2Header(100)).at(110, Id3v2Header(50, 0x10)).at(180, kHeader128),
+         Changed(Mpeg1Layer3At128(239, 99819, 6, 180), [](auto& r) { r.HasID3v2 = true; })},
+        // The window after a tag is as long as one at the file's start.
+        {"WindowCountsFromTheTagEnd", Image(100000).at(0, Id3v2Header(100)).at(110 + 16383, kHeader128),
+         Changed(Mpeg1Layer3At128(200, 83506, 5, 110 + 16383), [](auto& r) { r.HasID3v2 = true; })},
+        {"Id3v2SizeNotSynchsafeIsNotSkipped",
+         Image(100000).at(0, Join({Text("ID3"), {0x04, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00}})).at(181, kHeader128),
+         Changed(Mpeg1Layer3At128(239, 99818, 6, 181), [](auto& r) { r.HasID3v2 = true; })},
+        {"Id3v2TagLongerThanTheFile", Image(100000).at(0, Id3v2Header(200000)).at(1000, kHeader128), {}},
+        {"Id3v1Tag", Image(10000).at(0, kHeader128).at(10000 - 128, Text("TAG")),
+         Changed(Mpeg1Layer3At128(24, 9999, 1), [](auto& r) { r.HasID3v1 = true; })},
+        {"Id3v1TagInA128ByteFile", Image(128).at(0, Text("TAG")).at(3, kHeader128),
+         Changed(Mpeg1Layer3At128(0, 124, 0, 3), [](auto& r) { r.HasID3v1 = true; })},
+        {"NoId3v1TagInA100ByteFile", Image(100).at(0, kHeader128).at(0, Text("TAG")).at(3, kHeader128),
+         Mpeg1Layer3At128(0, 96, 0, 3)},
+        {"Id3MarkersAreCaseSensitive", Image(10000).at(0, Text("id3")).at(3, kHeader128).at(10000 - 128, Text("tag")),
+         Mpeg1Layer3At128(24, 9996, 1, 3)},
+
+        // Files too short to hold what they start.
+        {"EmptyFile", Image(0), {}},
+        {"HeaderCutAfterTwoBytes", Image(2).at(0, {0xFF, 0xFB}), {}},
+        {"HeaderCutAfterThreeBytes", Image(3).at(0, {0xFF, 0xFB, 0x90}), {}},
+        {"HeaderOnly", Image(4).at(0, kHeader128), Mpeg1Layer3At128(0, 3, 0)},
+    };
+}
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ReaderTable : public testing::TestWithParam<Row> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(ReaderTable, ReadsTheFile)
+{
+    const auto file = dir.path() / "image.mp3";
+    GetParam().image.writeTo(file);
+    EXPECT_EQ(LeggiInfoMp3(file), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, ReaderTable, testing::ValuesIn(Rows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Files beyond 2 GiB, described in memory: every count is 32-bit.
+TEST(Mp3ReaderLargeFile, FiguresBeyond32BitsStayZero)
+{
+    constexpr std::int64_t kThreeGiB = std::int64_t{3} << 30;
+    const Bytes header = kHeader128;
+    mp3info::MemorySource cbr(header, kThreeGiB);
+    // The byte count (the last figure) does not fit; the ones before it do.
+    EXPECT_EQ(mp3info::LeggiInfoMp3(cbr), Mpeg1Layer3At128(7715510, 0, 201327));
+
+    // Without a byte count the VBR header would take the file's length,
+    // which does not fit either: constant-bitrate figures instead.
+    const Image xing = Image(kThreeGiB).at(0, kHeader128).at(kXingAt, XingBlock("Xing", 1, 10000, 0));
+    mp3info::MemorySource vbr(xing.bytes(), xing.length());
+    EXPECT_EQ(mp3info::LeggiInfoMp3(vbr), Mpeg1Layer3At128(7715510, 0, 201327));
+}
+
+// A source that fails its n-th read.
+class FailingSource final : public mp3info::ByteSource {
+public:
+    FailingSource(mp3info::ByteSource& inner, int failAt) : inner_(inner), failAt_(failAt) {}
+    std::optional<std::int64_t> size() override { return inner_.size(); }
+    std::int64_t readAt(std::int64_t offset, std::span<std::uint8_t> out) override
+    {
+        return reads_++ == failAt_ ? -1 : inner_.readAt(offset, out);
+    }
+    int reads() const { return reads_; }
+
+private:
+    mp3info::ByteSource& inner_;
+    int failAt_;
+    int reads_ = 0;
+};
+
+TEST(Mp3ReaderErrors, AnyFailedReadGivesTheEmptyRecord)
+{
+    // A tagged file whose frame starts past the first window, so that every
+    // kind of read (tag, window, header, frame, ID3v1) goes to the source.
+    const Image image = Image(100000)
+                            .at(0, Id3v2Header(100))
+                            .at(110 + 16382, kHeader128)
+                            .at(110 + 16382 + kXingAt, XingBlock("Xing", 3, 100, 40000))
+                            .at(100000 - 128, Text("TAG"));
+    mp3info::MemorySource memory(image.bytes(), image.length());
+    FailingSource counting(memory, -1);
+    ASSERT_TRUE(mp3info::LeggiInfoMp3(counting).Valid);
+    ASSERT_GE(counting.reads(), 4);
+    for (int n = 0; n < counting.reads(); ++n) {
+        FailingSource failing(memory, n);
+        EXPECT_EQ(mp3info::LeggiInfoMp3(failing), Mp3InfoRecord{}) << "read " << n << " failed";
+    }
+}
+
+TEST(Mp3ReaderErrors, FileThatCannotBeReadGivesTheEmptyRecord)
+{
+    TempDir dir;
+    EXPECT_EQ(LeggiInfoMp3(dir.path() / "missing.mp3"), Mp3InfoRecord{});
+    EXPECT_EQ(LeggiInfoMp3(dir.path()), Mp3InfoRecord{});
+    EXPECT_EQ(LeggiInfoMp3(std::filesystem::path{}), Mp3InfoRecord{});
+    // A FIFO's open would wait for a writer; it must be refused unopened.
+    const auto fifo = dir.path() / "pipe.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(LeggiInfoMp3(fifo), Mp3InfoRecord{});
+}
+
+TEST(Mp3ReaderPaths, Utf8PathAndSymbolicLink)
+{
+    TempDir dir;
+    const std::string utf8Name = (dir.path() / "Canzone \xC3\xA8 \xE2\x99\xAA.mp3").string();
+    Image(10000).at(0, kHeader128).writeTo(utf8Name);
+    const auto expected = Mpeg1Layer3At128(24, 9999, 1);
+    EXPECT_EQ(LeggiInfoMp3(utf8Name), expected);
+    const auto link = dir.path() / "link.mp3";
+    std::filesystem::create_symlink(utf8Name, link);
+    EXPECT_EQ(LeggiInfoMp3(link), expected);
+}
+
+TEST(Mp3Names, VersionAndChannelMode)
+{
+    const std::vector<std::pair<std::int32_t, std::string>> versions = {
+        {0, "MPEG 2.5"}, {1, ""}, {2, "MPEG 2"}, {3, "MPEG 1"}, {4, ""}, {-1, ""}};
+    for (const auto& [code, name] : versions)
+        EXPECT_EQ(NomeVersioneMpeg(code), name) << code;
+    const std::vector<std::pair<std::int32_t, std::string>> modes = {
+        {0, "Stereo"}, {1, "Joint Stereo"}, {2, "Dual Channel"}, {3, "Single Channel"}, {4, ""}, {-1, ""}};
+    for (const auto& [code, name] : modes)
+        EXPECT_EQ(NomeModoCanali(code), name) << code;
+}
+
+}  // namespace
