@@ -5,7 +5,19 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSet>
+
+// The window pictures live in a resource file of this static library; its
+// initialiser must be pulled in by hand.
+static void initWindowResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(images);
+        return true;
+    }();
+    (void)done;
+}
 
 namespace {
 QSet<Form*>& registry()
@@ -77,6 +89,7 @@ void Form::load()
 {
     if (m_widget)
         return;
+    initWindowResources();
     platform().setBusyCursor(true);
     auto* w = new FormWidget(this);
     w->setObjectName(m_name);
@@ -93,6 +106,15 @@ void Form::show(bool modal)
     load();
     if (!m_widget)
         return;
+    if (!m_placed) {
+        // Windows open in the middle of the screen the first time they are shown.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = m_widget->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            m_widget->move(frame.topLeft());
+        }
+        m_placed = true;
+    }
     if (!modal) {
         m_widget->show();
         m_widget->raise();
@@ -128,6 +150,7 @@ bool Form::unload()
     onUnload();
     QWidget* w = m_widget;
     m_widget = nullptr;
+    m_placed = false;
     registry().remove(this);
     if (w) {
         w->hide();

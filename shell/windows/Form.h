@@ -66,4 +66,5 @@ private:
     QPointer<QWidget> m_widget;
     QEventLoop* m_modalLoop = nullptr;
     bool m_unloading = false;
+    bool m_placed = false;
 };

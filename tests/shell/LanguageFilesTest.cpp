@@ -1,0 +1,90 @@
+#include "shell/IniDocument.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+// The shipped language files must hold every text the code asks for, in both
+// languages, and name a help document that exists.
+namespace {
+
+const QString kSource = QStringLiteral(TIRK_SOURCE_DIR);
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QSet<QString> keysOf(const QString& lan)
+{
+    QSet<QString> keys;
+    for (const auto& kv : IniDocument::fromBytes(readAll(lan)).keys(QStringLiteral("Strings")))
+        keys.insert(kv.first);
+    return keys;
+}
+
+// Keys written in the code: seven-digit literals, the five-digit keys passed
+// to the text reader, and T(window, item) calls.
+QSet<QString> keysUsedByCode()
+{
+    QSet<QString> used;
+    const QRegularExpression literal(QStringLiteral(R"re("(\d{7})")re"));
+    const QRegularExpression reader(QStringLiteral(R"re(LeggiStringaLingua\(\s*(?:QStringLiteral\(\s*)?"(\d+)")re"));
+    const QRegularExpression tcall(QStringLiteral(R"re(\bT\(\s*(\d{1,3})\s*,\s*(\d{1,4})\s*\))re"));
+    for (const char* folder : {"shell", "projects", "playerconfig", "playlists", "schedules"}) {
+        QDirIterator it(kSource + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QString text = QString::fromUtf8(readAll(it.next()));
+            text.remove(QRegularExpression(QStringLiteral("//[^\n]*"))); // examples in comments are no use
+            for (const QRegularExpression* re : {&literal, &reader})
+                for (auto m = re->globalMatch(text); m.hasNext();)
+                    used.insert(m.next().captured(1));
+            for (auto m = tcall.globalMatch(text); m.hasNext();) {
+                const auto match = m.next();
+                used.insert(match.captured(1).rightJustified(3, QLatin1Char('0')) +
+                            match.captured(2).rightJustified(4, QLatin1Char('0')));
+            }
+        }
+    }
+    return used;
+}
+
+TEST(LanguageFiles, EveryKeyTheCodeUsesIsInBothFiles)
+{
+    const QSet<QString> used = keysUsedByCode();
+    ASSERT_FALSE(used.isEmpty());
+    for (const char* lan : {"English.lan", "Italiano.lan"}) {
+        const QSet<QString> keys = keysOf(kSource + QStringLiteral("/resources/Language/") + QLatin1String(lan));
+        for (const QString& k : used)
+            EXPECT_TRUE(keys.contains(k)) << lan << " lacks key " << k.toStdString();
+    }
+}
+
+TEST(LanguageFiles, BothFilesHoldTheSameKeys)
+{
+    const QSet<QString> en = keysOf(kSource + QStringLiteral("/resources/Language/English.lan"));
+    const QSet<QString> it = keysOf(kSource + QStringLiteral("/resources/Language/Italiano.lan"));
+    for (const QString& k : en - it)
+        ADD_FAILURE() << "Italiano.lan lacks " << k.toStdString();
+    for (const QString& k : it - en)
+        ADD_FAILURE() << "English.lan lacks " << k.toStdString();
+}
+
+TEST(LanguageFiles, AreCrLfUtf8AndNameAnExistingHelpDocument)
+{
+    for (const char* lan : {"English.lan", "Italiano.lan"}) {
+        const QByteArray bytes = readAll(kSource + QStringLiteral("/resources/Language/") + QLatin1String(lan));
+        EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << lan;
+        EXPECT_EQ(detectEncoding(bytes), TextEncoding::Utf8) << lan;
+        const QString help = IniDocument::fromBytes(bytes).value(QStringLiteral("HelpFiles"), QStringLiteral("001")).value_or(QString());
+        EXPECT_FALSE(help.isEmpty()) << lan;
+        EXPECT_TRUE(QFileInfo(kSource + QStringLiteral("/resources/Help/") + help).isFile()) << lan;
+    }
+}
+
+} // namespace
