@@ -40,3 +40,11 @@ void letEventsRun()
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }
+
+QString BrowseForFolder(const QString& title)
+{
+    QString folder = platform().browseForFolder(title, QString());
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}

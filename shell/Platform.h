@@ -40,5 +40,9 @@ Platform& platform();
 // Installs the platform; the previous one is destroyed.
 void installPlatform(std::unique_ptr<Platform> p);
 
+// The folder picker with `title` as its instruction: the chosen folder without
+// a trailing separator (the root keeps its own), "" when cancelled.
+QString BrowseForFolder(const QString& title);
+
 // Lets pending window messages run (the "DoEvents" of the windows' loops).
 void letEventsRun();

@@ -1,5 +1,6 @@
 #include "shell/Language.h"
 #include "shell/Log.h"
+#include "shell/Platform.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Form.h"
@@ -163,6 +164,19 @@ TEST_F(LanguageTest, DebugLogIsSwitchedByTheSettingAndWritesDayFiles)
     EXPECT_TRUE(lines[0].endsWith(" first\r"));
     EXPECT_TRUE(lines[1].endsWith(" second\r"));
     EXPECT_EQ(lines[0].indexOf(' '), 8); // HH:mm:ss
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LanguageTest, BrowseForFolderGivesTheFolderOrEmptyOnCancel)
+{
+    m_fake->folderAnswers << QStringLiteral("/music/") << QStringLiteral("/") << QString();
+    EXPECT_EQ(BrowseForFolder(QStringLiteral("Choose")), QStringLiteral("/music"));
+    EXPECT_EQ(BrowseForFolder(QStringLiteral("Choose")), QStringLiteral("/"));
+    EXPECT_EQ(BrowseForFolder(QStringLiteral("Choose")), QString());
+    EXPECT_EQ(m_fake->folderTitles.first(), QStringLiteral("Choose"));
 }
 
 } // namespace
