@@ -1,4 +1,5 @@
 #include "tests/support/TestEnv.h"
+#include "tests/support/ModalDriver.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/SafeWrite.h"
@@ -38,6 +39,7 @@ void ProgramFolderTest::SetUp()
 void ProgramFolderTest::TearDown()
 {
     unloadAllForms();
+    clearModalActions();
     setWriteFaultForTests({});
     setProgramFolderForTests(QString());
     m_dir.reset();

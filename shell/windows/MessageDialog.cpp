@@ -1,0 +1,37 @@
+#include "shell/windows/MessageDialog.h"
+#include "shell/windows/frmSiNo.h"
+#include "shell/ProgramState.h"
+
+namespace {
+
+// A window left loaded by a caller would keep its last set-up; every showing
+// starts from the design.
+frmSiNo& preparaFinestra(const QString& title, const QString& message)
+{
+    frmSiNo& f = frmSiNo::instance();
+    if (f.isLoaded() && !f.isModalShowing())
+        f.unload();
+    f.load();
+    f.widget()->setWindowTitle(title);
+    f.ImpostaNota(message);
+    return f;
+}
+
+} // namespace
+
+uint8_t ChiediSiNo(const QString& title, const QString& message)
+{
+    state().RispostaSiNo = 0;
+    frmSiNo& f = preparaFinestra(title, message);
+    f.show(true);
+    return state().RispostaSiNo;
+}
+
+void MostraAvviso(const QString& title, const QString& message, const QString& buttonText, bool error)
+{
+    frmSiNo& f = preparaFinestra(title, message);
+    if (error)
+        f.ImpostaColoreNota(frmSiNo::coloreDaValore(frmSiNo::kColoreErrore));
+    f.MostraSoloOk(buttonText);
+    f.show(true);
+}

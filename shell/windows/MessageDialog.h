@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+// The usual ways of using the message window, so callers need not repeat the
+// calling sequence (load, title, message and colour, optional single button,
+// modal showing).
+
+// A Yes/No question. Returns state().RispostaSiNo: 1 yes, 2 no, 0 closed with
+// the close box.
+uint8_t ChiediSiNo(const QString& title, const QString& message);
+
+// A notice with one button captioned buttonText; error shows the message in
+// the orange of error texts.
+void MostraAvviso(const QString& title, const QString& message, const QString& buttonText, bool error = false);

@@ -1,0 +1,130 @@
+#include "shell/windows/ClickableLabel.h"
+#include "shell/windows/MessageDialog.h"
+#include "shell/windows/frmSiNo.h"
+#include "shell/ProgramState.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+
+class MessageDialogTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyResources();
+        state().FileLingua = path(QStringLiteral("Language/English.lan"));
+    }
+    static frmSiNo& dlg() { return frmSiNo::instance(); }
+    static QWidget* ctl(const char* name) { return dlg().control<QWidget>(QLatin1String(name)); }
+    static void pressEnter()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(dlg().widget(), &press);
+    }
+};
+
+TEST_F(MessageDialogTest, QuestionIsAnsweredByEachPartOfTheButtonsOrLeftByTheCloseBox)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"cmdSi", 1}, {"picSi", 1}, {"lblYes", 1}, {"cmdNo", 2}, {"picCancel", 2}, {"lblNo", 2}, {"close", 0},
+    };
+    for (const auto& [control, expected] : cases) {
+        state().RispostaSiNo = 9; // the question itself starts from 0
+        SiNoSeen seen;
+        whenModalShows([&, control = control] {
+            seen.title = dlg().widget()->windowTitle();
+            seen.text = dlg().control<QLabel>(QStringLiteral("lblNota"))->text();
+            seen.color = dlg().coloreNota();
+            seen.yesCaption = dlg().control<QLabel>(QStringLiteral("lblYes"))->text();
+            seen.noCaption = dlg().control<QLabel>(QStringLiteral("lblNo"))->text();
+            if (QLatin1String(control) == QLatin1String("close"))
+                dlg().widget()->close();
+            else
+                dlg().control<ClickableLabel>(QLatin1String(control))->click();
+        });
+        EXPECT_EQ(ChiediSiNo(QStringLiteral("Delete"), QStringLiteral("Delete the file?")), expected) << control;
+        EXPECT_EQ(state().RispostaSiNo, expected) << control;
+        EXPECT_FALSE(dlg().isLoaded()) << control;
+        EXPECT_EQ(seen.title, QStringLiteral("Delete"));
+        EXPECT_EQ(seen.text, QStringLiteral("Delete the file?"));
+        EXPECT_EQ(seen.color, QColor(56, 131, 188));
+        EXPECT_EQ(seen.yesCaption, QStringLiteral("Yes"));
+        EXPECT_EQ(seen.noCaption, QStringLiteral("No"));
+    }
+}
+
+TEST_F(MessageDialogTest, EnterIsSwallowedInAQuestion)
+{
+    bool stillOpen = false;
+    whenModalShows([&] {
+        pressEnter();
+        stillOpen = dlg().isModalShowing();
+        dlg().control<ClickableLabel>(QStringLiteral("lblNo"))->click();
+    });
+    EXPECT_EQ(ChiediSiNo(QStringLiteral("Q"), QStringLiteral("Sure?")), 2);
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(MessageDialogTest, ErrorNoticeHasOneCentredButtonAnsweredByEnter)
+{
+    int buttonLeft = -1;
+    bool noVisible = true;
+    SiNoSeen seen;
+    whenModalShows([&] {
+        seen.text = dlg().control<QLabel>(QStringLiteral("lblNota"))->text();
+        seen.color = dlg().coloreNota();
+        seen.yesCaption = dlg().control<QLabel>(QStringLiteral("lblYes"))->text();
+        buttonLeft = ctl("cmdSi")->x();
+        noVisible = ctl("cmdNo")->isVisible();
+        pressEnter();
+    });
+    state().RispostaSiNo = 0;
+    MostraAvviso(QStringLiteral("Error"), QStringLiteral("The card is full"), QStringLiteral("OK"), true);
+    EXPECT_EQ(state().RispostaSiNo, 1);
+    EXPECT_FALSE(dlg().isLoaded());
+    EXPECT_EQ(seen.text, QStringLiteral("The card is full"));
+    EXPECT_EQ(seen.color, QColor(255, 128, 0));
+    EXPECT_EQ(seen.yesCaption, QStringLiteral("OK"));
+    EXPECT_FALSE(noVisible);
+    EXPECT_EQ(buttonLeft, tw(1785)); // (6705 - 3135) / 2 twips
+}
+
+TEST_F(MessageDialogTest, ShowingAfterANoticeStartsFromTheDesignAgain)
+{
+    SiNoSeen notice;
+    answerNextSiNo(SiNoAnswer::Yes, &notice);
+    MostraAvviso(QStringLiteral("Info"), QStringLiteral("Saved"), QStringLiteral("Close"));
+    EXPECT_TRUE(notice.oneButton);
+    EXPECT_EQ(notice.color, QColor(56, 131, 188));
+
+    // Loaded and shown the way the callers written from the window's own
+    // description do it: the design title stays.
+    state().FileLingua = path(QStringLiteral("Language/Italiano.lan"));
+    SiNoSeen again;
+    answerNextSiNo(SiNoAnswer::No, &again);
+    frmSiNo& f = dlg();
+    f.load();
+    f.control<QLabel>(QStringLiteral("lblNota"))->setText(QStringLiteral("Nota?"));
+    state().RispostaSiNo = 0;
+    f.show(true);
+    EXPECT_EQ(state().RispostaSiNo, 2);
+    EXPECT_FALSE(again.oneButton);
+    EXPECT_EQ(again.title, QStringLiteral("Question"));
+    EXPECT_EQ(again.yesCaption, QStringLiteral("Sì"));
+    EXPECT_EQ(again.noCaption, QStringLiteral("No"));
+    EXPECT_EQ(again.color, QColor(56, 131, 188));
+    EXPECT_EQ(pendingModalActions(), 0);
+}
+
+TEST(MessageColour, ValuesAreBlueGreenRed)
+{
+    EXPECT_EQ(frmSiNo::coloreDaValore(33023), QColor(255, 128, 0));
+    EXPECT_EQ(frmSiNo::coloreDaValore(0xBC8338), QColor(56, 131, 188));
+}
+
+} // namespace
