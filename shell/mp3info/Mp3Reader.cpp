@@ -45,6 +45,8 @@ public:
 
     void leggi(std::int64_t offset, std::span<std::uint8_t> out)
     {
+        if (out.empty())
+            return;  // a free-format frame: memcpy must not see its null pointer
         const auto fine = offset + static_cast<std::int64_t>(out.size());
         if (offset >= base_ && fine <= base_ + static_cast<std::int64_t>(kFinestra)) {
             std::memcpy(out.data(), finestra_.data() + (offset - base_), out.size());
@@ -230,7 +232,9 @@ std::optional<Cifre> LeggiHeaderVbr(std::span<const std::uint8_t> frame, const H
     const double byteAKbit = CampioniPerFrame(h) / 8.0 * 1000.0;
     const auto kbit = NearestInt32(static_cast<double>(c.audioBytes) / c.frameCount * CalcolaFrequenza(h) /
                                    byteAKbit);
-    if (!kbit || *kbit > kMaxInt32 / 1000)
+    // Under half a kbit/s on average is no audio stream at all: such counts
+    // are as unusable as negative ones.
+    if (!kbit || *kbit <= 0 || *kbit > kMaxInt32 / 1000)
         return std::nullopt;
     c.bitrate = *kbit * 1000;
 

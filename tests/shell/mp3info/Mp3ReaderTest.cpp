@@ -96,6 +96,8 @@ std::vector<Row> Rows()
          kCbr4M},
         {"XingWithNegativeByteCount", cbr(4000000).at(kXingAt, XingBlock("Xing", 3, 10000, 0x80000000)), kCbr4M},
         {"VbriWithNegativeFrameCount", cbr(4000000).at(kXingAt, VbriBlock(4000000, 0x80000000)), kCbr4M},
+        // 38 bytes/s, but 0 kbit/s: no usable average.
+        {"XingAveragingZeroKbit", cbr(4000000).at(kXingAt, XingBlock("Xing", 3, 1000, 1000)), kCbr4M},
         // 2,000,000 frames of 1152 samples do not fit the 32-bit sample count.
         {"XingSampleCountBeyond32Bits", cbr(4000000).at(kXingAt, XingBlock("Xing", 3, 2000000, 4000000)),
          kCbr4M},

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds the fuzz targets with clang in their own build folder.
+# Usage: fuzz/build.sh [build folder]   (default /tmp/tirk-fuzz-build)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${1:-/tmp/tirk-fuzz-build}"
+cmake -S "$here" -B "$build" -G "Unix Makefiles" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build" --target fuzz_mp3info -j4 >/dev/null

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Deterministic fuzz smoke run for CI: builds the fuzz target, replays the
+# committed corpus, then fuzzes with a fixed seed and a fixed number of runs.
+# Exits non-zero on any finding (crash, sanitizer report, failed record check).
+# Usage: fuzz/run-ci.sh [build folder]   (default /tmp/tirk-fuzz-build)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${1:-/tmp/tirk-fuzz-build}"
+"$here/build.sh" "$build"
+
+fuzzer="$build/fuzz_mp3info"
+corpus="$here/corpus/mp3info"
+artifacts="$build/ci-findings"
+rm -rf "$artifacts"
+mkdir -p "$artifacts"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+echo "mp3info: replaying $(ls "$corpus" | wc -l) corpus files"
+"$fuzzer" -artifact_prefix="$artifacts/" "$corpus"/* >"$work/replay.log" 2>&1 || {
+  cat "$work/replay.log"
+  exit 1
+}
+
+# New inputs go to the scratch folder (first), never into the repo's corpus.
+echo "mp3info: fuzzing, seed 1, 2000000 runs"
+"$fuzzer" -seed=1 -runs=2000000 -max_len=24000 -print_final_stats=1 \
+  -artifact_prefix="$artifacts/" "$work" "$corpus" >"$work/fuzz.log" 2>&1 || {
+  tail -n 60 "$work/fuzz.log"
+  echo "mp3info: finding saved in $artifacts" >&2
+  exit 1
+}
+grep -E '^stat::number_of_executed_units|^Done' "$work/fuzz.log" || true
