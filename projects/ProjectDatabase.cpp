@@ -1,0 +1,308 @@
+#include "projects/ProjectDatabase.h"
+
+#include "projects/DbConnection.h"
+#include "shell/FileLookup.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+static_assert(DbError::Busy == SQLITE_BUSY);
+static_assert(DbError::ReadOnly == SQLITE_READONLY);
+static_assert(DbError::NotFound == SQLITE_NOTFOUND);
+static_assert(DbError::CantOpen == SQLITE_CANTOPEN);
+static_assert(DbError::Constraint == SQLITE_CONSTRAINT);
+static_assert(DbError::Misuse == SQLITE_MISUSE);
+static_assert(DbError::NotADatabase == SQLITE_NOTADB);
+
+namespace {
+
+// The first bytes decide what a file is before SQLite may touch it: SQLite
+// would take an empty file for a new database and write into it.
+OpResult checkFileKind(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return OpResult::failed(QStringLiteral("The database \"%1\" cannot be read (%2).")
+                                    .arg(displayPath(path), file.errorString()),
+                                SQLITE_CANTOPEN);
+    }
+    const QByteArray head = file.read(100);
+    static const QByteArray sqliteMagic("SQLite format 3\0", 16);
+    if (head.size() == 100 && head.startsWith(sqliteMagic))
+        return OpResult::ok();
+
+    // Old cards hold Access (Jet/ACE) files under the same names.
+    static const QByteArray accessStart("\x00\x01\x00\x00", 4);
+    if (head.startsWith(accessStart)
+        && (head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB"))) {
+        return OpResult::failed(
+            QStringLiteral("\"%1\" is an Access database made by an older program; this program reads only its "
+                           "own databases. The file was left unchanged.")
+                .arg(displayPath(path)),
+            SQLITE_NOTADB);
+    }
+    return OpResult::failed(
+        QStringLiteral("\"%1\" is not a database of this program. The file was left unchanged.").arg(displayPath(path)),
+        SQLITE_NOTADB);
+}
+
+// An SQLite file of someone else's is refused like any foreign file.
+OpResult checkLayout(DbConnection& connection)
+{
+    for (DbTable table : {DbTable::List, DbTable::Head}) {
+        QList<QVariantList> rows;
+        OpResult r = fetchAll(connection, QStringLiteral("SELECT type FROM sqlite_master WHERE name=? COLLATE NOCASE"),
+                              {tableName(table)}, nullptr, &rows);
+        if (!r)
+            return r;
+        bool missing = rows.isEmpty() || rows.first().value(0).toString() != QLatin1String("table");
+        if (!missing) {
+            r = fetchAll(connection, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tableName(table)},
+                         nullptr, &rows);
+            if (!r)
+                return r;
+            QStringList present;
+            for (const QVariantList& row : rows)
+                present << row.value(0).toString();
+            for (const QString& column : tableColumns(table)) {
+                if (!present.contains(column, Qt::CaseInsensitive))
+                    missing = true;
+            }
+        }
+        if (missing) {
+            return OpResult::failed(
+                QStringLiteral("\"%1\" is not a database of this program (its table %2 is missing or incomplete). "
+                               "The file was left unchanged.")
+                    .arg(displayPath(connection.path), tableName(table)),
+                SQLITE_NOTADB);
+        }
+    }
+    return OpResult::ok();
+}
+
+OpResult runPlain(DbConnection& connection, const char* sql)
+{
+    DbStatement statement(connection, QString::fromLatin1(sql));
+    return statement.run();
+}
+
+} // namespace
+
+ProjectDatabase::ProjectDatabase() : m_connection(std::make_shared<DbConnection>()) {}
+
+ProjectDatabase::~ProjectDatabase()
+{
+    m_connection->transactionDepth = 0;
+    close();
+}
+
+OpResult ProjectDatabase::open(const QString& filePath)
+{
+    if (isOpen()) {
+        if (OpResult r = close(); !r)
+            return r;
+    }
+    if (filePath.isEmpty()) {
+        return OpResult::failed(QStringLiteral("No database file was named (no project is open)."),
+                                SQLITE_CANTOPEN);
+    }
+    const QString path = resolveNoCase(filePath);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return OpResult::failed(QStringLiteral("The database \"%1\" does not exist.").arg(displayPath(filePath)),
+                                SQLITE_CANTOPEN);
+    }
+    if (!info.isFile()) {
+        return OpResult::failed(QStringLiteral("\"%1\" is not a file.").arg(displayPath(path)), SQLITE_CANTOPEN);
+    }
+    if (OpResult r = checkFileKind(path); !r)
+        return r;
+
+    DbConnection& c = *m_connection;
+    sqlite3* handle = nullptr;
+    // READWRITE without CREATE: a file that vanished meanwhile is not made anew.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString detail = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(handle);
+        return dbFailure(path, rc, detail);
+    }
+    c.handle = handle;
+    c.path = path;
+    c.transactionDepth = 0;
+    sqlite3_busy_timeout(handle, c.busyTimeoutMs);
+    // Files come from cards too: keep a crafted file's schema from running anything.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+
+    OpResult r = runPlain(c, "PRAGMA trusted_schema=OFF");
+    if (r)
+        r = checkLayout(c);
+    if (r) {
+        // One self-contained file whenever it is closed: a WAL file beside it
+        // would be lost when the database alone is copied to the card.
+        QList<QVariantList> rows;
+        r = fetchAll(c, QStringLiteral("PRAGMA journal_mode=DELETE"), {}, nullptr, &rows);
+        if (r && (rows.isEmpty() || rows.first().value(0).toString().compare(QLatin1String("delete"),
+                                                                             Qt::CaseInsensitive) != 0)) {
+            r = dbFailure(path, SQLITE_BUSY, QStringLiteral("its journal mode could not be set"));
+        }
+    }
+    if (!r) {
+        sqlite3_close(handle);
+        c.handle = nullptr;
+        c.path.clear();
+        return r;
+    }
+    return OpResult::ok();
+}
+
+OpResult ProjectDatabase::close()
+{
+    DbConnection& c = *m_connection;
+    if (!c.handle)
+        return OpResult::ok();
+    if (c.transactionDepth > 0) {
+        return OpResult::failed(
+            QStringLiteral("The database \"%1\" cannot be closed while a change is running.").arg(displayPath(c.path)),
+            SQLITE_MISUSE);
+    }
+    const int rc = sqlite3_close(c.handle);
+    if (rc != SQLITE_OK)
+        return dbFailure(c, rc);
+    c.handle = nullptr;
+    c.path.clear();
+    return OpResult::ok();
+}
+
+bool ProjectDatabase::isOpen() const { return m_connection->handle != nullptr; }
+
+QString ProjectDatabase::filePath() const { return m_connection->path; }
+
+bool ProjectDatabase::isReadOnly() const
+{
+    return isOpen() && sqlite3_db_readonly(m_connection->handle, "main") == 1;
+}
+
+void ProjectDatabase::setBusyTimeout(int milliseconds)
+{
+    m_connection->busyTimeoutMs = qMax(0, milliseconds);
+    if (isOpen())
+        sqlite3_busy_timeout(m_connection->handle, m_connection->busyTimeoutMs);
+}
+
+int ProjectDatabase::busyTimeout() const { return m_connection->busyTimeoutMs; }
+
+OpResult ProjectDatabase::execute(const QString& sql, const QVariantList& values, qint64* changedRows)
+{
+    return executeOn(*m_connection, sql, values, changedRows);
+}
+
+OpResult ProjectDatabase::executeForEach(const QString& sql, const QList<QVariantList>& valueSets,
+                                         qint64* changedRows)
+{
+    if (changedRows)
+        *changedRows = 0;
+    if (!isOpen())
+        return dbNotOpen();
+    qint64 total = 0;
+    const OpResult result = transaction([&]() -> OpResult {
+        DbStatement statement(*m_connection, sql);
+        if (!statement.status())
+            return statement.status();
+        for (const QVariantList& values : valueSets) {
+            statement.reset();
+            if (OpResult r = statement.bind(values); !r)
+                return r;
+            if (OpResult r = statement.run(); !r)
+                return r;
+            total += sqlite3_changes64(m_connection->handle);
+        }
+        return OpResult::ok();
+    });
+    if (result && changedRows)
+        *changedRows = total;
+    return result;
+}
+
+OpResult ProjectDatabase::insertRow(DbTable table, const DbFields& fields, qint64* newId)
+{
+    return insertRowOn(*m_connection, table, fields, newId);
+}
+
+OpResult ProjectDatabase::updateRow(DbTable table, qint64 id, const DbFields& fields)
+{
+    return updateRowOn(*m_connection, table, id, fields);
+}
+
+OpResult ProjectDatabase::deleteRow(DbTable table, qint64 id, bool* deleted)
+{
+    return deleteRowOn(*m_connection, table, id, deleted);
+}
+
+OpResult ProjectDatabase::lookup(const QString& sql, const QVariantList& values, QVariant* value, bool* found)
+{
+    if (value)
+        *value = QVariant();
+    if (found)
+        *found = false;
+    if (!isOpen())
+        return dbNotOpen();
+    DbStatement statement(*m_connection, sql);
+    if (OpResult r = statement.bind(values); !r)
+        return r;
+    OpResult failure;
+    switch (statement.step(&failure)) {
+    case DbStatement::Step::Failed:
+        return failure;
+    case DbStatement::Step::Done:
+        return OpResult::ok();
+    case DbStatement::Step::Row:
+        if (value && statement.columnCount() > 0)
+            *value = statement.value(0);
+        if (found)
+            *found = true;
+        return OpResult::ok();
+    }
+    return OpResult::ok();
+}
+
+OpResult ProjectDatabase::transaction(const std::function<OpResult()>& work)
+{
+    if (!isOpen())
+        return dbNotOpen();
+    DbConnection& c = *m_connection;
+    const bool outermost = c.transactionDepth == 0;
+    // IMMEDIATE takes the write lock now: a locked database fails before any change.
+    if (OpResult r = runPlain(c, outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT tirk_nested"); !r)
+        return r;
+    auto undo = [&c, outermost] {
+        if (outermost) {
+            runPlain(c, "ROLLBACK");
+        } else {
+            runPlain(c, "ROLLBACK TO tirk_nested");
+            runPlain(c, "RELEASE tirk_nested");
+        }
+    };
+    ++c.transactionDepth;
+    OpResult result;
+    try {
+        result = work();
+    } catch (...) {
+        --c.transactionDepth;
+        undo();
+        throw;
+    }
+    --c.transactionDepth;
+    if (!result.isOk()) {
+        undo();
+        return result;
+    }
+    if (OpResult r = runPlain(c, outermost ? "COMMIT" : "RELEASE tirk_nested"); !r) {
+        undo();
+        return r;
+    }
+    return OpResult::ok();
+}
+
+bool ProjectDatabase::inTransaction() const { return m_connection->transactionDepth > 0; }
