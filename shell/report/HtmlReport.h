@@ -1,0 +1,48 @@
+#pragma once
+#include "shell/Result.h"
+
+#include <QString>
+
+// The HTML reports of a project (project page, Playlist.htm, Scheduler.htm)
+// share one frame: the opening of the program's Report/report.htm, the page
+// writer's own lines, then "</BODY>" and "</HTML>". One report is written at a
+// time; its state is FileReport / NumFileReport / ReportAperto in state().
+//
+// The page is gathered in memory and replaces the file on disk in one safe
+// write when it is closed, so an old report is never appended to and a failed
+// write never leaves half a page where a good one was. Lines are UTF-8 and
+// end in CR LF.
+
+// Opens the report `name`.htm in the project folder. An empty name becomes
+// ProjectName and is handed back through `name`. `title` is not used (the
+// template's head carries the page title). Copies the template's opening into
+// the report and puts logo_menu.jpg and sf_menu.jpg beside it when missing.
+// A report still open is closed first. Refused (nothing marked open) when the
+// project folder is empty or missing, when the name is empty or holds a path
+// separator or "..", or when the file cannot be created there.
+OpResult ApriReportHTML(QString& name, const QString& title = QString());
+
+// Adds one line to the open report; nothing happens while none is open.
+void ScriviRigaHTML(const QString& line);
+
+// Adds "</BODY>" and "</HTML>" and writes the report to its file. Tells the
+// caller when no report was open or the file could not be written; the report
+// counts as closed either way.
+OpResult ChiudiReportHTML();
+
+// The three append procedures do nothing while no report is open or when the
+// file is missing. Each line read is trimmed of blanks at both ends; the
+// comparisons below ignore letter case.
+
+// Appends the part of an HTML file between its "<BODY>" line and its
+// "</BODY>" line, leaving out either of the first two body lines that holds
+// "div" (the banner of a page made from our template).
+void AccodaBodyHTML(const QString& file);
+
+// Appends the non-empty lines of a text file except those holding "[CONFIG]",
+// as text (HTML-escaped), each followed by "<BR>" when `withLineBreaks`.
+void AccodaFileTXT(const QString& file, bool withLineBreaks);
+
+// Appends a template's lines up to its "</BODY>" line, leaving out either of
+// the file's first two lines that holds "div".
+void CopiaTemplateHTML(const QString& file);
