@@ -2,60 +2,64 @@
 
 #include "shell/mp3info/Mp3Source.h"
 
-#include <cstdio>
-#include <memory>
-#include <system_error>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 class FileSource final : public mp3info::ByteSource {
 public:
-    FileSource(std::FILE* file, std::int64_t size) : file_(file), size_(size) {}
+    FileSource(int fd, std::int64_t size) : fd_(fd), size_(size) {}
 
     std::optional<std::int64_t> size() override { return size_; }
 
     std::int64_t readAt(std::int64_t offset, std::span<std::uint8_t> out) override
     {
-        if (offset != position_) {
-            if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
-                return -1;
-            position_ = offset;
+        for (;;) {
+            const ssize_t n = ::pread(fd_, out.data(), out.size(), static_cast<off_t>(offset));
+            if (n >= 0 || errno != EINTR)
+                return n;
         }
-        const std::size_t n = std::fread(out.data(), 1, out.size(), file_);
-        position_ += static_cast<std::int64_t>(n);
-        if (n < out.size() && std::ferror(file_))
-            return -1;
-        return static_cast<std::int64_t>(n);
     }
 
 private:
-    std::FILE* file_;
+    int fd_;
     std::int64_t size_;
-    std::int64_t position_ = 0;
+};
+
+class Descrittore {
+public:
+    explicit Descrittore(int fd) : fd_(fd) {}
+    ~Descrittore()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descrittore(const Descrittore&) = delete;
+    Descrittore& operator=(const Descrittore&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
 };
 
 }  // namespace
 
 Mp3InfoRecord LeggiInfoMp3(const std::filesystem::path& file) noexcept
 {
-    try {
-        // file_size fails for anything but a regular file (after symbolic
-        // links): no folder, and no FIFO whose open would wait for a writer.
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(file, ec);
-        if (ec)
-            return {};
-        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
-        if (!f)
-            return {};
-        // The reader asks for exactly what it needs; stdio's own buffer
-        // would only add a copy and read ahead at the end of the file.
-        std::setvbuf(f.get(), nullptr, _IONBF, 0);
-        FileSource source(f.get(), static_cast<std::int64_t>(size));
-        return mp3info::LeggiInfoMp3(source);
-    } catch (...) {
+    // Opened without waiting (a FIFO would wait for a writer), then asked
+    // what it is: only a regular file is read. Plain POSIX calls rather than
+    // stdio: the open needs O_NONBLOCK anyway, and pread spares a seek per
+    // read, which keeps a folder scan close to the cost of merely opening
+    // and reading each file.
+    const Descrittore d(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (d.fd() < 0 || ::fstat(d.fd(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
-    }
+    FileSource source(d.fd(), static_cast<std::int64_t>(st.st_size));
+    return mp3info::LeggiInfoMp3(source);
 }
 
 std::string NomeVersioneMpeg(std::int32_t code)

@@ -39,16 +39,28 @@ public:
 
     void caricaFinestra(std::int64_t base)
     {
+        // Moving on past a short ID3v2 tag: keep what is already loaded.
+        std::size_t tenuti = 0;
+        if (caricata_ && base > base_ && base < base_ + static_cast<std::int64_t>(kFinestra)) {
+            tenuti = kFinestra - static_cast<std::size_t>(base - base_);
+            std::memmove(finestra_.data(), finestra_.data() + (kFinestra - tenuti), tenuti);
+        }
         base_ = base;
-        leggiDaSorgente(base, finestra_);
+        caricata_ = true;
+        leggiDaSorgente(base + static_cast<std::int64_t>(tenuti), std::span(finestra_).subspan(tenuti));
+    }
+
+    bool nellaFinestra(std::int64_t offset, std::size_t n) const
+    {
+        return caricata_ && offset >= base_ &&
+               offset + static_cast<std::int64_t>(n) <= base_ + static_cast<std::int64_t>(kFinestra);
     }
 
     void leggi(std::int64_t offset, std::span<std::uint8_t> out)
     {
         if (out.empty())
             return;  // a free-format frame: memcpy must not see its null pointer
-        const auto fine = offset + static_cast<std::int64_t>(out.size());
-        if (offset >= base_ && fine <= base_ + static_cast<std::int64_t>(kFinestra)) {
+        if (nellaFinestra(offset, out.size())) {
             std::memcpy(out.data(), finestra_.data() + (offset - base_), out.size());
             return;
         }
@@ -73,6 +85,7 @@ private:
     ByteSource& sorgente_;
     std::int64_t lunghezza_;
     std::int64_t base_ = 0;
+    bool caricata_ = false;
     std::array<std::uint8_t, kFinestra> finestra_{};
 };
 
@@ -86,10 +99,13 @@ bool InizioCon(std::span<const std::uint8_t> bytes, std::string_view testo)
 // Without this a tag longer than the search window hid every frame.
 std::int64_t SaltaTagId3v2(Lettore& lettore)
 {
-    constexpr std::int64_t kIntestazione = 10;
+    constexpr std::size_t kIntestazione = 10;
     constexpr std::uint8_t kFlagFooter = 0x10;
     std::int64_t pos = 0;
-    while (pos + kIntestazione <= lettore.lunghezza()) {
+    while (pos + std::int64_t{kIntestazione} <= lettore.lunghezza()) {
+        // A file of many tiny tags costs one read per window, not per tag.
+        if (!lettore.nellaFinestra(pos, kIntestazione))
+            lettore.caricaFinestra(pos);
         std::array<std::uint8_t, kIntestazione> h;
         lettore.leggi(pos, h);
         if (!InizioCon(h, "ID3"))
@@ -97,7 +113,7 @@ std::int64_t SaltaTagId3v2(Lettore& lettore)
         if ((h[6] | h[7] | h[8] | h[9]) & 0x80)
             break;  // not a synchsafe size: not a tag we can measure
         const std::int64_t dimensione = (std::int64_t{h[6]} << 21) | (h[7] << 14) | (h[8] << 7) | h[9];
-        pos += kIntestazione + dimensione + ((h[5] & kFlagFooter) ? kIntestazione : 0);
+        pos += std::int64_t{kIntestazione} * ((h[5] & kFlagFooter) ? 2 : 1) + dimensione;
     }
     return pos;
 }
@@ -284,7 +300,7 @@ Mp3InfoRecord Leggi(ByteSource& sorgente)
     const bool hasId3v2 = InizioCon(lettore.finestra(), "ID3");
     if (hasId3v2) {
         const auto dopoTag = SaltaTagId3v2(lettore);
-        if (dopoTag != 0)
+        if (dopoTag != lettore.inizioFinestra())
             lettore.caricaFinestra(dopoTag);
     }
 

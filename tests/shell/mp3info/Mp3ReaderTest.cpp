@@ -255,6 +255,19 @@ TEST(Mp3ReaderErrors, AnyFailedReadGivesTheEmptyRecord)
     }
 }
 
+TEST(Mp3ReaderTags, ManyEmptyId3v2TagsCostOneReadPerWindow)
+{
+    Image image(100000);
+    for (int i = 0; i < 5000; ++i)
+        image.at(10 * i, Id3v2Header(0));
+    image.at(50000, kHeader128);
+    mp3info::MemorySource memory(image.bytes(), image.length());
+    FailingSource counting(memory, -1);
+    EXPECT_EQ(mp3info::LeggiInfoMp3(counting),
+              Changed(Mpeg1Layer3At128(120, 49999, 3, 50000), [](auto& r) { r.HasID3v2 = true; }));
+    EXPECT_LE(counting.reads(), 10);
+}
+
 TEST(Mp3ReaderErrors, FileThatCannotBeReadGivesTheEmptyRecord)
 {
     TempDir dir;

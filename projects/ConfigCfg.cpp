@@ -1,0 +1,64 @@
+#include "projects/ConfigCfg.h"
+#include "shell/FileLookup.h"
+#include "shell/Ini.h"
+#include "shell/IniDocument.h"
+#include "shell/PathFunctions.h"
+#include "shell/ProgramState.h"
+#include "shell/SafeWrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
+namespace {
+
+const QString kFileName = QStringLiteral("Config.cfg");
+
+QString cartellaSenzaSeparatore(QString path)
+{
+    while (path.size() > 1 && path.endsWith(kSep))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+QByteArray testoConfigCfg(const ProgramState& s, const QString& use485)
+{
+    QString text;
+    const auto line = [&text](const QString& l) { text += l + QStringLiteral("\r\n"); };
+    line(QStringLiteral("[CONFIG]"));
+    line(QStringLiteral("ProjectName=") + s.ProjectName);
+    line(QStringLiteral("PlayerName=") + s.PlayerName);
+    line(QStringLiteral("PlayerType=") + QString::number(s.PlayerType));
+    line(QStringLiteral("PlayerConfig=") + QString::number(s.PlayerConfig));
+    line(QStringLiteral("PlayerConfigDesc=") + s.PlayerConfigDesc);
+    line(QStringLiteral("PlayerMode=") + QString::number(s.PlayerMode));
+    line(QStringLiteral("Analyzer=") + QString::number(s.Analyzer));
+    if (!use485.isEmpty())
+        line(QStringLiteral("Use485=") + use485);
+    return text.toUtf8();
+}
+
+OpResult AggiornaFile_ConfigCFG()
+{
+    ProgramState& s = state();
+    if (s.ProjectName.isEmpty())
+        s.ProjectName = EstraiNomeFile(cartellaSenzaSeparatore(s.PercorsoProgetto));
+    // An empty project folder would put the file in the root folder.
+    if (s.PercorsoProgetto.trimmed().isEmpty())
+        return OpResult::failed(systemErrorText(ENOENT), ENOENT);
+
+    const QString file = AggiungiBackslash(s.PercorsoProgetto) + kFileName;
+    // A card formatted elsewhere may hold CONFIG.CFG: that is the same file.
+    const QString existing = resolveNoCase(file);
+    QString use485;
+    QByteArray old;
+    if (QFileInfo(existing).isFile() && readWholeFile(existing, &old))
+        use485 = IniDocument::fromBytes(old).value(QStringLiteral("CONFIG"), QStringLiteral("Use485")).value_or(QString());
+
+    const OpResult written = writeFileSafely(file, testoConfigCfg(s, use485));
+    if (written && existing != file && QFileInfo(existing).isFile())
+        QFile::remove(existing);
+    return written;
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "shell/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct ProgramState;
+
+// Config.cfg, the project's identity file: section [CONFIG] with the eight
+// identity lines and, when the project had one, Use485 last.
+
+// The file's bytes for the identity values of `s`: CR LF lines in a fixed
+// order; the Use485 line only when `use485` is not empty.
+QByteArray testoConfigCfg(const ProgramState& s, const QString& use485);
+
+// Rewrites the current project's Config.cfg whole from the program state,
+// keeping an existing Use485 value. An empty ProjectName is first set to the
+// project folder's name. The file is replaced through a temporary file, so a
+// failed write leaves the old file in place; the result tells the caller.
+OpResult AggiornaFile_ConfigCFG();

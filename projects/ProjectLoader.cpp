@@ -1,0 +1,131 @@
+#include "projects/ProjectLoader.h"
+#include "projects/DatabaseLayout.h"
+#include "shell/FileLookup.h"
+#include "shell/Ini.h"
+#include "shell/Language.h"
+#include "shell/PathFunctions.h"
+#include "shell/Platform.h"
+#include "shell/ProgramState.h"
+#include "shell/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool haFile(const QString& folder, const QString& name)
+{
+    return fileExistsNoCase(AggiungiBackslash(folder) + name);
+}
+
+// The identity values of the project opened before must not leak into this one.
+void dimenticaIdentita(ProgramState& s)
+{
+    s.ProjectName.clear();
+    s.PlayerName.clear();
+    s.PlayerType = 0;
+    s.PlayerConfig = 0;
+    s.PlayerConfigDesc.clear();
+    s.PlayerMode = 0;
+    s.Analyzer = 0;
+}
+
+QString nomeCartella(QString path)
+{
+    while (path.size() > 1 && path.endsWith(kSep))
+        path.chop(1);
+    return EstraiNomeFile(path);
+}
+
+} // namespace
+
+std::optional<int16_t> interoDaTesto(const QString& text)
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    const double r = std::nearbyint(v); // the default rounding: a half to the even number
+    if (r < std::numeric_limits<int16_t>::min() || r > std::numeric_limits<int16_t>::max())
+        return std::nullopt;
+    return static_cast<int16_t>(r);
+}
+
+bool richiedeDatabaseIngressi(int16_t playerType, int16_t playerConfig, int16_t playerMode)
+{
+    if (playerType == 2 && playerConfig > 2)
+        return false;
+    if ((playerType == 3 || playerType == 4) && playerMode > 1)
+        return false;
+    return true;
+}
+
+void mostraFileProgettoMancante(const QString& nomeFile)
+{
+    platform().messageBox(LeggiStringaLingua(QStringLiteral("0090018")) + QLatin1Char('\'') + nomeFile +
+                              QLatin1Char('\'') + QLatin1Char('\n') + LeggiStringaLingua(QStringLiteral("0090019")),
+                          LeggiStringaLingua(QStringLiteral("0090017")), Platform::Icon::Information);
+}
+
+EsitoCaricamento caricaIdentitaProgetto(const QString& percorsoDaCaricare)
+{
+    using Tipo = EsitoCaricamento::Tipo;
+    const auto rifiuta = [](const char* file) { return EsitoCaricamento{Tipo::Rifiutato, QLatin1String(file)}; };
+    const QString trimmed = percorsoDaCaricare.trimmed();
+    if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir())
+        return {};
+
+    ProgramState& s = state();
+    s.PercorsoProgetto = percorsoDaCaricare;
+    const QString folder = s.PercorsoProgetto;
+    if (!haFile(folder, QStringLiteral("config.txt")))
+        return rifiuta("Config.txt");
+    if (!haFile(folder, QStringLiteral("config.cfg")))
+        return rifiuta("config.cfg");
+
+    dimenticaIdentita(s);
+    const QString cfg = AggiungiBackslash(folder) + QStringLiteral("config.cfg");
+    const auto leggi = [&cfg](const char* key, const QString& def = QString()) {
+        return LeggiIni(cfg, QStringLiteral("CONFIG"), QLatin1String(key), def);
+    };
+    s.ProjectName = leggi("ProjectName");
+    if (s.ProjectName.isEmpty())
+        s.ProjectName = nomeCartella(folder);
+    const std::optional<int16_t> type = interoDaTesto(leggi("PlayerType"));
+    if (type)
+        s.PlayerType = *type;
+    s.PlayerName = NomePlayerDaTipo(s.PlayerType);
+    if (const auto config = interoDaTesto(leggi("PlayerConfig")))
+        s.PlayerConfig = *config;
+    s.PlayerConfigDesc = leggi("PlayerConfigDesc");
+    const std::optional<int16_t> mode = interoDaTesto(leggi("PlayerMode"));
+    if (mode)
+        s.PlayerMode = *mode;
+    if (const auto analyzer = interoDaTesto(leggi("Analyzer", QStringLiteral("0"))))
+        s.Analyzer = *analyzer;
+    // Without its kind the project cannot be shown: refuse it rather than guess.
+    if (!type || !mode)
+        return rifiuta("config.cfg");
+
+    if (richiedeDatabaseIngressi(s.PlayerType, s.PlayerConfig, s.PlayerMode) &&
+        !haFile(folder, kInputsDatabase))
+        return {Tipo::Rifiutato, kInputsDatabase};
+    return {Tipo::Caricato, {}};
+}
+
+QStringList elencoProgetti(const QString& projectsDir)
+{
+    QStringList out;
+    const QDir dir(resolveNoCase(AggiungiBackslash(projectsDir)));
+    if (projectsDir.trimmed().isEmpty() || !dir.exists())
+        return out;
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        const QString folder = dir.filePath(sub);
+        if (haFile(folder, QStringLiteral("config.txt")) && haFile(folder, QStringLiteral("config.cfg")))
+            out << sub;
+    }
+    return out;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+// Opening an existing project folder: the tests of the folder and the reading
+// of its Config.cfg into the program state. Every way of opening a project
+// (project list, folder browse, card import) goes through here; the window
+// that asked then hands the project to the player configuration window.
+
+struct EsitoCaricamento {
+    enum class Tipo {
+        NessunaCartella, // empty path or no such folder: nothing is said
+        Rifiutato,       // fileMancante is missing or damaged
+        Caricato,        // the program state holds the project
+    };
+    Tipo tipo = Tipo::NessunaCartella;
+    QString fileMancante; // as the message names it: "Config.txt", "config.cfg", "inputcfg.mdb"
+    bool caricato() const { return tipo == Tipo::Caricato; }
+};
+
+// Tests the folder, reads its identity and tests the inputs database, in that
+// order, and stops at the first missing or damaged file. PercorsoProgetto is
+// set from the folder test on, as given (not trimmed). Before Config.cfg is
+// read the identity of the project opened before is cleared; a Config.cfg
+// without a numeric PlayerType or PlayerMode is refused as damaged.
+EsitoCaricamento caricaIdentitaProgetto(const QString& percorsoDaCaricare);
+
+// The loader's message: T(0090018) 'file' / T(0090019), title T(0090017).
+void mostraFileProgettoMancante(const QString& nomeFile);
+
+// Whether a project of this kind keeps its MP3 files by logic input, and so
+// cannot open without inputcfg.mdb.
+bool richiedeDatabaseIngressi(int16_t playerType, int16_t playerConfig, int16_t playerMode);
+
+// A Config.cfg number: blanks around it allowed, a fraction rounded to the
+// nearest whole number (a half to the even one), within 16 bits.
+std::optional<int16_t> interoDaTesto(const QString& text);
+
+// The projects of the projects folder: names of its sub-folders that hold
+// both config.txt and config.cfg (any letter case), sorted by name.
+QStringList elencoProgetti(const QString& projectsDir);

@@ -1,0 +1,35 @@
+#pragma once
+#include "shell/Result.h"
+
+#include <QString>
+
+// Names of new project folders. The new-project wizard and the card import's
+// name prompt apply the same rules, so they live here once.
+
+// The eight characters the name note lists: \ / : ? " < > |
+// (the asterisk is not among them; the folder creation refuses it).
+bool contieneCarattereVietato(const QString& nome);
+// The characters as the name note shows them after its text: " \ / : ? " < > |".
+QString elencoCaratteriVietati();
+
+// The checks before a folder is made, in the order the windows apply them.
+enum class VerificaNome {
+    Valido,
+    CarattereVietato,  // refused without a message: the note lists the characters
+    Vuoto,             // blanks count as characters, so "   " is not empty
+    CartellaEsistente, // a folder of that name (any letter case) is in the projects folder
+};
+VerificaNome verificaNomeProgetto(const QString& nome, const QString& projectsDir);
+
+// The folder of a new project: the projects folder and the name.
+QString percorsoNuovoProgetto(const QString& projectsDir, const QString& nome);
+
+// 0 when a memory card's file system and Windows can both hold `nome` as a
+// folder name; otherwise the errno value the creation reports: EINVAL for an
+// asterisk, a control character, a trailing blank or dot, or a reserved
+// device name (CON, NUL, COM1...); ENAMETOOLONG beyond 255 bytes.
+int erroreNomeCartella(const QString& nome);
+
+// Creates the project folder, one level. Refuses a name the card could not
+// hold and a name that exists in another letter case, as Windows would.
+OpResult creaCartellaProgetto(const QString& percorso);

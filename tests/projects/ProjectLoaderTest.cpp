@@ -1,0 +1,180 @@
+#include "projects/ProjectLoader.h"
+#include "tests/projects/ProjectTestSupport.h"
+
+#include <optional>
+
+namespace {
+
+using Tipo = EsitoCaricamento::Tipo;
+
+QByteArray cfg(const char* body) { return QByteArray("[CONFIG]\r\n") + body; }
+
+const QByteArray kTxt = "[Config]\r\nLOUT=14\r\n";
+
+class ProjectLoaderTest : public ProjectsTest {};
+
+struct LoadCase {
+    const char* name;
+    QMap<QString, QByteArray> files;
+    Tipo expected;
+    const char* missing; // the file the refusal names
+    int16_t type, config, mode;
+    const char* playerName;
+    const char* projectName;
+};
+
+TEST_F(ProjectLoaderTest, OutcomesByFolderContent)
+{
+    const QByteArray db = "db";
+    const LoadCase cases[] = {
+        {"nothing there", {}, Tipo::Rifiutato, "Config.txt"},
+        {"only the identity file", {{"Config.cfg", cfg("PlayerType=4\r\nPlayerMode=2\r\n")}}, Tipo::Rifiutato,
+         "Config.txt"},
+        {"no identity file", {{"Config.txt", kTxt}}, Tipo::Rifiutato, "config.cfg"},
+        {"Tirk inputs without inputcfg.mdb",
+         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\nPlayerMode=1\r\n")}}, Tipo::Rifiutato,
+         "inputcfg.mdb"},
+        {"Tirk inputs", {{"Config.txt", kTxt}, {"Config.cfg", cfg("ProjectName=Bar\r\nPlayerType=4\r\nPlayerMode=1\r\n")},
+                         {"inputcfg.mdb", db}},
+         Tipo::Caricato, "", 4, 0, 1, "Tirk", "Bar"},
+        {"Tirk schedule needs no inputs",
+         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\nPlayerMode=2\r\nPlayerConfig=0\r\n")}},
+         Tipo::Caricato, "", 4, 0, 2, "Tirk", "case"},
+        {"Oska configuration 3 needs no inputs",
+         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=2\r\nPlayerConfig=3\r\nPlayerMode=4\r\n")}},
+         Tipo::Caricato, "", 2, 3, 4, "Oska", "case"},
+        {"Oska configuration 2 needs them",
+         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=2\r\nPlayerConfig=2\r\nPlayerMode=4\r\n")}},
+         Tipo::Rifiutato, "inputcfg.mdb"},
+        {"Talvo mode 1 needs them",
+         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=3\r\nPlayerMode=1\r\n")}}, Tipo::Rifiutato,
+         "inputcfg.mdb"},
+        {"Brenno always needs them",
+         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=1\r\nPlayerMode=5\r\n")}}, Tipo::Rifiutato,
+         "inputcfg.mdb"},
+        {"card spellings", {{"CONFIG.TXT", kTxt}, {"CONFIG.CFG", "[Config]\r\nplayertype=4\r\nPLAYERMODE=1\r\n"},
+                            {"INPUTCFG.MDB", db}},
+         Tipo::Caricato, "", 4, 0, 1, "Tirk", "case"},
+        {"numbers with blanks and fractions",
+         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType= 3.5 \r\nPlayerMode=6.5\r\nPlayerConfig=2.5\r\n")}},
+         Tipo::Caricato, "", 4, 2, 6, "Tirk", "case"},
+        {"damaged: type not a number",
+         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=abc\r\nPlayerMode=2\r\n")}, {"inputcfg.mdb", db}},
+         Tipo::Rifiutato, "config.cfg"},
+        {"damaged: no mode", {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\n")}, {"inputcfg.mdb", db}},
+         Tipo::Rifiutato, "config.cfg"},
+        {"damaged: type beyond 16 bits",
+         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=40000\r\nPlayerMode=2\r\n")}}, Tipo::Rifiutato,
+         "config.cfg"},
+        {"damaged: empty file", {{"Config.txt", kTxt}, {"Config.cfg", ""}, {"inputcfg.mdb", db}}, Tipo::Rifiutato,
+         "config.cfg"},
+    };
+    for (const LoadCase& c : cases) {
+        m_fake->messages.clear();
+        const QString folder = makeProject(QStringLiteral("case"), c.files);
+        const EsitoCaricamento e = caricaIdentitaProgetto(folder);
+        EXPECT_EQ(e.tipo, c.expected) << c.name;
+        EXPECT_EQ(e.fileMancante, QLatin1String(c.missing)) << c.name;
+        EXPECT_EQ(state().PercorsoProgetto, folder) << c.name;
+        EXPECT_TRUE(m_fake->messages.isEmpty()) << c.name << ": the window shows the message";
+        if (c.expected == Tipo::Caricato) {
+            EXPECT_EQ(state().PlayerType, c.type) << c.name;
+            EXPECT_EQ(state().PlayerConfig, c.config) << c.name;
+            EXPECT_EQ(state().PlayerMode, c.mode) << c.name;
+            EXPECT_EQ(state().PlayerName, QLatin1String(c.playerName)) << c.name;
+            EXPECT_EQ(state().ProjectName, QLatin1String(c.projectName)) << c.name;
+        }
+        QDir(folder).removeRecursively();
+    }
+}
+
+TEST_F(ProjectLoaderTest, AnEmptyPathOrAMissingFolderIsIgnoredSilently)
+{
+    state().PercorsoProgetto = QStringLiteral("/before");
+    for (const QString& p : {QString(), QStringLiteral("   "), project(QStringLiteral("nope"))}) {
+        EXPECT_EQ(caricaIdentitaProgetto(p).tipo, Tipo::NessunaCartella);
+        EXPECT_EQ(state().PercorsoProgetto, QStringLiteral("/before"));
+    }
+}
+
+TEST_F(ProjectLoaderTest, ReadsEveryIdentityValue)
+{
+    const QString folder = makeProject(
+        QStringLiteral("Shop"),
+        {{"Config.txt", kTxt},
+         {"Config.cfg", cfg("ProjectName=Negozio\r\nPlayerName=Wrong\r\nPlayerType=4\r\nPlayerConfig=0\r\n"
+                            "PlayerConfigDesc=Tirk (Playlist Weekly playlists)\r\nPlayerMode=6\r\nAnalyzer=1\r\n")}});
+    ASSERT_TRUE(caricaIdentitaProgetto(folder).caricato());
+    const ProgramState& s = state();
+    EXPECT_EQ(s.ProjectName, QStringLiteral("Negozio"));
+    EXPECT_EQ(s.PlayerName, QStringLiteral("Tirk")); // derived from the type, not read
+    EXPECT_EQ(s.PlayerConfigDesc, QStringLiteral("Tirk (Playlist Weekly playlists)"));
+    EXPECT_EQ(s.PlayerMode, 6);
+    EXPECT_EQ(s.Analyzer, 1);
+}
+
+TEST_F(ProjectLoaderTest, NothingOfThePreviousProjectLeaksIntoTheNext)
+{
+    const QString first = makeProject(
+        QStringLiteral("First"),
+        {{"Config.txt", kTxt},
+         {"Config.cfg", cfg("ProjectName=First\r\nPlayerType=4\r\nPlayerConfig=1\r\nPlayerConfigDesc=Tirk (X)\r\n"
+                            "PlayerMode=5\r\nAnalyzer=1\r\n")}});
+    ASSERT_TRUE(caricaIdentitaProgetto(first).caricato());
+
+    const QString sparse =
+        makeProject(QStringLiteral("Sparse"), {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\nPlayerMode=2\r\n")}});
+    ASSERT_TRUE(caricaIdentitaProgetto(sparse).caricato());
+    EXPECT_EQ(state().ProjectName, QStringLiteral("Sparse"));
+    EXPECT_EQ(state().PlayerConfig, 0);
+    EXPECT_EQ(state().PlayerConfigDesc, QString());
+    EXPECT_EQ(state().Analyzer, 0);
+
+    ASSERT_TRUE(caricaIdentitaProgetto(first).caricato());
+    const QString noMode =
+        makeProject(QStringLiteral("NoMode"), {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\n")}});
+    EXPECT_EQ(caricaIdentitaProgetto(noMode).tipo, Tipo::Rifiutato);
+    EXPECT_NE(state().PlayerMode, 5) << "the previous project's mode must not be taken";
+    EXPECT_NE(state().PlayerConfigDesc, QStringLiteral("Tirk (X)"));
+}
+
+TEST_F(ProjectLoaderTest, TheMessageNamesTheFile)
+{
+    mostraFileProgettoMancante(QStringLiteral("Config.txt"));
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    const FakePlatform::Message& m = m_fake->messages[0];
+    EXPECT_EQ(m.text, QStringLiteral("Missing or damaged project file: 'Config.txt'\nThe project cannot be opened."));
+    EXPECT_EQ(m.title, QStringLiteral("Project not loaded"));
+    EXPECT_EQ(m.icon, Platform::Icon::Information);
+    EXPECT_EQ(m.buttons, Platform::Buttons::Ok);
+}
+
+TEST(ProjectNumbers, ReadLikeTheIdentityFileWantsThem)
+{
+    const struct {
+        const char* text;
+        std::optional<int16_t> value;
+    } cases[] = {
+        {"4", 4},         {" 4 ", 4},      {"-1", -1},    {"2.5", 2},         {"3.5", 4},
+        {"32767", 32767}, {"-32768", -32768}, {"32768", {}}, {"1e2", 100},    {"", {}},
+        {"abc", {}},      {"4x", {}},      {"nan", {}},   {"inf", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(interoDaTesto(QLatin1String(c.text)), c.value) << c.text;
+}
+
+TEST_F(ProjectLoaderTest, ListsTheFoldersHoldingBothFilesSortedByName)
+{
+    makeProject(QStringLiteral("Beta"), {{"Config.txt", kTxt}, {"Config.cfg", cfg("")}});
+    makeProject(QStringLiteral("alpha"), {{"CONFIG.TXT", kTxt}, {"config.CFG", cfg("")}});
+    makeProject(QStringLiteral("Gamma"), {{"Config.txt", kTxt}});
+    makeProject(QStringLiteral("delta"), {{"Config.cfg", cfg("")}});
+    makeProject(QStringLiteral("epsilon"), {{"Config.txt/inner", ""}, {"Config.cfg", cfg("")}});
+    writeFile(QStringLiteral("Projects/Config.txt"), kTxt);
+    EXPECT_EQ(elencoProgetti(state().ProjectsDir), (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(elencoProgetti(state().ProjectsDir + QLatin1Char('/')),
+              (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta")}));
+    EXPECT_TRUE(elencoProgetti(path(QStringLiteral("Missing"))).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+#include "projects/PlayerConfigHandOff.h"
+#include "shell/ProgramState.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QStringList>
+
+// A program folder with the shipped resources, English texts and an empty
+// projects folder; the player configuration hand-off starts unused.
+class ProjectsTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyResources();
+        state().FileLingua = path(QStringLiteral("Language/English.lan"));
+        state().ProjectsDir = path(QStringLiteral("Projects"));
+        QDir().mkpath(state().ProjectsDir);
+        registroPlayerConfig() = {};
+    }
+
+    QString project(const QString& name) const { return path(QStringLiteral("Projects/") + name); }
+
+    // A project folder holding the given files (name -> bytes).
+    QString makeProject(const QString& name, const QMap<QString, QByteArray>& files) const
+    {
+        for (auto it = files.begin(); it != files.end(); ++it)
+            writeFile(QStringLiteral("Projects/") + name + QLatin1Char('/') + it.key(), it.value());
+        QDir().mkpath(project(name));
+        return project(name);
+    }
+
+    // Every entry of a folder, hidden ones included, sorted.
+    static QStringList entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    }
+
+    static QByteArray bytesOf(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
