@@ -31,7 +31,9 @@ protected:
     {
         if (event->type() == QEvent::Show && !actions.isEmpty() && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow() && w->isModal()) {
+            // The copy window takes the input while a copy runs but has no
+            // modal loop to answer in.
+            if (w->isWindow() && w->isModal() && !w->property("tirkModalWithoutLoop").toBool()) {
                 // Queued, so the action runs inside the window's modal loop
                 // rather than before it has started.
                 std::function<void()> action = actions.dequeue();

@@ -1,0 +1,46 @@
+#pragma once
+#include "shell/Result.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// Copies files the way the program's long operations need it: one destination
+// per source, destination folders created, existing files replaced without a
+// question, never a file onto itself. A source whose name holds a wildcard
+// ("*.*", "*.mp3") copies every matching entry of its folder into the
+// destination folder under its own name; folders among them are copied with
+// everything inside, without following symbolic links.
+
+struct CopyPair {
+    QString source;
+    QString destination;
+    bool operator==(const CopyPair&) const = default;
+};
+
+struct CopyProgress {
+    int fileNumber = 0;  // 1-based number of the file being copied; 0 before the first
+    int fileCount = 0;
+    qint64 bytesDone = 0; // over the whole operation
+    qint64 bytesTotal = 0;
+    QString source;       // the file being copied
+    QString destination;
+};
+
+// Called before the first file and after every block; return false to stop.
+using CopyProgressFn = std::function<bool(const CopyProgress&)>;
+
+// Ok, Cancelled (the callback asked to stop; files already copied stay), or
+// Failed with the first failure's message and errno. A file cut short by a
+// stop or a failure is removed; the file it was to replace stays as it was.
+OpResult copyFiles(const QList<CopyPair>& pairs, const CopyProgressFn& progress = {});
+
+// The two "|"-separated lists of older callers paired by position. A leading
+// "|" is dropped from both texts, also in the caller's variables. Fails when
+// the lists differ in length.
+OpResult coppieDaListe(QString& sources, QString& destinations, QList<CopyPair>* pairs);
+
+// Tests make a copy fail: the hook gets the destination and the bytes written
+// so far before every block and returns an errno value to fail with (0 lets
+// the copy go on). An empty function removes it.
+void setCopyFaultForTests(std::function<int(const QString& destination, qint64 written)> hook);

@@ -1,0 +1,105 @@
+#include "shell/windows/CopiaFiles.h"
+#include "shell/windows/ClickableLabel.h"
+#include "shell/windows/ProgressLook.h"
+#include "shell/windows/SempreInPrimoPiano.h"
+#include "shell/Language.h"
+#include "shell/PathFunctions.h"
+#include "shell/Platform.h"
+#include "shell/ProgramState.h"
+
+#include <QLabel>
+
+namespace {
+int g_windowDelayMs = 700;
+constexpr int kRefreshMs = 100;
+} // namespace
+
+void setCopyWindowDelayForTests(int milliseconds) { g_windowDelayMs = milliseconds; }
+
+frmCopiaFiles& frmCopiaFiles::instance()
+{
+    static frmCopiaFiles f;
+    return f;
+}
+
+void frmCopiaFiles::buildControls(QWidget* root)
+{
+    ProgressLook::build(root, QStringLiteral("Copy"));
+    for (const char* name : {"picAnnulla", "lblAnnulla"})
+        connect(root->findChild<ClickableLabel*>(QLatin1String(name)), &ClickableLabel::clicked, this,
+                &frmCopiaFiles::picAnnulla_Click);
+    // Input goes to this window only while it shows, without a modal loop of
+    // its own: the copy itself drives it.
+    root->setWindowModality(Qt::ApplicationModal);
+    root->setProperty("tirkModalWithoutLoop", true);
+}
+
+void frmCopiaFiles::onLoad()
+{
+    const QString caption = T(20, 0);
+    if (!caption.isEmpty())
+        widget()->setWindowTitle(caption);
+    const QString cancel = T(7, 1);
+    if (!cancel.isEmpty())
+        control<QLabel>(QStringLiteral("lblAnnulla"))->setText(cancel);
+    control<QLabel>(QStringLiteral("lblOperazione"))->clear();
+    control<QLabel>(QStringLiteral("lblPerc"))->setText(QStringLiteral("0%"));
+    ProgressLook::setBarWidth(widget(), 0);
+    SempreInPrimoPiano(widget(), true);
+}
+
+void frmCopiaFiles::onUnload() { SempreInPrimoPiano(widget(), false); }
+
+void frmCopiaFiles::picAnnulla_Click()
+{
+    if (!isLoaded() || m_annullato)
+        return;
+    m_annullato = true;
+    control<QLabel>(QStringLiteral("lblOperazione"))->setText(LeggiStringaLingua(QStringLiteral("70008")));
+    letEventsRun();
+}
+
+bool frmCopiaFiles::avanzamento(const CopyProgress& p)
+{
+    if (!isLoaded() && m_inizio.elapsed() >= g_windowDelayMs) {
+        show();
+        m_ultimoAggiornamento.invalidate();
+    }
+    if (isLoaded() && !m_annullato &&
+        (!m_ultimoAggiornamento.isValid() || m_ultimoAggiornamento.elapsed() >= kRefreshMs)) {
+        m_ultimoAggiornamento.start();
+        const double frazione =
+            p.bytesTotal > 0 ? static_cast<double>(p.bytesDone) / static_cast<double>(p.bytesTotal) : 0.0;
+        ProgressLook::setBarWidth(widget(), frazione * ProgressLook::kBarFull);
+        control<QLabel>(QStringLiteral("lblPerc"))
+            ->setText(QString::number(static_cast<int>(frazione * 100)) + QLatin1Char('%'));
+        control<QLabel>(QStringLiteral("lblNumFile"))
+            ->setText(QString::number(p.fileNumber) + QLatin1Char('/') + QString::number(p.fileCount));
+        control<QLabel>(QStringLiteral("lblOperazione"))->setText(EstraiNomeFile(p.source));
+        letEventsRun();
+    }
+    return !m_annullato;
+}
+
+OpResult CopiaFiles(const QList<CopyPair>& pairs)
+{
+    frmCopiaFiles& w = frmCopiaFiles::instance();
+    w.m_annullato = false;
+    w.m_inizio.start();
+    w.m_ultimoAggiornamento.invalidate();
+    const OpResult result = copyFiles(pairs, [&w](const CopyProgress& p) { return w.avanzamento(p); });
+    if (w.isLoaded())
+        w.unload();
+    letEventsRun();
+    if (result.isCancelled())
+        state().AnnullaOperazione = true;
+    return result;
+}
+
+OpResult CopiaFiles(QString& sorgenti, QString& destinazioni)
+{
+    QList<CopyPair> pairs;
+    if (OpResult r = coppieDaListe(sorgenti, destinazioni, &pairs); !r)
+        return r;
+    return CopiaFiles(pairs);
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "shell/FileCopy.h"
+#include "shell/Result.h"
+#include "shell/windows/Form.h"
+
+#include <QElapsedTimer>
+
+// Copies the pairs with the copy window and its Cancel (shown once the copy
+// lasts long enough to be worth watching). A cancel by the user sets
+// state().AnnullaOperazione; failures come back in the result for the caller
+// to report.
+OpResult CopiaFiles(const QList<CopyPair>& pairs);
+// The same for callers holding two "|"-separated lists (a leading "|" is
+// dropped from both, in the caller's texts too).
+OpResult CopiaFiles(QString& sorgenti, QString& destinazioni);
+
+// How long a copy runs before its window shows; tests set 0.
+void setCopyWindowDelayForTests(int milliseconds);
+
+// The copy window: the look of the progress window, with the file being
+// copied as its stage text. While shown it takes the program's input, so no
+// other window can start work in the middle of a copy.
+class frmCopiaFiles final : public Form {
+    Q_OBJECT
+public:
+    static frmCopiaFiles& instance();
+
+    bool annullato() const { return m_annullato; }
+    void picAnnulla_Click();
+
+private:
+    friend OpResult CopiaFiles(const QList<CopyPair>& pairs);
+    frmCopiaFiles() : Form(QStringLiteral("frmCopiaFiles")) {}
+    void buildControls(QWidget* root) override;
+    void onLoad() override;
+    void onUnload() override;
+    // Called for every block; shows the window when due and refreshes it at
+    // most every 100 ms. False once the user cancelled.
+    bool avanzamento(const CopyProgress& p);
+
+    bool m_annullato = false;
+    QElapsedTimer m_inizio;
+    QElapsedTimer m_ultimoAggiornamento;
+};

@@ -1,0 +1,118 @@
+#include "shell/windows/frmProgress.h"
+#include "shell/windows/ClickableLabel.h"
+#include "shell/windows/Localize.h"
+#include "shell/windows/ProgressLook.h"
+#include "shell/windows/SempreInPrimoPiano.h"
+#include "shell/Language.h"
+#include "shell/Platform.h"
+#include "shell/ProgramState.h"
+
+#include <QLabel>
+#include <QTimer>
+
+frmProgress& frmProgress::instance()
+{
+    static frmProgress f;
+    return f;
+}
+
+void frmProgress::buildControls(QWidget* root)
+{
+    ProgressLook::build(root, QStringLiteral("Progress"));
+    for (const char* name : {"picAnnulla", "lblAnnulla"})
+        connect(root->findChild<ClickableLabel*>(QLatin1String(name)), &ClickableLabel::clicked, this,
+                &frmProgress::picAnnulla_Click);
+    auto* timer = new QTimer(root);
+    timer->setObjectName(QStringLiteral("tmrCicla"));
+    timer->setInterval(1000);
+    connect(timer, &QTimer::timeout, this, &frmProgress::tmrCicla_Timer);
+}
+
+void frmProgress::onLoad()
+{
+    LocalizzaForm(*this, 7);
+    state().AnnullaOperazione = false;
+    ProgressLook::setBarWidth(widget(), 0);
+    SempreInPrimoPiano(widget(), true);
+    control<QTimer>(QStringLiteral("tmrCicla"))->start();
+}
+
+void frmProgress::onUnload()
+{
+    control<QTimer>(QStringLiteral("tmrCicla"))->stop();
+    SempreInPrimoPiano(widget(), false);
+}
+
+void frmProgress::disegnaBarra()
+{
+    ProgressLook::setBarWidth(widget(), static_cast<double>(m_posizione) / ProgMax * ProgressLook::kBarFull);
+}
+
+void frmProgress::Progresso(int32_t valProg)
+{
+    load();
+    m_posizione = valProg;
+    if (m_posizione < ProgMin || m_posizione > ProgMax || ProgMax == 0)
+        return;
+    disegnaBarra();
+    letEventsRun();
+}
+
+void frmProgress::Step(int32_t NumFile, bool IndiceFileAutomatico)
+{
+    load();
+    ++m_posizione;
+    if (m_posizione > ProgMax || m_posizione < ProgMin)
+        return;
+    if (ProgMax != 0) {
+        disegnaBarra();
+        letEventsRun();
+        // Whole percent, rounded down, in integers: 57.99 % never shows as 58 %
+        // and 100 % never as 99 % through a floating-point remainder.
+        const int64_t scaled = static_cast<int64_t>(m_posizione) * 100;
+        int64_t percent = scaled / ProgMax;
+        if ((scaled % ProgMax != 0) && ((scaled < 0) != (ProgMax < 0)))
+            --percent;
+        control<QLabel>(QStringLiteral("lblPerc"))->setText(QString::number(percent) + QLatin1Char('%'));
+    }
+    auto* counter = control<QLabel>(QStringLiteral("lblNumFile"));
+    if (NumFile > 0) {
+        IndiceFile = IndiceFileAutomatico ? IndiceFile + 1 : NumFile;
+        counter->setText(QString::number(IndiceFile) + QLatin1Char('/') + QString::number(TotFile));
+        counter->setVisible(true);
+        letEventsRun();
+    } else {
+        counter->setVisible(false);
+    }
+}
+
+void frmProgress::IncrementaContatoreFile()
+{
+    load();
+    ++IndiceFile;
+    auto* counter = control<QLabel>(QStringLiteral("lblNumFile"));
+    counter->setText(QString::number(IndiceFile) + QLatin1Char('/') + QString::number(TotFile));
+    counter->setVisible(true);
+    letEventsRun();
+}
+
+void frmProgress::ImpostaOperazione(const QString& testo)
+{
+    load();
+    control<QLabel>(QStringLiteral("lblOperazione"))->setText(testo);
+}
+
+void frmProgress::picAnnulla_Click()
+{
+    if (!isLoaded())
+        return;
+    state().AnnullaOperazione = true;
+    control<QLabel>(QStringLiteral("lblOperazione"))->setText(LeggiStringaLingua(QStringLiteral("70008")));
+    letEventsRun();
+}
+
+void frmProgress::tmrCicla_Timer()
+{
+    if (auto* label = control<QLabel>(QStringLiteral("lblOperazione")))
+        label->setVisible(!label->isVisibleTo(widget()));
+}

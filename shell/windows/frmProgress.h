@@ -1,0 +1,47 @@
+#pragma once
+#include "shell/windows/Form.h"
+
+#include <cstdint>
+
+// The progress window of the long operations: a bar, a percentage, an
+// optional file counter and the blinking stage text lblOperazione, kept on top
+// while loaded. Cancel only raises state().AnnullaOperazione; the running
+// operation tests it and stops by itself.
+//
+// Use: set ProgMax (and TotFile when counting files), load() or show() the
+// window, call Progresso for a start position, then per stage set
+// lblOperazione and call Step / IncrementaContatoreFile, testing
+// AnnullaOperazione between steps; unload() at the end. The members and the
+// position keep their values across an unload.
+class frmProgress final : public Form {
+    Q_OBJECT
+public:
+    static frmProgress& instance();
+
+    int32_t ProgMin = 0;
+    int32_t ProgMax = 0;
+    int32_t TotFile = 0;
+    int32_t IndiceFile = 0;
+
+    void Progresso(int32_t valProg);
+    void Step(int32_t NumFile = 0, bool IndiceFileAutomatico = false);
+    void IncrementaContatoreFile();
+    // The stage text (the caption of lblOperazione).
+    void ImpostaOperazione(const QString& testo);
+
+    int32_t posizione() const { return m_posizione; }
+
+    void picAnnulla_Click();
+    void tmrCicla_Timer();
+
+protected:
+    void buildControls(QWidget* root) override;
+    void onLoad() override;
+    void onUnload() override;
+
+private:
+    frmProgress() : Form(QStringLiteral("frmProgress")) {}
+    void disegnaBarra();
+
+    int32_t m_posizione = 0;
+};

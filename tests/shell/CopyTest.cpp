@@ -1,0 +1,197 @@
+#include "shell/FileCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CopyTest : public ::testing::Test {
+protected:
+    void TearDown() override { setCopyFaultForTests({}); }
+
+    QString p(const QString& rel) const { return m_dir.path() + QLatin1Char('/') + rel; }
+    void write(const QString& rel, const QByteArray& bytes) const
+    {
+        QDir().mkpath(QFileInfo(p(rel)).path());
+        QFile f(p(rel));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& rel) const
+    {
+        QFile f(p(rel));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    // Every entry under a folder, relative, sorted: shows stray temporary files too.
+    QStringList tree(const QString& rel) const
+    {
+        QStringList out;
+        const QDir root(p(rel));
+        std::function<void(const QString&)> walk = [&](const QString& folder) {
+            for (const QFileInfo& e : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                 QDir::NoDotAndDotDot, QDir::Name)) {
+                out << root.relativeFilePath(e.filePath()) + (e.isDir() && !e.isSymLink() ? QStringLiteral("/") : QString());
+                if (e.isDir() && !e.isSymLink())
+                    walk(e.filePath());
+            }
+        };
+        walk(p(rel));
+        return out;
+    }
+    static QByteArray big(qint64 size)
+    {
+        QByteArray b(size, Qt::Uninitialized);
+        for (qint64 i = 0; i < size; ++i)
+            b[i] = static_cast<char>((i * 131) >> 3);
+        return b;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CopyTest, PairsAreCopiedIntoNewFoldersReplacingWhatWasThere)
+{
+    write(QStringLiteral("src/a.mp3"), "aaa");
+    write(QStringLiteral("src/b.txt"), big(2'500'000)); // more than one block
+    write(QStringLiteral("card/b.txt"), "old");
+    QList<qint64> seen;
+    const OpResult r = copyFiles({{p(QStringLiteral("src/a.mp3")), p(QStringLiteral("card/deep/er/P01-001.mp3"))},
+                                  {p(QStringLiteral("src/b.txt")), p(QStringLiteral("card/b.txt"))}},
+                                 [&](const CopyProgress& pr) {
+                                     EXPECT_EQ(pr.fileCount, 2);
+                                     EXPECT_EQ(pr.bytesTotal, 2'500'003);
+                                     seen << pr.bytesDone;
+                                     return true;
+                                 });
+    ASSERT_TRUE(r.isOk()) << r.message.toStdString();
+    EXPECT_EQ(read(QStringLiteral("card/deep/er/P01-001.mp3")), "aaa");
+    EXPECT_EQ(read(QStringLiteral("card/b.txt")), big(2'500'000));
+    EXPECT_EQ(tree(QStringLiteral("card")),
+              QStringList({"b.txt", "deep/", "deep/er/", "deep/er/P01-001.mp3"}));
+    ASSERT_GE(seen.size(), 4);
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), 2'500'003);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}
+
+TEST_F(CopyTest, CancelKeepsWhatWasDoneAndRemovesTheCutFile)
+{
+    write(QStringLiteral("src/1.mp3"), "one");
+    write(QStringLiteral("src/2.mp3"), big(2'500'000));
+    write(QStringLiteral("src/3.mp3"), "three");
+    write(QStringLiteral("dst/2.mp3"), "previous");
+    const OpResult r = copyFiles({{p(QStringLiteral("src/1.mp3")), p(QStringLiteral("dst/1.mp3"))},
+                                  {p(QStringLiteral("src/2.mp3")), p(QStringLiteral("dst/2.mp3"))},
+                                  {p(QStringLiteral("src/3.mp3")), p(QStringLiteral("dst/3.mp3"))}},
+                                 [](const CopyProgress& pr) { return !(pr.fileNumber == 2 && pr.bytesDone > 3); });
+    EXPECT_TRUE(r.isCancelled());
+    EXPECT_EQ(read(QStringLiteral("dst/1.mp3")), "one");
+    EXPECT_EQ(read(QStringLiteral("dst/2.mp3")), "previous");
+    EXPECT_EQ(tree(QStringLiteral("dst")), QStringList({"1.mp3", "2.mp3"}));
+
+    // A stop asked before anything was copied copies nothing.
+    EXPECT_TRUE(copyFiles({{p(QStringLiteral("src/3.mp3")), p(QStringLiteral("dst/3.mp3"))}},
+                          [](const CopyProgress&) { return false; })
+                    .isCancelled());
+    EXPECT_FALSE(QFileInfo::exists(p(QStringLiteral("dst/3.mp3"))));
+}
+
+TEST_F(CopyTest, AFailingWriteStopsWithItsMessageAndLeavesNoPartialFile)
+{
+    write(QStringLiteral("src/1.mp3"), "one");
+    write(QStringLiteral("src/2.mp3"), big(2'500'000));
+    write(QStringLiteral("src/3.mp3"), "three");
+    write(QStringLiteral("dst/2.mp3"), "previous");
+    for (const qint64 failAt : {qint64(0), qint64(1 << 20)}) {
+        setCopyFaultForTests([&](const QString& destination, qint64 written) {
+            return destination.endsWith(QLatin1String("2.mp3")) && written >= failAt ? ENOSPC : 0;
+        });
+        const OpResult r = copyFiles({{p(QStringLiteral("src/1.mp3")), p(QStringLiteral("dst/1.mp3"))},
+                                      {p(QStringLiteral("src/2.mp3")), p(QStringLiteral("dst/2.mp3"))},
+                                      {p(QStringLiteral("src/3.mp3")), p(QStringLiteral("dst/3.mp3"))}});
+        ASSERT_TRUE(r.isFailed()) << failAt;
+        EXPECT_EQ(r.errorNumber, ENOSPC);
+        EXPECT_TRUE(r.message.contains(p(QStringLiteral("dst/2.mp3")))) << r.message.toStdString();
+        EXPECT_EQ(read(QStringLiteral("dst/2.mp3")), "previous");
+        EXPECT_EQ(tree(QStringLiteral("dst")), QStringList({"1.mp3", "2.mp3"})) << failAt;
+    }
+}
+
+TEST_F(CopyTest, AMissingSourceFailsBeforeAnythingIsCopied)
+{
+    write(QStringLiteral("src/1.mp3"), "one");
+    const OpResult r = copyFiles({{p(QStringLiteral("src/1.mp3")), p(QStringLiteral("dst/1.mp3"))},
+                                  {p(QStringLiteral("src/gone.mp3")), p(QStringLiteral("dst/gone.mp3"))}});
+    ASSERT_TRUE(r.isFailed());
+    EXPECT_EQ(r.errorNumber, ENOENT);
+    EXPECT_TRUE(r.message.contains(QLatin1String("gone.mp3")));
+    EXPECT_FALSE(QFileInfo::exists(p(QStringLiteral("dst"))));
+}
+
+TEST_F(CopyTest, AFileIsNeverCopiedOntoItself)
+{
+    write(QStringLiteral("p/song.mp3"), "keep me");
+    write(QStringLiteral("p/sub/x"), "");
+    const QString other = p(QStringLiteral("p/sub/../song.mp3"));
+    ASSERT_TRUE(QFile::link(p(QStringLiteral("p/song.mp3")), p(QStringLiteral("p/link.mp3"))));
+    for (const QString& destination : {p(QStringLiteral("p/song.mp3")), other, p(QStringLiteral("p/link.mp3"))}) {
+        const OpResult r = copyFiles({{p(QStringLiteral("p/song.mp3")), destination}});
+        EXPECT_TRUE(r.isOk()) << destination.toStdString() << r.message.toStdString();
+        EXPECT_EQ(read(QStringLiteral("p/song.mp3")), "keep me");
+    }
+    EXPECT_EQ(tree(QStringLiteral("p")), QStringList({"link.mp3", "song.mp3", "sub/", "sub/x"}));
+    EXPECT_TRUE(QFileInfo(p(QStringLiteral("p/link.mp3"))).isSymLink());
+}
+
+TEST_F(CopyTest, WildcardCopiesEveryFileAndFolderWithoutFollowingLinks)
+{
+    write(QStringLiteral("card/CONFIG.TXT"), "cfg");
+    write(QStringLiteral("card/.hidden"), "h");
+    write(QStringLiteral("card/music/P01-001.mp3"), "m");
+    write(QStringLiteral("card/music/deeper/x.mp3"), "x");
+    QDir().mkpath(p(QStringLiteral("card/empty")));
+    write(QStringLiteral("outside/secret"), "s");
+    ASSERT_TRUE(QFile::link(p(QStringLiteral("outside")), p(QStringLiteral("card/linkdir"))));
+    ASSERT_TRUE(QFile::link(p(QStringLiteral("outside/secret")), p(QStringLiteral("card/linkfile"))));
+
+    const OpResult r = copyFiles({{p(QStringLiteral("card/*.*")), p(QStringLiteral("project"))}});
+    ASSERT_TRUE(r.isOk()) << r.message.toStdString();
+    EXPECT_EQ(tree(QStringLiteral("project")),
+              QStringList({".hidden", "CONFIG.TXT", "empty/", "music/", "music/P01-001.mp3", "music/deeper/",
+                           "music/deeper/x.mp3"}));
+    EXPECT_EQ(read(QStringLiteral("project/music/deeper/x.mp3")), "x");
+
+    // Other patterns match without regard to case.
+    EXPECT_TRUE(copyFiles({{p(QStringLiteral("card/music/*.MP3")), p(QStringLiteral("only"))}}).isOk());
+    EXPECT_EQ(tree(QStringLiteral("only")), QStringList({"P01-001.mp3"}));
+}
+
+TEST_F(CopyTest, WildcardIntoAFolderOfItsOwnSourceCopiesOnlyWhatWasThere)
+{
+    write(QStringLiteral("card/a.mp3"), "a");
+    write(QStringLiteral("card/backup/old.mp3"), "o");
+    const OpResult r = copyFiles({{p(QStringLiteral("card/*.*")), p(QStringLiteral("card/backup"))}});
+    ASSERT_TRUE(r.isOk()) << r.message.toStdString();
+    EXPECT_EQ(tree(QStringLiteral("card")), QStringList({"a.mp3", "backup/", "backup/a.mp3", "backup/old.mp3"}));
+}
+
+TEST(CopyLists, LeadingSeparatorsGoAndListsPairByPosition)
+{
+    QString sources = QStringLiteral("|/a|/b");
+    QString destinations = QStringLiteral("|/c|/d");
+    QList<CopyPair> pairs;
+    ASSERT_TRUE(coppieDaListe(sources, destinations, &pairs).isOk());
+    EXPECT_EQ(sources, QStringLiteral("/a|/b"));
+    EXPECT_EQ(destinations, QStringLiteral("/c|/d"));
+    EXPECT_EQ(pairs, (QList<CopyPair>{{QStringLiteral("/a"), QStringLiteral("/c")}, {QStringLiteral("/b"), QStringLiteral("/d")}}));
+
+    QString one = QStringLiteral("/a|/b");
+    QString two = QStringLiteral("/c");
+    EXPECT_TRUE(coppieDaListe(one, two, &pairs).isFailed());
+}
+
+} // namespace
