@@ -23,6 +23,8 @@ QString sourceDatabasePath();
 
 // The two tables. List: ID, Pos, FileName, FilePath, Alias, NPlaylist, IDSched.
 // HEAD: ID, NScheduler, Descript, StartTime. ID is numbered by the database.
+// Descript (a playlist name) compares and sorts without regard to case (ASCII
+// letters); FileName and FilePath compare exactly, as files do here.
 enum class DbTable { List, Head };
 
 QString tableName(DbTable table);                 // "List", "HEAD"

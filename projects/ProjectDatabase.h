@@ -34,6 +34,9 @@ inline constexpr int NotADatabase = 26; // not one of our databases (e.g. an Acc
 //   that is not one of our databases (an Access/Jet file from an old card, an
 //   empty or foreign file). Rollback journal in DELETE mode: when the database
 //   is closed it is one self-contained file, ready to be copied.
+// - Statements are SQLite SQL: bracketed names work as they are; write
+//   "LIMIT 1" for TOP 1, "DELETE FROM" for DELETE *, "x IS NULL" for
+//   ISNULL(x), and bind a QTime (or "HH:MM") where a #hh.mm# literal stood.
 // - Every value goes in as a bound "?" parameter, in order. An invalid
 //   QVariant binds Null (a null QString binds ""), a QTime binds "HH:MM".
 //   Integers come back as qint64, texts as QString, Null as an invalid QVariant.
