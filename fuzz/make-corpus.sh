@@ -32,6 +32,8 @@ image xing-mpeg2-mono 2000 0 '\xFF\xF3\x80\xC0' 13 "$xing"
 image xing-layer1 2000 0 '\xFF\xFF\x40\x00' 36 "$xing"
 image xing-mpeg2-layer2 2000 0 '\xFF\xF5\x80\x00' 36 "$xing"
 image xing-at-frame-end 2000 0 "$h128" 410 "$xing"
+image xing-zero-kbit 2000 0 "$h128" 36 'Xing\x00\x00\x00\x03\x00\x00\x03\xE8\x00\x00\x03\xE8'  # fuzz finding
+image id3v2-tiny-tags 200 0 'ID3\x04\x00\x00\x00\x00\x00\x00ID3\x04\x00\x00\x00\x00\x00\x00' 20 "$h128"
 image free-format 2000 0 '\xFF\xFB\x00\x00' 36 "$xing"
 image mpeg25 2000 0 '\xFF\xE3\x88\x00'
 image look-ahead 2000 0 '\xFF\xFF\xE2\x80'
@@ -49,8 +51,8 @@ image id3v1 1000 0 "$h128" 872 'TAG'
 if command -v lame >/dev/null && command -v sox >/dev/null; then
   tmp="$(mktemp -d)"
   trap 'rm -rf "$tmp"' EXIT
-  sox -n -r 44100 -c 2 -b 16 "$tmp/tone.wav" synth 0.3 sine 440
-  sox -n -r 8000 -c 1 -b 16 "$tmp/tone8k.wav" synth 0.3 sine 440
+  sox -R -n -r 44100 -c 2 -b 16 "$tmp/tone.wav" synth 0.3 sine 440
+  sox -R -n -r 8000 -c 1 -b 16 "$tmp/tone8k.wav" synth 0.3 sine 440
   lame --quiet -b 128 --cbr "$tmp/tone.wav" "$out/lame-cbr.mp3"
   lame --quiet -V 4 "$tmp/tone.wav" "$out/lame-vbr.mp3"
   lame --quiet -b 8 -m m "$tmp/tone8k.wav" "$out/lame-mpeg25-mono.mp3"
