@@ -1,4 +1,6 @@
 #include "shell/windows/frmMain.h"
+#include "projects/frmCaricaProgetto.h"
+#include "projects/frmWizardPanel1.h"
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/Localize.h"
 #include "shell/Language.h"
@@ -100,14 +102,18 @@ void frmMain::picNuovoProgetto_Click()
     letEventsRun();
     state().PlayerName = QStringLiteral("Tirk");
     state().PlayerType = 4;
-    // The new-project wizard opens here once it exists; until then the menu stays.
+    frmWizardPanel1::instance().show();
     platform().setBusyCursor(false);
     letEventsRun();
+    // The menu stays loaded: the wizard's Back shows it again as it was.
+    hide();
 }
 
 void frmMain::picCaricaDaDisco_Click()
 {
-    // The open-project window opens here once it exists; until then the menu stays.
+    frmCaricaProgetto::instance().frmDaMostrare = this;
+    frmCaricaProgetto::instance().show();
+    unload();
 }
 
 void frmMain::picConfig_Click()

@@ -1,0 +1,46 @@
+#pragma once
+#include "shell/windows/Form.h"
+
+#include <cstdint>
+
+class QRadioButton;
+
+// The new-project wizard: the project kind (inputs, scheduled, or one of the
+// three playlist kinds) and the name; Go on makes the project folder from the
+// program folder's templates and hands the project to the player
+// configuration window. Back shows the main menu again.
+class frmWizardPanel1 final : public Form {
+    Q_OBJECT
+public:
+    static frmWizardPanel1& instance();
+
+    // The window shown when the wizard closes: the main menu after Back or
+    // the close box. (After a creation the project goes to the player
+    // configuration window instead.)
+    Form* frmDaMostrare = nullptr;
+    // No caller sets it: Go on always creates the project folder.
+    bool NonCreareDirectory = false;
+
+    void optPanel_Click(int index);
+    void cmbPlaylist_Click();
+    void picGoOn_Click();
+    void picGoBack_Click();
+    void picHelp_Click();
+
+protected:
+    void buildControls(QWidget* root) override;
+    void onLoad() override;
+    bool onQueryUnload() override;
+    void onUnload() override;
+    bool hasHelp() const override { return true; }
+    void onHelp() override { picHelp_Click(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmWizardPanel1();
+    void AggiornaPlayerMode();
+    QRadioButton* option(int index) const;
+
+    // Set by a successful Go on: the unload hands the project on.
+    bool m_versoPlayerConfig = false;
+};
