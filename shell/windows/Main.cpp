@@ -1,4 +1,5 @@
 #include "shell/windows/Main.h"
+#include "shell/windows/frmConfig.h"
 #include "shell/windows/frmMain.h"
 #include "shell/windows/frmSplash.h"
 #include "shell/Language.h"
@@ -12,12 +13,6 @@
 #include <QFileInfo>
 #include <QTimer>
 
-namespace {
-Form* (*g_settingsWindow)() = nullptr;
-}
-
-void setSettingsWindowForStartup(Form* (*provider)()) { g_settingsWindow = provider; }
-
 void Main()
 {
     QString cmd = commandLine();
@@ -29,8 +24,8 @@ void Main()
     ImpostaFileLingua();
 
     Form* next = &frmMain::instance();
-    if (cmd.trimmed() == QLatin1String("/C") && g_settingsWindow)
-        next = g_settingsWindow();
+    if (cmd.trimmed() == QLatin1String("/C"))
+        next = &frmConfig::instance();
     frmSplash& splash = frmSplash::instance();
     splash.frmRichiedente = next;
     splash.show();

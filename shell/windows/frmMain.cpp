@@ -3,6 +3,7 @@
 #include "projects/frmWizardPanel1.h"
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/Localize.h"
+#include "shell/windows/frmConfig.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
@@ -118,7 +119,8 @@ void frmMain::picCaricaDaDisco_Click()
 
 void frmMain::picConfig_Click()
 {
-    // The program settings window opens here once it exists; until then the menu stays.
+    frmConfig::instance().show();
+    unload();
 }
 
 void frmMain::picEsci_Click()

@@ -1,6 +1,7 @@
 #include "shell/ProgramState.h"
 #include "shell/ProgramFolder.h"
 #include "shell/windows/Main.h"
+#include "shell/windows/frmConfig.h"
 #include "shell/windows/frmMain.h"
 #include "shell/windows/frmSplash.h"
 #include "tests/support/TestEnv.h"
@@ -12,28 +13,12 @@
 
 namespace {
 
-class frmSettingsProbe final : public Form {
-public:
-    static frmSettingsProbe& instance()
-    {
-        static frmSettingsProbe f;
-        return f;
-    }
-
-protected:
-    void buildControls(QWidget*) override {}
-
-private:
-    frmSettingsProbe() : Form(QStringLiteral("frmSettingsProbe")) {}
-};
-
 class StartupTest : public ProgramFolderTest {
 protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
         copyResources();
-        setSettingsWindowForStartup([]() -> Form* { return &frmSettingsProbe::instance(); });
         setCommandLine(QString());
     }
     // The splash's two seconds pass.
@@ -71,7 +56,7 @@ TEST_F(StartupTest, CommandLineSlashCOnlyExactAndOnlyOnTheFirstRun)
         setCommandLine(QLatin1String(cmd));
         Main();
         tick();
-        EXPECT_EQ(frmSettingsProbe::instance().isVisible(), settingsWindow) << cmd;
+        EXPECT_EQ(frmConfig::instance().isVisible(), settingsWindow) << cmd;
         EXPECT_EQ(frmMain::instance().isVisible(), !settingsWindow) << cmd;
         unloadAllForms();
     }

@@ -1,0 +1,35 @@
+#pragma once
+#include "shell/windows/Form.h"
+
+// The program settings window: projects folder, language and the player used
+// for previews. Closing it, however it happens, runs start-up again, which is
+// how saved settings take effect.
+class frmConfig final : public Form {
+    Q_OBJECT
+public:
+    static frmConfig& instance();
+
+    void cmdSelPrjDir_Click();
+    void cmdSave_Click();
+    void cmdExit_Click();
+    void optInternal_Click();
+    void optExternal_Click();
+    void picHelp_Click();
+
+    // The unsaved-changes marker: the Save picture (and its caption) shown.
+    bool modificato() const;
+
+protected:
+    void buildControls(QWidget* root) override;
+    void onLoad() override;
+    void onUnload() override;
+    bool hasHelp() const override { return true; }
+    void onHelp() override { picHelp_Click(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmConfig() : Form(QStringLiteral("frmConfig")) {}
+    void ImpostaModificato(bool modificato);
+    // Change handlers do nothing while the window loads (it is not shown yet).
+    void segnaModifica();
+};
