@@ -30,6 +30,7 @@ protected:
 TEST_F(ProgressTest, StepsMoveBarAndPercentageUpToTheMaximum)
 {
     win().ProgMax = 7;
+    win().IndiceFile = 0; // the window's values outlive every use: set what is relied on
     win().load();
     win().Progresso(1);
     win().show();
