@@ -1,4 +1,5 @@
 #include "projects/PlayerConfigHandOff.h"
+#include "shell/windows/frmMain.h"
 
 RegistroPlayerConfig& registroPlayerConfig()
 {
@@ -8,4 +9,10 @@ RegistroPlayerConfig& registroPlayerConfig()
 
 void impostaFunzionePlayerConfig(int16_t funzione) { registroPlayerConfig().Funzione = funzione; }
 
-void mostraPlayerConfig() { ++registroPlayerConfig().mostrato; }
+void mostraPlayerConfig()
+{
+    ++registroPlayerConfig().mostrato;
+    // Until the configuration window exists the user goes back to the main
+    // menu, so the program never ends or keeps running without a window.
+    frmMain::instance().show();
+}

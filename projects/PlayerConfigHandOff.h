@@ -4,8 +4,8 @@
 // The one place where a created or opened project is handed to the player
 // configuration window frmPlayerConfig. That window is not part of the
 // program yet: until it is, the hand-off records what it would have been
-// told and opens nothing. When frmPlayerConfig arrives, these two functions
-// set its public Funzione and show it, and the record goes.
+// told and shows the main menu again. When frmPlayerConfig arrives, these
+// two functions set its public Funzione and show it, and the record goes.
 
 // How the project reached the window (frmPlayerConfig.Funzione).
 enum FunzionePlayerConfig : int16_t {

@@ -74,7 +74,7 @@ TEST_F(OpenProjectWindowTest, OpenAndDoubleClickHandTheProjectOn)
         else
             emit list()->itemDoubleClicked(list()->currentItem());
         EXPECT_FALSE(window().isLoaded()) << way;
-        EXPECT_FALSE(frmMain::instance().isLoaded()) << way << ": the menu is not shown again";
+        EXPECT_TRUE(frmMain::instance().isVisible()) << way << ": the menu stands in for the configuration window";
         EXPECT_EQ(state().PercorsoProgetto, project(QStringLiteral("Beta"))) << way;
         EXPECT_EQ(state().ProjectName, QStringLiteral("Other name")) << way;
         EXPECT_EQ(state().PlayerMode, 2) << way;

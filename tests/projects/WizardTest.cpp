@@ -105,7 +105,7 @@ TEST_F(WizardTest, MakesEachKindWithExactlyItsFourFiles)
         EXPECT_EQ(state().PlayerConfigDesc, QLatin1String(k.desc));
         EXPECT_EQ(state().Analyzer, 0);
         EXPECT_FALSE(wizard().isLoaded());
-        EXPECT_FALSE(frmMain::instance().isVisible());
+        EXPECT_TRUE(frmMain::instance().isVisible()); // standing in for the configuration window
         EXPECT_EQ(registroPlayerConfig().Funzione, kProgettoNuovo);
         EXPECT_EQ(registroPlayerConfig().mostrato, 1);
         EXPECT_EQ(m_fake->busyDepth, 0);
