@@ -1,4 +1,5 @@
 #include "projects/frmCaricaProgetto.h"
+#include "projects/ProjectImages.h"
 #include "projects/PlayerConfigHandOff.h"
 #include "projects/ProjectLoader.h"
 #include "shell/Language.h"
@@ -11,17 +12,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
-
-// The pictures of the project windows live in a resource file of this static
-// library; its initialiser must be pulled in by hand.
-static void initProjectImages()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(projects);
-        return true;
-    }();
-    (void)done;
-}
 
 namespace {
 
@@ -73,17 +63,11 @@ void frmCaricaProgetto::buildControls(QWidget* root)
         {"picindietro", "lblIndietro", "Back", 3, ":/projects/back.png", 4560, &frmCaricaProgetto::picindietro_Click},
     };
     for (const Button& b : buttons) {
-        auto* pic = new ClickableLabel(root);
-        pic->setObjectName(QLatin1String(b.picture));
-        pic->setPixmap(QPixmap(QLatin1String(b.image)));
-        pic->setAlignment(Qt::AlignCenter);
-        pic->setGeometry(tw(5100), tw(b.top), tw(720), tw(720));
-        auto* label = new ClickableLabel(root);
-        label->setObjectName(QLatin1String(b.label));
-        label->setText(QLatin1String(b.design));
-        label->setProperty("Tag", b.tag);
+        auto* pic = newPicture(root, QLatin1String(b.picture), QPixmap(QLatin1String(b.image)),
+                               QRect(5100, b.top, 720, 720));
+        auto* label = newCaption(root, QLatin1String(b.label), QLatin1String(b.design), b.tag,
+                                 QRect(5940, b.top, 2580, 720));
         label->setWordWrap(true);
-        label->setGeometry(tw(5940), tw(b.top), tw(2580), tw(720));
         if (!b.action) {
             pic->setVisible(false);
             pic->setEnabled(false);
@@ -96,11 +80,7 @@ void frmCaricaProgetto::buildControls(QWidget* root)
         connect(label, &ClickableLabel::clicked, this, [this, action] { (this->*action)(); });
     }
 
-    auto* help = new ClickableLabel(root);
-    help->setObjectName(QStringLiteral("picHelp"));
-    help->setPixmap(QPixmap(QStringLiteral(":/images/help.png")));
-    help->setToolTip(QStringLiteral("Help (F1)"));
-    help->setGeometry(tw(7800), tw(180), tw(720), tw(720));
+    auto* help = newHelpPicture(root, QRect(7800, 180, 720, 720));
     connect(help, &ClickableLabel::clicked, this, &frmCaricaProgetto::picHelp_Click);
 
     root->installEventFilter(this);

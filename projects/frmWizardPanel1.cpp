@@ -1,4 +1,5 @@
 #include "projects/frmWizardPanel1.h"
+#include "projects/ProjectImages.h"
 #include "projects/PlayerConfigHandOff.h"
 #include "projects/ProjectCreation.h"
 #include "projects/ProjectNameRules.h"
@@ -13,17 +14,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
-
-// The pictures of the project windows live in a resource file of this static
-// library; its initialiser must be pulled in by hand.
-static void initProjectImages()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(projects);
-        return true;
-    }();
-    (void)done;
-}
 
 namespace {
 
@@ -119,17 +109,9 @@ void frmWizardPanel1::buildControls(QWidget* root)
     const auto button = [this, root](const char* pic, const char* lbl, const char* design, int tag,
                                      const char* image, int left, int labelLeft, Qt::Alignment align,
                                      void (frmWizardPanel1::*action)()) {
-        auto* p = new ClickableLabel(root);
-        p->setObjectName(QLatin1String(pic));
-        p->setPixmap(QPixmap(QLatin1String(image)));
-        p->setAlignment(Qt::AlignCenter);
-        p->setGeometry(tw(left), tw(4440), tw(720), tw(720));
-        auto* l = new ClickableLabel(root);
-        l->setObjectName(QLatin1String(lbl));
-        l->setText(QLatin1String(design));
-        l->setProperty("Tag", tag);
+        auto* p = newPicture(root, QLatin1String(pic), QPixmap(QLatin1String(image)), QRect(left, 4440, 720, 720));
+        auto* l = newCaption(root, QLatin1String(lbl), QLatin1String(design), tag, QRect(labelLeft, 4440, 2040, 720));
         l->setAlignment(align | Qt::AlignVCenter);
-        l->setGeometry(tw(labelLeft), tw(4440), tw(2040), tw(720));
         connect(p, &ClickableLabel::clicked, this, action);
         connect(l, &ClickableLabel::clicked, this, action);
     };
@@ -138,11 +120,7 @@ void frmWizardPanel1::buildControls(QWidget* root)
     button("picGoOn", "lblOn", "on", 4, ":/projects/forward.png", 6120, 3960, Qt::AlignRight,
            &frmWizardPanel1::picGoOn_Click);
 
-    auto* help = new ClickableLabel(root);
-    help->setObjectName(QStringLiteral("picHelp"));
-    help->setPixmap(QPixmap(QStringLiteral(":/images/help.png")));
-    help->setToolTip(QStringLiteral("Help (F1)"));
-    help->setGeometry(tw(6300), tw(180), tw(720), tw(720));
+    auto* help = newHelpPicture(root, QRect(6300, 180, 720, 720));
     connect(help, &ClickableLabel::clicked, this, &frmWizardPanel1::picHelp_Click);
 
     root->installEventFilter(this);

@@ -22,26 +22,6 @@ namespace {
 const QString kPath = QStringLiteral("Path");
 const QString kConfig = QStringLiteral("Config");
 
-ClickableLabel* pictureButton(QWidget* root, const char* name, const QPixmap& pixmap, QRect twips)
-{
-    auto* pic = new ClickableLabel(root);
-    pic->setObjectName(QLatin1String(name));
-    pic->setPixmap(pixmap);
-    pic->setAlignment(Qt::AlignCenter);
-    pic->setGeometry(tw(twips.x()), tw(twips.y()), tw(twips.width()), tw(twips.height()));
-    return pic;
-}
-
-ClickableLabel* captionButton(QWidget* root, const char* name, const char* design, int tag, QRect twips)
-{
-    auto* label = new ClickableLabel(root);
-    label->setObjectName(QLatin1String(name));
-    label->setText(QLatin1String(design));
-    label->setProperty("Tag", tag);
-    label->setGeometry(tw(twips.x()), tw(twips.y()), tw(twips.width()), tw(twips.height()));
-    return label;
-}
-
 } // namespace
 
 frmConfig& frmConfig::instance()
@@ -70,7 +50,7 @@ void frmConfig::buildControls(QWidget* root)
         segnaModifica();
     });
 
-    ClickableLabel* browse = pictureButton(root, "cmdSelPrjDir", style->standardIcon(QStyle::SP_DirOpenIcon).pixmap(24, 24),
+    ClickableLabel* browse = newPicture(root, QStringLiteral("cmdSelPrjDir"), style->standardIcon(QStyle::SP_DirOpenIcon).pixmap(24, 24),
                                            QRect(6360, 540, 600, 435));
     connect(browse, &ClickableLabel::clicked, this, &frmConfig::cmdSelPrjDir_Click);
 
@@ -100,26 +80,23 @@ void frmConfig::buildControls(QWidget* root)
     external->setGeometry(tw(240), tw(2730), tw(6720), tw(330));
     connect(external, &QRadioButton::clicked, this, &frmConfig::optExternal_Click);
 
-    ClickableLabel* save = pictureButton(root, "cmdSave", style->standardIcon(QStyle::SP_DialogSaveButton).pixmap(24, 24),
+    ClickableLabel* save = newPicture(root, QStringLiteral("cmdSave"), style->standardIcon(QStyle::SP_DialogSaveButton).pixmap(24, 24),
                                          QRect(240, 3600, 480, 480));
-    ClickableLabel* saveCaption = captionButton(root, "lblSave", "Save", 2, QRect(780, 3600, 1800, 480));
+    ClickableLabel* saveCaption = newCaption(root, QStringLiteral("lblSave"), QStringLiteral("Save"), 2, QRect(780, 3600, 1800, 480));
     connect(save, &ClickableLabel::clicked, this, &frmConfig::cmdSave_Click);
     connect(saveCaption, &ClickableLabel::clicked, this, &frmConfig::cmdSave_Click);
     // The marker starts hidden.
     save->setVisible(false);
     saveCaption->setVisible(false);
 
-    ClickableLabel* exit = pictureButton(root, "cmdExit", QPixmap(QStringLiteral(":/images/exit.png")).scaled(
+    ClickableLabel* exit = newPicture(root, QStringLiteral("cmdExit"), QPixmap(QStringLiteral(":/images/exit.png")).scaled(
                                                              24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation),
                                          QRect(2880, 3600, 480, 480));
-    ClickableLabel* exitCaption = captionButton(root, "lblEsci", "Cancel", 3, QRect(3420, 3600, 1800, 480));
+    ClickableLabel* exitCaption = newCaption(root, QStringLiteral("lblEsci"), QStringLiteral("Cancel"), 3, QRect(3420, 3600, 1800, 480));
     connect(exit, &ClickableLabel::clicked, this, &frmConfig::cmdExit_Click);
     connect(exitCaption, &ClickableLabel::clicked, this, &frmConfig::cmdExit_Click);
 
-    ClickableLabel* help = pictureButton(root, "picHelp", QPixmap(QStringLiteral(":/images/help.png")).scaled(
-                                                             24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-                                         QRect(6480, 3600, 480, 480));
-    help->setToolTip(QStringLiteral("Help (F1)"));
+    ClickableLabel* help = newHelpPicture(root, QRect(6480, 3600, 480, 480));
     connect(help, &ClickableLabel::clicked, this, &frmConfig::picHelp_Click);
 }
 

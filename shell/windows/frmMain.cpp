@@ -63,28 +63,17 @@ void frmMain::buildControls(QWidget* root)
         {"picConfig", "lblConfigurazione", "Config", 4, ":/images/config.png", &frmMain::picConfig_Click},
         {"picEsci", "lblUscita", "Exit", 3, ":/images/exit.png", &frmMain::picEsci_Click},
     };
-    int y = tw(1920);
+    int y = 1920;
     for (const MenuButton& b : buttons) {
-        auto* pic = new ClickableLabel(root);
-        pic->setObjectName(QLatin1String(b.picture));
-        pic->setPixmap(QPixmap(QLatin1String(b.image)));
-        pic->setGeometry(tw(960), y, tw(720), tw(720));
-        auto* label = new ClickableLabel(root);
-        label->setObjectName(QLatin1String(b.label));
-        label->setText(QLatin1String(b.design));
-        label->setProperty("Tag", b.tag);
+        auto* pic = newPicture(root, QLatin1String(b.picture), QPixmap(QLatin1String(b.image)), QRect(960, y, 720, 720));
+        auto* label = newCaption(root, QLatin1String(b.label), QLatin1String(b.design), b.tag, QRect(1920, y, 4800, 720));
         label->setProperty("menuCaption", true);
-        label->setGeometry(tw(1920), y, tw(4800), tw(720));
         const auto action = b.action;
         connect(pic, &ClickableLabel::clicked, this, [this, action] { (this->*action)(); });
         connect(label, &ClickableLabel::clicked, this, [this, action] { (this->*action)(); });
-        y += tw(960);
+        y += 960;
     }
-    auto* help = new ClickableLabel(root);
-    help->setObjectName(QStringLiteral("picHelp"));
-    help->setPixmap(QPixmap(QStringLiteral(":/images/help.png")));
-    help->setToolTip(QStringLiteral("Help (F1)"));
-    help->setGeometry(root->width() - tw(960), root->height() - tw(960), tw(720), tw(720));
+    auto* help = newHelpPicture(root, QRect(7800 - 960, 6300 - 960, 720, 720));
     connect(help, &ClickableLabel::clicked, this, &frmMain::picHelp_Click);
 }
 
