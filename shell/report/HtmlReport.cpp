@@ -126,8 +126,10 @@ OpResult ApriReportHTML(QString& name, const QString& /*title*/)
         name = st.ProjectName;
     if (st.PercorsoProgetto.isEmpty())
         return failure(ENOENT);
+    // Without a separator the name can only leave the project folder as "." or
+    // ".."; a project called "Vol..2" keeps its report.
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name.contains(QLatin1String("..")))
+        name == QLatin1String(".") || name == QLatin1String(".."))
         return failure(EINVAL);
 
     const QString folder = AggiungiBackslash(st.PercorsoProgetto);

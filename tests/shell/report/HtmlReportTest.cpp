@@ -242,7 +242,7 @@ TEST_F(HtmlReportTest, RefusesAReportItCannotWriteWhereItBelongs)
         {"name with a separator", demo, QStringLiteral("../Escape"), QStringLiteral("Demo"), EINVAL},
         {"name with a backslash", demo, QStringLiteral("a\\b"), QStringLiteral("Demo"), EINVAL},
         {"name ..", demo, QStringLiteral(".."), QStringLiteral("Demo"), EINVAL},
-        {"name holding ..", demo, QStringLiteral("x..y"), QStringLiteral("Demo"), EINVAL},
+        {"name .", demo, QStringLiteral("."), QStringLiteral("Demo"), EINVAL},
         {"project name holding a separator", demo, QString(), QStringLiteral("up/Demo"), EINVAL},
         {"no name and no project name", demo, QString(), QString(), EINVAL},
         {"name taken by a folder", demo, QStringLiteral("Busy"), QStringLiteral("Demo"), EISDIR},
@@ -326,6 +326,21 @@ TEST_F(HtmlReportTest, WindowsReactingDuringAnAppendOrACloseCannotSpoilThePage)
     EXPECT_EQ(readFile(project(QStringLiteral("Demo.htm"))), crlf({"kept", "</BODY>", "</HTML>"}));
     EXPECT_TRUE(state().ReportAperto);
     EXPECT_EQ(state().FileReport, projectPath(QStringLiteral("Other.htm")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HtmlReportTest, ANameWithTwoDotsInsideIsAnOrdinaryName)
+{
+    state().PercorsoProgetto = path(kProject);
+    state().ProjectName = QStringLiteral("Vol..2");
+    QString name;
+    ASSERT_TRUE(ApriReportHTML(name).isOk());
+    ScriviRigaHTML(QStringLiteral("line"));
+    ASSERT_TRUE(ChiudiReportHTML().isOk());
+    EXPECT_TRUE(QFileInfo::exists(path(kProject) + QStringLiteral("/Vol..2.htm")));
 }
 
 } // namespace
