@@ -34,6 +34,7 @@ void frmConfig::buildControls(QWidget* root)
 {
     root->setWindowTitle(QStringLiteral("Config"));
     root->setFixedSize(tw(7200), tw(4560));
+    root->setStyleSheet(QStringLiteral("QWidget#frmConfig { background: #f4f6f9; }"));
     QStyle* style = root->style();
 
     auto* dirCaption = new QLabel(QStringLiteral("Project Directory"), root);
