@@ -35,7 +35,7 @@ public:
     // when the last loaded window unloads.
     bool unload();
 
-    // A control by its name (the specification of its window names them).
+    // A control by its object name, as the window names it.
     template <typename T>
     T* control(const QString& name) const
     {
