@@ -17,22 +17,6 @@
 
 namespace {
 
-// The hourglass for the length of a handler; released early before a message.
-class Clessidra {
-public:
-    Clessidra() { platform().setBusyCursor(true); }
-    ~Clessidra() { rilascia(); }
-    void rilascia()
-    {
-        if (m_on)
-            platform().setBusyCursor(false);
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
-
 QString erroreConNumero(const QString& text, const OpResult& r)
 {
     return text + QLatin1Char('\n') + QStringLiteral("N\u00B0:") + QString::number(r.errorNumber) +

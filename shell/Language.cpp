@@ -80,8 +80,7 @@ QString LeggiIniLingua(const QString& file, const QString& section, const QStrin
 
 QString LeggiStringaLingua(const QString& key)
 {
-    if (!QFileInfo(resolveNoCase(state().FileLingua)).isFile())
-        return {};
+    // A missing language file reads as "" through the language reader itself.
     return LeggiIniLingua(state().FileLingua, QStringLiteral("Strings"), key, QString());
 }
 

@@ -40,6 +40,25 @@ Platform& platform();
 // Installs the platform; the previous one is destroyed.
 void installPlatform(std::unique_ptr<Platform> p);
 
+// The hourglass for as long as the guard lives; release() ends it early, for
+// example before a message is shown.
+class Clessidra {
+public:
+    Clessidra() { platform().setBusyCursor(true); }
+    ~Clessidra() { rilascia(); }
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+    void rilascia()
+    {
+        if (m_on)
+            platform().setBusyCursor(false);
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};
+
 // The folder picker with `title` as its instruction: the chosen folder without
 // a trailing separator (the root keeps its own), "" when cancelled.
 QString BrowseForFolder(const QString& title);
