@@ -141,3 +141,18 @@ TEST_F(EncodedFiles, Id3v2TagIsSkippedAndId3v1Seen)
 }
 
 }  // namespace
+
+// The analyzer tone the program folder ships must pass the strictest rule a
+// caller applies (the logic inputs also demand MPEG 1) and read as constant
+// bitrate, since it goes onto cards like any assigned file.
+TEST(ShippedAnalyzerTone, IsMpeg1LayerIIIWithinThePlayersLimits)
+{
+    const auto info = LeggiInfoMp3(std::filesystem::path(TIRK_SOURCE_DIR) / "resources" / "Analyzer.mp3");
+    ASSERT_TRUE(info.Valid);
+    EXPECT_EQ(info.MpegVersion, 3);
+    EXPECT_EQ(info.Layer, 3);
+    EXPECT_EQ(info.Bitrate, 64000);
+    EXPECT_EQ(info.SamplingRate, 44100);
+    EXPECT_FALSE(info.IsVBR);
+    EXPECT_EQ(info.DurationSeconds, 3);
+}
