@@ -1,8 +1,10 @@
 #include "projects/ProjectLoader.h"
+
 #include "projects/DatabaseLayout.h"
 #include "shell/FileLookup.h"
 #include "shell/Ini.h"
 #include "shell/Language.h"
+#include "shell/NumberText.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
@@ -10,9 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -41,18 +40,6 @@ QString nomeCartella(QString path)
 }
 
 } // namespace
-
-std::optional<int16_t> interoDaTesto(const QString& text)
-{
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    const double r = std::nearbyint(v); // the default rounding: a half to the even number
-    if (r < std::numeric_limits<int16_t>::min() || r > std::numeric_limits<int16_t>::max())
-        return std::nullopt;
-    return static_cast<int16_t>(r);
-}
 
 bool richiedeDatabaseIngressi(int16_t playerType, int16_t playerConfig, int16_t playerMode)
 {
@@ -94,17 +81,17 @@ EsitoCaricamento caricaIdentitaProgetto(const QString& percorsoDaCaricare)
     s.ProjectName = leggi("ProjectName");
     if (s.ProjectName.isEmpty())
         s.ProjectName = nomeCartella(folder);
-    const std::optional<int16_t> type = interoDaTesto(leggi("PlayerType"));
+    const std::optional<int16_t> type = numbertext::toInt16(leggi("PlayerType"));
     if (type)
         s.PlayerType = *type;
     s.PlayerName = NomePlayerDaTipo(s.PlayerType);
-    if (const auto config = interoDaTesto(leggi("PlayerConfig")))
+    if (const auto config = numbertext::toInt16(leggi("PlayerConfig")))
         s.PlayerConfig = *config;
     s.PlayerConfigDesc = leggi("PlayerConfigDesc");
-    const std::optional<int16_t> mode = interoDaTesto(leggi("PlayerMode"));
+    const std::optional<int16_t> mode = numbertext::toInt16(leggi("PlayerMode"));
     if (mode)
         s.PlayerMode = *mode;
-    if (const auto analyzer = interoDaTesto(leggi("Analyzer", QStringLiteral("0"))))
+    if (const auto analyzer = numbertext::toInt16(leggi("Analyzer", QStringLiteral("0"))))
         s.Analyzer = *analyzer;
     // Without its kind the project cannot be shown: refuse it rather than guess.
     if (!type || !mode)

@@ -34,10 +34,6 @@ void mostraFileProgettoMancante(const QString& nomeFile);
 // cannot open without inputcfg.mdb.
 bool richiedeDatabaseIngressi(int16_t playerType, int16_t playerConfig, int16_t playerMode);
 
-// A Config.cfg number: blanks around it allowed, a fraction rounded to the
-// nearest whole number (a half to the even one), within 16 bits.
-std::optional<int16_t> interoDaTesto(const QString& text);
-
 // The projects of the projects folder: names of its sub-folders that hold
 // both config.txt and config.cfg (any letter case), sorted by name.
 QStringList elencoProgetti(const QString& projectsDir);

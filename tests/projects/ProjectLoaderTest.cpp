@@ -1,4 +1,5 @@
 #include "projects/ProjectLoader.h"
+#include "shell/NumberText.h"
 #include "tests/projects/ProjectTestSupport.h"
 
 #include <optional>
@@ -160,7 +161,7 @@ TEST(ProjectNumbers, ReadLikeTheIdentityFileWantsThem)
         {"abc", {}},      {"4x", {}},      {"nan", {}},   {"inf", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(interoDaTesto(QLatin1String(c.text)), c.value) << c.text;
+        EXPECT_EQ(numbertext::toInt16(QLatin1String(c.text)), c.value) << c.text;
 }
 
 TEST_F(ProjectLoaderTest, ListsTheFoldersHoldingBothFilesSortedByName)
