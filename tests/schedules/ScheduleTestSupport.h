@@ -1,0 +1,100 @@
+#pragma once
+#include "projects/DatabaseLayout.h"
+#include "projects/ProjectDatabase.h"
+#include "schedules/ScheduleStore.h"
+#include "shell/ProgramState.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTime>
+
+// A program folder with the shipped resources and a scheduled project
+// "Demo" (Projects/Demo, the current project) whose scheduler.mdb is a fresh
+// copy of the template. `db` is open on it; `store` works on schedule 0.
+class ScheduleTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyResources();
+        state().FileLingua = path(QStringLiteral("Language/English.lan"));
+        state().PercorsoProgetto = path(QStringLiteral("Projects/Demo"));
+        state().ProjectName = QStringLiteral("Demo");
+        state().PlayerType = 4;
+        state().PlayerMode = 2;
+        ASSERT_TRUE(QDir().mkpath(projectFolder()));
+        ASSERT_TRUE(QFile::copy(path(QStringLiteral("source.mdb")), projectFile(kSchedulerDatabase)));
+        QFile::setPermissions(projectFile(kSchedulerDatabase), QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(db.open(projectFile(kSchedulerDatabase)).isOk());
+    }
+    void TearDown() override
+    {
+        db.close();
+        ProgramFolderTest::TearDown();
+    }
+
+    QString projectFolder() const { return state().PercorsoProgetto; }
+    QString projectFile(const QString& name) const { return projectFolder() + QLatin1Char('/') + name; }
+
+    // A segment of schedule 0 starting at hh:mm, straight into the table.
+    qint64 segment(int hh, int mm, int schedule = 0)
+    {
+        qint64 id = 0;
+        EXPECT_TRUE(db.insertRow(DbTable::Head,
+                                 {{QStringLiteral("NScheduler"), schedule},
+                                  {QStringLiteral("StartTime"), startTimeText(QTime(hh, mm))}},
+                                 &id)
+                        .isOk());
+        return id;
+    }
+    // A spot row as it stands, without the store's rules.
+    qint64 spot(qint64 segmentId, int pos, const QString& fileName, const QString& folder = QStringLiteral("/music/"),
+                int schedule = 0)
+    {
+        qint64 id = 0;
+        EXPECT_TRUE(db.insertRow(DbTable::List,
+                                 {{QStringLiteral("Pos"), pos},
+                                  {QStringLiteral("FileName"), fileName},
+                                  {QStringLiteral("FilePath"), folder},
+                                  {QStringLiteral("NPlaylist"), schedule},
+                                  {QStringLiteral("IDSched"), segmentId}},
+                                 &id)
+                        .isOk());
+        return id;
+    }
+    // `count` spots spread over segments of eight, for the 500-spot limit.
+    void fillSpots(int count)
+    {
+        QList<QVariantList> rows;
+        qint64 seg = 0;
+        for (int i = 0; i < count; ++i) {
+            if (i % 8 == 0)
+                seg = segment(10, 0);
+            rows.append({i % 8 + 1, QStringLiteral("fill%1.mp3").arg(i), QStringLiteral("/fill/"), 0, seg});
+        }
+        ASSERT_TRUE(db.executeForEach(QStringLiteral("INSERT INTO [List] ([Pos],[FileName],[FilePath],[NPlaylist],"
+                                                     "[IDSched]) VALUES (?,?,?,?,?)"),
+                                      rows)
+                        .isOk());
+    }
+    qint64 count(const QString& sql, const QVariantList& values = {})
+    {
+        QVariant v;
+        EXPECT_TRUE(db.lookup(sql, values, &v).isOk()) << sql.toStdString();
+        return v.toLongLong();
+    }
+    // "pos:file" of a segment's spots in position order.
+    QStringList spotsOf(qint64 segmentId)
+    {
+        QList<SpotRow> rows;
+        EXPECT_TRUE(store.spotsOf(segmentId, &rows).isOk());
+        QStringList out;
+        for (const SpotRow& r : rows)
+            out << QStringLiteral("%1:%2").arg(r.pos).arg(r.fileName);
+        return out;
+    }
+
+    ProjectDatabase db;
+    ScheduleStore store{db, 0};
+};
