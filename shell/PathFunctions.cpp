@@ -39,3 +39,13 @@ QString FormattaSecondi(int seconds)
     const auto two = [](int v) { return AggiungiZeriIniziali(QString::number(v), 2); };
     return two(hours) + QLatin1Char('.') + two(rest / 60) + QLatin1Char('.') + two(rest % 60);
 }
+
+bool isPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name)
+        if (c == kSep || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}

@@ -15,5 +15,9 @@ QString EstraiNomeFile(const QString& path);
 QString TogliEstensione(const QString& fileName);
 // The text padded on the left with "0" up to width; longer texts come back unchanged.
 QString AggiungiZeriIniziali(const QString& text, int width);
+// True when `name` can stand as a file name inside a folder without leaving
+// it: not empty, no separator, not "." or "..", no control character. Names
+// read from a card, a database or a list file are outside input.
+bool isPlainFileName(const QString& name);
 // Seconds as "HH.MM.SS" (hours may exceed two digits' worth of a day).
 QString FormattaSecondi(int seconds);

@@ -1,0 +1,153 @@
+#include "projects/GatherMp3.h"
+
+#include "projects/ProjectDatabase.h"
+#include "shell/FileLookup.h"
+#include "shell/PathFunctions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = 0;
+    bool sameFile(const FileId& o) const { return device == o.device && inode == o.inode; }
+};
+
+// A regular file, reached through any symbolic links.
+bool identify(const QString& path, FileId* id)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *id = {st.st_dev, st.st_ino, static_cast<qint64>(st.st_size)};
+    return true;
+}
+
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(kChunk);
+        if (x.isEmpty() || x != fb.read(kChunk))
+            return false;
+    }
+    return true;
+}
+
+enum class Decision { InPlace, Copy, LeftWhereItIs };
+
+struct Outcome {
+    Decision decision = Decision::LeftWhereItIs;
+    QString target; // Copy: the project file the row waits for
+};
+
+struct Claim {
+    FileId id;
+    QString source;
+    QString target;
+};
+
+} // namespace
+
+GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows)
+{
+    GatherPlan plan;
+    plan.projectFolder = AggiungiBackslash(projectFolder);
+    QHash<QString, Outcome> bySource;  // exact source path
+    QHash<QString, Claim> claimedNames; // names this gathering brings in, folded to lower case
+
+    const auto decide = [&](const QString& source, const QString& name) -> Outcome {
+        const auto problem = [&](GatherProblem::Kind kind, const QString& other = {}) {
+            plan.problems.append({kind, source, other});
+            return Outcome{};
+        };
+        if (!isPlainFileName(name))
+            return problem(GatherProblem::Kind::UnsafeName);
+        const QString target = plan.projectFolder + name;
+        if (source == target)
+            return {Decision::InPlace, {}};
+        FileId id;
+        if (!identify(source, &id))
+            return problem(GatherProblem::Kind::Missing);
+
+        const QString existing = resolveNoCase(target);
+        if (QFileInfo::exists(existing) || QFileInfo(existing).isSymLink()) {
+            FileId there;
+            if (identify(existing, &there) && (there.sameFile(id) || sameBytes(source, existing)))
+                return {Decision::InPlace, {}};
+            return problem(GatherProblem::Kind::NameInUse, existing);
+        }
+        const QString key = name.toLower();
+        if (const auto it = claimedNames.constFind(key); it != claimedNames.cend()) {
+            if (it->id.sameFile(id))
+                return {Decision::Copy, it->target};
+            return problem(GatherProblem::Kind::NameInUse, it->source);
+        }
+        claimedNames.insert(key, {id, source, target});
+        plan.copies.append({source, target});
+        return {Decision::Copy, target};
+    };
+
+    for (const Mp3Row& row : rows) {
+        const QString source = AggiungiBackslash(row.filePath) + row.fileName;
+        auto it = bySource.constFind(source);
+        if (it == bySource.cend())
+            it = bySource.insert(source, decide(source, row.fileName));
+        switch (it->decision) {
+        case Decision::InPlace:
+            if (row.filePath != plan.projectFolder)
+                plan.rowsToRepoint.append(row.id);
+            break;
+        case Decision::Copy: plan.awaiting.append({row.id, it->target}); break;
+        case Decision::LeftWhereItIs: break;
+        }
+    }
+    return plan;
+}
+
+OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const QList<Mp3Row>& rows,
+                        const CopyProgressFn& progress, GatherReport* report)
+{
+    GatherReport local;
+    GatherReport& out = report ? *report : local;
+    out = {};
+    if (projectFolder.isEmpty())
+        return OpResult::failed(QStringLiteral("No project folder is set."), EINVAL);
+    if (!QFileInfo(projectFolder).isDir())
+        return OpResult::failed(QStringLiteral("The project folder \"%1\" does not exist.").arg(projectFolder), ENOENT);
+
+    const GatherPlan plan = planGathering(projectFolder, rows);
+    out.problems = plan.problems;
+    const OpResult copied = plan.copies.isEmpty() ? OpResult::ok() : copyFiles(plan.copies, progress);
+
+    // A destination exists only once its copy is complete (the engine renames
+    // a finished file into place), and the plan copies to free names only.
+    for (const CopyPair& pair : plan.copies)
+        if (copied || QFileInfo(pair.destination).isFile())
+            ++out.copied;
+    QList<qint64> ids = plan.rowsToRepoint;
+    for (const auto& [id, target] : plan.awaiting)
+        if (copied || QFileInfo(target).isFile())
+            ids.append(id);
+
+    QList<QVariantList> updates;
+    updates.reserve(ids.size());
+    for (qint64 id : std::as_const(ids))
+        updates.append({plan.projectFolder, id});
+    const OpResult updated = updates.isEmpty()
+                                 ? OpResult::ok()
+                                 : db.executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=? WHERE [ID]=?"), updates);
+    if (updated)
+        out.repointed = ids;
+    return copied ? updated : copied;
+}

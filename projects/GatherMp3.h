@@ -1,0 +1,65 @@
+#pragma once
+#include "shell/FileCopy.h"
+#include "shell/Result.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class ProjectDatabase;
+
+// Gathering brings the MP3 files that an editor's rows name into the project
+// folder, each under its own file name, and then points those rows at the
+// project folder. Rows are List rows of the editor's working copy.
+
+struct Mp3Row {
+    qint64 id = 0;
+    QString fileName; // without folder
+    QString filePath; // the folder, ending with the separator
+};
+
+// A row's file that stays where it is, and why. Its row keeps its folder.
+struct GatherProblem {
+    enum class Kind {
+        Missing,    // the file does not exist (or is no plain file)
+        NameInUse,  // the project folder holds, or another row brings, a different file of that name
+        UnsafeName, // the name is no plain file name (a separator, ".", "..", empty)
+    };
+    Kind kind = Kind::Missing;
+    QString source; // the row's file
+    QString other;  // NameInUse: the file that holds the name in the project folder
+    bool operator==(const GatherProblem&) const = default;
+};
+
+// What gathering would do, decided before anything is copied.
+struct GatherPlan {
+    QString projectFolder;                  // with its trailing separator
+    QList<CopyPair> copies;                 // each source once, into the project folder
+    QList<qint64> rowsToRepoint;            // rows whose file already lies there under another folder name
+    QList<QPair<qint64, QString>> awaiting; // rows and the project file they wait for (a copy's destination)
+    QList<GatherProblem> problems;          // one per distinct source left where it is
+};
+
+// Plans the gathering of `rows` into `projectFolder`:
+// - a row whose file is already in the project folder (the same path, or the
+//   same file reached by another spelling or a symbolic link) is not copied;
+// - a source is copied once however many rows name it (same path, exactly);
+// - a name already taken in the project folder (any letter case) by a
+//   different file, or by another source of this gathering, is a NameInUse
+//   problem: both files stay as they are, nothing is merged. A project file
+//   with the very same bytes counts as the row's file being there already.
+GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows);
+
+struct GatherReport {
+    int copied = 0;                 // files copied into the project folder
+    QList<qint64> repointed;        // rows whose FilePath now names the project folder
+    QList<GatherProblem> problems;  // files left where they are (see GatherProblem)
+};
+
+// Plans, copies every planned file in one run of the copy engine, then sets
+// FilePath to the project folder (one transaction, bound values) for the rows
+// whose file now lies there - also after a cancel or a failed copy, for the
+// files that arrived before it. Returns the copy's Cancelled or Failed, or the
+// update's failure; problems are reported, not failures.
+OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const QList<Mp3Row>& rows,
+                        const CopyProgressFn& progress, GatherReport* report);

@@ -1,0 +1,173 @@
+#include "projects/WorkingCopy.h"
+
+#include "projects/DatabaseLayout.h"
+#include "projects/ProjectDatabase.h"
+#include "shell/FileLookup.h"
+#include "shell/PathFunctions.h"
+#include "shell/SafeWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::function<int(const QString&)> g_renameFault;
+
+const QString kJournalSuffix = QStringLiteral("-journal");
+
+OpResult noProject()
+{
+    return OpResult::failed(QStringLiteral("No project folder is set."), EINVAL);
+}
+
+OpResult fileFailure(const QString& path, int number)
+{
+    return OpResult::failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), systemErrorText(number)),
+                            number);
+}
+
+// The entries of `folder` named `name` or `name`-journal in any letter case.
+QStringList spellingsWithJournal(const QString& folder, const QString& name)
+{
+    QStringList out;
+    const QString journal = name + kJournalSuffix;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0 || e.compare(journal, Qt::CaseInsensitive) == 0)
+            out << AggiungiBackslash(folder) + e;
+    return out;
+}
+
+OpResult removeFile(const QString& path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return OpResult::ok();
+    return fileFailure(path, errno);
+}
+
+// Makes a rename in `folder` survive a power cut.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+void setCommitRenameFaultForTests(std::function<int(const QString&)> hook) { g_renameFault = std::move(hook); }
+
+WorkingCopy::WorkingCopy(const QString& projectFolder, EditorDatabase which)
+    : m_folder(projectFolder.isEmpty() ? QString() : AggiungiBackslash(projectFolder)), m_which(which)
+{
+}
+
+QString WorkingCopy::masterPath() const
+{
+    if (m_folder.isEmpty())
+        return {};
+    return resolveNoCase(m_folder + (m_which == EditorDatabase::Playlist ? kPlaylistDatabase : kSchedulerDatabase));
+}
+
+QString WorkingCopy::path() const
+{
+    if (m_folder.isEmpty())
+        return {};
+    return m_folder + (m_which == EditorDatabase::Playlist ? kPlaylistWorkingCopy : kSchedulerWorkingCopy);
+}
+
+OpResult WorkingCopy::make(const CopyProgressFn& progress) const
+{
+    if (m_folder.isEmpty())
+        return noProject();
+    const QString master = masterPath();
+    if (!QFileInfo(master).isFile()) {
+        return OpResult::failed(
+            QStringLiteral("The database \"%1\" does not exist.").arg(QDir::toNativeSeparators(master)), ENOENT);
+    }
+    {
+        // A foreign file (an Access database from an old card) is named as it is,
+        // not as the working copy the editor would fail to open.
+        ProjectDatabase check;
+        if (OpResult r = check.open(master); !r)
+            return r;
+        if (OpResult r = check.close(); !r)
+            return r;
+    }
+    if (OpResult r = discard(); !r)
+        return r;
+
+    const OpResult copied = copyFiles({{master, path()}}, progress);
+    if (!copied)
+        discard();
+    return copied;
+}
+
+OpResult WorkingCopy::commit(const CopyProgressFn& progress) const
+{
+    if (m_folder.isEmpty())
+        return noProject();
+    const QString working = path();
+    if (!QFileInfo(working).isFile()) {
+        return OpResult::failed(
+            QStringLiteral("The working copy \"%1\" does not exist.").arg(QDir::toNativeSeparators(working)), ENOENT);
+    }
+    if (QFileInfo::exists(working + kJournalSuffix)) {
+        return OpResult::failed(QStringLiteral("The working copy \"%1\" is still in use or holds an unfinished "
+                                               "change; it was not saved.")
+                                    .arg(QDir::toNativeSeparators(working)),
+                                EBUSY);
+    }
+
+    const QString master = masterPath();
+    const QFileInfo masterInfo(master);
+    if (masterInfo.exists() && !masterInfo.isFile())
+        return fileFailure(master, EISDIR);
+
+    // A name of our own beside the master: the rename stays within one folder.
+    QString temp;
+    {
+        QTemporaryFile reserve(m_folder + QStringLiteral(".") + masterInfo.fileName() + QStringLiteral(".commit-XXXXXX"));
+        reserve.setAutoRemove(false);
+        if (!reserve.open())
+            return fileFailure(master, errno ? errno : EACCES);
+        temp = reserve.fileName();
+    }
+
+    const OpResult copied = copyFiles({{working, temp}}, progress);
+    if (!copied) {
+        removeFile(temp);
+        return copied;
+    }
+    int err = g_renameFault ? g_renameFault(master) : 0;
+    if (err == 0 && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(master).constData()) != 0)
+        err = errno ? errno : EIO;
+    if (err != 0) {
+        removeFile(temp);
+        return fileFailure(master, err);
+    }
+    syncFolder(m_folder);
+    // The master is in place; a working copy that cannot go now goes at the next opening.
+    discard();
+    return OpResult::ok();
+}
+
+OpResult WorkingCopy::discard() const
+{
+    if (m_folder.isEmpty())
+        return noProject();
+    const QString name = EstraiNomeFile(path());
+    for (const QString& file : spellingsWithJournal(m_folder, name))
+        if (OpResult r = removeFile(file); !r)
+            return r;
+    return OpResult::ok();
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "shell/FileCopy.h"
+#include "shell/Result.h"
+
+#include <QString>
+#include <functional>
+
+// The playlist and schedule editors never edit their project's database: they
+// edit a working copy beside it (tmpPlaylist.mdb, tmpScheduler.mdb), which a
+// Save commits and a Cancel discards.
+enum class EditorDatabase { Playlist, Scheduler };
+
+class WorkingCopy {
+public:
+    // `projectFolder` without or with its trailing separator. An empty folder
+    // is refused by every operation (it would mean the root folder).
+    WorkingCopy(const QString& projectFolder, EditorDatabase which);
+
+    // The master (playlist.mdb / scheduler.mdb): the existing file found
+    // without regard to case (a card may hold PLAYLIST.MDB), else the
+    // program's own spelling.
+    QString masterPath() const;
+    // The working copy, always under the one spelling the program writes.
+    QString path() const;
+
+    // Copies the master to the working copy through the copy engine. Refused
+    // when the master is missing or is not a database of this program; a stale
+    // working copy (any letter case) and its journal are removed first, since
+    // SQLite would replay an old journal into the fresh copy. On a failed or
+    // cancelled copy no working copy is left, so no editor opens on part of
+    // one. A refused master leaves an old working copy as it was: after a
+    // crash it may be the only copy of the user's work.
+    OpResult make(const CopyProgressFn& progress = {}) const;
+
+    // Puts the working copy in the master's place. Close every connection to
+    // it first. The master is never deleted first: the working copy is copied
+    // to a temporary file beside the master, flushed, and renamed over it, and
+    // only then is the working copy removed. On failure or cancel the old
+    // master is as it was, the working copy stays, and the failure comes back.
+    // Refused while the working copy has a journal (a connection still open or
+    // a change cut short), because the file alone would then be inconsistent.
+    OpResult commit(const CopyProgressFn& progress = {}) const;
+
+    // Removes the working copy (any letter case) and its journal; nothing
+    // there is fine.
+    OpResult discard() const;
+
+private:
+    QString m_folder; // with its trailing separator; "" when none was given
+    EditorDatabase m_which;
+};
+
+// Tests make the commit's final rename fail: the hook gets the master's path
+// and returns an errno value to fail with (0 lets the rename go on). An empty
+// function removes it.
+void setCommitRenameFaultForTests(std::function<int(const QString& master)> hook);

@@ -1,0 +1,79 @@
+#pragma once
+#include "projects/ProjectDatabase.h"
+#include "projects/RowSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A temporary folder for the editors' files: project databases copied from
+// the built template, MP3 stand-ins, and helpers to look at what is left.
+class EditorFilesTest : public ::testing::Test {
+protected:
+    // Path inside the temporary folder. An apostrophe and an accent in the
+    // root keep every statement honest about binding its values.
+    QString p(const QString& rel = {}) const
+    {
+        return rel.isEmpty() ? m_root : m_root + QLatin1Char('/') + rel;
+    }
+
+    void write(const QString& rel, const QByteArray& bytes) const
+    {
+        QDir().mkpath(QFileInfo(p(rel)).path());
+        QFile f(p(rel));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << rel.toStdString();
+        f.write(bytes);
+    }
+
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QByteArray read(const QString& rel) const { return bytesOf(p(rel)); }
+
+    // A project database made from the template, as the wizard makes one.
+    QString makeDatabase(const QString& rel) const
+    {
+        QDir().mkpath(QFileInfo(p(rel)).path());
+        QFile::remove(p(rel));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), p(rel)));
+        QFile::setPermissions(p(rel), QFile::ReadOwner | QFile::WriteOwner);
+        return p(rel);
+    }
+
+    // Adds a List row and returns its ID.
+    static qint64 addRow(ProjectDatabase& db, int playlist, int pos, const QString& name, const QString& folder,
+                         const QVariant& alias = {})
+    {
+        qint64 id = 0;
+        EXPECT_TRUE(db.insertRow(DbTable::List,
+                                 {{QStringLiteral("NPlaylist"), playlist},
+                                  {QStringLiteral("Pos"), pos},
+                                  {QStringLiteral("FileName"), name},
+                                  {QStringLiteral("FilePath"), folder},
+                                  {QStringLiteral("Alias"), alias}},
+                                 &id)
+                        .isOk());
+        return id;
+    }
+
+    static QVariant field(ProjectDatabase& db, qint64 id, const QString& column)
+    {
+        RowSet rows;
+        EXPECT_TRUE(rows.open(db, QStringLiteral("SELECT * FROM [List] WHERE [ID]=?"), {id}).isOk());
+        return rows.value(column);
+    }
+
+    // Every entry of a folder, hidden ones included, sorted: shows stray temporary files.
+    QStringList entries(const QString& rel = {}) const
+    {
+        return QDir(p(rel)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_root = m_dir.path() + QStringLiteral("/L'\u00e9t\u00e9");
+};

@@ -1,0 +1,174 @@
+#include "projects/GatherMp3.h"
+#include "tests/projects/EditorFilesSupport.h"
+
+#include <cerrno>
+
+namespace {
+
+using Kind = GatherProblem::Kind;
+
+class GatherMp3Test : public EditorFilesTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_db.open(makeDatabase(QStringLiteral("proj/tmpPlaylist.mdb"))).isOk());
+    }
+    void TearDown() override { setCopyFaultForTests({}); }
+
+    QString project() const { return p(QStringLiteral("proj/")); }
+    QString folder(const QString& rel) const { return p(rel) + QLatin1Char('/'); }
+
+    // Adds a row and returns it as the gathering sees it.
+    Mp3Row row(const QString& name, const QString& folderPath)
+    {
+        return {addRow(m_db, 1, ++m_pos, name, folderPath), name, folderPath};
+    }
+    QString filePathOf(const Mp3Row& r) { return field(m_db, r.id, QStringLiteral("FilePath")).toString(); }
+
+    OpResult gather(const QList<Mp3Row>& rows, GatherReport* report, const CopyProgressFn& progress = {})
+    {
+        return gatherMp3Files(m_db, p(QStringLiteral("proj")), rows, progress, report);
+    }
+
+    ProjectDatabase m_db;
+    int m_pos = 0;
+};
+
+TEST_F(GatherMp3Test, CopiesEachFileOnceAndRepointsTheRowsWhoseFileArrived)
+{
+    write(QStringLiteral("music/a.mp3"), "AAA");
+    write(QStringLiteral("music/b.mp3"), "BBB");
+    write(QStringLiteral("proj/here.mp3"), "HHH");
+    const QList<Mp3Row> rows = {
+        row(QStringLiteral("a.mp3"), folder(QStringLiteral("music"))),
+        row(QStringLiteral("b.mp3"), folder(QStringLiteral("music"))),
+        row(QStringLiteral("a.mp3"), folder(QStringLiteral("music"))), // the same file again
+        row(QStringLiteral("here.mp3"), project()),                     // already in the project
+        row(QStringLiteral("gone.mp3"), folder(QStringLiteral("music"))),
+    };
+    int copiesStarted = 0;
+    GatherReport report;
+    ASSERT_TRUE(gather(rows, &report, [&](const CopyProgress& pr) {
+                    copiesStarted = qMax(copiesStarted, pr.fileNumber);
+                    return true;
+                }).isOk());
+
+    EXPECT_EQ(copiesStarted, 2);
+    EXPECT_EQ(report.copied, 2);
+    EXPECT_EQ(read(QStringLiteral("proj/a.mp3")), "AAA");
+    EXPECT_EQ(read(QStringLiteral("proj/b.mp3")), "BBB");
+    EXPECT_EQ(read(QStringLiteral("music/a.mp3")), "AAA");
+    for (int i : {0, 1, 2, 3})
+        EXPECT_EQ(filePathOf(rows[i]), project()) << i;
+    EXPECT_EQ(filePathOf(rows[4]), folder(QStringLiteral("music")));
+    EXPECT_EQ(report.problems, (QList<GatherProblem>{{Kind::Missing, p(QStringLiteral("music/gone.mp3")), {}}}));
+    EXPECT_EQ(report.repointed, (QList<qint64>{rows[0].id, rows[1].id, rows[2].id}));
+
+    // A second gathering right after finds everything in place.
+    GatherReport again;
+    const QList<Mp3Row> moved = {{rows[0].id, QStringLiteral("a.mp3"), project()}};
+    ASSERT_TRUE(gather(moved, &again).isOk());
+    EXPECT_EQ(again.copied, 0);
+    EXPECT_TRUE(again.repointed.isEmpty());
+}
+
+TEST_F(GatherMp3Test, LinkedFilesAreGatheredWholeAndNeverCopiedOntoThemselves)
+{
+    const QByteArray song(300'000, 's');
+    write(QStringLiteral("music/song.mp3"), song);
+    write(QStringLiteral("store/real.mp3"), song + "real");
+    ASSERT_TRUE(QFile::link(p(QStringLiteral("store/real.mp3")), p(QStringLiteral("music/linked.mp3"))));
+    write(QStringLiteral("proj/own.mp3"), "OWN");
+    // The project's song.mp3 is a link to the music file; the project folder
+    // is also reached through a linked folder and a doubled separator.
+    ASSERT_TRUE(QFile::link(p(QStringLiteral("music/song.mp3")), p(QStringLiteral("proj/song.mp3"))));
+    ASSERT_TRUE(QFile::link(p(QStringLiteral("proj")), p(QStringLiteral("alias"))));
+    const QList<Mp3Row> rows = {
+        row(QStringLiteral("song.mp3"), folder(QStringLiteral("music"))),
+        row(QStringLiteral("own.mp3"), folder(QStringLiteral("alias"))),
+        row(QStringLiteral("own.mp3"), p(QStringLiteral("proj//"))),
+        row(QStringLiteral("linked.mp3"), folder(QStringLiteral("music"))),
+    };
+    GatherReport report;
+    ASSERT_TRUE(gather(rows, &report).isOk());
+
+    EXPECT_EQ(report.copied, 1);
+    EXPECT_EQ(read(QStringLiteral("proj/linked.mp3")), song + "real");
+    EXPECT_FALSE(QFileInfo(p(QStringLiteral("proj/linked.mp3"))).isSymLink());
+    EXPECT_EQ(read(QStringLiteral("store/real.mp3")), song + "real");
+    EXPECT_TRUE(report.problems.isEmpty());
+    EXPECT_EQ(read(QStringLiteral("music/song.mp3")), song);
+    EXPECT_EQ(read(QStringLiteral("proj/own.mp3")), "OWN");
+    for (const Mp3Row& r : rows)
+        EXPECT_EQ(filePathOf(r), project());
+}
+
+TEST_F(GatherMp3Test, DifferentFilesOfOneNameAreReportedAndBothKept)
+{
+    write(QStringLiteral("a/x.mp3"), "first x");
+    write(QStringLiteral("b/X.mp3"), "second x");      // the same name to a card, in other letters
+    write(QStringLiteral("a/old.mp3"), "new version");
+    write(QStringLiteral("proj/old.mp3"), "old version"); // gathered by an earlier save
+    write(QStringLiteral("a/same.mp3"), "same bytes");
+    write(QStringLiteral("proj/same.mp3"), "same bytes");
+    write(QStringLiteral("a/y.mp3"), "linked");
+    ASSERT_TRUE(QFile::link(p(QStringLiteral("a/y.mp3")), p(QStringLiteral("b/y.mp3")))); // one file, two folders
+    const QList<Mp3Row> rows = {
+        row(QStringLiteral("x.mp3"), folder(QStringLiteral("a"))),
+        row(QStringLiteral("X.mp3"), folder(QStringLiteral("b"))),
+        row(QStringLiteral("old.mp3"), folder(QStringLiteral("a"))),
+        row(QStringLiteral("same.mp3"), folder(QStringLiteral("a"))),
+        row(QStringLiteral("y.mp3"), folder(QStringLiteral("a"))),
+        row(QStringLiteral("y.mp3"), folder(QStringLiteral("b"))),
+    };
+    GatherReport report;
+    ASSERT_TRUE(gather(rows, &report).isOk());
+
+    EXPECT_EQ(report.problems,
+              (QList<GatherProblem>{{Kind::NameInUse, p(QStringLiteral("b/X.mp3")), p(QStringLiteral("a/x.mp3"))},
+                                    {Kind::NameInUse, p(QStringLiteral("a/old.mp3")), p(QStringLiteral("proj/old.mp3"))}}));
+    EXPECT_EQ(read(QStringLiteral("proj/x.mp3")), "first x");
+    EXPECT_FALSE(QFileInfo::exists(p(QStringLiteral("proj/X.mp3"))));
+    EXPECT_EQ(read(QStringLiteral("proj/old.mp3")), "old version");
+    EXPECT_EQ(read(QStringLiteral("proj/y.mp3")), "linked");
+    EXPECT_EQ(report.copied, 2); // x.mp3 and y.mp3
+    const QStringList expected = {project(), folder(QStringLiteral("b")), folder(QStringLiteral("a")),
+                                  project(), project(), project()};
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(filePathOf(rows[i]), expected[i]) << i;
+}
+
+TEST_F(GatherMp3Test, ACopyCutShortRepointsOnlyTheFilesThatArrived)
+{
+    write(QStringLiteral("music/1.mp3"), "one");
+    write(QStringLiteral("music/2.mp3"), "two");
+    const QList<Mp3Row> rows = {row(QStringLiteral("1.mp3"), folder(QStringLiteral("music"))),
+                                row(QStringLiteral("2.mp3"), folder(QStringLiteral("music")))};
+    setCopyFaultForTests([](const QString& destination, qint64) { return destination.endsWith("2.mp3") ? ENOSPC : 0; });
+
+    GatherReport report;
+    const OpResult r = gather(rows, &report);
+
+    EXPECT_TRUE(r.isFailed());
+    EXPECT_EQ(r.errorNumber, ENOSPC);
+    EXPECT_EQ(report.copied, 1);
+    EXPECT_EQ(filePathOf(rows[0]), project());
+    EXPECT_EQ(filePathOf(rows[1]), folder(QStringLiteral("music")));
+    EXPECT_EQ(entries(QStringLiteral("proj")), QStringList({QStringLiteral("1.mp3"), QStringLiteral("tmpPlaylist.mdb")}));
+}
+
+TEST_F(GatherMp3Test, NamesThatWouldLeaveTheProjectFolderAreRefused)
+{
+    write(QStringLiteral("music/evil.mp3"), "evil");
+    const QList<Mp3Row> rows = {row(QStringLiteral("../evil.mp3"), folder(QStringLiteral("music/sub"))),
+                                row(QStringLiteral(".."), folder(QStringLiteral("music"))),
+                                row(QString(), folder(QStringLiteral("music")))};
+    GatherReport report;
+    ASSERT_TRUE(gather(rows, &report).isOk());
+    ASSERT_EQ(report.problems.size(), 3);
+    for (const GatherProblem& problem : report.problems)
+        EXPECT_EQ(problem.kind, Kind::UnsafeName);
+    EXPECT_EQ(entries(), QStringList({QStringLiteral("music"), QStringLiteral("proj")}));
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "projects/WorkingCopy.h"
+#include "tests/projects/EditorFilesSupport.h"
+
+#include <cerrno>
+
+namespace {
+
+class WorkingCopyTest : public EditorFilesTest {
+protected:
+    void SetUp() override
+    {
+        makeDatabase(QStringLiteral("proj/playlist.mdb"));
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(p(QStringLiteral("proj/playlist.mdb"))).isOk());
+        addRow(db, 1, 1, QStringLiteral("master.mp3"), QStringLiteral("/music/"));
+    }
+    void TearDown() override
+    {
+        setCopyFaultForTests({});
+        setCommitRenameFaultForTests({});
+    }
+
+    WorkingCopy copy() const { return WorkingCopy(p(QStringLiteral("proj")), EditorDatabase::Playlist); }
+
+    static QStringList fileNames(const QString& file)
+    {
+        ProjectDatabase db;
+        EXPECT_TRUE(db.open(file).isOk());
+        RowSet rows;
+        EXPECT_TRUE(rows.open(db, QStringLiteral("SELECT [FileName] FROM [List] ORDER BY [ID]")).isOk());
+        QStringList out;
+        for (int i = 0; i < rows.rowCount(); ++i)
+            out << rows.value(i, 0).toString();
+        return out;
+    }
+};
+
+TEST_F(WorkingCopyTest, NamesOneSpellingPerEditor)
+{
+    const WorkingCopy schedule(p(QStringLiteral("proj")), EditorDatabase::Scheduler);
+    EXPECT_EQ(schedule.path(), p(QStringLiteral("proj/tmpScheduler.mdb")));
+    EXPECT_EQ(schedule.masterPath(), p(QStringLiteral("proj/scheduler.mdb")));
+    EXPECT_EQ(copy().path(), p(QStringLiteral("proj/tmpPlaylist.mdb")));
+    EXPECT_EQ(WorkingCopy(QString(), EditorDatabase::Playlist).path(), QString());
+    EXPECT_TRUE(WorkingCopy(QString(), EditorDatabase::Playlist).make().isFailed());
+}
+
+TEST_F(WorkingCopyTest, MakeReplacesAStaleCopyAndItsJournal)
+{
+    // Left by an editor that ended in the middle of a change: SQLite would
+    // play the old journal back into the fresh copy.
+    write(QStringLiteral("proj/TMPPLAYLIST.MDB"), "stale");
+    write(QStringLiteral("proj/tmpPlaylist.mdb-journal"), QByteArray(4096, 'j'));
+    const QByteArray master = read(QStringLiteral("proj/playlist.mdb"));
+
+    ASSERT_TRUE(copy().make().isOk());
+
+    EXPECT_EQ(entries(QStringLiteral("proj")), QStringList({QStringLiteral("playlist.mdb"), QStringLiteral("tmpPlaylist.mdb")}));
+    EXPECT_EQ(read(QStringLiteral("proj/tmpPlaylist.mdb")), master);
+    EXPECT_EQ(fileNames(copy().path()), QStringList{QStringLiteral("master.mp3")});
+}
+
+TEST_F(WorkingCopyTest, MakeLeavesNoCopyWhenItCannotCopyTheWholeMaster)
+{
+    // A refused master leaves an old working copy alone: after a crash of an
+    // older program's save it may be the only copy of the playlists.
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        CopyProgressFn progress;
+        OpResult::Status status;
+        QByteArray workingAfter;
+    };
+    const QList<Case> cases = {
+        {"master missing", [this] { QFile::remove(p(QStringLiteral("proj/playlist.mdb"))); }, {},
+         OpResult::Status::Failed, "stale"},
+        {"master from an older program",
+         [this] {
+             write(QStringLiteral("proj/playlist.mdb"),
+                     QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2000, '\0'));
+         },
+         {}, OpResult::Status::Failed, "stale"},
+        {"disk full during the copy",
+         [] { setCopyFaultForTests([](const QString&, qint64) { return ENOSPC; }); }, {},
+         OpResult::Status::Failed, "<missing>"},
+        {"cancelled", [] {}, [](const CopyProgress&) { return false; }, OpResult::Status::Cancelled, "<missing>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        write(QStringLiteral("proj/tmpPlaylist.mdb"), "stale");
+        c.arrange();
+        const QByteArray master = read(QStringLiteral("proj/playlist.mdb"));
+
+        EXPECT_EQ(copy().make(c.progress).status, c.status);
+
+        EXPECT_EQ(read(QStringLiteral("proj/tmpPlaylist.mdb")), c.workingAfter);
+        EXPECT_EQ(read(QStringLiteral("proj/playlist.mdb")), master);
+        EXPECT_FALSE(entries(QStringLiteral("proj")).join(' ').contains(QLatin1String(".part")));
+        TearDown();
+    }
+}
+
+TEST_F(WorkingCopyTest, CommitPutsTheEditsInTheMastersPlaceUnderItsOwnSpelling)
+{
+    // A project imported from a card may spell the master in capitals.
+    ASSERT_TRUE(QFile::rename(p(QStringLiteral("proj/playlist.mdb")), p(QStringLiteral("proj/PLAYLIST.MDB"))));
+    ASSERT_TRUE(copy().make().isOk());
+    {
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(copy().path()).isOk());
+        addRow(db, 1, 2, QStringLiteral("edited.mp3"), QStringLiteral("/music/"));
+    }
+
+    ASSERT_TRUE(copy().commit().isOk());
+
+    EXPECT_EQ(entries(QStringLiteral("proj")), QStringList{QStringLiteral("PLAYLIST.MDB")});
+    EXPECT_EQ(fileNames(p(QStringLiteral("proj/PLAYLIST.MDB"))),
+              QStringList({QStringLiteral("master.mp3"), QStringLiteral("edited.mp3")}));
+}
+
+TEST_F(WorkingCopyTest, FailedCommitKeepsTheOldMasterAndTheWorkingCopy)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> inject;
+        CopyProgressFn progress;
+        OpResult::Status status;
+        int errorNumber;
+    };
+    const QList<Case> cases = {
+        {"copy fails half-way",
+         [] { setCopyFaultForTests([](const QString&, qint64 written) { return written > 0 ? EIO : 0; }); }, {},
+         OpResult::Status::Failed, EIO},
+        {"disk full at once", [] { setCopyFaultForTests([](const QString&, qint64) { return ENOSPC; }); }, {},
+         OpResult::Status::Failed, ENOSPC},
+        {"rename refused", [] { setCommitRenameFaultForTests([](const QString&) { return EXDEV; }); }, {},
+         OpResult::Status::Failed, EXDEV},
+        {"cancelled", [] {}, [](const CopyProgress&) { return false; }, OpResult::Status::Cancelled, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_TRUE(copy().make().isOk());
+        {
+            ProjectDatabase db;
+            ASSERT_TRUE(db.open(copy().path()).isOk());
+            db.transaction([&] {
+                for (int i = 0; i < 400; ++i) // more than one copy block
+                    addRow(db, 1, i + 2, QString(3000, QLatin1Char('x')), QStringLiteral("/music/"));
+                return OpResult::ok();
+            });
+        }
+        const QByteArray master = read(QStringLiteral("proj/playlist.mdb"));
+        const QByteArray working = read(QStringLiteral("proj/tmpPlaylist.mdb"));
+        c.inject();
+
+        const OpResult r = copy().commit(c.progress);
+
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.errorNumber, c.errorNumber);
+        EXPECT_EQ(read(QStringLiteral("proj/playlist.mdb")), master);
+        EXPECT_EQ(read(QStringLiteral("proj/tmpPlaylist.mdb")), working);
+        EXPECT_EQ(entries(QStringLiteral("proj")),
+                  QStringList({QStringLiteral("playlist.mdb"), QStringLiteral("tmpPlaylist.mdb")}));
+        TearDown();
+    }
+}
+
+TEST_F(WorkingCopyTest, CommitRefusesAWorkingCopyThatIsMissingOrMidChange)
+{
+    EXPECT_TRUE(copy().commit().isFailed());
+
+    ASSERT_TRUE(copy().make().isOk());
+    write(QStringLiteral("proj/tmpPlaylist.mdb-journal"), QByteArray(512, 'j'));
+    const QByteArray master = read(QStringLiteral("proj/playlist.mdb"));
+    EXPECT_EQ(copy().commit().errorNumber, EBUSY);
+    EXPECT_EQ(read(QStringLiteral("proj/playlist.mdb")), master);
+}
+
+TEST_F(WorkingCopyTest, DiscardRemovesEverySpellingAndIsFineWithNothing)
+{
+    EXPECT_TRUE(copy().discard().isOk());
+    write(QStringLiteral("proj/tmpplaylist.mdb"), "x");
+    write(QStringLiteral("proj/tmpPlaylist.mdb"), "x");
+    write(QStringLiteral("proj/tmpPlaylist.mdb-journal"), "x");
+    write(QStringLiteral("proj/tmpPlaylist.mdb.txt"), "unrelated");
+    EXPECT_TRUE(copy().discard().isOk());
+    EXPECT_EQ(entries(QStringLiteral("proj")),
+              QStringList({QStringLiteral("playlist.mdb"), QStringLiteral("tmpPlaylist.mdb.txt")}));
+}
+
+} // namespace
