@@ -41,6 +41,15 @@ TEST(PathFunctions, FormattaSecondi)
         EXPECT_EQ(FormattaSecondi(seconds), QLatin1String(text)) << seconds;
 }
 
+TEST(PathFunctions, PlainFileNames)
+{
+    for (const char* plain : {"a.mp3", "5.mp3", "..a", "Vol..2", "a b", "..."})
+        EXPECT_TRUE(isPlainFileName(QLatin1String(plain))) << plain;
+    for (const char* not_plain : {"", ".", "..", "../x.mp3", "a/b", "/abs", "a\tb", "a\nb"})
+        EXPECT_FALSE(isPlainFileName(QLatin1String(not_plain))) << not_plain;
+    EXPECT_FALSE(isPlainFileName(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+}
+
 TEST(PathFunctions, NomePlayerDaTipo)
 {
     EXPECT_EQ(NomePlayerDaTipo(1), QStringLiteral("Brenno"));

@@ -1,0 +1,54 @@
+#include "playerconfig/PlayerConfigLayout.h"
+
+#include "projects/ProjectLoader.h"
+#include "shell/NumberText.h"
+
+PlayerConfigLayout layoutFor(int16_t playerType, int16_t playerMode, int16_t playerConfig, bool useExternalPlayer)
+{
+    PlayerConfigLayout l;
+    l.stopButtons = !useExternalPlayer;
+    if (playerType == 1) {
+        l.ingressiNonUsati = false;
+        l.monitor = l.imod = l.micpMirs = l.tpcm = true;
+    } else if (playerType == 4) {
+        l.extraFrame = true;
+        if (playerMode == 1) {
+            l.ingressiNonUsati = false;
+            l.imod = l.micpMirs = l.tpcm = true;
+        } else if (playerMode == 2) {
+            l.ingressiNonUsati = true;
+            l.scheduleButton = l.playerPanel = true;
+        } else {
+            l.ingressiNonUsati = true;
+            l.tpcm = l.playlistButton = l.playerPanel = true;
+        }
+    } else {
+        l.ingressiNonUsati = !richiedeDatabaseIngressi(playerType, playerConfig, playerMode);
+        l.imod = l.micpMirs = l.tpcm = l.playlistButton = true;
+    }
+    l.inputs = !l.ingressiNonUsati;
+    return l;
+}
+
+QString modeTextFromDescription(const QString& description)
+{
+    QString mode;
+    const qsizetype open = description.indexOf(QLatin1Char('('));
+    if (open >= 0) {
+        const qsizetype close = description.indexOf(QLatin1Char(')'));
+        if (close > open)
+            mode = description.mid(open + 1, close - open - 1);
+    } else {
+        const QLatin1String marker("Oska Player");
+        const qsizetype at = description.indexOf(marker, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            mode = description.mid(at + marker.size());
+    }
+    return mode.trimmed();
+}
+
+bool use485FromText(const QString& value)
+{
+    const auto v = numbertext::parse(value);
+    return v && *v == 1.0;
+}

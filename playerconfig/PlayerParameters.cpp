@@ -1,0 +1,147 @@
+#include "playerconfig/PlayerParameters.h"
+
+#include "playerconfig/LevelTables.h"
+#include "shell/Ini.h"
+#include "shell/NumberText.h"
+#include "shell/PathFunctions.h"
+
+#include <cerrno>
+
+namespace {
+
+constexpr int kTpcmMax = 255;
+const QString kSection = QStringLiteral("Config");
+
+enum KeyIndex { LOUT, LLOU, LTRE, LBAS, MOMN, IMOD, TPCM, MICP, MIRS };
+
+void applyLevel(const QString& stored, int16_t* position)
+{
+    if (const auto v = numbertext::toInt16InRange(stored, kLevelMin, kLevelMax))
+        *position = static_cast<int16_t>(*v);
+}
+
+bool plainDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+} // namespace
+
+QString configTxtPath(const QString& projectFolder)
+{
+    return AggiungiBackslash(projectFolder) + QStringLiteral("Config.txt");
+}
+
+StoredParameterTexts readStoredParameters(const QString& projectFolder)
+{
+    StoredParameterTexts texts;
+    const QString file = configTxtPath(projectFolder);
+    for (size_t i = 0; i < kPlayerParameterKeys.size(); ++i)
+        texts[i] = LeggiIni(file, kSection, QLatin1String(kPlayerParameterKeys[i]), QString());
+    return texts;
+}
+
+PlayerParameters applyStoredParameters(const StoredParameterTexts& stored, PlayerParameters p)
+{
+    applyLevel(stored[LOUT], &p.volume);
+    applyLevel(stored[LLOU], &p.loudness);
+    applyLevel(stored[LTRE], &p.treble);
+    applyLevel(stored[LBAS], &p.bass);
+    p.monitorOn = stored[MOMN] == QLatin1String("1");
+    p.activeLow = stored[IMOD] != QLatin1String("0");
+
+    const QString& tpcm = stored[TPCM];
+    if (tpcm == QLatin1String("0")) {
+        p.persistenceOn = false;
+        p.persistenceText = QStringLiteral("0");
+    } else {
+        // "" or a non-number keeps the box text and leaves ON selected.
+        p.persistenceOn = true;
+        if (const auto v = numbertext::parse(tpcm)) {
+            // The box's own rule, so an out-of-range value never reaches a
+            // later write; setting the text runs its change rule.
+            p.persistenceText = tpcmBoxRule(QString::number(numbertext::roundHalfToEven(*v), 'f', 0));
+            if (const auto on = tpcmSelectsOn(p.persistenceText))
+                p.persistenceOn = *on;
+        }
+    }
+
+    p.continuousPlay = stored[MICP] == QLatin1String("1");
+    p.restart = stored[MIRS] == QLatin1String("1");
+    return p;
+}
+
+StoredParameterTexts parameterTexts(const PlayerParameters& p)
+{
+    return {QString::number(p.volume),
+            QString::number(p.loudness),
+            QString::number(p.treble),
+            QString::number(p.bass),
+            flag(p.monitorOn),
+            flag(p.activeLow),
+            tpcmBoxRule(p.persistenceText),
+            flag(p.continuousPlay),
+            flag(p.restart)};
+}
+
+OpResult writePlayerParameters(const QString& projectFolder, const PlayerParameters& p)
+{
+    if (projectFolder.trimmed().isEmpty())
+        return OpResult::failed(QStringLiteral("No project folder"), ENOENT);
+    const QString file = configTxtPath(projectFolder);
+    const StoredParameterTexts texts = parameterTexts(p);
+    for (size_t i = 0; i < kPlayerParameterKeys.size(); ++i) {
+        const OpResult r = ScriviIni(file, kSection, QLatin1String(kPlayerParameterKeys[i]), texts[i]);
+        if (!r)
+            return OpResult::failed(file + QStringLiteral(": ") + r.message, r.errorNumber);
+    }
+    return OpResult::ok();
+}
+
+TpcmKey tpcmKeyPress(char16_t code)
+{
+    if (code == 13)
+        return TpcmKey::DiscardAndCommit;
+    if (code > 13 && !(code >= u'0' && code <= u'9'))
+        return TpcmKey::Discard;
+    return TpcmKey::Pass;
+}
+
+std::optional<bool> tpcmSelectsOn(const QString& text)
+{
+    const auto v = numbertext::parse(text);
+    if (!v)
+        return std::nullopt;
+    return *v != 0.0;
+}
+
+QString tpcmBoxRule(const QString& text)
+{
+    const auto v = numbertext::parse(text);
+    if (!v)
+        return QStringLiteral("0");
+    const double whole = numbertext::roundHalfToEven(*v);
+    if (whole > kTpcmMax)
+        return QString::number(kTpcmMax);
+    if (whole < 0)
+        return QStringLiteral("0");
+    if (plainDigits(text))
+        return text;
+    return QString::number(static_cast<int>(whole));
+}
+
+QStringList activeLowNoticeKeys(int16_t playerType, int16_t playerMode)
+{
+    if (playerType == 1)
+        return {QStringLiteral("0040052"), QStringLiteral("0040053")};
+    if (playerType == 4 && playerMode == 1)
+        return {QStringLiteral("0040055"), QStringLiteral("0040056")};
+    return {};
+}
