@@ -128,7 +128,8 @@ OpResult ApriReportHTML(QString& name, const QString& /*title*/)
         return failure(ENOENT);
     // Without a separator the name can only leave the project folder as "." or
     // ".."; a project called "Vol..2" keeps its report.
-    if (!isPlainFileName(name))
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name == QLatin1String(".") || name == QLatin1String(".."))
         return failure(EINVAL);
 
     const QString folder = AggiungiBackslash(st.PercorsoProgetto);
