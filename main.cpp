@@ -1,4 +1,4 @@
-#include "shell/windows/Main.h"
+#include "app/Main.h"
 #include "shell/windows/QtPlatform.h"
 #include "shell/ProgramFolder.h"
 

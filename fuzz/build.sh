@@ -8,5 +8,5 @@ build="${1:-/tmp/tirk-fuzz-build}"
 if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$here" "$build/CMakeCache.txt"; then
   rm -rf "$build"
 fi
-cmake -S "$here" -B "$build" -G "Unix Makefiles" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake -S "$here" -B "$build" -G "Unix Makefiles" -DCMAKE_CXX_COMPILER=clang++ -DTIRK_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$build" --target fuzz_mp3info -j4 >/dev/null

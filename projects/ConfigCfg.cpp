@@ -23,7 +23,7 @@ QString cartellaSenzaSeparatore(QString path)
 
 } // namespace
 
-QByteArray testoConfigCfg(const ProgramState& s, const QString& use485)
+QByteArray testoConfigCfg(const ProgramState::Project& s, const QString& use485)
 {
     QString text;
     const auto line = [&text](const QString& l) { text += l + QStringLiteral("\r\n"); };
@@ -42,7 +42,7 @@ QByteArray testoConfigCfg(const ProgramState& s, const QString& use485)
 
 OpResult AggiornaFile_ConfigCFG()
 {
-    ProgramState& s = state();
+    ProgramState::Project& s = state().project;
     if (s.ProjectName.isEmpty())
         s.ProjectName = EstraiNomeFile(cartellaSenzaSeparatore(s.PercorsoProgetto));
     // An empty project folder would put the file in the root folder.

@@ -4,14 +4,14 @@
 #include <QByteArray>
 #include <QString>
 
-struct ProgramState;
+#include "shell/ProgramState.h"
 
 // Config.cfg, the project's identity file: section [CONFIG] with the eight
 // identity lines and, when the project had one, Use485 last.
 
 // The file's bytes for the identity values of `s`: CR LF lines in a fixed
 // order; the Use485 line only when `use485` is not empty.
-QByteArray testoConfigCfg(const ProgramState& s, const QString& use485);
+QByteArray testoConfigCfg(const ProgramState::Project& s, const QString& use485);
 
 // Rewrites the current project's Config.cfg whole from the program state,
 // keeping an existing Use485 value. An empty ProjectName is first set to the

@@ -6,7 +6,7 @@
 
 QString projectDatabasePath(const QString& fileName)
 {
-    const QString folder = state().PercorsoProgetto;
+    const QString folder = state().project.PercorsoProgetto;
     if (folder.isEmpty())
         return {};
     return AggiungiBackslash(folder) + fileName;

@@ -1,5 +1,5 @@
 #include "projects/PlayerConfigHandOff.h"
-#include "shell/windows/frmMain.h"
+#include "shell/windows/AppHooks.h"
 
 RegistroPlayerConfig& registroPlayerConfig()
 {
@@ -14,5 +14,5 @@ void mostraPlayerConfig()
     ++registroPlayerConfig().mostrato;
     // Until the configuration window exists the user goes back to the main
     // menu, so the program never ends or keeps running without a window.
-    frmMain::instance().show();
+    showMainMenu();
 }

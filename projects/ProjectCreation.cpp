@@ -55,7 +55,7 @@ QString percorsoModelloConfig(int16_t playerMode)
 
 EsitoCreazione riempiNuovoProgetto()
 {
-    ProgramState& s = state();
+    ProgramState::Project& s = state().project;
     const QString folder = AggiungiBackslash(s.PercorsoProgetto);
     QStringList made;
     const auto fallisce = [&](EsitoCreazione::Passo passo, const OpResult& r) {

@@ -21,7 +21,7 @@ bool haFile(const QString& folder, const QString& name)
 }
 
 // The identity values of the project opened before must not leak into this one.
-void dimenticaIdentita(ProgramState& s)
+void dimenticaIdentita(ProgramState::Project& s)
 {
     s.ProjectName.clear();
     s.PlayerName.clear();
@@ -65,7 +65,7 @@ EsitoCaricamento caricaIdentitaProgetto(const QString& percorsoDaCaricare)
     if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir())
         return {};
 
-    ProgramState& s = state();
+    ProgramState::Project& s = state().project;
     s.PercorsoProgetto = percorsoDaCaricare;
     const QString folder = s.PercorsoProgetto;
     if (!haFile(folder, QStringLiteral("config.txt")))

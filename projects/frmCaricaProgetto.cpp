@@ -92,7 +92,7 @@ void frmCaricaProgetto::onLoad()
     LocalizzaForm(*this, 8);
     auto* list = control<QListWidget>(QStringLiteral("lstProgetti"));
     list->clear();
-    list->addItems(elencoProgetti(state().ProjectsDir));
+    list->addItems(elencoProgetti(state().settings.ProjectsDir));
     if (list->count() > 0)
         list->setCurrentRow(0);
     PercorsoDaCaricare.clear();
@@ -108,7 +108,7 @@ void frmCaricaProgetto::picOpen_Click()
     if (entry.trimmed().isEmpty())
         return;
     platform().setBusyCursor(true);
-    PercorsoDaCaricare = AggiungiBackslash(state().ProjectsDir) + entry;
+    PercorsoDaCaricare = AggiungiBackslash(state().settings.ProjectsDir) + entry;
     OrigineCaricamento = kProgettoDaDisco;
     CaricaProgetto();
 }

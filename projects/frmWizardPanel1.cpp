@@ -8,7 +8,6 @@
 #include "shell/ProgramState.h"
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/Localize.h"
-#include "shell/windows/frmMain.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -114,8 +113,8 @@ void frmWizardPanel1::onLoad()
 {
     platform().setBusyCursor(true);
     m_versoPlayerConfig = false;
-    state().PlayerConfig = 0;
-    state().PlayerMode = 1;
+    state().project.PlayerConfig = 0;
+    state().project.PlayerMode = 1;
     LocalizzaForm(*this, 16);
     if (const QString caption = LeggiStringaLingua(QStringLiteral("0020000")); !caption.isEmpty())
         widget()->setWindowTitle(caption);
@@ -145,11 +144,11 @@ void frmWizardPanel1::optPanel_Click(int index)
 void frmWizardPanel1::AggiornaPlayerMode()
 {
     if (option(1)->isChecked())
-        state().PlayerMode = 1;
+        state().project.PlayerMode = 1;
     else if (option(2)->isChecked())
-        state().PlayerMode = 2;
+        state().project.PlayerMode = 2;
     else if (option(21)->isChecked())
-        state().PlayerMode =
+        state().project.PlayerMode =
             static_cast<int16_t>(control<QComboBox>(QStringLiteral("cmbPlaylist"))->currentData().toInt());
 }
 
@@ -168,7 +167,8 @@ void frmWizardPanel1::picGoOn_Click()
         return;
     AggiornaPlayerMode();
     Clessidra clessidra;
-    ProgramState& s = state();
+    ProgramState::Project& s = state().project;
+    const QString projectsDir = state().settings.ProjectsDir;
 
     QString desc = QStringLiteral("Tirk (");
     if (s.PlayerMode == 1)
@@ -182,7 +182,7 @@ void frmWizardPanel1::picGoOn_Click()
 
     auto* box = control<QLineEdit>(QStringLiteral("txtNomeProgetto"));
     const QString name = box->text();
-    const VerificaNome check = verificaNomeProgetto(name, s.ProjectsDir);
+    const VerificaNome check = verificaNomeProgetto(name, projectsDir);
     if (check == VerificaNome::CarattereVietato)
         return; // the note beside the box lists the characters
     if (check == VerificaNome::Vuoto) {
@@ -193,7 +193,7 @@ void frmWizardPanel1::picGoOn_Click()
         return;
     }
     s.ProjectName = name;
-    s.PercorsoProgetto = percorsoNuovoProgetto(s.ProjectsDir, name);
+    s.PercorsoProgetto = percorsoNuovoProgetto(projectsDir, name);
     if (check == VerificaNome::CartellaEsistente) {
         clessidra.rilascia();
         platform().messageBox(LeggiStringaLingua(QStringLiteral("0030010")), LeggiStringaLingua(QStringLiteral("0030007")),
@@ -238,20 +238,11 @@ void frmWizardPanel1::picGoOn_Click()
 void frmWizardPanel1::picGoBack_Click()
 {
     Clessidra clessidra;
-    frmDaMostrare = &frmMain::instance();
     letEventsRun();
     unload();
 }
 
 void frmWizardPanel1::picHelp_Click() { MostraHelpDocumento(); }
-
-bool frmWizardPanel1::onQueryUnload()
-{
-    // The close box, like Back, goes back to the main menu.
-    if (!m_versoPlayerConfig)
-        frmDaMostrare = &frmMain::instance();
-    return true;
-}
 
 void frmWizardPanel1::onUnload()
 {

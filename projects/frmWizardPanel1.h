@@ -14,9 +14,9 @@ class frmWizardPanel1 final : public Form {
 public:
     static frmWizardPanel1& instance();
 
-    // The window shown when the wizard closes: the main menu after Back or
-    // the close box. (After a creation the project goes to the player
-    // configuration window instead.)
+    // The window shown when the wizard closes by Back, Esc or the close box;
+    // the caller (the main menu) sets it before showing the wizard. After a
+    // creation the project goes to the player configuration window instead.
     Form* frmDaMostrare = nullptr;
     // No caller sets it: Go on always creates the project folder.
     bool NonCreareDirectory = false;
@@ -30,7 +30,6 @@ public:
 protected:
     void buildControls(QWidget* root) override;
     void onLoad() override;
-    bool onQueryUnload() override;
     void onUnload() override;
     bool hasHelp() const override { return true; }
     void onHelp() override { picHelp_Click(); }

@@ -279,7 +279,7 @@ private:
 
 void setCopyFaultForTests(std::function<int(const QString&, qint64)> hook) { g_fault = std::move(hook); }
 
-OpResult copyFiles(const QList<CopyPair>& pairs, const CopyProgressFn& progress)
+OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress)
 {
     Planner plan;
     for (const CopyPair& pair : pairs)
@@ -325,7 +325,7 @@ OpResult copyFiles(const QList<CopyPair>& pairs, const CopyProgressFn& progress)
     return OpResult::ok();
 }
 
-OpResult coppieDaListe(QString& sources, QString& destinations, QList<CopyPair>* pairs)
+OpResult pairsFromLists(QString& sources, QString& destinations, QList<CopyPair>* pairs)
 {
     if (sources.startsWith(QLatin1Char('|')))
         sources.remove(0, 1);

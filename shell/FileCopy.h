@@ -33,12 +33,12 @@ using CopyProgressFn = std::function<bool(const CopyProgress&)>;
 // Ok, Cancelled (the callback asked to stop; files already copied stay), or
 // Failed with the first failure's message and errno. A file cut short by a
 // stop or a failure is removed; the file it was to replace stays as it was.
-OpResult copyFiles(const QList<CopyPair>& pairs, const CopyProgressFn& progress = {});
+OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress = {});
 
 // The two "|"-separated lists of older callers paired by position. A leading
 // "|" is dropped from both texts, also in the caller's variables. Fails when
 // the lists differ in length.
-OpResult coppieDaListe(QString& sources, QString& destinations, QList<CopyPair>* pairs);
+OpResult pairsFromLists(QString& sources, QString& destinations, QList<CopyPair>* pairs);
 
 // Tests make a copy fail: the hook gets the destination and the bytes written
 // so far before every block and returns an errno value to fail with (0 lets

@@ -32,7 +32,7 @@ void createMissingIni(const QString& file)
 {
     platform().messageBox(QStringLiteral("Unable to find configuration file.File will be created"),
                           QStringLiteral("Configuration file not found"), Platform::Icon::Exclamation);
-    if (state().DebugAbilitato)
+    if (state().settings.DebugAbilitato)
         ScriviLog(QStringLiteral("Read file ") + file + QStringLiteral(": File non found.File will be crated"));
     letEventsRun();
     QFile f(file);
@@ -75,7 +75,7 @@ OpResult ScriviIni(const QString& file, const QString& section, const QString& k
     const QString path = resolveNoCase(file);
     QByteArray bytes;
     if (!QFileInfo(path).isFile() || !readWholeFile(path, &bytes)) {
-        if (state().DebugAbilitato)
+        if (state().settings.DebugAbilitato)
             ScriviLog(QStringLiteral("Scrittura file ") + file + QStringLiteral("Sezione [") + section +
                       QStringLiteral("] Parametro=") + key + QStringLiteral(" Valore=") + value +
                       QStringLiteral(" : Errore lettura parametri - errore:file inesistente"));

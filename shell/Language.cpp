@@ -49,16 +49,16 @@ void ImpostaFileLingua()
         LeggiIni(settingsFilePath(), QStringLiteral("Config"), QStringLiteral("LanguageFile"), QString());
     const QString folder = AggiungiBackslash(languageFolder());
     if (!chosen.isEmpty() && !chosen.contains(kSep) && fileExistsNoCase(folder + chosen)) {
-        state().FileLingua = resolveNoCase(folder + chosen);
+        state().settings.FileLingua = resolveNoCase(folder + chosen);
         return;
     }
     const QString italian = folder + QStringLiteral("Italiano.lan");
     if (platform().systemLocaleId() == kLocaleItalian && fileExistsNoCase(italian)) {
-        state().FileLingua = resolveNoCase(italian);
+        state().settings.FileLingua = resolveNoCase(italian);
         return;
     }
     const QString english = folder + QStringLiteral("English.lan");
-    state().FileLingua = resolveNoCase(english);
+    state().settings.FileLingua = resolveNoCase(english);
     if (!fileExistsNoCase(english)) {
         platform().messageBox(QStringLiteral("Unable to locate the language file 'English.lan'\r\n"
                                              "Copy the language file in the language directory\r\n"
@@ -81,7 +81,7 @@ QString LeggiIniLingua(const QString& file, const QString& section, const QStrin
 QString LeggiStringaLingua(const QString& key)
 {
     // A missing language file reads as "" through the language reader itself.
-    return LeggiIniLingua(state().FileLingua, QStringLiteral("Strings"), key, QString());
+    return LeggiIniLingua(state().settings.FileLingua, QStringLiteral("Strings"), key, QString());
 }
 
 QString T(int window, int item)
@@ -93,7 +93,7 @@ QString T(int window, int item)
 QString percorsoHelp()
 {
     const QString folder = AggiungiBackslash(programFolder()) + QStringLiteral("Help") + kSep;
-    const QString name = LeggiIniLingua(state().FileLingua, QStringLiteral("HelpFiles"), QStringLiteral("001"), QString());
+    const QString name = LeggiIniLingua(state().settings.FileLingua, QStringLiteral("HelpFiles"), QStringLiteral("001"), QString());
     // Only a plain file name inside Help/ is opened, never a path elsewhere.
     if (name.isEmpty() || name.contains(kSep) || name.contains(QLatin1Char('\\')) || name == QLatin1String("..") ||
         name == QLatin1String("."))

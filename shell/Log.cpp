@@ -1,8 +1,6 @@
 #include "shell/Log.h"
-#include "shell/Ini.h"
 #include "shell/PathFunctions.h"
 #include "shell/ProgramFolder.h"
-#include "shell/ProgramState.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,17 +19,4 @@ void ScriviLog(const QString& text)
     if (!f.open(QIODevice::Append))
         return;
     f.write((now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text).toUtf8() + "\r\n");
-}
-
-void InizializzaLog()
-{
-    if (LeggiIni(settingsFilePath(), QStringLiteral("Config"), QStringLiteral("EnableDebug"), QString()) !=
-        QLatin1String("1")) {
-        state().DebugAbilitato = false;
-        return;
-    }
-    state().DebugAbilitato = true;
-    const QString folder = logFolder();
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
-        state().DebugAbilitato = false;
 }

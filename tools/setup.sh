@@ -1,37 +1,50 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, builds, and then either runs
 # the program from its installed program folder ("run") or runs every test ("test").
+#   run   what building and running the program needs
+#   test  that, plus what the tests, benchmarks and fuzzing need; warnings fail the build
 set -euo pipefail
 mode=${1:-test}
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${TIRK_BUILD_DIR:-$here/build}
 jobs=$(nproc 2>/dev/null || echo 4)
 
-packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev libsqlite3-dev libgtest-dev libbenchmark-dev
-          clang libclang-rt-14-dev lame sox gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+run_packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev libsqlite3-dev
+              gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev lame sox)
+case "$mode" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
   sudo_cmd=(); [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  # Another installation running at the same time holds the package manager's
+  # lock: wait for it rather than fail.
+  wait_lock=(-o DPkg::Lock::Timeout=900)
+  "${sudo_cmd[@]}" apt-get "${wait_lock[@]}" update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get "${wait_lock[@]}" install -y --no-install-recommends "${missing[@]}"
 fi
-
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$jobs"
 
 case "$mode" in
   run)
+    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DTIRK_BUILD_TESTS=OFF -DTIRK_BUILD_BENCH=OFF -DTIRK_WARNINGS_AS_ERRORS=OFF >/dev/null
+    cmake --build "$build" -j"$jobs" --target TirkSoftware
     prefix=${TIRK_PROGRAM_DIR:-$HOME/TirkSoftware}
     cmake --install "$build" --prefix "$prefix" >/dev/null
     shift || true
     exec "$prefix/TirkSoftware" "$@"
     ;;
   test)
+    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DTIRK_BUILD_TESTS=ON -DTIRK_BUILD_BENCH=ON -DTIRK_WARNINGS_AS_ERRORS=ON >/dev/null
+    cmake --build "$build" -j"$jobs"
     ctest --test-dir "$build" -j"$jobs" --output-on-failure
     ;;
-  *)
-    echo "usage: $0 run|test" >&2; exit 2;;
 esac

@@ -79,7 +79,7 @@ bool readLines(const QString& file, QStringList* lines)
 template <typename Take>
 void appendLinesOf(const QString& file, Take take)
 {
-    if (!state().ReportAperto)
+    if (!state().report.ReportAperto)
         return;
     QStringList lines;
     if (!readLines(file, &lines))
@@ -89,7 +89,7 @@ void appendLinesOf(const QString& file, Take take)
         if (!take(trimBlanks(raw)))
             break;
         letEventsRun();
-        if (!state().ReportAperto || g_reportNumber != report)
+        if (!state().report.ReportAperto || g_reportNumber != report)
             break;
     }
 }
@@ -119,12 +119,12 @@ OpResult checkWritable(const QString& folder, const QString& target)
 OpResult ApriReportHTML(QString& name, const QString& /*title*/)
 {
     ProgramState& st = state();
-    if (st.ReportAperto)
+    if (st.report.ReportAperto)
         ChiudiReportHTML();
 
     if (name.isEmpty())
-        name = st.ProjectName;
-    if (st.PercorsoProgetto.isEmpty())
+        name = st.project.ProjectName;
+    if (st.project.PercorsoProgetto.isEmpty())
         return failure(ENOENT);
     // Without a separator the name can only leave the project folder as "." or
     // ".."; a project called "Vol..2" keeps its report.
@@ -132,23 +132,23 @@ OpResult ApriReportHTML(QString& name, const QString& /*title*/)
         name == QLatin1String(".") || name == QLatin1String(".."))
         return failure(EINVAL);
 
-    const QString folder = AggiungiBackslash(st.PercorsoProgetto);
+    const QString folder = AggiungiBackslash(st.project.PercorsoProgetto);
     const QString target = folder + name + QStringLiteral(".htm");
-    if (OpResult r = checkWritable(st.PercorsoProgetto, target); !r)
+    if (OpResult r = checkWritable(st.project.PercorsoProgetto, target); !r)
         return r;
 
     g_page.clear();
     ++g_reportNumber;
-    st.FileReport = target;
-    st.NumFileReport = 1;
-    st.ReportAperto = true;
+    st.report.FileReport = target;
+    st.report.NumFileReport = 1;
+    st.report.ReportAperto = true;
 
     const QString templ = reportResource(QStringLiteral("report.htm"));
     if (fileExistsNoCase(templ))
         CopiaTemplateHTML(templ);
 
     // A picture already in the project folder is the user's: it stays.
-    for (const QString picture : {QStringLiteral("logo_menu.jpg"), QStringLiteral("sf_menu.jpg")}) {
+    for (const QString& picture : {QStringLiteral("logo_menu.jpg"), QStringLiteral("sf_menu.jpg")}) {
         if (fileExistsNoCase(folder + picture))
             continue;
         QByteArray bytes;
@@ -161,7 +161,7 @@ OpResult ApriReportHTML(QString& name, const QString& /*title*/)
 
 void ScriviRigaHTML(const QString& line)
 {
-    if (!state().ReportAperto)
+    if (!state().report.ReportAperto)
         return;
     g_page += line.toUtf8();
     g_page += "\r\n";
@@ -170,14 +170,14 @@ void ScriviRigaHTML(const QString& line)
 OpResult ChiudiReportHTML()
 {
     ProgramState& st = state();
-    if (!st.ReportAperto)
+    if (!st.report.ReportAperto)
         return failure(EBADF);
     ScriviRigaHTML(kBodyClose);
     ScriviRigaHTML(QStringLiteral("</HTML>"));
-    const OpResult written = writeFileSafely(st.FileReport, std::exchange(g_page, QByteArray()));
+    const OpResult written = writeFileSafely(st.report.FileReport, std::exchange(g_page, QByteArray()));
     // Closed before events run, so a window reacting to them cannot close it again.
-    st.ReportAperto = false;
-    st.NumFileReport = 0;
+    st.report.ReportAperto = false;
+    st.report.NumFileReport = 0;
     letEventsRun();
     return written;
 }

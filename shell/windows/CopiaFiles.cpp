@@ -16,25 +16,25 @@ constexpr int kRefreshMs = 100;
 
 void setCopyWindowDelayForTests(int milliseconds) { g_windowDelayMs = milliseconds; }
 
-frmCopiaFiles& frmCopiaFiles::instance()
+frmCopyProgress& frmCopyProgress::instance()
 {
-    static frmCopiaFiles f;
+    static frmCopyProgress f;
     return f;
 }
 
-void frmCopiaFiles::buildControls(QWidget* root)
+void frmCopyProgress::buildControls(QWidget* root)
 {
     ProgressLook::build(root, QStringLiteral("Copy"));
     for (const char* name : {"picAnnulla", "lblAnnulla"})
         connect(root->findChild<ClickableLabel*>(QLatin1String(name)), &ClickableLabel::clicked, this,
-                &frmCopiaFiles::picAnnulla_Click);
+                &frmCopyProgress::picAnnulla_Click);
     // Input goes to this window only while it shows, without a modal loop of
     // its own: the copy itself drives it.
     root->setWindowModality(Qt::ApplicationModal);
     root->setProperty("tirkModalWithoutLoop", true);
 }
 
-void frmCopiaFiles::onLoad()
+void frmCopyProgress::onLoad()
 {
     const QString caption = T(20, 0);
     if (!caption.isEmpty())
@@ -48,9 +48,9 @@ void frmCopiaFiles::onLoad()
     SempreInPrimoPiano(widget(), true);
 }
 
-void frmCopiaFiles::onUnload() { SempreInPrimoPiano(widget(), false); }
+void frmCopyProgress::onUnload() { SempreInPrimoPiano(widget(), false); }
 
-void frmCopiaFiles::picAnnulla_Click()
+void frmCopyProgress::picAnnulla_Click()
 {
     if (!isLoaded() || m_annullato)
         return;
@@ -59,7 +59,7 @@ void frmCopiaFiles::picAnnulla_Click()
     letEventsRun();
 }
 
-bool frmCopiaFiles::avanzamento(const CopyProgress& p)
+bool frmCopyProgress::avanzamento(const CopyProgress& p)
 {
     if (!isLoaded() && m_inizio.elapsed() >= g_windowDelayMs) {
         show();
@@ -83,23 +83,23 @@ bool frmCopiaFiles::avanzamento(const CopyProgress& p)
 
 OpResult CopiaFiles(const QList<CopyPair>& pairs)
 {
-    frmCopiaFiles& w = frmCopiaFiles::instance();
+    frmCopyProgress& w = frmCopyProgress::instance();
     w.m_annullato = false;
     w.m_inizio.start();
     w.m_ultimoAggiornamento.invalidate();
-    const OpResult result = copyFiles(pairs, [&w](const CopyProgress& p) { return w.avanzamento(p); });
+    const OpResult result = copyPairs(pairs, [&w](const CopyProgress& p) { return w.avanzamento(p); });
     if (w.isLoaded())
         w.unload();
     letEventsRun();
     if (result.isCancelled())
-        state().AnnullaOperazione = true;
+        state().answers.AnnullaOperazione = true;
     return result;
 }
 
 OpResult CopiaFiles(QString& sorgenti, QString& destinazioni)
 {
     QList<CopyPair> pairs;
-    if (OpResult r = coppieDaListe(sorgenti, destinazioni, &pairs); !r)
+    if (OpResult r = pairsFromLists(sorgenti, destinazioni, &pairs); !r)
         return r;
     return CopiaFiles(pairs);
 }

@@ -7,7 +7,7 @@
 
 // Copies the pairs with the copy window and its Cancel (shown once the copy
 // lasts long enough to be worth watching). A cancel by the user sets
-// state().AnnullaOperazione; failures come back in the result for the caller
+// state().answers.AnnullaOperazione; failures come back in the result for the caller
 // to report.
 OpResult CopiaFiles(const QList<CopyPair>& pairs);
 // The same for callers holding two "|"-separated lists (a leading "|" is
@@ -20,17 +20,17 @@ void setCopyWindowDelayForTests(int milliseconds);
 // The copy window: the look of the progress window, with the file being
 // copied as its stage text. While shown it takes the program's input, so no
 // other window can start work in the middle of a copy.
-class frmCopiaFiles final : public Form {
+class frmCopyProgress final : public Form {
     Q_OBJECT
 public:
-    static frmCopiaFiles& instance();
+    static frmCopyProgress& instance();
 
     bool annullato() const { return m_annullato; }
     void picAnnulla_Click();
 
 private:
     friend OpResult CopiaFiles(const QList<CopyPair>& pairs);
-    frmCopiaFiles() : Form(QStringLiteral("frmCopiaFiles")) {}
+    frmCopyProgress() : Form(QStringLiteral("frmCopyProgress")) {}
     void buildControls(QWidget* root) override;
     void onLoad() override;
     void onUnload() override;

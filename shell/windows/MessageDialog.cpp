@@ -21,10 +21,10 @@ frmSiNo& preparaFinestra(const QString& title, const QString& message)
 
 uint8_t ChiediSiNo(const QString& title, const QString& message)
 {
-    state().RispostaSiNo = 0;
+    state().answers.RispostaSiNo = 0;
     frmSiNo& f = preparaFinestra(title, message);
     f.show(true);
-    return state().RispostaSiNo;
+    return state().answers.RispostaSiNo;
 }
 
 void MostraAvviso(const QString& title, const QString& message, const QString& buttonText, bool error)

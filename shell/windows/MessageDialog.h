@@ -6,7 +6,7 @@
 // calling sequence (load, title, message and colour, optional single button,
 // modal showing).
 
-// A Yes/No question. Returns state().RispostaSiNo: 1 yes, 2 no, 0 closed with
+// A Yes/No question. Returns state().answers.RispostaSiNo: 1 yes, 2 no, 0 closed with
 // the close box.
 uint8_t ChiediSiNo(const QString& title, const QString& message);
 

@@ -31,7 +31,7 @@ void frmProgress::buildControls(QWidget* root)
 void frmProgress::onLoad()
 {
     LocalizzaForm(*this, 7);
-    state().AnnullaOperazione = false;
+    state().answers.AnnullaOperazione = false;
     ProgressLook::setBarWidth(widget(), 0);
     SempreInPrimoPiano(widget(), true);
     control<QTimer>(QStringLiteral("tmrCicla"))->start();
@@ -106,7 +106,7 @@ void frmProgress::picAnnulla_Click()
 {
     if (!isLoaded())
         return;
-    state().AnnullaOperazione = true;
+    state().answers.AnnullaOperazione = true;
     control<QLabel>(QStringLiteral("lblOperazione"))->setText(LeggiStringaLingua(QStringLiteral("70008")));
     letEventsRun();
 }

@@ -5,7 +5,7 @@
 
 // The progress window of the long operations: a bar, a percentage, an
 // optional file counter and the blinking stage text lblOperazione, kept on top
-// while loaded. Cancel only raises state().AnnullaOperazione; the running
+// while loaded. Cancel only raises state().answers.AnnullaOperazione; the running
 // operation tests it and stops by itself.
 //
 // Use: set ProgMax (and TotFile when counting files), load() or show() the

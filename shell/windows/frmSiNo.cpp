@@ -155,7 +155,7 @@ void frmSiNo::cmdSi_Click()
 {
     if (!isLoaded())
         return;
-    state().RispostaSiNo = 1;
+    state().answers.RispostaSiNo = 1;
     unload();
 }
 
@@ -163,7 +163,7 @@ void frmSiNo::cmdNo_Click()
 {
     if (!isLoaded())
         return;
-    state().RispostaSiNo = 2;
+    state().answers.RispostaSiNo = 2;
     unload();
 }
 

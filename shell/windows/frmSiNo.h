@@ -6,7 +6,7 @@
 class QLabel;
 
 // The program's own message window, shown modal: a Yes/No question answered in
-// state().RispostaSiNo (1 yes, 2 no, untouched when closed with the close box),
+// state().answers.RispostaSiNo (1 yes, 2 no, untouched when closed with the close box),
 // or a one-button notice after MostraSoloOk. Every load starts from the design:
 // both buttons, the captions of the language file, the blue message colour and
 // the title "Question".

@@ -11,7 +11,7 @@ protected:
     void setIdentity(const QString& name, const QString& player, int16_t type, int16_t config, const QString& desc,
                      int16_t mode, int16_t analyzer)
     {
-        ProgramState& s = state();
+        ProgramState::Project& s = state().project;
         s.ProjectName = name;
         s.PlayerName = player;
         s.PlayerType = type;
@@ -61,7 +61,7 @@ TEST_F(ConfigCfgTest, WritesTheIdentityLinesByteForByteForEachKind)
     };
     for (const KindCase& c : cases) {
         const QString name = QString::fromUtf8(c.name);
-        state().PercorsoProgetto = makeProject(name, {});
+        state().project.PercorsoProgetto = makeProject(name, {});
         setIdentity(name, QLatin1String(c.player), c.type, c.config, QLatin1String(c.desc), c.mode, c.analyzer);
         ASSERT_TRUE(AggiornaFile_ConfigCFG().isOk()) << c.name;
         EXPECT_EQ(bytesOf(project(name) + QStringLiteral("/Config.cfg")), c.expected) << c.name;
@@ -89,7 +89,7 @@ TEST_F(ConfigCfgTest, KeepsAUse485ValueAsTheNinthLineAndDropsEveryOtherKey)
     };
     for (const Case& c : cases) {
         const QString folder = makeProject(QStringLiteral("Bar"), {{QLatin1String(c.fileName), c.old}});
-        state().PercorsoProgetto = folder;
+        state().project.PercorsoProgetto = folder;
         setIdentity(QStringLiteral("Bar"), QStringLiteral("Tirk"), 4, 0, QStringLiteral("Tirk (Inputs)"), 1, 0);
         ASSERT_TRUE(AggiornaFile_ConfigCFG().isOk()) << c.name;
         EXPECT_EQ(bytesOf(folder + QStringLiteral("/Config.cfg")), c.expected) << c.name;
@@ -100,17 +100,17 @@ TEST_F(ConfigCfgTest, KeepsAUse485ValueAsTheNinthLineAndDropsEveryOtherKey)
 
 TEST_F(ConfigCfgTest, AnEmptyProjectNameBecomesTheFolderName)
 {
-    state().PercorsoProgetto = makeProject(QStringLiteral("Shop"), {});
+    state().project.PercorsoProgetto = makeProject(QStringLiteral("Shop"), {});
     setIdentity(QString(), QStringLiteral("Tirk"), 4, 0, QStringLiteral("Tirk (Scheduled)"), 2, 0);
     ASSERT_TRUE(AggiornaFile_ConfigCFG().isOk());
-    EXPECT_EQ(state().ProjectName, QStringLiteral("Shop"));
+    EXPECT_EQ(state().project.ProjectName, QStringLiteral("Shop"));
     EXPECT_TRUE(bytesOf(project(QStringLiteral("Shop/Config.cfg"))).startsWith("[CONFIG]\r\nProjectName=Shop\r\n"));
 }
 
 TEST_F(ConfigCfgTest, AFailedWriteKeepsTheOldFileAndTellsTheCaller)
 {
     const QByteArray old = "[CONFIG]\r\nProjectName=Keep\r\nPlayerType=4\r\nPlayerMode=2\r\nUse485=1\r\n";
-    state().PercorsoProgetto = makeProject(QStringLiteral("Keep"), {{QStringLiteral("Config.cfg"), old}});
+    state().project.PercorsoProgetto = makeProject(QStringLiteral("Keep"), {{QStringLiteral("Config.cfg"), old}});
     setIdentity(QStringLiteral("Keep"), QStringLiteral("Tirk"), 4, 0, QStringLiteral("Tirk (Scheduled)"), 2, 0);
     setWriteFaultForTests([](const QString&) { return ENOSPC; });
 
@@ -125,9 +125,9 @@ TEST_F(ConfigCfgTest, AFailedWriteKeepsTheOldFileAndTellsTheCaller)
 TEST_F(ConfigCfgTest, RefusesAMissingOrEmptyProjectFolder)
 {
     setIdentity(QStringLiteral("X"), QStringLiteral("Tirk"), 4, 0, QString(), 1, 0);
-    state().PercorsoProgetto.clear();
+    state().project.PercorsoProgetto.clear();
     EXPECT_TRUE(AggiornaFile_ConfigCFG().isFailed());
-    state().PercorsoProgetto = project(QStringLiteral("Gone"));
+    state().project.PercorsoProgetto = project(QStringLiteral("Gone"));
     EXPECT_TRUE(AggiornaFile_ConfigCFG().isFailed());
     EXPECT_FALSE(QFileInfo::exists(project(QStringLiteral("Gone"))));
 }

@@ -427,10 +427,10 @@ TEST_F(DatabaseTest, AMissingDatabaseIsReportedAndNeverCreated)
     EXPECT_FALSE(rows.isOpen());
 
     // No project folder: nothing to open (an empty folder would be the root).
-    state().PercorsoProgetto.clear();
+    state().project.PercorsoProgetto.clear();
     EXPECT_EQ(projectDatabasePath(kSchedulerDatabase), QString());
     EXPECT_TRUE(db.open(projectDatabasePath(kSchedulerDatabase)).isFailed());
-    state().PercorsoProgetto = path(QStringLiteral("project"));
+    state().project.PercorsoProgetto = path(QStringLiteral("project"));
     EXPECT_EQ(projectDatabasePath(kSchedulerDatabase), file);
 }
 

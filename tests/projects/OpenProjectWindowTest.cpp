@@ -1,7 +1,7 @@
 #include "projects/frmCaricaProgetto.h"
 #include "shell/windows/ClickableLabel.h"
-#include "shell/windows/frmMain.h"
-#include "tests/projects/ProjectTestSupport.h"
+#include "app/frmMain.h"
+#include "tests/projects/ProjectWindowTestSupport.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -13,11 +13,11 @@ const QByteArray kTxt = "[Config]\r\nLOUT=14\r\n";
 const QByteArray kSchedule = "[CONFIG]\r\nProjectName=Other name\r\nPlayerType=4\r\nPlayerMode=2\r\n";
 const QByteArray kInputs = "[CONFIG]\r\nPlayerType=4\r\nPlayerMode=1\r\n";
 
-class OpenProjectWindowTest : public ProjectsTest {
+class OpenProjectWindowTest : public ProjectWindowsTest {
 protected:
     void SetUp() override
     {
-        ProjectsTest::SetUp();
+        ProjectWindowsTest::SetUp();
         makeProject(QStringLiteral("Beta"), {{QStringLiteral("Config.txt"), kTxt}, {QStringLiteral("Config.cfg"), kSchedule}});
         makeProject(QStringLiteral("alpha"), {{QStringLiteral("CONFIG.TXT"), kTxt}, {QStringLiteral("config.CFG"), kInputs}});
         makeProject(QStringLiteral("Gamma"), {{QStringLiteral("Config.txt"), kTxt}});
@@ -32,7 +32,6 @@ protected:
     }
     static frmCaricaProgetto& window() { return frmCaricaProgetto::instance(); }
     static QListWidget* list() { return window().control<QListWidget>(QStringLiteral("lstProgetti")); }
-    static void click(Form& form, const char* name) { form.control<ClickableLabel>(QLatin1String(name))->click(); }
     static void select(const QString& entry)
     {
         const auto found = list()->findItems(entry, Qt::MatchExactly);
@@ -75,9 +74,9 @@ TEST_F(OpenProjectWindowTest, OpenAndDoubleClickHandTheProjectOn)
             emit list()->itemDoubleClicked(list()->currentItem());
         EXPECT_FALSE(window().isLoaded()) << way;
         EXPECT_TRUE(frmMain::instance().isVisible()) << way << ": the menu stands in for the configuration window";
-        EXPECT_EQ(state().PercorsoProgetto, project(QStringLiteral("Beta"))) << way;
-        EXPECT_EQ(state().ProjectName, QStringLiteral("Other name")) << way;
-        EXPECT_EQ(state().PlayerMode, 2) << way;
+        EXPECT_EQ(state().project.PercorsoProgetto, project(QStringLiteral("Beta"))) << way;
+        EXPECT_EQ(state().project.ProjectName, QStringLiteral("Other name")) << way;
+        EXPECT_EQ(state().project.PlayerMode, 2) << way;
         EXPECT_EQ(registroPlayerConfig().Funzione, kProgettoDaDisco) << way;
         EXPECT_EQ(registroPlayerConfig().mostrato, 1) << way;
         EXPECT_EQ(m_fake->busyDepth, 0) << way;
@@ -102,8 +101,8 @@ TEST_F(OpenProjectWindowTest, AFailedOpeningKeepsTheWindowAsItWas)
 
 TEST_F(OpenProjectWindowTest, AnEmptyListOpensNothing)
 {
-    state().ProjectsDir = path(QStringLiteral("Empty"));
-    QDir().mkpath(state().ProjectsDir);
+    state().settings.ProjectsDir = path(QStringLiteral("Empty"));
+    QDir().mkpath(state().settings.ProjectsDir);
     openFromMenu();
     EXPECT_EQ(list()->count(), 0);
     click(window(), "picOpen");
@@ -135,7 +134,7 @@ TEST_F(OpenProjectWindowTest, BrowseOpensAnyFolderAndIgnoresACancel)
     m_fake->folderAnswers.enqueue(elsewhere + QLatin1Char('/'));
     click(window(), "picLoad");
     EXPECT_FALSE(window().isLoaded());
-    EXPECT_EQ(state().PercorsoProgetto, elsewhere);
+    EXPECT_EQ(state().project.PercorsoProgetto, elsewhere);
     EXPECT_EQ(registroPlayerConfig().Funzione, kProgettoDaDisco);
     EXPECT_EQ(registroPlayerConfig().mostrato, 1);
     EXPECT_EQ(m_fake->busyDepth, 0);
@@ -145,7 +144,7 @@ TEST_F(OpenProjectWindowTest, BackEscAndTheCloseBoxShowANewMainMenu)
 {
     for (int way = 0; way < 4; ++way) {
         openFromMenu();
-        state().PlayerType = 3;
+        state().project.PlayerType = 3;
         if (way == 0)
             click(window(), "picindietro");
         else if (way == 1)
@@ -157,7 +156,7 @@ TEST_F(OpenProjectWindowTest, BackEscAndTheCloseBoxShowANewMainMenu)
             window().widget()->close();
         EXPECT_FALSE(window().isLoaded()) << way;
         EXPECT_TRUE(frmMain::instance().isVisible()) << way;
-        EXPECT_EQ(state().PlayerType, 0) << way << ": the menu loaded again";
+        EXPECT_EQ(state().project.PlayerType, 0) << way << ": the menu loaded again";
         EXPECT_TRUE(window().frmDaMostrare == nullptr) << way;
     }
     EXPECT_EQ(registroPlayerConfig().mostrato, 0);

@@ -19,9 +19,9 @@ struct LoadCase {
     QMap<QString, QByteArray> files;
     Tipo expected;
     const char* missing; // the file the refusal names
-    int16_t type, config, mode;
-    const char* playerName;
-    const char* projectName;
+    int16_t type = 0, config = 0, mode = 0;
+    const char* playerName = "";
+    const char* projectName = "";
 };
 
 TEST_F(ProjectLoaderTest, OutcomesByFolderContent)
@@ -76,14 +76,14 @@ TEST_F(ProjectLoaderTest, OutcomesByFolderContent)
         const EsitoCaricamento e = caricaIdentitaProgetto(folder);
         EXPECT_EQ(e.tipo, c.expected) << c.name;
         EXPECT_EQ(e.fileMancante, QLatin1String(c.missing)) << c.name;
-        EXPECT_EQ(state().PercorsoProgetto, folder) << c.name;
+        EXPECT_EQ(state().project.PercorsoProgetto, folder) << c.name;
         EXPECT_TRUE(m_fake->messages.isEmpty()) << c.name << ": the window shows the message";
         if (c.expected == Tipo::Caricato) {
-            EXPECT_EQ(state().PlayerType, c.type) << c.name;
-            EXPECT_EQ(state().PlayerConfig, c.config) << c.name;
-            EXPECT_EQ(state().PlayerMode, c.mode) << c.name;
-            EXPECT_EQ(state().PlayerName, QLatin1String(c.playerName)) << c.name;
-            EXPECT_EQ(state().ProjectName, QLatin1String(c.projectName)) << c.name;
+            EXPECT_EQ(state().project.PlayerType, c.type) << c.name;
+            EXPECT_EQ(state().project.PlayerConfig, c.config) << c.name;
+            EXPECT_EQ(state().project.PlayerMode, c.mode) << c.name;
+            EXPECT_EQ(state().project.PlayerName, QLatin1String(c.playerName)) << c.name;
+            EXPECT_EQ(state().project.ProjectName, QLatin1String(c.projectName)) << c.name;
         }
         QDir(folder).removeRecursively();
     }
@@ -91,10 +91,10 @@ TEST_F(ProjectLoaderTest, OutcomesByFolderContent)
 
 TEST_F(ProjectLoaderTest, AnEmptyPathOrAMissingFolderIsIgnoredSilently)
 {
-    state().PercorsoProgetto = QStringLiteral("/before");
+    state().project.PercorsoProgetto = QStringLiteral("/before");
     for (const QString& p : {QString(), QStringLiteral("   "), project(QStringLiteral("nope"))}) {
         EXPECT_EQ(caricaIdentitaProgetto(p).tipo, Tipo::NessunaCartella);
-        EXPECT_EQ(state().PercorsoProgetto, QStringLiteral("/before"));
+        EXPECT_EQ(state().project.PercorsoProgetto, QStringLiteral("/before"));
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(ProjectLoaderTest, ReadsEveryIdentityValue)
          {"Config.cfg", cfg("ProjectName=Negozio\r\nPlayerName=Wrong\r\nPlayerType=4\r\nPlayerConfig=0\r\n"
                             "PlayerConfigDesc=Tirk (Playlist Weekly playlists)\r\nPlayerMode=6\r\nAnalyzer=1\r\n")}});
     ASSERT_TRUE(caricaIdentitaProgetto(folder).caricato());
-    const ProgramState& s = state();
+    const ProgramState::Project& s = state().project;
     EXPECT_EQ(s.ProjectName, QStringLiteral("Negozio"));
     EXPECT_EQ(s.PlayerName, QStringLiteral("Tirk")); // derived from the type, not read
     EXPECT_EQ(s.PlayerConfigDesc, QStringLiteral("Tirk (Playlist Weekly playlists)"));
@@ -126,17 +126,17 @@ TEST_F(ProjectLoaderTest, NothingOfThePreviousProjectLeaksIntoTheNext)
     const QString sparse =
         makeProject(QStringLiteral("Sparse"), {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\nPlayerMode=2\r\n")}});
     ASSERT_TRUE(caricaIdentitaProgetto(sparse).caricato());
-    EXPECT_EQ(state().ProjectName, QStringLiteral("Sparse"));
-    EXPECT_EQ(state().PlayerConfig, 0);
-    EXPECT_EQ(state().PlayerConfigDesc, QString());
-    EXPECT_EQ(state().Analyzer, 0);
+    EXPECT_EQ(state().project.ProjectName, QStringLiteral("Sparse"));
+    EXPECT_EQ(state().project.PlayerConfig, 0);
+    EXPECT_EQ(state().project.PlayerConfigDesc, QString());
+    EXPECT_EQ(state().project.Analyzer, 0);
 
     ASSERT_TRUE(caricaIdentitaProgetto(first).caricato());
     const QString noMode =
         makeProject(QStringLiteral("NoMode"), {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\n")}});
     EXPECT_EQ(caricaIdentitaProgetto(noMode).tipo, Tipo::Rifiutato);
-    EXPECT_NE(state().PlayerMode, 5) << "the previous project's mode must not be taken";
-    EXPECT_NE(state().PlayerConfigDesc, QStringLiteral("Tirk (X)"));
+    EXPECT_NE(state().project.PlayerMode, 5) << "the previous project's mode must not be taken";
+    EXPECT_NE(state().project.PlayerConfigDesc, QStringLiteral("Tirk (X)"));
 }
 
 TEST_F(ProjectLoaderTest, TheMessageNamesTheFile)
@@ -172,8 +172,8 @@ TEST_F(ProjectLoaderTest, ListsTheFoldersHoldingBothFilesSortedByName)
     makeProject(QStringLiteral("delta"), {{"Config.cfg", cfg("")}});
     makeProject(QStringLiteral("epsilon"), {{"Config.txt/inner", ""}, {"Config.cfg", cfg("")}});
     writeFile(QStringLiteral("Projects/Config.txt"), kTxt);
-    EXPECT_EQ(elencoProgetti(state().ProjectsDir), (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta")}));
-    EXPECT_EQ(elencoProgetti(state().ProjectsDir + QLatin1Char('/')),
+    EXPECT_EQ(elencoProgetti(state().settings.ProjectsDir), (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(elencoProgetti(state().settings.ProjectsDir + QLatin1Char('/')),
               (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta")}));
     EXPECT_TRUE(elencoProgetti(path(QStringLiteral("Missing"))).isEmpty());
 }

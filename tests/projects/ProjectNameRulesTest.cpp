@@ -51,7 +51,7 @@ TEST_F(ProjectNameRulesTest, ChecksAndFolderNamesAsATable)
         {QStringLiteral("SHOP"), VerificaNome::CartellaEsistente, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(verificaNomeProgetto(c.name, state().ProjectsDir), c.check) << c.name.toStdString();
+        EXPECT_EQ(verificaNomeProgetto(c.name, state().settings.ProjectsDir), c.check) << c.name.toStdString();
         EXPECT_EQ(erroreNomeCartella(c.name), c.folderError) << c.name.toStdString();
     }
 }
@@ -63,7 +63,7 @@ TEST_F(ProjectNameRulesTest, TheNoteListsTheEightCharacters)
 
 TEST_F(ProjectNameRulesTest, CreatesOneFolderLevelOrSaysWhyNot)
 {
-    const QString dir = state().ProjectsDir;
+    const QString dir = state().settings.ProjectsDir;
     EXPECT_TRUE(creaCartellaProgetto(percorsoNuovoProgetto(dir, QStringLiteral("New one"))).isOk());
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/New one")).isDir());
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "projects/PlayerConfigHandOff.h"
 #include "shell/ProgramState.h"
 #include "tests/support/TestEnv.h"
 
@@ -10,17 +9,16 @@
 #include <QStringList>
 
 // A program folder with the shipped resources, English texts and an empty
-// projects folder; the player configuration hand-off starts unused.
+// projects folder.
 class ProjectsTest : public ProgramFolderTest {
 protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
         copyResources();
-        state().FileLingua = path(QStringLiteral("Language/English.lan"));
-        state().ProjectsDir = path(QStringLiteral("Projects"));
-        QDir().mkpath(state().ProjectsDir);
-        registroPlayerConfig() = {};
+        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+        state().settings.ProjectsDir = path(QStringLiteral("Projects"));
+        QDir().mkpath(state().settings.ProjectsDir);
     }
 
     QString project(const QString& name) const { return path(QStringLiteral("Projects/") + name); }

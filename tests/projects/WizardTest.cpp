@@ -1,8 +1,8 @@
 #include "projects/frmWizardPanel1.h"
 #include "shell/SafeWrite.h"
 #include "shell/windows/ClickableLabel.h"
-#include "shell/windows/frmMain.h"
-#include "tests/projects/ProjectTestSupport.h"
+#include "app/frmMain.h"
+#include "tests/projects/ProjectWindowTestSupport.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,11 +13,11 @@
 
 namespace {
 
-class WizardTest : public ProjectsTest {
+class WizardTest : public ProjectWindowsTest {
 protected:
     void SetUp() override
     {
-        ProjectsTest::SetUp();
+        ProjectWindowsTest::SetUp();
         ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("source.mdb")))) << "the built source.mdb is needed";
         frmMain::instance().show();
         click(frmMain::instance(), "picNuovoProgetto");
@@ -26,7 +26,6 @@ protected:
     static frmWizardPanel1& wizard() { return frmWizardPanel1::instance(); }
     template <typename T>
     static T* find(const char* name) { return wizard().control<T>(QLatin1String(name)); }
-    static void click(Form& form, const char* name) { form.control<ClickableLabel>(QLatin1String(name))->click(); }
     static void key(QWidget* w, int k)
     {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
@@ -43,7 +42,7 @@ protected:
         find<QLineEdit>("txtNomeProgetto")->setText(name);
         click(wizard(), "picGoOn");
     }
-    QStringList projects() const { return entries(state().ProjectsDir); }
+    QStringList projects() const { return entries(state().settings.ProjectsDir); }
 };
 
 TEST_F(WizardTest, OpensFromTheMenuLocalisedWithInputsChosen)
@@ -59,8 +58,8 @@ TEST_F(WizardTest, OpensFromTheMenuLocalisedWithInputsChosen)
     EXPECT_TRUE(find<QRadioButton>("optPanel(1)")->isChecked());
     EXPECT_FALSE(find<QComboBox>("cmbPlaylist")->isEnabled());
     EXPECT_EQ(find<QComboBox>("cmbPlaylist")->count(), 3);
-    EXPECT_EQ(state().PlayerMode, 1);
-    EXPECT_EQ(state().PlayerType, 4);
+    EXPECT_EQ(state().project.PlayerMode, 1);
+    EXPECT_EQ(state().project.PlayerType, 4);
     EXPECT_EQ(m_fake->busyDepth, 0);
 }
 
@@ -99,11 +98,11 @@ TEST_F(WizardTest, MakesEachKindWithExactlyItsFourFiles)
         EXPECT_EQ(bytesOf(folder + QStringLiteral("/Tirk.gif")), readFile(QStringLiteral("Pictures/Tirk.gif")));
         EXPECT_EQ(bytesOf(folder + QLatin1Char('/') + QLatin1String(k.database)), readFile(QStringLiteral("source.mdb")));
 
-        EXPECT_EQ(state().PercorsoProgetto, folder);
-        EXPECT_EQ(state().ProjectName, name);
-        EXPECT_EQ(state().PlayerMode, k.mode);
-        EXPECT_EQ(state().PlayerConfigDesc, QLatin1String(k.desc));
-        EXPECT_EQ(state().Analyzer, 0);
+        EXPECT_EQ(state().project.PercorsoProgetto, folder);
+        EXPECT_EQ(state().project.ProjectName, name);
+        EXPECT_EQ(state().project.PlayerMode, k.mode);
+        EXPECT_EQ(state().project.PlayerConfigDesc, QLatin1String(k.desc));
+        EXPECT_EQ(state().project.Analyzer, 0);
         EXPECT_FALSE(wizard().isLoaded());
         EXPECT_TRUE(frmMain::instance().isVisible()); // standing in for the configuration window
         EXPECT_EQ(registroPlayerConfig().Funzione, kProgettoNuovo);
@@ -128,12 +127,12 @@ TEST_F(WizardTest, ThePlaylistKindFollowsTheListOnlyOnceItIsOffered)
     EXPECT_FALSE(kinds->isEnabled());
     chooseKind(21);
     EXPECT_TRUE(kinds->isEnabled());
-    EXPECT_EQ(state().PlayerMode, 5);
+    EXPECT_EQ(state().project.PlayerMode, 5);
     kinds->setCurrentIndex(2);
-    EXPECT_EQ(state().PlayerMode, 7);
+    EXPECT_EQ(state().project.PlayerMode, 7);
     chooseKind(2);
     EXPECT_FALSE(kinds->isEnabled());
-    EXPECT_EQ(state().PlayerMode, 2);
+    EXPECT_EQ(state().project.PlayerMode, 2);
 }
 
 TEST_F(WizardTest, RefusedNamesAsATable)
@@ -169,8 +168,9 @@ TEST_F(WizardTest, RefusedNamesAsATable)
             EXPECT_EQ(m_fake->messages[0].title, QLatin1String(c.title)) << label;
         }
         EXPECT_EQ(m_fake->busyDepth, 0) << label;
-        if (c.name.size() <= 255)
+        if (c.name.size() <= 255) {
             EXPECT_TRUE(wizard().isVisible()) << label;
+        }
     }
     EXPECT_EQ(projects(), (QStringList{QStringLiteral("Existing"), QString(255, QLatin1Char('x'))}));
     EXPECT_EQ(entries(project(QStringLiteral("Existing"))), QStringList{QStringLiteral("keep.txt")});
@@ -235,7 +235,7 @@ TEST_F(WizardTest, BackEscAndTheCloseBoxBringTheMenuBackUnchanged)
             wizard().widget()->close();
         EXPECT_FALSE(wizard().isLoaded()) << way;
         EXPECT_TRUE(frmMain::instance().isVisible()) << way;
-        EXPECT_EQ(state().PlayerType, 4) << way << ": the menu was shown again, not reloaded";
+        EXPECT_EQ(state().project.PlayerType, 4) << way << ": the menu was shown again, not reloaded";
         EXPECT_EQ(m_fake->busyDepth, 0) << way;
     }
     EXPECT_TRUE(projects().isEmpty());

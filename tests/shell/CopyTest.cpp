@@ -59,7 +59,7 @@ TEST_F(CopyTest, PairsAreCopiedIntoNewFoldersReplacingWhatWasThere)
     write(QStringLiteral("src/b.txt"), big(2'500'000)); // more than one block
     write(QStringLiteral("card/b.txt"), "old");
     QList<qint64> seen;
-    const OpResult r = copyFiles({{p(QStringLiteral("src/a.mp3")), p(QStringLiteral("card/deep/er/P01-001.mp3"))},
+    const OpResult r = copyPairs({{p(QStringLiteral("src/a.mp3")), p(QStringLiteral("card/deep/er/P01-001.mp3"))},
                                   {p(QStringLiteral("src/b.txt")), p(QStringLiteral("card/b.txt"))}},
                                  [&](const CopyProgress& pr) {
                                      EXPECT_EQ(pr.fileCount, 2);
@@ -84,7 +84,7 @@ TEST_F(CopyTest, CancelKeepsWhatWasDoneAndRemovesTheCutFile)
     write(QStringLiteral("src/2.mp3"), big(2'500'000));
     write(QStringLiteral("src/3.mp3"), "three");
     write(QStringLiteral("dst/2.mp3"), "previous");
-    const OpResult r = copyFiles({{p(QStringLiteral("src/1.mp3")), p(QStringLiteral("dst/1.mp3"))},
+    const OpResult r = copyPairs({{p(QStringLiteral("src/1.mp3")), p(QStringLiteral("dst/1.mp3"))},
                                   {p(QStringLiteral("src/2.mp3")), p(QStringLiteral("dst/2.mp3"))},
                                   {p(QStringLiteral("src/3.mp3")), p(QStringLiteral("dst/3.mp3"))}},
                                  [](const CopyProgress& pr) { return !(pr.fileNumber == 2 && pr.bytesDone > 3); });
@@ -94,7 +94,7 @@ TEST_F(CopyTest, CancelKeepsWhatWasDoneAndRemovesTheCutFile)
     EXPECT_EQ(tree(QStringLiteral("dst")), QStringList({"1.mp3", "2.mp3"}));
 
     // A stop asked before anything was copied copies nothing.
-    EXPECT_TRUE(copyFiles({{p(QStringLiteral("src/3.mp3")), p(QStringLiteral("dst/3.mp3"))}},
+    EXPECT_TRUE(copyPairs({{p(QStringLiteral("src/3.mp3")), p(QStringLiteral("dst/3.mp3"))}},
                           [](const CopyProgress&) { return false; })
                     .isCancelled());
     EXPECT_FALSE(QFileInfo::exists(p(QStringLiteral("dst/3.mp3"))));
@@ -110,7 +110,7 @@ TEST_F(CopyTest, AFailingWriteStopsWithItsMessageAndLeavesNoPartialFile)
         setCopyFaultForTests([&](const QString& destination, qint64 written) {
             return destination.endsWith(QLatin1String("2.mp3")) && written >= failAt ? ENOSPC : 0;
         });
-        const OpResult r = copyFiles({{p(QStringLiteral("src/1.mp3")), p(QStringLiteral("dst/1.mp3"))},
+        const OpResult r = copyPairs({{p(QStringLiteral("src/1.mp3")), p(QStringLiteral("dst/1.mp3"))},
                                       {p(QStringLiteral("src/2.mp3")), p(QStringLiteral("dst/2.mp3"))},
                                       {p(QStringLiteral("src/3.mp3")), p(QStringLiteral("dst/3.mp3"))}});
         ASSERT_TRUE(r.isFailed()) << failAt;
@@ -124,7 +124,7 @@ TEST_F(CopyTest, AFailingWriteStopsWithItsMessageAndLeavesNoPartialFile)
 TEST_F(CopyTest, AMissingSourceFailsBeforeAnythingIsCopied)
 {
     write(QStringLiteral("src/1.mp3"), "one");
-    const OpResult r = copyFiles({{p(QStringLiteral("src/1.mp3")), p(QStringLiteral("dst/1.mp3"))},
+    const OpResult r = copyPairs({{p(QStringLiteral("src/1.mp3")), p(QStringLiteral("dst/1.mp3"))},
                                   {p(QStringLiteral("src/gone.mp3")), p(QStringLiteral("dst/gone.mp3"))}});
     ASSERT_TRUE(r.isFailed());
     EXPECT_EQ(r.errorNumber, ENOENT);
@@ -139,7 +139,7 @@ TEST_F(CopyTest, AFileIsNeverCopiedOntoItself)
     const QString other = p(QStringLiteral("p/sub/../song.mp3"));
     ASSERT_TRUE(QFile::link(p(QStringLiteral("p/song.mp3")), p(QStringLiteral("p/link.mp3"))));
     for (const QString& destination : {p(QStringLiteral("p/song.mp3")), other, p(QStringLiteral("p/link.mp3"))}) {
-        const OpResult r = copyFiles({{p(QStringLiteral("p/song.mp3")), destination}});
+        const OpResult r = copyPairs({{p(QStringLiteral("p/song.mp3")), destination}});
         EXPECT_TRUE(r.isOk()) << destination.toStdString() << r.message.toStdString();
         EXPECT_EQ(read(QStringLiteral("p/song.mp3")), "keep me");
     }
@@ -158,7 +158,7 @@ TEST_F(CopyTest, WildcardCopiesEveryFileAndFolderWithoutFollowingLinks)
     ASSERT_TRUE(QFile::link(p(QStringLiteral("outside")), p(QStringLiteral("card/linkdir"))));
     ASSERT_TRUE(QFile::link(p(QStringLiteral("outside/secret")), p(QStringLiteral("card/linkfile"))));
 
-    const OpResult r = copyFiles({{p(QStringLiteral("card/*.*")), p(QStringLiteral("project"))}});
+    const OpResult r = copyPairs({{p(QStringLiteral("card/*.*")), p(QStringLiteral("project"))}});
     ASSERT_TRUE(r.isOk()) << r.message.toStdString();
     EXPECT_EQ(tree(QStringLiteral("project")),
               QStringList({".hidden", "CONFIG.TXT", "empty/", "music/", "music/P01-001.mp3", "music/deeper/",
@@ -166,7 +166,7 @@ TEST_F(CopyTest, WildcardCopiesEveryFileAndFolderWithoutFollowingLinks)
     EXPECT_EQ(read(QStringLiteral("project/music/deeper/x.mp3")), "x");
 
     // Other patterns match without regard to case.
-    EXPECT_TRUE(copyFiles({{p(QStringLiteral("card/music/*.MP3")), p(QStringLiteral("only"))}}).isOk());
+    EXPECT_TRUE(copyPairs({{p(QStringLiteral("card/music/*.MP3")), p(QStringLiteral("only"))}}).isOk());
     EXPECT_EQ(tree(QStringLiteral("only")), QStringList({"P01-001.mp3"}));
 }
 
@@ -174,7 +174,7 @@ TEST_F(CopyTest, WildcardIntoAFolderOfItsOwnSourceCopiesOnlyWhatWasThere)
 {
     write(QStringLiteral("card/a.mp3"), "a");
     write(QStringLiteral("card/backup/old.mp3"), "o");
-    const OpResult r = copyFiles({{p(QStringLiteral("card/*.*")), p(QStringLiteral("card/backup"))}});
+    const OpResult r = copyPairs({{p(QStringLiteral("card/*.*")), p(QStringLiteral("card/backup"))}});
     ASSERT_TRUE(r.isOk()) << r.message.toStdString();
     EXPECT_EQ(tree(QStringLiteral("card")), QStringList({"a.mp3", "backup/", "backup/a.mp3", "backup/old.mp3"}));
 }
@@ -184,14 +184,14 @@ TEST(CopyLists, LeadingSeparatorsGoAndListsPairByPosition)
     QString sources = QStringLiteral("|/a|/b");
     QString destinations = QStringLiteral("|/c|/d");
     QList<CopyPair> pairs;
-    ASSERT_TRUE(coppieDaListe(sources, destinations, &pairs).isOk());
+    ASSERT_TRUE(pairsFromLists(sources, destinations, &pairs).isOk());
     EXPECT_EQ(sources, QStringLiteral("/a|/b"));
     EXPECT_EQ(destinations, QStringLiteral("/c|/d"));
     EXPECT_EQ(pairs, (QList<CopyPair>{{QStringLiteral("/a"), QStringLiteral("/c")}, {QStringLiteral("/b"), QStringLiteral("/d")}}));
 
     QString one = QStringLiteral("/a|/b");
     QString two = QStringLiteral("/c");
-    EXPECT_TRUE(coppieDaListe(one, two, &pairs).isFailed());
+    EXPECT_TRUE(pairsFromLists(one, two, &pairs).isFailed());
 }
 
 } // namespace

@@ -1,18 +1,14 @@
 #include "shell/Language.h"
 #include "shell/Log.h"
+#include "shell/Settings.h"
 #include "shell/Platform.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
-#include "shell/windows/Form.h"
-#include "shell/windows/Localize.h"
 #include "tests/support/TestEnv.h"
 
-#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -52,7 +48,7 @@ TEST_F(LanguageTest, ChoosesTheLanguageFile)
         settings(c.settings);
         m_fake->localeId = c.locale;
         ImpostaFileLingua();
-        EXPECT_EQ(state().FileLingua, path(QStringLiteral("Language/")) + QLatin1String(c.expected)) << c.name;
+        EXPECT_EQ(state().settings.FileLingua, path(QStringLiteral("Language/")) + QLatin1String(c.expected)) << c.name;
     }
 }
 
@@ -71,62 +67,22 @@ TEST_F(LanguageTest, TextsAreCutAt253CharactersAndMissingOnesAreEmpty)
 {
     const QByteArray longText(300, 'y');
     writeFile(QStringLiteral("Language/English.lan"), "[Strings]\r\n0090013=" + longText + "\r\n");
-    state().FileLingua = path(QStringLiteral("Language/English.lan"));
+    state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
     EXPECT_EQ(LeggiStringaLingua(QStringLiteral("0090013")).size(), 253);
     EXPECT_EQ(T(9, 13).size(), 253);
     EXPECT_EQ(LeggiStringaLingua(QStringLiteral("9013")), QString()); // looked up exactly as passed
-    state().FileLingua = path(QStringLiteral("Language/Missing.lan"));
+    state().settings.FileLingua = path(QStringLiteral("Language/Missing.lan"));
     EXPECT_EQ(LeggiStringaLingua(QStringLiteral("0090013")), QString());
-    EXPECT_EQ(LeggiIniLingua(state().FileLingua, QStringLiteral("Strings"), QStringLiteral("x"), QStringLiteral("d")),
+    EXPECT_EQ(LeggiIniLingua(state().settings.FileLingua, QStringLiteral("Strings"), QStringLiteral("x"), QStringLiteral("d")),
               QStringLiteral("d"));
-    EXPECT_FALSE(QFile::exists(state().FileLingua)); // never created
+    EXPECT_FALSE(QFile::exists(state().settings.FileLingua)); // never created
     EXPECT_TRUE(m_fake->messages.isEmpty());
-}
-
-class frmLocal final : public Form {
-public:
-    frmLocal() : Form(QStringLiteral("frmLocal")) {}
-
-protected:
-    void buildControls(QWidget* root) override
-    {
-        root->setWindowTitle(QStringLiteral("design caption"));
-        const auto add = [root](QWidget* w, const char* name, int tag) {
-            w->setObjectName(QLatin1String(name));
-            if (tag)
-                w->setProperty("Tag", tag);
-        };
-        add(new QLabel(QStringLiteral("design"), root), "lblTitle", 13);
-        add(new QPushButton(QStringLiteral("design"), root), "cmdOk", 4);
-        add(new QLabel(QStringLiteral("design"), root), "LblCapital", 13);
-        add(new QLabel(QStringLiteral("design"), root), "labelOther", 13);
-        add(new QCheckBox(QStringLiteral("design"), root), "chkBox", 13);
-        add(new QLabel(QStringLiteral("design"), root), "lblNoTag", 0);
-        add(new QLabel(QStringLiteral("design"), root), "lblNoText", 99);
-    }
-};
-
-TEST_F(LanguageTest, LocalizzaFormTakesTextsByWindowNumberAndTag)
-{
-    writeFile(QStringLiteral("Language/English.lan"),
-              "[Strings]\r\n0190013=thirteen\r\n0190004=four\r\n0190000=   \r\n");
-    state().FileLingua = path(QStringLiteral("Language/English.lan"));
-    frmLocal f;
-    f.load();
-    LocalizzaForm(f, 19);
-    EXPECT_EQ(f.control<QLabel>(QStringLiteral("lblTitle"))->text(), QStringLiteral("thirteen"));
-    EXPECT_EQ(f.control<QPushButton>(QStringLiteral("cmdOk"))->text(), QStringLiteral("four"));
-    for (const char* untouched : {"LblCapital", "labelOther", "lblNoTag", "lblNoText"})
-        EXPECT_EQ(f.control<QLabel>(QLatin1String(untouched))->text(), QStringLiteral("design")) << untouched;
-    EXPECT_EQ(f.control<QCheckBox>(QStringLiteral("chkBox"))->text(), QStringLiteral("design"));
-    EXPECT_EQ(f.widget()->windowTitle(), QStringLiteral("design caption")); // blank caption text
-    f.unload();
 }
 
 TEST_F(LanguageTest, HelpOpensTheNamedDocumentOrTheHelpFolder)
 {
     const QString lan = path(QStringLiteral("Language/English.lan"));
-    state().FileLingua = lan;
+    state().settings.FileLingua = lan;
     writeFile(QStringLiteral("Language/English.lan"), "[HelpFiles]\r\n001=Guide.htm\r\n");
     MostraHelpDocumento();
     writeFile(QStringLiteral("Language/English.lan"), "[HelpFiles]\r\n001=\r\n");
@@ -147,14 +103,14 @@ TEST_F(LanguageTest, DebugLogIsSwitchedByTheSettingAndWritesDayFiles)
 {
     writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\nEnableDebug=1\r\n");
     InizializzaLog();
-    EXPECT_TRUE(state().DebugAbilitato);
+    EXPECT_TRUE(state().settings.DebugAbilitato);
     EXPECT_TRUE(QDir(path(QStringLiteral("Logs"))).exists());
     InizializzaLog(); // the folder already there: still on
-    EXPECT_TRUE(state().DebugAbilitato);
+    EXPECT_TRUE(state().settings.DebugAbilitato);
 
     writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\nEnableDebug=yes\r\n");
     InizializzaLog();
-    EXPECT_FALSE(state().DebugAbilitato);
+    EXPECT_FALSE(state().settings.DebugAbilitato);
 
     ScriviLog(QStringLiteral("first"));
     ScriviLog(QStringLiteral("second"));

@@ -1,5 +1,4 @@
 #include "tests/support/TestEnv.h"
-#include "tests/support/ModalDriver.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/SafeWrite.h"
@@ -12,7 +11,15 @@
 
 namespace {
 FakePlatform* g_fake = nullptr;
+
+QList<std::function<void()>>& afterEachTest()
+{
+    static QList<std::function<void()>> steps;
+    return steps;
 }
+} // namespace
+
+void addAfterEachTest(std::function<void()> step) { afterEachTest() << std::move(step); }
 
 FakePlatform& fake() { return *g_fake; }
 
@@ -38,8 +45,8 @@ void ProgramFolderTest::SetUp()
 
 void ProgramFolderTest::TearDown()
 {
-    unloadAllForms();
-    clearModalActions();
+    for (const auto& step : afterEachTest())
+        step();
     setWriteFaultForTests({});
     setProgramFolderForTests(QString());
     m_dir.reset();

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -26,8 +27,9 @@ protected:
     FakePlatform* m_fake = nullptr;
 };
 
-// Unloads every window a test left loaded.
-void unloadAllForms();
+// Steps run after every test of the executable (the windows' test main adds
+// the unloading of every window a test left loaded).
+void addAfterEachTest(std::function<void()> step);
 
 // Tests relying on file permissions mean nothing to root.
 bool runningAsRoot();

@@ -40,15 +40,15 @@ TEST_F(HtmlReportTest, OpensUnderTheProjectNameAndFramesTheCallersLinesWithTheTe
     QString name;
     ASSERT_TRUE(ApriReportHTML(name, QStringLiteral("Tirk")).isOk());
     EXPECT_EQ(name, QStringLiteral("Demo"));
-    EXPECT_EQ(state().ProjectName, QStringLiteral("Demo"));
-    EXPECT_TRUE(state().ReportAperto);
-    EXPECT_EQ(state().FileReport, projectPath(QStringLiteral("Demo.htm")));
+    EXPECT_EQ(state().project.ProjectName, QStringLiteral("Demo"));
+    EXPECT_TRUE(state().report.ReportAperto);
+    EXPECT_EQ(state().report.FileReport, projectPath(QStringLiteral("Demo.htm")));
 
     ScriviRigaHTML(QStringLiteral("<P>Citt\u00e0 & pi\u00f9</P>"));
     ASSERT_TRUE(ChiudiReportHTML().isOk());
 
-    EXPECT_FALSE(state().ReportAperto);
-    EXPECT_EQ(state().FileReport, projectPath(QStringLiteral("Demo.htm")));
+    EXPECT_FALSE(state().report.ReportAperto);
+    EXPECT_EQ(state().report.FileReport, projectPath(QStringLiteral("Demo.htm")));
     EXPECT_EQ(readFile(project(QStringLiteral("Demo.htm"))),
               crlf({"<HTML>", "<HEAD><TITLE>t</TITLE></HEAD>", "<BODY>", "<P>Intro</P>", "<P>Citt\xC3\xA0 & pi\xC3\xB9</P>",
                     "</BODY>", "</HTML>"}));
@@ -189,7 +189,7 @@ TEST_F(HtmlReportTest, AppendsNothingWithoutAnOpenReportOrAFile)
     const OpResult closed = ChiudiReportHTML();
     EXPECT_TRUE(closed.isFailed());
     EXPECT_EQ(closed.errorNumber, EBADF);
-    EXPECT_FALSE(QFileInfo::exists(state().FileReport));
+    EXPECT_FALSE(QFileInfo::exists(state().report.FileReport));
 
     QFile::remove(path(QStringLiteral("Report/report.htm")));
     EXPECT_EQ(pageWith([&] {
@@ -216,7 +216,7 @@ TEST_F(HtmlReportTest, OpeningASecondReportFinishesTheFirst)
     ScriviRigaHTML(QStringLiteral("a"));
     QString second = QStringLiteral("B");
     ASSERT_TRUE(ApriReportHTML(second).isOk());
-    EXPECT_EQ(state().FileReport, projectPath(QStringLiteral("B.htm")));
+    EXPECT_EQ(state().report.FileReport, projectPath(QStringLiteral("B.htm")));
     ScriviRigaHTML(QStringLiteral("b"));
     ASSERT_TRUE(ChiudiReportHTML().isOk());
     EXPECT_EQ(readFile(project(QStringLiteral("A.htm"))), crlf({"a", "</BODY>", "</HTML>"}));
@@ -248,16 +248,16 @@ TEST_F(HtmlReportTest, RefusesAReportItCannotWriteWhereItBelongs)
         {"name taken by a folder", demo, QStringLiteral("Busy"), QStringLiteral("Demo"), EISDIR},
     };
     for (const auto& c : cases) {
-        state().PercorsoProgetto = c.folder;
-        state().ProjectName = c.projectName;
-        state().FileReport = QStringLiteral("earlier.htm");
+        state().project.PercorsoProgetto = c.folder;
+        state().project.ProjectName = c.projectName;
+        state().report.FileReport = QStringLiteral("earlier.htm");
         QString name = c.report;
         const OpResult r = ApriReportHTML(name);
         EXPECT_TRUE(r.isFailed()) << c.name;
         EXPECT_EQ(r.errorNumber, c.errorNumber) << c.name;
         EXPECT_FALSE(r.message.isEmpty()) << c.name;
-        EXPECT_FALSE(state().ReportAperto) << c.name;
-        EXPECT_EQ(state().FileReport, QStringLiteral("earlier.htm")) << c.name;
+        EXPECT_FALSE(state().report.ReportAperto) << c.name;
+        EXPECT_EQ(state().report.FileReport, QStringLiteral("earlier.htm")) << c.name;
         ScriviRigaHTML(QStringLiteral("x"));
         EXPECT_TRUE(ChiudiReportHTML().isFailed()) << c.name;
     }
@@ -278,7 +278,7 @@ TEST_F(HtmlReportTest, RefusesAReadOnlyProjectFolder)
     const OpResult r = ApriReportHTML(name);
     QFile::setPermissions(path(kProject), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(r.isFailed());
-    EXPECT_FALSE(state().ReportAperto);
+    EXPECT_FALSE(state().report.ReportAperto);
 }
 
 TEST_F(HtmlReportTest, AFailedWriteIsReportedAndKeepsTheOldPage)
@@ -291,7 +291,7 @@ TEST_F(HtmlReportTest, AFailedWriteIsReportedAndKeepsTheOldPage)
     const OpResult r = ChiudiReportHTML();
     EXPECT_TRUE(r.isFailed());
     EXPECT_EQ(r.errorNumber, ENOSPC);
-    EXPECT_FALSE(state().ReportAperto);
+    EXPECT_FALSE(state().report.ReportAperto);
     EXPECT_EQ(readFile(project(QStringLiteral("Demo.htm"))), "the good old page");
 
     setWriteFaultForTests({});
@@ -324,8 +324,8 @@ TEST_F(HtmlReportTest, WindowsReactingDuringAnAppendOrACloseCannotSpoilThePage)
     QMetaObject::invokeMethod(qApp, openOther, Qt::QueuedConnection);
     ASSERT_TRUE(ChiudiReportHTML().isOk());
     EXPECT_EQ(readFile(project(QStringLiteral("Demo.htm"))), crlf({"kept", "</BODY>", "</HTML>"}));
-    EXPECT_TRUE(state().ReportAperto);
-    EXPECT_EQ(state().FileReport, projectPath(QStringLiteral("Other.htm")));
+    EXPECT_TRUE(state().report.ReportAperto);
+    EXPECT_EQ(state().report.FileReport, projectPath(QStringLiteral("Other.htm")));
 }
 
 } // namespace
@@ -334,8 +334,8 @@ namespace {
 
 TEST_F(HtmlReportTest, ANameWithTwoDotsInsideIsAnOrdinaryName)
 {
-    state().PercorsoProgetto = path(kProject);
-    state().ProjectName = QStringLiteral("Vol..2");
+    state().project.PercorsoProgetto = path(kProject);
+    state().project.ProjectName = QStringLiteral("Vol..2");
     QString name;
     ASSERT_TRUE(ApriReportHTML(name).isOk());
     ScriviRigaHTML(QStringLiteral("line"));

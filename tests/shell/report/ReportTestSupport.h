@@ -21,8 +21,8 @@ protected:
     {
         ProgramFolderTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(path(kProject)));
-        state().PercorsoProgetto = path(kProject);
-        state().ProjectName = QStringLiteral("Demo");
+        state().project.PercorsoProgetto = path(kProject);
+        state().project.ProjectName = QStringLiteral("Demo");
     }
     QString project(const QString& file) const { return kProject + QLatin1Char('/') + file; }
     QString projectPath(const QString& file) const { return path(project(file)); }

@@ -17,7 +17,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         copyResources();
-        state().FileLingua = path(QStringLiteral("Language/English.lan"));
+        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
     }
     static frmSiNo& dlg() { return frmSiNo::instance(); }
     static QWidget* ctl(const char* name) { return dlg().control<QWidget>(QLatin1String(name)); }
@@ -34,7 +34,7 @@ TEST_F(MessageDialogTest, QuestionIsAnsweredByEachPartOfTheButtonsOrLeftByTheClo
         {"cmdSi", 1}, {"picSi", 1}, {"lblYes", 1}, {"cmdNo", 2}, {"picCancel", 2}, {"lblNo", 2}, {"close", 0},
     };
     for (const auto& [control, expected] : cases) {
-        state().RispostaSiNo = 9; // the question itself starts from 0
+        state().answers.RispostaSiNo = 9; // the question itself starts from 0
         SiNoSeen seen;
         whenModalShows([&, control = control] {
             seen.title = dlg().widget()->windowTitle();
@@ -48,7 +48,7 @@ TEST_F(MessageDialogTest, QuestionIsAnsweredByEachPartOfTheButtonsOrLeftByTheClo
                 dlg().control<ClickableLabel>(QLatin1String(control))->click();
         });
         EXPECT_EQ(ChiediSiNo(QStringLiteral("Delete"), QStringLiteral("Delete the file?")), expected) << control;
-        EXPECT_EQ(state().RispostaSiNo, expected) << control;
+        EXPECT_EQ(state().answers.RispostaSiNo, expected) << control;
         EXPECT_FALSE(dlg().isLoaded()) << control;
         EXPECT_EQ(seen.title, QStringLiteral("Delete"));
         EXPECT_EQ(seen.text, QStringLiteral("Delete the file?"));
@@ -83,9 +83,9 @@ TEST_F(MessageDialogTest, ErrorNoticeHasOneCentredButtonAnsweredByEnter)
         noVisible = ctl("cmdNo")->isVisible();
         pressEnter();
     });
-    state().RispostaSiNo = 0;
+    state().answers.RispostaSiNo = 0;
     MostraAvviso(QStringLiteral("Error"), QStringLiteral("The card is full"), QStringLiteral("OK"), true);
-    EXPECT_EQ(state().RispostaSiNo, 1);
+    EXPECT_EQ(state().answers.RispostaSiNo, 1);
     EXPECT_FALSE(dlg().isLoaded());
     EXPECT_EQ(seen.text, QStringLiteral("The card is full"));
     EXPECT_EQ(seen.color, QColor(255, 128, 0));
@@ -104,15 +104,15 @@ TEST_F(MessageDialogTest, ShowingAfterANoticeStartsFromTheDesignAgain)
 
     // Loaded and shown the way the callers written from the window's own
     // description do it: the design title stays.
-    state().FileLingua = path(QStringLiteral("Language/Italiano.lan"));
+    state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
     SiNoSeen again;
     answerNextSiNo(SiNoAnswer::No, &again);
     frmSiNo& f = dlg();
     f.load();
     f.control<QLabel>(QStringLiteral("lblNota"))->setText(QStringLiteral("Nota?"));
-    state().RispostaSiNo = 0;
+    state().answers.RispostaSiNo = 0;
     f.show(true);
-    EXPECT_EQ(state().RispostaSiNo, 2);
+    EXPECT_EQ(state().answers.RispostaSiNo, 2);
     EXPECT_FALSE(again.oneButton);
     EXPECT_EQ(again.title, QStringLiteral("Question"));
     EXPECT_EQ(again.yesCaption, QStringLiteral("Sì"));

@@ -19,7 +19,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         copyResources();
-        state().FileLingua = path(QStringLiteral("Language/English.lan"));
+        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
     }
     static frmProgress& win() { return frmProgress::instance(); }
     static QString text(const char* name) { return win().control<QLabel>(QLatin1String(name))->text(); }
@@ -94,19 +94,19 @@ TEST_F(ProgressTest, CancelOnlyRaisesTheFlagAndAReloadClearsIt)
     EXPECT_TRUE(win().widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(text("lblAnnulla"), QStringLiteral("Cancel"));
     win().Progresso(2);
-    state().AnnullaOperazione = false;
+    state().answers.AnnullaOperazione = false;
     win().control<ClickableLabel>(QStringLiteral("lblAnnulla"))->click();
-    EXPECT_TRUE(state().AnnullaOperazione);
+    EXPECT_TRUE(state().answers.AnnullaOperazione);
     EXPECT_EQ(text("lblOperazione"), QStringLiteral("Cancelling..."));
     EXPECT_TRUE(win().isVisible());
 
     win().unload();
     win().show();
-    EXPECT_FALSE(state().AnnullaOperazione);
+    EXPECT_FALSE(state().answers.AnnullaOperazione);
     EXPECT_DOUBLE_EQ(bar(), 0);
     EXPECT_EQ(win().posizione(), 2);
     win().control<ClickableLabel>(QStringLiteral("picAnnulla"))->click();
-    EXPECT_TRUE(state().AnnullaOperazione);
+    EXPECT_TRUE(state().answers.AnnullaOperazione);
 }
 
 TEST_F(ProgressTest, StageTextBlinksWhileLoaded)
@@ -159,7 +159,7 @@ TEST_F(CopyWindowTest, CancelInTheCopyWindowStopsTheCopyAndRaisesTheFlag)
     bool shownOnTop = false;
     QString stage;
     setCopyFaultForTests([&](const QString& destination, qint64) {
-        frmCopiaFiles& w = frmCopiaFiles::instance();
+        frmCopyProgress& w = frmCopyProgress::instance();
         if (destination.endsWith(QLatin1String("2.mp3")) && w.isVisible() && !w.annullato()) {
             shownOnTop = w.widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             w.control<ClickableLabel>(QStringLiteral("lblAnnulla"))->click();
@@ -167,13 +167,13 @@ TEST_F(CopyWindowTest, CancelInTheCopyWindowStopsTheCopyAndRaisesTheFlag)
         }
         return 0;
     });
-    state().AnnullaOperazione = false;
+    state().answers.AnnullaOperazione = false;
     const OpResult r = CopiaFiles(pairs());
     EXPECT_TRUE(r.isCancelled());
-    EXPECT_TRUE(state().AnnullaOperazione);
+    EXPECT_TRUE(state().answers.AnnullaOperazione);
     EXPECT_TRUE(shownOnTop);
     EXPECT_EQ(stage, QStringLiteral("Cancelling..."));
-    EXPECT_FALSE(frmCopiaFiles::instance().isLoaded());
+    EXPECT_FALSE(frmCopyProgress::instance().isLoaded());
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("dst/1.mp3"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("dst/2.mp3"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("dst/3.mp3"))));
@@ -184,18 +184,18 @@ TEST_F(CopyWindowTest, AFailureIsReturnedWithoutTouchingTheFlag)
     setCopyFaultForTests([](const QString& destination, qint64) {
         return destination.endsWith(QLatin1String("3.mp3")) ? EIO : 0;
     });
-    state().AnnullaOperazione = false;
+    state().answers.AnnullaOperazione = false;
     QString sources = QStringLiteral("|%1|%2|%3").arg(pairs()[0].source, pairs()[1].source, pairs()[2].source);
     QString destinations =
         QStringLiteral("|%1|%2|%3").arg(pairs()[0].destination, pairs()[1].destination, pairs()[2].destination);
     const OpResult r = CopiaFiles(sources, destinations);
     EXPECT_TRUE(r.isFailed());
     EXPECT_EQ(r.errorNumber, EIO);
-    EXPECT_FALSE(state().AnnullaOperazione);
+    EXPECT_FALSE(state().answers.AnnullaOperazione);
     EXPECT_FALSE(sources.startsWith(QLatin1Char('|')));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("dst/2.mp3"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("dst/3.mp3"))));
-    EXPECT_FALSE(frmCopiaFiles::instance().isLoaded());
+    EXPECT_FALSE(frmCopyProgress::instance().isLoaded());
 }
 
 } // namespace

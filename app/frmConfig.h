@@ -1,6 +1,8 @@
 #pragma once
 #include "shell/windows/Form.h"
 
+#include <functional>
+
 // The program settings window: projects folder, language and the player used
 // for previews. Closing it, however it happens, runs start-up again, which is
 // how saved settings take effect.
@@ -8,6 +10,10 @@ class frmConfig final : public Form {
     Q_OBJECT
 public:
     static frmConfig& instance();
+
+    // Runs when the window closes, however it closes: start-up sets it to
+    // itself, so the saved settings take effect.
+    std::function<void()> restartProgram;
 
     void cmdSelPrjDir_Click();
     void cmdSave_Click();

@@ -1,5 +1,6 @@
 #include "shell/windows/ClickableLabel.h"
-#include "shell/windows/frmMain.h"
+#include "app/Main.h"
+#include "app/frmMain.h"
 #include "shell/ProgramState.h"
 #include "tests/support/TestEnv.h"
 
@@ -12,27 +13,28 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
+        registerAppHooks();
         copyResources();
-        state().FileLingua = path(QStringLiteral("Language/English.lan"));
+        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
     }
     ClickableLabel* label(const char* name) { return frmMain::instance().control<ClickableLabel>(QLatin1String(name)); }
 };
 
 TEST_F(MainMenuTest, LoadLocalisesResetsTypeAndForgetsTheCard)
 {
-    state().PlayerType = 3;
-    state().PercorsoMemoryCard = QStringLiteral("/media/card/");
+    state().project.PlayerType = 3;
+    state().card.PercorsoMemoryCard = QStringLiteral("/media/card/");
     frmMain::instance().show();
     EXPECT_EQ(label("lblNuovoProgetto")->text(), QStringLiteral("New Project"));
     EXPECT_EQ(label("lblConfigurazione")->text(), QStringLiteral("Config"));
     EXPECT_EQ(frmMain::instance().widget()->windowTitle(), QStringLiteral("Tirk Software Configuration"));
-    EXPECT_EQ(state().PlayerType, 0);
-    EXPECT_TRUE(state().PercorsoMemoryCard.isEmpty());
+    EXPECT_EQ(state().project.PlayerType, 0);
+    EXPECT_TRUE(state().card.PercorsoMemoryCard.isEmpty());
 }
 
 TEST_F(MainMenuTest, ItalianTexts)
 {
-    state().FileLingua = path(QStringLiteral("Language/Italiano.lan"));
+    state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
     frmMain::instance().show();
     EXPECT_EQ(label("lblNuovoProgetto")->text(), QStringLiteral("Nuovo progetto"));
 }
@@ -41,11 +43,11 @@ TEST_F(MainMenuTest, NewProjectSetsTheTirkPlayerFromPictureOrLabel)
 {
     for (const char* control : {"picNuovoProgetto", "lblNuovoProgetto"}) {
         frmMain::instance().show();
-        state().PlayerType = 0;
-        state().PlayerName.clear();
+        state().project.PlayerType = 0;
+        state().project.PlayerName.clear();
         label(control)->click();
-        EXPECT_EQ(state().PlayerType, 4) << control;
-        EXPECT_EQ(state().PlayerName, QStringLiteral("Tirk")) << control;
+        EXPECT_EQ(state().project.PlayerType, 4) << control;
+        EXPECT_EQ(state().project.PlayerName, QStringLiteral("Tirk")) << control;
     }
 }
 

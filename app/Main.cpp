@@ -1,25 +1,32 @@
-#include "shell/windows/Main.h"
-#include "shell/windows/frmConfig.h"
-#include "shell/windows/frmMain.h"
-#include "shell/windows/frmSplash.h"
+#include "app/Main.h"
+#include "app/frmConfig.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
 #include "shell/Language.h"
-#include "shell/Log.h"
 #include "shell/Platform.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/Settings.h"
+#include "shell/windows/AppHooks.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
+void registerAppHooks()
+{
+    setMainMenuProvider([]() -> Form& { return frmMain::instance(); });
+    frmConfig::instance().restartProgram = &Main;
+}
+
 void Main()
 {
+    registerAppHooks();
     QString cmd = commandLine();
-    if (state().AvvioEseguito)
+    if (state().settings.AvvioEseguito)
         cmd.clear();
     else
-        state().AvvioEseguito = true;
+        state().settings.AvvioEseguito = true;
 
     ImpostaFileLingua();
 
@@ -36,6 +43,6 @@ void Main()
         timer->start();
 
     CaricaImpostazioni();
-    if (!QFileInfo(state().ProjectsDir).isDir())
-        QDir().mkdir(state().ProjectsDir);
+    if (!QFileInfo(state().settings.ProjectsDir).isDir())
+        QDir().mkdir(state().settings.ProjectsDir);
 }

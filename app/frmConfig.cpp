@@ -1,7 +1,6 @@
-#include "shell/windows/frmConfig.h"
+#include "app/frmConfig.h"
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/Localize.h"
-#include "shell/windows/Main.h"
 #include "shell/FileLookup.h"
 #include "shell/Ini.h"
 #include "shell/Language.h"
@@ -137,7 +136,11 @@ void frmConfig::onLoad()
     }
 }
 
-void frmConfig::onUnload() { Main(); }
+void frmConfig::onUnload()
+{
+    if (restartProgram)
+        restartProgram();
+}
 
 bool frmConfig::modificato() const
 {

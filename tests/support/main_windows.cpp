@@ -1,4 +1,7 @@
 #include "tests/support/FakePlatform.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowHelpers.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,5 +14,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     resetFake();
+    // Every window a test left loaded goes, and so do unanswered modal actions.
+    addAfterEachTest(unloadAllForms);
+    addAfterEachTest(clearModalActions);
     return RUN_ALL_TESTS();
 }

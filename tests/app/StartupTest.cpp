@@ -1,10 +1,11 @@
 #include "shell/ProgramState.h"
 #include "shell/ProgramFolder.h"
-#include "shell/windows/Main.h"
-#include "shell/windows/frmConfig.h"
-#include "shell/windows/frmMain.h"
-#include "shell/windows/frmSplash.h"
+#include "app/Main.h"
+#include "app/frmConfig.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WindowHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,8 +34,8 @@ TEST_F(StartupTest, FirstStartCreatesTheSettingsAndProjectsFolderThenShowsTheMen
     EXPECT_EQ(ini, "[Config]\r\nUseExternalPlayer=0\r\n[Path]\r\nProjectsDir=" + path(QStringLiteral("Projects")).toUtf8() +
                        "\r\n");
     EXPECT_TRUE(QDir(path(QStringLiteral("Projects"))).exists());
-    EXPECT_EQ(state().ProjectsDir, path(QStringLiteral("Projects")));
-    EXPECT_FALSE(state().UseExternalPlayer);
+    EXPECT_EQ(state().settings.ProjectsDir, path(QStringLiteral("Projects")));
+    EXPECT_FALSE(state().settings.UseExternalPlayer);
 
     frmSplash& splash = frmSplash::instance();
     ASSERT_TRUE(splash.isVisible());
@@ -52,7 +53,7 @@ TEST_F(StartupTest, CommandLineSlashCOnlyExactAndOnlyOnTheFirstRun)
     const std::pair<const char*, bool> cases[] = {
         {"  /C  ", true}, {"/C", true}, {"/c", false}, {"/C more", false}, {"", false}};
     for (const auto& [cmd, settingsWindow] : cases) {
-        state().AvvioEseguito = false;
+        state().settings.AvvioEseguito = false;
         setCommandLine(QLatin1String(cmd));
         Main();
         tick();
@@ -79,7 +80,7 @@ TEST_F(StartupTest, ExternalPlayerSettingOtherThanOneReadsFalseAndStays)
     writeFile(QStringLiteral("TirkSoftware.ini"),
               "[Config]\r\nUseExternalPlayer=yes\r\n[Path]\r\nProjectsDir=" + path(QStringLiteral("P")).toUtf8() + "\r\n");
     Main();
-    EXPECT_FALSE(state().UseExternalPlayer);
+    EXPECT_FALSE(state().settings.UseExternalPlayer);
     EXPECT_TRUE(readFile(QStringLiteral("TirkSoftware.ini")).contains("UseExternalPlayer=yes\r\n"));
     EXPECT_TRUE(QDir(path(QStringLiteral("P"))).exists());
     EXPECT_TRUE(m_fake->messages.isEmpty());

@@ -1,9 +1,9 @@
-#include "shell/windows/frmMain.h"
+#include "app/frmMain.h"
 #include "projects/frmCaricaProgetto.h"
 #include "projects/frmWizardPanel1.h"
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/Localize.h"
-#include "shell/windows/frmConfig.h"
+#include "app/frmConfig.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
@@ -81,17 +81,18 @@ void frmMain::onLoad()
 {
     platform().setBusyCursor(true);
     LocalizzaForm(*this, 2);
-    state().PlayerType = 0;
+    state().project.PlayerType = 0;
     platform().setBusyCursor(false);
-    state().PercorsoMemoryCard.clear();
+    state().card.PercorsoMemoryCard.clear();
 }
 
 void frmMain::picNuovoProgetto_Click()
 {
     platform().setBusyCursor(true);
     letEventsRun();
-    state().PlayerName = QStringLiteral("Tirk");
-    state().PlayerType = 4;
+    state().project.PlayerName = QStringLiteral("Tirk");
+    state().project.PlayerType = 4;
+    frmWizardPanel1::instance().frmDaMostrare = this;
     frmWizardPanel1::instance().show();
     platform().setBusyCursor(false);
     letEventsRun();

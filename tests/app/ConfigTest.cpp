@@ -1,11 +1,13 @@
 #include "shell/windows/ClickableLabel.h"
-#include "shell/windows/frmConfig.h"
-#include "shell/windows/frmMain.h"
-#include "shell/windows/frmSplash.h"
+#include "app/Main.h"
+#include "app/frmConfig.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/SafeWrite.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -24,12 +26,13 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
+        registerAppHooks();
         copyResources();
         writeFile(QStringLiteral("Language/Deutsch.lan"), "[Strings]\r\n");
         QDir().mkpath(path(QStringLiteral("Projects")));
         QDir().mkpath(path(QStringLiteral("Other")));
-        state().AvvioEseguito = true;
-        state().FileLingua = path(QStringLiteral("Language/English.lan"));
+        state().settings.AvvioEseguito = true;
+        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
     }
     void writeSettings(const QByteArray& languageLine)
     {

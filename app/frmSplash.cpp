@@ -1,4 +1,4 @@
-#include "shell/windows/frmSplash.h"
+#include "app/frmSplash.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
 

@@ -1,0 +1,207 @@
+// The layers include one way only:
+//   - the logic library never reaches Qt Widgets or a window header, not even
+//     through another header;
+//   - shell/ includes no subsystem (projects/, playerconfig/, playlists/,
+//     schedules/) and not app/;
+//   - nothing includes app/ but main.cpp and app/ itself (tests may).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Tree {
+    fs::path root;                // the source tree
+    std::set<fs::path> logic;     // sources of the logic library
+    std::set<fs::path> windows;   // sources of the windows libraries
+    fs::path widgetsIncludeDir;   // Qt Widgets' own header folder
+};
+
+struct Include {
+    std::string name;
+    bool angle;
+};
+
+std::vector<Include> includesOf(const fs::path& file)
+{
+    static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<Include> out;
+    std::ifstream in(file);
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line))
+        if (std::regex_search(line, m, directive))
+            out.push_back({m[2].str(), m[1].str() == "<"});
+    return out;
+}
+
+std::string rel(const Tree& t, const fs::path& p) { return fs::relative(p, t.root).generic_string(); }
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool isWidgetsHeader(const Tree& t, const Include& inc)
+{
+    if (startsWith(inc.name, "QtWidgets/"))
+        return true;
+    return inc.angle && !t.widgetsIncludeDir.empty() && fs::is_regular_file(t.widgetsIncludeDir / inc.name);
+}
+
+// A header of the windows layer: in a windows folder, or the header of a
+// windows library source.
+bool isWindowsHeader(const Tree& t, const fs::path& header)
+{
+    const std::string r = rel(t, header);
+    if (startsWith(r, "shell/windows/") || startsWith(r, "app/"))
+        return true;
+    fs::path source = header;
+    source.replace_extension(".cpp");
+    return t.windows.count(source) && !t.logic.count(source);
+}
+
+// Every violation, one line each: "file: includes what (rule)".
+std::vector<std::string> includeViolations(const Tree& t)
+{
+    std::vector<std::string> out;
+    const std::set<std::string> subsystems = {"projects/", "playerconfig/", "playlists/", "schedules/"};
+
+    // Rules on what each file names directly.
+    for (auto it = fs::recursive_directory_iterator(t.root); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path& file = it->path();
+        const std::string r = rel(t, file);
+        const std::string leaf = file.filename().string();
+        // Tests may include anything; build folders and hidden folders are no sources.
+        if (it->is_directory() && (r == "tests" || startsWith(r, "build") || startsWith(leaf, "."))) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const std::string ext = file.extension().string();
+        if (!it->is_regular_file() || (ext != ".h" && ext != ".cpp"))
+            continue;
+        for (const Include& inc : includesOf(file)) {
+            if (inc.angle)
+                continue;
+            if (startsWith(inc.name, "app/") && r != "main.cpp" && !startsWith(r, "app/"))
+                out.push_back(r + ": includes " + inc.name + " (only main.cpp includes app/)");
+            if (startsWith(r, "shell/")) {
+                for (const std::string& s : subsystems)
+                    if (startsWith(inc.name, s))
+                        out.push_back(r + ": includes " + inc.name + " (shell/ includes no subsystem)");
+                if (startsWith(inc.name, "app/"))
+                    out.push_back(r + ": includes " + inc.name + " (shell/ includes no subsystem)");
+            }
+        }
+    }
+
+    // The logic library, through every header it reaches.
+    for (const fs::path& source : t.logic) {
+        std::set<fs::path> seen;
+        std::vector<std::pair<fs::path, std::string>> todo = {{source, rel(t, source)}};
+        while (!todo.empty()) {
+            const auto [file, chain] = todo.back();
+            todo.pop_back();
+            if (!seen.insert(file).second)
+                continue;
+            for (const Include& inc : includesOf(file)) {
+                if (isWidgetsHeader(t, inc)) {
+                    out.push_back(chain + ": includes <" + inc.name + "> (logic never uses Qt Widgets)");
+                    continue;
+                }
+                if (inc.angle)
+                    continue;
+                const fs::path header = t.root / inc.name;
+                if (!fs::is_regular_file(header))
+                    continue;
+                if (isWindowsHeader(t, header)) {
+                    out.push_back(chain + ": includes " + inc.name + " (logic never includes a window)");
+                    continue;
+                }
+                todo.push_back({header, chain + " -> " + inc.name});
+            }
+        }
+    }
+    return out;
+}
+
+std::set<fs::path> readList(const fs::path& listFile)
+{
+    std::set<fs::path> out;
+    std::ifstream in(listFile);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty())
+            out.insert(fs::path(line).lexically_normal());
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::ostringstream s;
+    for (const std::string& l : lines)
+        s << "\n  " << l;
+    return s.str();
+}
+
+TEST(IncludeRules, TheSourceTreeKeepsItsLayers)
+{
+    Tree t{fs::path(TIRK_SOURCE_DIR), readList(TIRK_LOGIC_SOURCES), readList(TIRK_WINDOWS_SOURCES),
+           fs::path(TIRK_WIDGETS_INCLUDE_DIR)};
+    ASSERT_FALSE(t.logic.empty());
+    ASSERT_FALSE(t.windows.empty());
+    ASSERT_TRUE(fs::is_regular_file(t.widgetsIncludeDir / "QWidget"));
+    const std::vector<std::string> found = includeViolations(t);
+    EXPECT_TRUE(found.empty()) << "forbidden includes:" << joined(found);
+}
+
+// A small tree holding one fault of each kind, and their allowed neighbours.
+TEST(IncludeRules, EachKindOfForbiddenIncludeIsFound)
+{
+    const fs::path root = fs::temp_directory_path() / ("include-rules-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(root);
+    const auto write = [&root](const std::string& relPath, const std::string& text) {
+        fs::create_directories((root / relPath).parent_path());
+        std::ofstream(root / relPath) << text;
+    };
+    write("widgets/QWidget", "");
+    write("main.cpp", "#include \"app/Main.h\"\n");
+    write("app/Main.h", "");
+    write("app/Main.cpp", "#include \"app/Main.h\"\n");
+    write("shell/windows/frmX.h", "#include <QWidget>\n");
+    write("shell/windows/frmX.cpp", "#include \"shell/windows/frmX.h\"\n#include \"app/Main.h\"\n");
+    write("shell/Bad.cpp", "#include \"projects/Thing.h\"\n");
+    write("projects/Thing.h", "#pragma once\n");
+    write("projects/Thing.cpp", "#include \"projects/Thing.h\"\n#include <QString>\n");
+    write("projects/Helper.h", "#include \"projects/frmY.h\"\n");
+    write("projects/Uses.cpp", "#include \"projects/Helper.h\"\n");
+    write("projects/frmY.h", "#pragma once\n");
+    write("projects/frmY.cpp", "#include \"projects/frmY.h\"\n#include <QWidget>\n");
+    write("playlists/Direct.cpp", "  #  include <QtWidgets/QLabel>\n");
+    write("tests/AnyTest.cpp", "#include \"app/Main.h\"\n");
+
+    Tree t{root,
+           {root / "shell/Bad.cpp", root / "projects/Thing.cpp", root / "projects/Uses.cpp", root / "playlists/Direct.cpp"},
+           {root / "shell/windows/frmX.cpp", root / "projects/frmY.cpp"},
+           root / "widgets"};
+    std::vector<std::string> found = includeViolations(t);
+    std::sort(found.begin(), found.end());
+    const std::vector<std::string> expected = {
+        "playlists/Direct.cpp: includes <QtWidgets/QLabel> (logic never uses Qt Widgets)",
+        "projects/Uses.cpp -> projects/Helper.h: includes projects/frmY.h (logic never includes a window)",
+        "shell/Bad.cpp: includes projects/Thing.h (shell/ includes no subsystem)",
+        "shell/windows/frmX.cpp: includes app/Main.h (only main.cpp includes app/)",
+        "shell/windows/frmX.cpp: includes app/Main.h (shell/ includes no subsystem)",
+    };
+    EXPECT_EQ(found, expected) << joined(found);
+    fs::remove_all(root);
+}
+
+} // namespace

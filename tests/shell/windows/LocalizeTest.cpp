@@ -1,0 +1,55 @@
+#include "shell/Language.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Form.h"
+#include "shell/windows/Localize.h"
+#include "tests/support/TestEnv.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class LocalizeTest : public ProgramFolderTest {};
+
+class frmLocal final : public Form {
+public:
+    frmLocal() : Form(QStringLiteral("frmLocal")) {}
+
+protected:
+    void buildControls(QWidget* root) override
+    {
+        root->setWindowTitle(QStringLiteral("design caption"));
+        const auto add = [root](QWidget* w, const char* name, int tag) {
+            w->setObjectName(QLatin1String(name));
+            if (tag)
+                w->setProperty("Tag", tag);
+        };
+        add(new QLabel(QStringLiteral("design"), root), "lblTitle", 13);
+        add(new QPushButton(QStringLiteral("design"), root), "cmdOk", 4);
+        add(new QLabel(QStringLiteral("design"), root), "LblCapital", 13);
+        add(new QLabel(QStringLiteral("design"), root), "labelOther", 13);
+        add(new QCheckBox(QStringLiteral("design"), root), "chkBox", 13);
+        add(new QLabel(QStringLiteral("design"), root), "lblNoTag", 0);
+        add(new QLabel(QStringLiteral("design"), root), "lblNoText", 99);
+    }
+};
+
+TEST_F(LocalizeTest, LocalizzaFormTakesTextsByWindowNumberAndTag)
+{
+    writeFile(QStringLiteral("Language/English.lan"),
+              "[Strings]\r\n0190013=thirteen\r\n0190004=four\r\n0190000=   \r\n");
+    state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+    frmLocal f;
+    f.load();
+    LocalizzaForm(f, 19);
+    EXPECT_EQ(f.control<QLabel>(QStringLiteral("lblTitle"))->text(), QStringLiteral("thirteen"));
+    EXPECT_EQ(f.control<QPushButton>(QStringLiteral("cmdOk"))->text(), QStringLiteral("four"));
+    for (const char* untouched : {"LblCapital", "labelOther", "lblNoTag", "lblNoText"})
+        EXPECT_EQ(f.control<QLabel>(QLatin1String(untouched))->text(), QStringLiteral("design")) << untouched;
+    EXPECT_EQ(f.control<QCheckBox>(QStringLiteral("chkBox"))->text(), QStringLiteral("design"));
+    EXPECT_EQ(f.widget()->windowTitle(), QStringLiteral("design caption")); // blank caption text
+    f.unload();
+}
+
+} // namespace
