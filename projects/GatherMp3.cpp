@@ -128,7 +128,7 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
 
     const GatherPlan plan = planGathering(projectFolder, rows);
     out.problems = plan.problems;
-    const OpResult copied = plan.copies.isEmpty() ? OpResult::ok() : copyFiles(plan.copies, progress);
+    const OpResult copied = plan.copies.isEmpty() ? OpResult::ok() : copyPairs(plan.copies, progress);
 
     // A destination exists only once its copy is complete (the engine renames
     // a finished file into place), and the plan copies to free names only.

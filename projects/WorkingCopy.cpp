@@ -106,7 +106,7 @@ OpResult WorkingCopy::make(const CopyProgressFn& progress) const
     if (OpResult r = discard(); !r)
         return r;
 
-    const OpResult copied = copyFiles({{master, path()}}, progress);
+    const OpResult copied = copyPairs({{master, path()}}, progress);
     if (!copied)
         discard();
     return copied;
@@ -143,7 +143,7 @@ OpResult WorkingCopy::commit(const CopyProgressFn& progress) const
         temp = reserve.fileName();
     }
 
-    const OpResult copied = copyFiles({{working, temp}}, progress);
+    const OpResult copied = copyPairs({{working, temp}}, progress);
     if (!copied) {
         removeFile(temp);
         return copied;

@@ -18,11 +18,11 @@ protected:
     {
         ProgramFolderTest::SetUp();
         copyResources();
-        state().FileLingua = path(QStringLiteral("Language/English.lan"));
-        state().PercorsoProgetto = path(QStringLiteral("Projects/Demo"));
-        state().ProjectName = QStringLiteral("Demo");
-        state().PlayerType = 4;
-        state().PlayerMode = 2;
+        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+        state().project.PercorsoProgetto = path(QStringLiteral("Projects/Demo"));
+        state().project.ProjectName = QStringLiteral("Demo");
+        state().project.PlayerType = 4;
+        state().project.PlayerMode = 2;
         ASSERT_TRUE(QDir().mkpath(projectFolder()));
         ASSERT_TRUE(QFile::copy(path(QStringLiteral("source.mdb")), projectFile(kSchedulerDatabase)));
         QFile::setPermissions(projectFile(kSchedulerDatabase), QFile::ReadOwner | QFile::WriteOwner);
@@ -34,7 +34,7 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
-    QString projectFolder() const { return state().PercorsoProgetto; }
+    QString projectFolder() const { return state().project.PercorsoProgetto; }
     QString projectFile(const QString& name) const { return projectFolder() + QLatin1Char('/') + name; }
 
     // A segment of schedule 0 starting at hh:mm, straight into the table.
