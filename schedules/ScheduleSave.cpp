@@ -3,7 +3,10 @@
 #include "projects/DatabaseLayout.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/RowSet.h"
+#include "projects/WorkingCopy.h"
 #include "schedules/ScheduleFiles.h"
+#include "schedules/ScheduleReport.h"
+#include "schedules/ScheduleStore.h"
 #include "shell/FileLookup.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
@@ -70,4 +73,68 @@ OpResult writePalinFile(ProjectDatabase& db, const QString& projectFolder, int* 
     if (spots)
         *spots = int(list.size());
     return r;
+}
+
+namespace {
+
+OpResult spotFiles(ProjectDatabase& db, QList<Mp3Row>* rows)
+{
+    RowSet set;
+    OpResult r = set.open(db, QStringLiteral("SELECT [ID],[FileName],[FilePath] FROM [List] "
+                                             "ORDER BY [NPlaylist],[IDSched],[Pos],[ID]"));
+    if (!r)
+        return r;
+    for (int i = 0; i < set.rowCount(); ++i)
+        rows->append({set.value(i, 0).toLongLong(), set.value(i, 1).toString(), set.value(i, 2).toString()});
+    return OpResult::ok();
+}
+
+} // namespace
+
+OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const ScheduleSaveRequest& request,
+                      const ScheduleSaveProgressFn& progress, ScheduleSaveOutcome* outcome)
+{
+    ScheduleSaveOutcome local;
+    ScheduleSaveOutcome& out = outcome ? *outcome : local;
+    out = {};
+    if (request.projectFolder.isEmpty())
+        return OpResult::failed(QStringLiteral("No project folder is set."), ENOENT);
+
+    report(progress, 1, 0, 0);
+    out.report = CreaReportPalinsesto(db, kScheduleReportName, request.reportTitle, request.headingWord);
+
+    report(progress, 2, 0, 0);
+    if (OpResult r = ScheduleStore::renumber(db, -1); !r)
+        return r;
+
+    report(progress, 3, 0, 0);
+    if (OpResult r = giveSpotCardNames(db, progress); !r)
+        return r;
+
+    report(progress, 4, 0, 0);
+    int spots = 0;
+    if (OpResult r = writePalinFile(db, request.projectFolder, &spots, progress); !r)
+        return r;
+
+    report(progress, 5, 0, 0);
+    if (spots > 0 && request.askGather) {
+        out.gatherAsked = true;
+        out.gatherAnswer = request.askGather();
+    }
+    if (out.gatherAnswer) {
+        QList<Mp3Row> rows;
+        out.gather = spotFiles(db, &rows);
+        if (out.gather) {
+            out.gather = gatherMp3Files(
+                db, request.projectFolder, rows,
+                [&progress](const CopyProgress& p) {
+                    return !progress || progress({5, p.fileNumber, p.fileCount});
+                },
+                &out.gathering);
+        }
+    }
+
+    if (OpResult r = db.close(); !r)
+        return r;
+    return wc.commit();
 }

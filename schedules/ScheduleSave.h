@@ -1,10 +1,12 @@
 #pragma once
+#include "projects/GatherMp3.h"
 #include "shell/Result.h"
 
 #include <QString>
 #include <functional>
 
 class ProjectDatabase;
+class WorkingCopy;
 
 // Where a schedule save stands: its stage (1 report, 2 renumbering, 3 card
 // names, 4 PALIN.TXT, 5 copy question, gathering and commit) and, in the
@@ -27,3 +29,38 @@ OpResult giveSpotCardNames(ProjectDatabase& db, const ScheduleSaveProgressFn& pr
 // number of spots listed. A failed write keeps the old file.
 OpResult writePalinFile(ProjectDatabase& db, const QString& projectFolder, int* spots = nullptr,
                         const ScheduleSaveProgressFn& progress = {});
+
+// What the save needs besides the working copy.
+struct ScheduleSaveRequest {
+    QString projectFolder;
+    QString reportTitle; // heads Scheduler.htm
+    QString headingWord; // precedes each start time in Scheduler.htm
+    // Asked once, only when the schedule has spots: gather their MP3 files
+    // into the project folder? No answer counts as No.
+    std::function<bool()> askGather;
+};
+
+// What the save did besides its result.
+struct ScheduleSaveOutcome {
+    OpResult report;        // the report page; a failure there does not stop the save
+    bool gatherAsked = false;
+    bool gatherAnswer = false;
+    OpResult gather;        // the gathering's copy or update (Cancelled after a stop during the copy)
+    GatherReport gathering; // files copied, rows pointed at the project folder, files left where they are
+};
+
+// Saves the schedule edited in the working copy `wc`, open in `db`, in this
+// order: (1) the report Scheduler.htm, (2) positions 1..n in every segment,
+// (3) card names, (4) PALIN.TXT, (5) the gathering question and, on Yes, the
+// gathering (files first, then the rows that now have their file in the
+// project folder point there), then the commit of the working copy over
+// scheduler.mdb. `db` is closed before the commit.
+//
+// A stop asked through `progress` is honoured only while the MP3 files are
+// copied (files already copied stay and their rows point at them); every
+// other stage runs to its end. A failure in stages 2 to 4 or in the commit
+// stops the save: scheduler.mdb is as it was, the working copy stays, and the
+// result says why (the caller reopens `db` to go on editing). A failed
+// report or gathering is told in `outcome` and the save goes on.
+OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const ScheduleSaveRequest& request,
+                      const ScheduleSaveProgressFn& progress, ScheduleSaveOutcome* outcome);

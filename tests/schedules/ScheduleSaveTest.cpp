@@ -1,5 +1,8 @@
+#include "projects/WorkingCopy.h"
+#include "projects/RowSet.h"
 #include "schedules/ScheduleFiles.h"
 #include "schedules/ScheduleSave.h"
+#include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 #include "tests/schedules/ScheduleTestSupport.h"
 
@@ -17,10 +20,13 @@ protected:
         b = segment(0, 1);
         c = segment(0, 3);
         d = segment(0, 2);
-        spot(a, 1, "a1.mp3", "/music/");
-        spot(b, 1, "b1.mp3", "/music/");
-        spot(a, 2, "a2.mp3", "/music/");
-        spot(d, 1, "a1.mp3", "/music/");
+        const QString music = path(QStringLiteral("Music/"));
+        for (const char* name : {"a1.mp3", "a2.mp3", "b1.mp3"})
+            writeFile(QStringLiteral("Music/") + QLatin1String(name), QByteArray("ID3 ") + name);
+        spot(a, 1, "a1.mp3", music);
+        spot(b, 1, "b1.mp3", music);
+        spot(a, 2, "a2.mp3", music);
+        spot(d, 1, "a1.mp3", music);
     }
     // "file@segment:pos=alias" of every spot in (segment, position) order.
     QStringList aliases()
@@ -71,6 +77,143 @@ TEST_F(ScheduleSaveTest, PalinFileIsWrittenFreshAndAFailedWriteKeepsTheOldOne)
     EXPECT_EQ(full.errorNumber, ENOSPC);
     EXPECT_TRUE(palin().isEmpty());
     EXPECT_TRUE(writePalinFile(db, QString()).isFailed());
+}
+
+// The editor's side of a save: the working copy made and open in `db`.
+class ScheduleEditorSaveTest : public ScheduleSaveTest {
+protected:
+    void SetUp() override
+    {
+        ScheduleSaveTest::SetUp();
+        db.close();
+        wc = WorkingCopy(projectFolder(), EditorDatabase::Scheduler);
+        ASSERT_TRUE(wc.make().isOk());
+        ASSERT_TRUE(db.open(wc.path()).isOk());
+    }
+    void TearDown() override
+    {
+        setCommitRenameFaultForTests({});
+        ScheduleSaveTest::TearDown();
+    }
+
+    OpResult save(bool answer, const ScheduleSaveProgressFn& progress = {})
+    {
+        ScheduleSaveRequest request{projectFolder(), QStringLiteral("Schedule"), QStringLiteral("Segment"),
+                                    [this, answer] {
+                                        ++questions;
+                                        return answer;
+                                    }};
+        return saveSchedule(db, wc, request, progress, &outcome);
+    }
+    // FilePath of every spot of the committed scheduler.mdb, by ID.
+    QStringList masterFolders()
+    {
+        ProjectDatabase master;
+        EXPECT_TRUE(master.open(projectFile(kSchedulerDatabase)).isOk());
+        RowSet rows;
+        EXPECT_TRUE(rows.open(master, QStringLiteral("SELECT [FilePath],[Alias] FROM [List] ORDER BY [ID]")).isOk());
+        QStringList out;
+        for (int i = 0; i < rows.rowCount(); ++i)
+            out << rows.value(i, 0).toString() + rows.value(i, 1).toString();
+        return out;
+    }
+    QStringList mp3sInProject() { return QDir(projectFolder()).entryList({QStringLiteral("*.mp3")}, QDir::Files); }
+
+    WorkingCopy wc{QString(), EditorDatabase::Scheduler};
+    ScheduleSaveOutcome outcome;
+    int questions = 0;
+};
+
+TEST_F(ScheduleEditorSaveTest, NoKeepsTheFilesWhereTheyAreAndCommitsEverythingElse)
+{
+    makeFixture();
+    QList<int> stages;
+    ASSERT_TRUE(save(false, [&](const ScheduleSaveProgress& p) {
+                    if (stages.isEmpty() || stages.last() != p.stage)
+                        stages << p.stage;
+                    return false; // a Cancel before the gathering changes nothing
+                }).isOk());
+    EXPECT_EQ(stages, (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(questions, 1);
+    const QString music = path(QStringLiteral("Music/"));
+    EXPECT_EQ(masterFolders(), (QStringList{music + "F0-0011.mp3", music + "F0-0021.mp3", music + "F0-0012.mp3",
+                                            music + "F0-0031.mp3"}));
+    EXPECT_EQ(palin(), QByteArray("00:05\tF0-0011\t\tF0-0012\t\r\n00:01\tF0-0021\t\r\n00:02\tF0-0031\t\r\n"));
+    EXPECT_TRUE(outcome.report.isOk());
+    EXPECT_TRUE(QFile::exists(projectFile("Scheduler.htm")));
+    EXPECT_FALSE(QFile::exists(wc.path()));
+    EXPECT_TRUE(mp3sInProject().isEmpty());
+}
+
+TEST_F(ScheduleEditorSaveTest, YesGathersEachFileOnceAndPointsTheSpotsAtTheProject)
+{
+    makeFixture();
+    writeFile(QStringLiteral("Projects/Demo/here.mp3"), "ID3 here");
+    spot(c, 1, "here.mp3", AggiungiBackslash(projectFolder()));
+    ASSERT_TRUE(save(true).isOk());
+    EXPECT_TRUE(outcome.gather.isOk());
+    EXPECT_EQ(outcome.gathering.copied, 3); // a1 once for two spots; here.mp3 stays
+    EXPECT_EQ(mp3sInProject(), (QStringList{"a1.mp3", "a2.mp3", "b1.mp3", "here.mp3"}));
+    EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/a1.mp3")), QByteArray("ID3 a1.mp3"));
+    const QString here = AggiungiBackslash(projectFolder());
+    for (const QString& folder : masterFolders())
+        EXPECT_TRUE(folder.startsWith(here + "F0-")) << folder.toStdString();
+}
+
+TEST_F(ScheduleEditorSaveTest, ANameTakenByAnotherFileLeavesBothWhereTheyAre)
+{
+    makeFixture();
+    writeFile(QStringLiteral("Projects/Demo/A1.MP3"), "someone else's");
+    ASSERT_TRUE(save(true).isOk());
+    ASSERT_EQ(outcome.gathering.problems.size(), 1);
+    EXPECT_EQ(outcome.gathering.problems[0].kind, GatherProblem::Kind::NameInUse);
+    EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/A1.MP3")), QByteArray("someone else's"));
+    const QString music = path(QStringLiteral("Music/"));
+    const QString here = AggiungiBackslash(projectFolder());
+    EXPECT_EQ(masterFolders(), (QStringList{music + "F0-0011.mp3", here + "F0-0021.mp3", here + "F0-0012.mp3",
+                                            music + "F0-0031.mp3"}));
+}
+
+TEST_F(ScheduleEditorSaveTest, ACancelDuringTheCopyStillCompletesTheSave)
+{
+    makeFixture();
+    ASSERT_TRUE(save(true, [](const ScheduleSaveProgress& p) { return p.stage != 5; }).isOk());
+    EXPECT_TRUE(outcome.gather.isCancelled());
+    // Rows whose file did not arrive keep their folder; the database is committed.
+    const QString music = path(QStringLiteral("Music/"));
+    for (const QString& folder : masterFolders())
+        EXPECT_TRUE(folder.startsWith(music)) << folder.toStdString();
+    EXPECT_FALSE(QFile::exists(wc.path()));
+}
+
+TEST_F(ScheduleEditorSaveTest, ASaveWithoutSpotsAsksNothingAndStillCommits)
+{
+    segment(0, 4);
+    ASSERT_TRUE(save(true).isOk());
+    EXPECT_EQ(questions, 0);
+    EXPECT_FALSE(outcome.gatherAsked);
+    EXPECT_TRUE(QFile::exists(projectFile("PALIN.TXT")));
+    EXPECT_TRUE(palin().isEmpty());
+    ProjectDatabase master;
+    ASSERT_TRUE(master.open(projectFile(kSchedulerDatabase)).isOk());
+    QVariant segments;
+    ASSERT_TRUE(master.lookup(QStringLiteral("SELECT COUNT(*) FROM [HEAD]"), {}, &segments).isOk());
+    EXPECT_EQ(segments.toInt(), 1);
+}
+
+TEST_F(ScheduleEditorSaveTest, AFailedCommitKeepsTheOldDatabaseAndTheWorkingCopy)
+{
+    const QByteArray before = readFile(QStringLiteral("Projects/Demo/scheduler.mdb"));
+    makeFixture();
+    setCommitRenameFaultForTests([](const QString&) { return EIO; });
+    const OpResult r = save(false);
+    EXPECT_TRUE(r.isFailed());
+    EXPECT_EQ(r.errorNumber, EIO);
+    EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/scheduler.mdb")), before);
+    EXPECT_TRUE(QFile::exists(wc.path()));
+    // The editor goes on with its edits.
+    ASSERT_TRUE(db.open(wc.path()).isOk());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [List]"), 4);
 }
 
 } // namespace
