@@ -52,7 +52,7 @@ public:
         QDir(project).removeRecursively();
         QDir().mkpath(project);
         QFile::copy(m_dir.path() + QLatin1Char('/') + prepared, project + QLatin1Char('/') + kSchedulerDatabase);
-        state().PercorsoProgetto = project;
+        state().project.PercorsoProgetto = project;
         WorkingCopy wc(project, EditorDatabase::Scheduler);
         ProjectDatabase db;
         if (!wc.make() || !db.open(wc.path()))
