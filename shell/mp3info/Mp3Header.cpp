@@ -118,6 +118,18 @@ std::int32_t LunghezzaFrame(const HeaderFrame& h)
     return lunghezza;
 }
 
+std::int32_t StreamFrameLength(const HeaderFrame& h)
+{
+    const std::int32_t bitrate = CalcolaBitrate(h);
+    const std::int32_t frequenza = CalcolaFrequenza(h);
+    if (bitrate == 0 || frequenza == 0)
+        return 0;
+    // Layer I counts in slots of 4 bytes; the others in bytes.
+    if (h.codiceLayer == kLayerI)
+        return (12 * bitrate / frequenza + (h.riempimento ? 1 : 0)) * 4;
+    return CampioniPerFrame(h) / 8 * bitrate / frequenza + (h.riempimento ? 1 : 0);
+}
+
 std::optional<std::int32_t> NearestInt32(double value)
 {
     if (!std::isfinite(value))

@@ -40,6 +40,10 @@ int NumeroCanali(const HeaderFrame& h);
 // nearest byte (halves to even) where the usual formula truncates, so 128
 // kbit/s at 44100 Hz gives 418; the frame counts derived from it rely on that.
 std::int32_t LunghezzaFrame(const HeaderFrame& h);
+// Bytes the frame really takes in the stream, by the standard's truncating
+// formula (417 or, padded, 418 at 128 kbit/s and 44100 Hz); 0 for free
+// format. This, not LunghezzaFrame, tells where the next frame begins.
+std::int32_t StreamFrameLength(const HeaderFrame& h);
 
 // Every computed figure becomes an integer this way: nearest, halves to even.
 // nullopt for a value that is not finite or lies outside the int32 range,

@@ -11,9 +11,17 @@ namespace {
 
 class FileSource final : public mp3info::ByteSource {
 public:
-    FileSource(int fd, std::int64_t size) : fd_(fd), size_(size) {}
+    explicit FileSource(int fd) : fd_(fd) {}
 
-    std::optional<std::int64_t> size() override { return size_; }
+    // Asked only when the reads have not met the end of the file; a file
+    // that is not a regular one (a device, say) has no length to give.
+    std::optional<std::int64_t> size() override
+    {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+            return std::nullopt;
+        return static_cast<std::int64_t>(st.st_size);
+    }
 
     std::int64_t readAt(std::int64_t offset, std::span<std::uint8_t> out) override
     {
@@ -26,7 +34,6 @@ public:
 
 private:
     int fd_;
-    std::int64_t size_;
 };
 
 class Descrittore {
@@ -49,16 +56,15 @@ private:
 
 Mp3InfoRecord LeggiInfoMp3(const std::filesystem::path& file) noexcept
 {
-    // Opened without waiting (a FIFO would wait for a writer), then asked
-    // what it is: only a regular file is read. Plain POSIX calls rather than
-    // stdio: the open needs O_NONBLOCK anyway, and pread spares a seek per
-    // read, which keeps a folder scan close to the cost of merely opening
-    // and reading each file.
+    // Plain POSIX calls, and only those the file needs: a folder scan then
+    // costs little more than opening and reading each file. Opened without
+    // waiting, so a FIFO cannot block; pread refuses it and a folder alike,
+    // and the length is asked (fstat) only of a file longer than the first
+    // read, which also refuses devices.
     const Descrittore d(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (d.fd() < 0 || ::fstat(d.fd(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (d.fd() < 0)
         return {};
-    FileSource source(d.fd(), static_cast<std::int64_t>(st.st_size));
+    FileSource source(d.fd());
     return mp3info::LeggiInfoMp3(source);
 }
 

@@ -16,10 +16,13 @@ namespace mp3info {
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
-    // Length of the file in bytes; nullopt when it cannot be told.
+    // Length of the file in bytes; nullopt when it cannot be told (or the
+    // file is not a regular one). May cost a system call: the reader asks
+    // only when its reads have not already met the end of the file.
     virtual std::optional<std::int64_t> size() = 0;
     // Reads up to out.size() bytes at `offset` (>= 0). Returns the number of
-    // bytes read, fewer only at the end of the file, or -1 on a read error.
+    // bytes read, fewer only at the end of the file (so a short read tells
+    // the length), or -1 on a read error.
     virtual std::int64_t readAt(std::int64_t offset, std::span<std::uint8_t> out) = 0;
 };
 

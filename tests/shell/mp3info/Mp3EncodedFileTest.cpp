@@ -16,10 +16,9 @@ using namespace mp3test;
 
 namespace {
 
-// Long enough for lame's "Info" header, which counts the bytes of its own
-// frame but not the frame itself, to average 128 kbit/s to the nearest
-// kbit/s (a CBR file under about 7 s averages 129 and counts as VBR).
-constexpr int kSeconds = 12;
+// As short as a radio spot: lame's "Info" header of a constant-bitrate file
+// this short once averaged a kbit/s too high and made it VBR.
+constexpr int kSeconds = 3;
 
 bool HasTool(const char* name)
 {

@@ -25,38 +25,40 @@ struct TableRow {
     std::int32_t samplingRate;
     int samplesPerFrame;
     std::int32_t frameLength;
+    std::int32_t streamFrameLength;
 };
 
 // One or two entries of every bitrate and sampling-rate table, with the
 // frame length they give (to the nearest byte; +4 for a padded Layer I
-// frame, +1 otherwise).
+// frame, +1 otherwise) and the bytes the frame really takes (truncated, as
+// encoders lay frames out).
 TEST(Mp3Header, TablesAndFrameLength)
 {
     const TableRow rows[] = {
         // MPEG 1
-        {{0xFF, 0xFB, 0x90, 0x00}, 3, 128000, 44100, 1152, 418},  // 417.96: rounded, not truncated
-        {{0xFF, 0xFB, 0x92, 0x00}, 3, 128000, 44100, 1152, 419},
-        {{0xFF, 0xFB, 0xE4, 0x00}, 3, 320000, 48000, 1152, 960},
-        {{0xFF, 0xFB, 0x18, 0x00}, 3, 32000, 32000, 1152, 144},
-        {{0xFF, 0xFD, 0xE0, 0x00}, 2, 384000, 44100, 1152, 1254},
-        {{0xFF, 0xFD, 0x20, 0x00}, 2, 48000, 44100, 1152, 157},
-        {{0xFF, 0xFF, 0xD8, 0x00}, 1, 416000, 32000, 384, 624},
-        {{0xFF, 0xFF, 0xDA, 0x00}, 1, 416000, 32000, 384, 628},
-        {{0xFF, 0xFF, 0x90, 0x00}, 1, 288000, 44100, 384, 313},
+        {{0xFF, 0xFB, 0x90, 0x00}, 3, 128000, 44100, 1152, 418, 417},  // 417.96: rounded, not truncated
+        {{0xFF, 0xFB, 0x92, 0x00}, 3, 128000, 44100, 1152, 419, 418},
+        {{0xFF, 0xFB, 0xE4, 0x00}, 3, 320000, 48000, 1152, 960, 960},
+        {{0xFF, 0xFB, 0x18, 0x00}, 3, 32000, 32000, 1152, 144, 144},
+        {{0xFF, 0xFD, 0xE0, 0x00}, 2, 384000, 44100, 1152, 1254, 1253},
+        {{0xFF, 0xFD, 0x20, 0x00}, 2, 48000, 44100, 1152, 157, 156},
+        {{0xFF, 0xFF, 0xD8, 0x00}, 1, 416000, 32000, 384, 624, 624},
+        {{0xFF, 0xFF, 0xDA, 0x00}, 1, 416000, 32000, 384, 628, 628},
+        {{0xFF, 0xFF, 0x90, 0x00}, 1, 288000, 44100, 384, 313, 312},
         // MPEG 2
-        {{0xFF, 0xF3, 0x80, 0x00}, 3, 64000, 22050, 576, 209},
-        {{0xFF, 0xF3, 0xE4, 0x00}, 3, 160000, 24000, 576, 480},
-        {{0xFF, 0xF5, 0x10, 0x00}, 2, 8000, 22050, 1152, 52},
-        {{0xFF, 0xF7, 0x98, 0x00}, 1, 144000, 16000, 384, 432},
-        {{0xFF, 0xF7, 0xE2, 0x00}, 1, 256000, 22050, 384, 561},
+        {{0xFF, 0xF3, 0x80, 0x00}, 3, 64000, 22050, 576, 209, 208},
+        {{0xFF, 0xF3, 0xE4, 0x00}, 3, 160000, 24000, 576, 480, 480},
+        {{0xFF, 0xF5, 0x10, 0x00}, 2, 8000, 22050, 1152, 52, 52},
+        {{0xFF, 0xF7, 0x98, 0x00}, 1, 144000, 16000, 384, 432, 432},
+        {{0xFF, 0xF7, 0xE2, 0x00}, 1, 256000, 22050, 384, 561, 560},
         // MPEG 2.5 shares the MPEG 2 bitrates
-        {{0xFF, 0xE3, 0x80, 0x00}, 3, 64000, 11025, 576, 418},
-        {{0xFF, 0xE3, 0x14, 0x00}, 3, 8000, 12000, 576, 48},
-        {{0xFF, 0xE3, 0xE8, 0x00}, 3, 160000, 8000, 576, 1440},
-        {{0xFF, 0xE7, 0xE8, 0x00}, 1, 256000, 8000, 384, 1536},
+        {{0xFF, 0xE3, 0x80, 0x00}, 3, 64000, 11025, 576, 418, 417},
+        {{0xFF, 0xE3, 0x14, 0x00}, 3, 8000, 12000, 576, 48, 48},
+        {{0xFF, 0xE3, 0xE8, 0x00}, 3, 160000, 8000, 576, 1440, 1440},
+        {{0xFF, 0xE7, 0xE8, 0x00}, 1, 256000, 8000, 384, 1536, 1536},
         // free format
-        {{0xFF, 0xFB, 0x00, 0x00}, 3, 0, 44100, 1152, 0},
-        {{0xFF, 0xFB, 0x02, 0x00}, 3, 0, 44100, 1152, 0},
+        {{0xFF, 0xFB, 0x00, 0x00}, 3, 0, 44100, 1152, 0, 0},
+        {{0xFF, 0xFB, 0x02, 0x00}, 3, 0, 44100, 1152, 0, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << std::hex << int{row.bytes[1]} << " " << int{row.bytes[2]});
@@ -66,6 +68,7 @@ TEST(Mp3Header, TablesAndFrameLength)
         EXPECT_EQ(CalcolaFrequenza(h), row.samplingRate);
         EXPECT_EQ(CampioniPerFrame(h), row.samplesPerFrame);
         EXPECT_EQ(LunghezzaFrame(h), row.frameLength);
+        EXPECT_EQ(StreamFrameLength(h), row.streamFrameLength);
     }
 }
 

@@ -106,9 +106,39 @@ std::vector<Row> Rows()
         {"VbrWindowStopsAtTheFrameEnd",
          cbr(4000000).at(410, XingBlock("Xing", 3, 0, 0)).at(418, Join({BigEndian32(10000), BigEndian32(4000000)})),
          kCbr4M},
-        // The frame runs past the end of this 60-byte file.
+        // The frame runs past the end of this 60-byte file, whose length (the
+        // byte count) does not even cover the frame holding the VBR header.
         {"FrameCutByTheEndOfTheFile", Image(60).at(0, kHeader128).at(kXingAt, XingBlock("Xing", 1, 10, 0)),
-         Changed(Mpeg1Layer3At128(10, 60, 0), [](auto& r) { r.IsVBR = true; r.Bitrate = 2000; })},
+         Mpeg1Layer3At128(0, 59, 0)},
+        // lame's 5-second constant-bitrate file: the byte count includes the
+        // "Info" frame, the frame count does not. Averaged over the audio
+        // frames alone it is 128 kbit/s, not 129.
+        {"InfoOfAShortConstantFile", cbr(81083).at(kXingAt, XingBlock("Info", 3, 193, 81083)),
+         Mpeg1Layer3At128(194, 81082, 5)},
+        // ffmpeg's header frame: stereo at 64 kbit/s, while the audio frames
+        // (the first one right after it) are joint stereo at 48 kbit/s.
+        {"HeaderFrameWithItsOwnModeAndBitrate",
+         Image(30503).at(45, {0xFF, 0xFB, 0x50, 0x00}).at(45 + kXingAt, XingBlock("Info", 3, 193, 30458))
+             .at(45 + 208, {0xFF, 0xFB, 0x30, 0x40}),
+         Mp3InfoRecord{.Valid = true, .MpegVersion = 3, .Layer = 3, .Bitrate = 48000, .SamplingRate = 44100,
+                       .Channels = 2, .ChannelMode = 1, .FrameCount = 195, .AudioBytes = 30457,
+                       .DurationSeconds = 5, .FirstFrameOffset = 45}},
+        // An average of 56 kbit/s is the header frame's bitrate, but not the
+        // audio frames' (96 kbit/s): variable bitrate all the same.
+        {"HeaderFrameBitrateIsNotTheStreams",
+         Image(21498).at(45, {0xFF, 0xF3, 0x70, 0x00}).at(45 + 21, XingBlock("Xing", 3, 117, 21453))
+             .at(45 + 182, {0xFF, 0xF3, 0xA0, 0x40}),
+         Mp3InfoRecord{.Valid = true, .MpegVersion = 2, .Layer = 3, .Bitrate = 56000, .SamplingRate = 22050,
+                       .Channels = 2, .ChannelMode = 1, .IsVBR = true, .FrameCount = 117, .AudioBytes = 21453,
+                       .DurationSeconds = 3, .FirstFrameOffset = 45}},
+        // What follows the header frame is no frame of the same stream (here
+        // another sampling rate): the header frame's own fields hold.
+        {"NextFrameOfAnotherStreamIsIgnored",
+         Image(30503).at(45, {0xFF, 0xFB, 0x50, 0x00}).at(45 + kXingAt, XingBlock("Info", 3, 193, 30458))
+             .at(45 + 208, {0xFF, 0xFB, 0x34, 0x40}),
+         Mp3InfoRecord{.Valid = true, .MpegVersion = 3, .Layer = 3, .Bitrate = 48000, .SamplingRate = 44100,
+                       .Channels = 2, .IsVBR = true, .FrameCount = 193, .AudioBytes = 30458,
+                       .DurationSeconds = 5, .FirstFrameOffset = 45}},
         // Layer I frames hold 384 samples, MPEG 2 Layer II frames 1152.
         {"XingInMpeg1LayerI", Image(4000000).at(0, {0xFF, 0xFF, 0x40, 0x00}).at(kXingAt, XingBlock("Xing", 3, 1000, 208980)),
          Mp3InfoRecord{.Valid = true, .MpegVersion = 3, .Layer = 1, .Bitrate = 192000, .SamplingRate = 44100,
@@ -219,39 +249,84 @@ TEST(Mp3ReaderLargeFile, FiguresBeyond32BitsStayZero)
     EXPECT_EQ(mp3info::LeggiInfoMp3(vbr), Mpeg1Layer3At128(7715510, 0, 201327));
 }
 
-// A source that fails its n-th read.
-class FailingSource final : public mp3info::ByteSource {
+// A source that counts what the reader asks of it, and can fail its n-th
+// read or its length.
+class CountingSource final : public mp3info::ByteSource {
 public:
-    FailingSource(mp3info::ByteSource& inner, int failAt) : inner_(inner), failAt_(failAt) {}
-    std::optional<std::int64_t> size() override { return inner_.size(); }
+    explicit CountingSource(mp3info::ByteSource& inner, int failRead = -1, bool failSize = false)
+        : inner_(inner), failRead_(failRead), failSize_(failSize)
+    {
+    }
+    std::optional<std::int64_t> size() override
+    {
+        ++sizes_;
+        return failSize_ ? std::nullopt : inner_.size();
+    }
     std::int64_t readAt(std::int64_t offset, std::span<std::uint8_t> out) override
     {
-        return reads_++ == failAt_ ? -1 : inner_.readAt(offset, out);
+        return reads_++ == failRead_ ? -1 : inner_.readAt(offset, out);
     }
     int reads() const { return reads_; }
+    int sizes() const { return sizes_; }
 
 private:
     mp3info::ByteSource& inner_;
-    int failAt_;
+    int failRead_;
+    bool failSize_;
     int reads_ = 0;
+    int sizes_ = 0;
 };
 
 TEST(Mp3ReaderErrors, AnyFailedReadGivesTheEmptyRecord)
 {
-    // A tagged file whose frame starts past the first window, so that every
-    // kind of read (tag, window, header, frame, ID3v1) goes to the source.
+    // A tagged file whose frame starts past the first read, so that the
+    // start, the bytes after the tag and the ID3v1 marker each take a read,
+    // and the length is asked for.
     const Image image = Image(100000)
                             .at(0, Id3v2Header(100))
                             .at(110 + 16382, kHeader128)
                             .at(110 + 16382 + kXingAt, XingBlock("Xing", 3, 100, 40000))
                             .at(100000 - 128, Text("TAG"));
     mp3info::MemorySource memory(image.bytes(), image.length());
-    FailingSource counting(memory, -1);
+    CountingSource counting(memory);
     ASSERT_TRUE(mp3info::LeggiInfoMp3(counting).Valid);
-    ASSERT_GE(counting.reads(), 4);
+    ASSERT_EQ(counting.reads(), 3);
+    ASSERT_EQ(counting.sizes(), 1);
     for (int n = 0; n < counting.reads(); ++n) {
-        FailingSource failing(memory, n);
+        CountingSource failing(memory, n);
         EXPECT_EQ(mp3info::LeggiInfoMp3(failing), Mp3InfoRecord{}) << "read " << n << " failed";
+    }
+    CountingSource noLength(memory, -1, true);
+    EXPECT_EQ(mp3info::LeggiInfoMp3(noLength), Mp3InfoRecord{});
+}
+
+// A folder scan costs about what opening and reading each file costs: one
+// read at the start (a page), one more only where a tag pushes the first
+// frame past it, and the length and the ID3v1 marker asked for only of
+// files longer than the first read.
+TEST(Mp3ReaderCost, ReadsOnlyWhatTheFileNeeds)
+{
+    const Bytes xingFrame = Join({kHeader128, Bytes(kXingAt - 4, 0), XingBlock("Info", 3, 9000, 3762000)});
+    const struct {
+        const char* name;
+        Image image;
+        int reads;
+        int sizes;
+    } rows[] = {
+        {"short file with ID3v1", Image(3000).at(0, kHeader128).at(3000 - 128, Text("TAG")), 1, 0},
+        {"long file", Image(4000000).at(0, kHeader128), 2, 1},
+        {"long file, VBR header and the frame after it", Image(4000000).at(0, xingFrame).at(417, kHeader128), 2, 1},
+        {"short ID3v2 tag", Image(4000000).at(0, Id3v2Header(3000)).at(3010, kHeader128), 2, 1},
+        {"ID3v2 tag longer than the first read", Image(4000000).at(0, Id3v2Header(100000)).at(100010, kHeader128),
+         3, 1},
+        {"header far into the window", Image(4000000).at(16000, kHeader128), 3, 1},
+    };
+    for (const auto& row : rows) {
+        mp3info::MemorySource memory(row.image.bytes(), row.image.length());
+        CountingSource counting(memory);
+        EXPECT_TRUE(mp3info::LeggiInfoMp3(counting).Valid) << row.name;
+        EXPECT_EQ(counting.reads(), row.reads) << row.name;
+        EXPECT_EQ(counting.sizes(), row.sizes) << row.name;
     }
 }
 
@@ -262,7 +337,7 @@ TEST(Mp3ReaderTags, ManyEmptyId3v2TagsCostOneReadPerWindow)
         image.at(10 * i, Id3v2Header(0));
     image.at(50000, kHeader128);
     mp3info::MemorySource memory(image.bytes(), image.length());
-    FailingSource counting(memory, -1);
+    CountingSource counting(memory);
     EXPECT_EQ(mp3info::LeggiInfoMp3(counting),
               Changed(Mpeg1Layer3At128(120, 49999, 3, 50000), [](auto& r) { r.HasID3v2 = true; }));
     EXPECT_LE(counting.reads(), 10);
