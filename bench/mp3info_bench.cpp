@@ -1,23 +1,30 @@
-// Cost of reading MP3 header information for a folder of files, against the
-// bare cost of opening each file, reading its first 16 KiB and closing it.
-// Goal: the reader costs at most 1.5 times the bare read ("ratio" counter).
+// Cost of reading MP3 header information for a folder of ordinary files,
+// against the bare I/O of the same files, all timed in the same run:
+//   (a) open, read the first 16 KiB, close;
+//   (b) the I/O the file really needs: open, read the first 16 KiB, read
+//       16 KiB at the first frame where a tag pushes it past them, close.
+// Goals, warm cache: the reader costs at most 1.3 times (a) over the files
+// without tags ("ratio_a_untagged") and at most 1.15 times (b) over the
+// whole corpus ("ratio_b_all").
 //
-// The folder holds 1,000 files copied from four lame-made templates (CBR,
-// VBR with a Xing header, MPEG 2 mono, tagged with ID3v2 and ID3v1), each
-// copy with a few bytes of its audio changed, so no two files are alike.
+// The corpus is about 1,000 lame outputs made by bench/make-corpus.sh into
+// a folder outside git: $TIRK_MP3_BENCH_CORPUS, by default
+// ${TMPDIR:-/tmp}/tirk-mp3-bench-corpus. It is made on the first run (a few
+// minutes; needs lame and sox) and reused afterwards.
 
+#include "shell/mp3info/Mp3Header.h"
 #include "shell/mp3info/Mp3Info.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -25,113 +32,117 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFiles = 1000;
+constexpr std::size_t kRead = 16384;
 
-class Folder {
+struct File {
+    fs::path path;  // built once: what a caller hands the reader
+    bool untagged = false;          // neither ID3v2 nor ID3v1
+    std::int64_t secondRead = -1;   // where (b) reads again, or -1
+};
+
+std::int64_t FirstFrameLength(const fs::path& path, std::int64_t offset)
+{
+    std::array<std::uint8_t, 4> bytes{};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const auto n = ::pread(fd, bytes.data(), bytes.size(), offset);
+    ::close(fd);
+    const auto header = n == 4 ? mp3info::DecodificaHeaderFrame(bytes) : std::nullopt;
+    return header ? mp3info::StreamFrameLength(*header) : 0;
+}
+
+fs::path CorpusFolder()
+{
+    if (const char* env = std::getenv("TIRK_MP3_BENCH_CORPUS"); env != nullptr && *env != '\0')
+        return env;
+    const char* tmp = std::getenv("TMPDIR");
+    return fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "tirk-mp3-bench-corpus";
+}
+
+class Corpus {
 public:
-    Folder()
+    Corpus()
     {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("tirk-mp3info-bench-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-        if (!makeTemplates()) {
-            error_ = "lame and sox are needed to make the template files";
+        const fs::path folder = CorpusFolder();
+        const std::string script = std::string(TIRK_SOURCE_DIR) + "/bench/make-corpus.sh";
+        // The script returns at once when the folder is already complete.
+        const std::string command = "'" + script + "' '" + folder.string() + "' >&2";
+        if (std::system(command.c_str()) != 0) {
+            error_ = "bench/make-corpus.sh failed (lame and sox are needed)";
             return;
         }
-        for (int i = 0; i < kFiles; ++i) {
-            auto bytes = templates_[static_cast<std::size_t>(i) % templates_.size()];
-            // Change a few audio bytes well past the first frame and before
-            // any ID3v1 tag.
-            const std::size_t at = bytes.size() / 2;
-            for (std::size_t k = 0; k < 4; ++k)
-                bytes[at + k] = static_cast<char>((i >> (8 * k)) & 0xFF);
-            const auto file = dir_ / ("track " + std::to_string(i) + ".mp3");
-            std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            files_.push_back(file);
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".mp3")
+                all_.push_back({entry.path()});
+        std::sort(all_.begin(), all_.end(), [](const File& x, const File& y) { return x.path < y.path; });
+        for (auto& f : all_) {
+            const Mp3InfoRecord r = LeggiInfoMp3(f.path);
+            if (!r.Valid) {
+                error_ = "not every file of the corpus gave a valid record: " + f.path.string();
+                return;
+            }
+            f.untagged = !r.HasID3v2 && !r.HasID3v1;
+            // The first frame and the header after it must be at hand;
+            // where they lie past the first read, (b) reads there.
+            if (r.FirstFrameOffset + FirstFrameLength(f.path, r.FirstFrameOffset) + 4 >
+                static_cast<std::int64_t>(kRead))
+                f.secondRead = r.FirstFrameOffset;
+            if (f.untagged)
+                untagged_.push_back(f);
         }
     }
-    ~Folder()
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
 
-    const std::vector<fs::path>& files() const { return files_; }
+    const std::vector<File>& all() const { return all_; }
+    const std::vector<File>& untagged() const { return untagged_; }
     const std::string& error() const { return error_; }
 
 private:
-    bool makeTemplates()
-    {
-        const auto q = [this](const char* name) { return "'" + (dir_ / name).string() + "'"; };
-        const std::string lame = "lame --quiet ";
-        const std::string commands[] = {
-            "sox -n -r 44100 -c 2 -b 16 " + q("t.wav") + " synth 3 sine 440 sine 660",
-            "sox -n -r 22050 -c 1 -b 16 " + q("t22.wav") + " synth 3 sine 440",
-            lame + "-b 128 --cbr " + q("t.wav") + " " + q("cbr.mp3"),
-            lame + "-V 2 " + q("t.wav") + " " + q("vbr.mp3"),
-            lame + "-b 64 -m m " + q("t22.wav") + " " + q("mono.mp3"),
-            lame + "-b 160 --add-id3v2 --pad-id3v2-size 4096 --tt Title --ta Artist " + q("t.wav") + " " +
-                q("tagged.mp3"),
-        };
-        for (const auto& c : commands)
-            if (std::system((c + " >/dev/null 2>&1").c_str()) != 0)
-                return false;
-        for (const char* name : {"cbr.mp3", "vbr.mp3", "mono.mp3", "tagged.mp3"}) {
-            std::ifstream in(dir_ / name, std::ios::binary);
-            templates_.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            fs::remove(dir_ / name);
-        }
-        fs::remove(dir_ / "t.wav");
-        fs::remove(dir_ / "t22.wav");
-        return true;
-    }
-
-    fs::path dir_;
-    std::vector<std::vector<char>> templates_;
-    std::vector<fs::path> files_;
+    std::vector<File> all_;
+    std::vector<File> untagged_;
     std::string error_;
 };
 
-const Folder& TheFolder()
+const Corpus& TheCorpus()
 {
-    static const Folder folder;
-    return folder;
+    static const Corpus corpus;
+    return corpus;
 }
 
-std::int64_t ReadHeaders(const std::vector<fs::path>& files)
+void ReadHeaders(const std::vector<File>& files)
 {
-    std::int64_t valid = 0;
     for (const auto& f : files) {
-        const Mp3InfoRecord r = LeggiInfoMp3(f);
+        const Mp3InfoRecord r = LeggiInfoMp3(f.path);
         benchmark::DoNotOptimize(r);
-        valid += r.Valid;
     }
-    return valid;
 }
 
-void ReadFirst16KiB(const std::vector<fs::path>& files)
+// (a) and (b): plain POSIX calls, as the reader makes them.
+void BareIo(const std::vector<File>& files, bool neededOnly)
 {
-    std::array<char, 16384> buffer;
+    std::array<char, kRead> buffer;
     for (const auto& f : files) {
-        std::FILE* file = std::fopen(f.c_str(), "rb");
-        if (file == nullptr)
+        const int fd = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
             continue;
-        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), file));
-        std::fclose(file);
+        benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
+        if (neededOnly && f.secondRead >= 0)
+            benchmark::DoNotOptimize(::pread(fd, buffer.data(), buffer.size(), f.secondRead));
+        ::close(fd);
         benchmark::ClobberMemory();
     }
 }
 
 bool Ready(benchmark::State& state)
 {
-    if (!TheFolder().error().empty()) {
-        state.SkipWithError(TheFolder().error().c_str());
+    const Corpus& corpus = TheCorpus();
+    if (!corpus.error().empty()) {
+        state.SkipWithError(corpus.error().c_str());
         return false;
     }
-    if (ReadHeaders(TheFolder().files()) != kFiles) {
-        state.SkipWithError("not every file gave a valid record");
-        return false;
-    }
+    // Warm the cache.
+    ReadHeaders(corpus.all());
+    BareIo(corpus.all(), false);
     return true;
 }
 
@@ -140,8 +151,8 @@ void BM_LeggiInfoMp3(benchmark::State& state)
     if (!Ready(state))
         return;
     for (auto _ : state)
-        ReadHeaders(TheFolder().files());
-    state.SetItemsProcessed(state.iterations() * kFiles);
+        ReadHeaders(TheCorpus().all());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(TheCorpus().all().size()));
 }
 BENCHMARK(BM_LeggiInfoMp3)->Unit(benchmark::kMillisecond);
 
@@ -150,48 +161,62 @@ void BM_BareOpenRead16KiBClose(benchmark::State& state)
     if (!Ready(state))
         return;
     for (auto _ : state)
-        ReadFirst16KiB(TheFolder().files());
-    state.SetItemsProcessed(state.iterations() * kFiles);
+        BareIo(TheCorpus().all(), false);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(TheCorpus().all().size()));
 }
 BENCHMARK(BM_BareOpenRead16KiBClose)->Unit(benchmark::kMillisecond);
 
-// Both passes in each iteration, alternating which goes first, so drift in
-// the machine's load touches both alike.
-void BM_ReaderOverBareRead(benchmark::State& state)
+// Every pass in each iteration, in an order that turns round from one
+// iteration to the next, so drift in the machine's load touches all alike.
+void BM_ReaderAgainstBareIo(benchmark::State& state)
 {
     if (!Ready(state))
         return;
+    const Corpus& corpus = TheCorpus();
     using Clock = std::chrono::steady_clock;
-    Clock::duration reader{}, bare{};
-    bool readerFirst = true;
-    for (auto _ : state) {
-        const auto timeReader = [&] {
-            const auto t = Clock::now();
-            ReadHeaders(TheFolder().files());
-            reader += Clock::now() - t;
-        };
-        const auto timeBare = [&] {
-            const auto t = Clock::now();
-            ReadFirst16KiB(TheFolder().files());
-            bare += Clock::now() - t;
-        };
-        if (readerFirst) {
-            timeReader();
-            timeBare();
-        } else {
-            timeBare();
-            timeReader();
+    enum Pass { ReaderAll, NeededAll, ReaderUntagged, BareUntagged, kPasses };
+    std::array<Clock::duration, kPasses> spent{};
+    const auto run = [&](int pass) {
+        const auto t = Clock::now();
+        switch (pass) {
+        case ReaderAll:
+            ReadHeaders(corpus.all());
+            break;
+        case NeededAll:
+            BareIo(corpus.all(), true);
+            break;
+        case ReaderUntagged:
+            ReadHeaders(corpus.untagged());
+            break;
+        default:
+            BareIo(corpus.untagged(), false);
+            break;
         }
-        readerFirst = !readerFirst;
-    }
-    const auto perFile = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(state.iterations() * kFiles);
+        spent[static_cast<std::size_t>(pass)] += Clock::now() - t;
     };
-    state.counters["reader_us"] = perFile(reader);
-    state.counters["bare_us"] = perFile(bare);
-    state.counters["ratio"] = std::chrono::duration<double>(reader) / std::chrono::duration<double>(bare);
+    int first = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < kPasses; ++k)
+            run((first + k) % kPasses);
+        first = (first + 1) % kPasses;
+    }
+    const auto perFile = [&](Pass p, std::size_t files) {
+        return std::chrono::duration<double, std::micro>(spent[p]).count() /
+               static_cast<double>(state.iterations() * static_cast<std::int64_t>(files));
+    };
+    const auto ratio = [&](Pass p, Pass q) {
+        return std::chrono::duration<double>(spent[p]) / std::chrono::duration<double>(spent[q]);
+    };
+    state.counters["files"] = static_cast<double>(corpus.all().size());
+    state.counters["untagged"] = static_cast<double>(corpus.untagged().size());
+    state.counters["reader_us"] = perFile(ReaderAll, corpus.all().size());
+    state.counters["needed_io_us"] = perFile(NeededAll, corpus.all().size());
+    state.counters["reader_untagged_us"] = perFile(ReaderUntagged, corpus.untagged().size());
+    state.counters["bare_untagged_us"] = perFile(BareUntagged, corpus.untagged().size());
+    state.counters["ratio_a_untagged"] = ratio(ReaderUntagged, BareUntagged);
+    state.counters["ratio_b_all"] = ratio(ReaderAll, NeededAll);
 }
-BENCHMARK(BM_ReaderOverBareRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReaderAgainstBareIo)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 
