@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -25,6 +26,12 @@ bool StartsWith(const std::uint8_t* data, std::size_t size, std::int64_t offset,
 {
     const auto n = static_cast<std::int64_t>(std::strlen(text));
     return offset >= 0 && offset + n <= static_cast<std::int64_t>(size) && std::memcmp(data + offset, text, static_cast<std::size_t>(n)) == 0;
+}
+
+bool Contains(const std::uint8_t* data, std::size_t size, std::string_view text)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    return bytes.find(text) != std::string_view::npos;
 }
 
 bool IsSamplingRate(std::int32_t hz)
@@ -60,6 +67,11 @@ void Check(const Mp3InfoRecord& r, const std::uint8_t* data, std::size_t size, s
     REQUIRE(r.HasID3v1 == (length >= 128 && StartsWith(data, size, length - 128, "TAG")));
     if (!r.IsVBR && r.Bitrate > 0 && r.AudioBytes > 0)
         REQUIRE(r.AudioBytes == length - r.FirstFrameOffset - 1);
+    // The channel mode is the first header's, unless that frame holds an
+    // "Xing" or "Info" header and the next frame's is taken.
+    const bool holdsXingOrInfo = Contains(data, size, "Xing") || Contains(data, size, "Info");
+    if (r.FirstFrameOffset + 3 < static_cast<std::int64_t>(size) && !holdsXingOrInfo)
+        REQUIRE(r.ChannelMode == data[r.FirstFrameOffset + 3] >> 6);
 }
 
 void ReadAndCheck(const std::uint8_t* data, std::size_t size, std::int64_t length)

@@ -46,6 +46,11 @@ image id3v2 1000 0 'ID3\x04\x00\x00\x00\x00\x00\x64' 110 "$h128"
 image id3v2-twice-footer 1000 0 'ID3\x04\x00\x00\x00\x00\x00\x64' 110 'ID3\x04\x00\x10\x00\x00\x00\x32' 180 "$h128"
 image id3v2-long 20500 0 'ID3\x04\x00\x00\x00\x01\x1C\x16' 100 "$h128" 20000 "$h128"
 image id3v1 1000 0 "$h128" 872 'TAG'
+# "Info" of a short constant-bitrate file: its byte count includes its frame.
+image info-short-cbr 2000 0 "$h128" 36 'Info\x00\x00\x00\x03\x00\x00\x00\xC1\x00\x01\x3C\xBB'
+# A header frame (stereo, 64 kbit/s) unlike the audio frame after it (joint
+# stereo, 48 kbit/s), as ffmpeg writes them.
+image header-frame-differs 2000 0 '\xFF\xFB\x50\x00' 36 'Info\x00\x00\x00\x03\x00\x00\x00\xC1\x00\x00\x76\xFA' 208 '\xFF\xFB\x30\x40'
 
 # A few real frames: tiny, so the corpus stays small.
 if command -v lame >/dev/null && command -v sox >/dev/null; then

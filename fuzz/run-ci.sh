@@ -10,14 +10,17 @@ build="${1:-/tmp/tirk-fuzz-build}"
 
 fuzzer="$build/fuzz_mp3info"
 corpus="$here/corpus/mp3info"
+# The reader's encoder fixtures (starts of real lame and ffmpeg files) seed
+# the run too.
+fixtures="$(dirname "$here")/tests/shell/mp3info/fixtures"
 artifacts="$build/ci-findings"
 rm -rf "$artifacts"
 mkdir -p "$artifacts"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-echo "mp3info: replaying $(ls "$corpus" | wc -l) corpus files"
-"$fuzzer" -artifact_prefix="$artifacts/" "$corpus"/* >"$work/replay.log" 2>&1 || {
+echo "mp3info: replaying $(ls "$corpus" | wc -l) corpus files and $(ls "$fixtures"/*.mp3 | wc -l) fixtures"
+"$fuzzer" -artifact_prefix="$artifacts/" "$corpus"/* "$fixtures"/*.mp3 >"$work/replay.log" 2>&1 || {
   cat "$work/replay.log"
   exit 1
 }
@@ -25,7 +28,7 @@ echo "mp3info: replaying $(ls "$corpus" | wc -l) corpus files"
 # New inputs go to the scratch folder (first), never into the repo's corpus.
 echo "mp3info: fuzzing, seed 1, 2000000 runs"
 "$fuzzer" -seed=1 -runs=2000000 -max_len=24000 -print_final_stats=1 \
-  -artifact_prefix="$artifacts/" "$work" "$corpus" >"$work/fuzz.log" 2>&1 || {
+  -artifact_prefix="$artifacts/" "$work" "$corpus" "$fixtures" >"$work/fuzz.log" 2>&1 || {
   tail -n 60 "$work/fuzz.log"
   echo "mp3info: finding saved in $artifacts" >&2
   exit 1

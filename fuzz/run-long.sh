@@ -13,4 +13,5 @@ findings="$build/findings"
 mkdir -p "$build/long-corpus" "$findings"
 echo "mp3info: fuzzing for $seconds s; findings go to $findings"
 exec "$build/fuzz_mp3info" -max_total_time="$seconds" -max_len=24000 -print_final_stats=1 \
-  -artifact_prefix="$findings/" "$build/long-corpus" "$here/corpus/mp3info"
+  -artifact_prefix="$findings/" "$build/long-corpus" "$here/corpus/mp3info" \
+  "$(dirname "$here")/tests/shell/mp3info/fixtures"
