@@ -59,6 +59,12 @@ struct Claim {
 
 } // namespace
 
+bool sameMp3File(const QString& a, const QString& b)
+{
+    FileId x, y;
+    return identify(a, &x) && identify(b, &y) && (x.sameFile(y) || sameBytes(a, b));
+}
+
 GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows)
 {
     GatherPlan plan;
@@ -82,8 +88,7 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
 
         const QString existing = resolveNoCase(target);
         if (QFileInfo::exists(existing) || QFileInfo(existing).isSymLink()) {
-            FileId there;
-            if (identify(existing, &there) && (there.sameFile(id) || sameBytes(source, existing)))
+            if (sameMp3File(source, existing))
                 return {Decision::InPlace, {}};
             return problem(GatherProblem::Kind::NameInUse, existing);
         }

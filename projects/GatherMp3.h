@@ -50,6 +50,10 @@ struct GatherPlan {
 //   with the very same bytes counts as the row's file being there already.
 GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows);
 
+// True when the two paths reach one file (links, other spellings) or two
+// regular files holding the same bytes.
+bool sameMp3File(const QString& a, const QString& b);
+
 struct GatherReport {
     int copied = 0;                 // files copied into the project folder
     QList<qint64> repointed;        // rows whose FilePath now names the project folder

@@ -1,6 +1,7 @@
 #include "schedules/ScheduleFiles.h"
 
 #include "schedules/ScheduleTimes.h"
+#include "shell/TextCodec.h"
 
 QString spotCardName(int schedule, int segmentOrdinal, int pos)
 {
@@ -53,10 +54,4 @@ QStringList palinLines(const QList<PalinSpot>& spots)
     return lines;
 }
 
-QByteArray palinFileBytes(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
-}
+QByteArray palinFileBytes(const QStringList& lines) { return textFileBytes(lines); }

@@ -96,3 +96,13 @@ QString decodeFile(const QByteArray& bytes)
     const TextEncoding enc = detectEncoding(bytes);
     return decodeText(enc == TextEncoding::Utf8Bom ? bytes.mid(3) : bytes, enc);
 }
+
+QByteArray textFileBytes(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toUtf8();
+        bytes += "\r\n";
+    }
+    return bytes;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Text files made here are UTF-8; files made on Windows may be Windows-1252.
 enum class TextEncoding { Utf8, Utf8Bom, Windows1252 };
@@ -13,3 +14,6 @@ QString decodeText(const QByteArray& bytes, TextEncoding enc);
 QByteArray encodeText(const QString& text, TextEncoding enc);
 // Decodes a whole file's bytes, skipping a BOM.
 QString decodeFile(const QByteArray& bytes);
+// The bytes of a text file the program writes: UTF-8, every line ended by
+// CR LF; no lines give an empty file.
+QByteArray textFileBytes(const QStringList& lines);

@@ -1,0 +1,125 @@
+#include "playlists/DeviceLists.h"
+
+#include "shell/FileLookup.h"
+#include "shell/PathFunctions.h"
+#include "shell/SafeWrite.h"
+#include "shell/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+const QLatin1String kMp3(".mp3");
+const QLatin1String kM3u(".m3u");
+
+OpResult removeFailure(const QString& path, int number)
+{
+    return OpResult::failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), systemErrorText(number)),
+                            number);
+}
+
+} // namespace
+
+QString cardListLine(const QString& cardName)
+{
+    return cardName.endsWith(kMp3) ? cardName.chopped(kMp3.size()) : cardName;
+}
+
+QString localListLine(const QString& filePath, const QString& fileName)
+{
+    return AggiungiBackslash(filePath) + fileName;
+}
+
+QString namedListLine(const QString& fileName)
+{
+    QString line = fileName;
+    return line.remove(kMp3, Qt::CaseSensitive);
+}
+
+QList<DeviceList> singleDeviceLists(const QList<PlaylistRow>& rows, const QHash<qint64, QString>& cardNames,
+                                    const QSet<qint64>& barePaths)
+{
+    DeviceList txt{kPlaylistTxt, {}}, m3u{kPlaylistM3u, {}}, local{kPlaylistLocalM3u, {}};
+    for (const PlaylistRow& row : rows) {
+        const QString line = cardListLine(cardNames.value(row.id));
+        txt.lines << line;
+        m3u.lines << line;
+        local.lines << (barePaths.contains(row.id) ? row.fileName : localListLine(row.filePath, row.fileName));
+    }
+    return {txt, m3u, local};
+}
+
+QList<DeviceList> numberedDeviceLists(const QList<PlaylistRow>& rows, const QHash<qint64, QString>& cardNames)
+{
+    QList<DeviceList> lists;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const PlaylistRow& row = rows[i];
+        if (i == 0 || row.playlist != rows[i - 1].playlist) {
+            const QString number = QString::number(row.playlist);
+            lists << DeviceList{number + kM3u, {}} << DeviceList{number + QStringLiteral("_LOCAL_") + kM3u, {}};
+        }
+        lists[lists.size() - 2].lines << cardListLine(cardNames.value(row.id));
+        lists.last().lines << localListLine(row.filePath, row.fileName);
+    }
+    return lists;
+}
+
+bool usableListName(const QString& name)
+{
+    return isPlainFileName(name) && !name.endsWith(QLatin1String("_LOCAL_"), Qt::CaseInsensitive);
+}
+
+QList<DeviceList> namedDeviceLists(const QList<PlaylistRow>& rows, QStringList* unusableNames)
+{
+    QList<DeviceList> lists;
+    QHash<QString, qsizetype> listOf; // name folded to lower case -> index in lists
+    for (const PlaylistRow& row : rows) {
+        if (!usableListName(row.name)) {
+            if (unusableNames && !unusableNames->contains(row.name))
+                unusableNames->append(row.name);
+            continue;
+        }
+        const QString key = row.name.toLower();
+        auto it = listOf.constFind(key);
+        if (it == listOf.cend()) {
+            it = listOf.insert(key, lists.size());
+            lists.append({row.name + kM3u, {}});
+        }
+        lists[*it].lines << namedListLine(row.fileName);
+    }
+    return lists;
+}
+
+QByteArray deviceListBytes(const DeviceList& list) { return textFileBytes(list.lines); }
+
+OpResult writeDeviceLists(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u)
+{
+    if (projectFolder.isEmpty())
+        return OpResult::failed(QStringLiteral("No project folder is set."), EINVAL);
+    const QString folder = AggiungiBackslash(projectFolder);
+    QSet<QString> written;
+    QSet<QString> writtenFolded;
+    for (const DeviceList& list : lists) {
+        const QString path = folder + list.fileName;
+        if (OpResult r = writeFileSafely(path, deviceListBytes(list)); !r)
+            return OpResult::failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), r.message),
+                                    r.errorNumber);
+        written.insert(list.fileName);
+        writtenFolded.insert(list.fileName.toLower());
+    }
+    const QStringList present = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : present) {
+        if (written.contains(name))
+            continue;
+        const bool otherSpelling = writtenFolded.contains(name.toLower());
+        const bool staleList = replaceAllM3u && name.endsWith(kM3u, Qt::CaseInsensitive);
+        if ((otherSpelling || staleList) && ::unlink(QFile::encodeName(folder + name).constData()) != 0 &&
+            errno != ENOENT)
+            return removeFailure(folder + name, errno);
+    }
+    return OpResult::ok();
+}

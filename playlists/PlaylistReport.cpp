@@ -1,0 +1,86 @@
+#include "playlists/PlaylistReport.h"
+
+#include "shell/Language.h"
+#include "shell/ProgramState.h"
+#include "shell/report/HtmlEscape.h"
+#include "shell/report/HtmlReport.h"
+
+#include <utility>
+
+namespace {
+
+QString heading(const PlaylistRow& row, const PlaylistExportKind& kind)
+{
+    QString text;
+    if (!kind.m3uPerPlaylist) {
+        text = htmlEscape(LeggiStringaLingua(QStringLiteral("0050018")));
+    } else {
+        const QString word = htmlEscape(LeggiStringaLingua(QStringLiteral("0050033")));
+        if (kind.playerMode == 9) {
+            text = word + QLatin1Char(' ') + htmlEscape(row.name) + QStringLiteral(".m3u");
+        } else {
+            const QString number = QString::number(row.playlist);
+            text = word + QLatin1Char(' ') + number + QStringLiteral(".m3u");
+            if (kind.playerMode == 6) // the playlists of the week: the day's name
+                text += QStringLiteral(" - ") + htmlEscape(T(14, row.playlist));
+        }
+    }
+    return QStringLiteral("<B><FONT COLOR='Blue'>") + text + QStringLiteral("</FONT></B><BR>");
+}
+
+// The report writer writes into the current project's folder.
+class ProjectFolderForReport {
+public:
+    explicit ProjectFolderForReport(const QString& folder)
+        : m_saved(std::exchange(state().PercorsoProgetto, folder))
+    {
+    }
+    ~ProjectFolderForReport() { state().PercorsoProgetto = m_saved; }
+    ProjectFolderForReport(const ProjectFolderForReport&) = delete;
+    ProjectFolderForReport& operator=(const ProjectFolderForReport&) = delete;
+
+private:
+    QString m_saved;
+};
+
+} // namespace
+
+OpResult readPlaylistReportRows(ProjectDatabase& db, const PlaylistExportKind& kind, QList<PlaylistRow>* rows)
+{
+    if (!kind.m3uPerPlaylist)
+        return readPlaylistRows(db, kind.currentPlaylist, rows);
+    if (kind.playerMode == 9)
+        return readNamedPlaylistRows(db, rows);
+    return readAllPlaylistRows(db, rows);
+}
+
+QStringList playlistReportLines(const QList<PlaylistRow>& rows, const PlaylistExportKind& kind,
+                                const QString& reportName)
+{
+    QStringList lines;
+    lines << QStringLiteral("<CENTER><P><B><FONT COLOR='Blue'><FONT SIZE=+2>") + htmlEscape(reportName) +
+                 QStringLiteral("</FONT></FONT></FONT></B></P></CENTER>");
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i == 0 || rows[i].playlist != rows[i - 1].playlist)
+            lines << QStringLiteral("<BR>") << heading(rows[i], kind);
+        lines << htmlEscape(rows[i].fileName) + QStringLiteral("<BR>");
+    }
+    return lines;
+}
+
+OpResult CreaReportPlaylist(ProjectDatabase& db, const QString& projectFolder, const PlaylistExportKind& kind,
+                            const QString& reportName)
+{
+    QList<PlaylistRow> rows;
+    if (OpResult r = readPlaylistReportRows(db, kind, &rows); !r)
+        return r;
+    const QStringList lines = playlistReportLines(rows, kind, reportName);
+
+    const ProjectFolderForReport folder(projectFolder);
+    QString name = reportName;
+    if (OpResult r = ApriReportHTML(name, reportName); !r)
+        return r;
+    for (const QString& line : lines)
+        ScriviRigaHTML(line);
+    return ChiudiReportHTML();
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include "playlists/PlaylistRows.h"
+#include "projects/GatherMp3.h"
+#include "shell/Result.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ProjectDatabase;
+
+// The playlist editor's Save: renumbers the positions, rewrites Playlist.htm,
+// gives every entry its card name, asks whether to gather the MP3 files into
+// the project folder (only when there are entries), gathers them, writes the
+// device lists afresh and commits the working copy over playlist.mdb.
+
+struct PlaylistSaveProgress {
+    QString stageKey;   // language key of the stage text
+    int position = 0;   // of `maximum`
+    int maximum = 0;
+    int fileNumber = 0; // while files are gathered: the file being copied, of fileCount
+    int fileCount = 0;
+};
+
+struct PlaylistSaveHooks {
+    // Told of every stage and every gathered file. Returning false stops the
+    // gathering of MP3 files; the save itself goes on and commits (the other
+    // stages are short and are not cut in half).
+    std::function<bool(const PlaylistSaveProgress&)> progress;
+    // The copy question, asked once and only when there are entries to export:
+    // true gathers the files into the project folder.
+    std::function<bool()> askGather;
+};
+
+struct PlaylistSaveResult {
+    enum class Step { None, Start, Renumbering, Report, CardNames, Gathering, DeviceLists, Commit };
+    OpResult result;              // Ok, or Failed with what failed (never Cancelled)
+    Step failedStep = Step::None;
+    bool gatherAsked = false;
+    bool gatherAnswer = false;
+    bool gatherStopped = false;   // the user stopped the gathering; files copied before it are used
+    GatherReport gather;          // files left where they were, rows repointed
+    QStringList unusableNames;    // named playlists whose name cannot name a list: no list written
+    QList<QStringList> sharedCardNames; // named playlists: different files that share one card file
+    bool isOk() const { return result.isOk(); }
+};
+
+// Stage keys, in the order the save shows them.
+inline const QString kSaveStageStart = QStringLiteral("0070011");
+inline const QString kSaveStageReport = QStringLiteral("0070003");
+inline const QString kSaveStageCardNames = QStringLiteral("0070012");
+inline const QString kSaveStageExport = QStringLiteral("0070002");
+
+// `db` is the editor's connection to its working copy in `projectFolder`.
+// On success the working copy is committed and `db` is closed: the editor
+// unloads. On failure nothing was committed, the old playlist.mdb is intact,
+// `db` is open again on the working copy, and the result says which step
+// failed and why, so the editor stays open and can try again.
+PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFolder, const PlaylistExportKind& kind,
+                                 const PlaylistSaveHooks& hooks);

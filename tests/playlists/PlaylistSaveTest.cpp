@@ -1,0 +1,283 @@
+#include "tests/playlists/PlaylistSaveTestSupport.h"
+
+#include "shell/Language.h"
+
+#include <QMap>
+#include <QRegularExpression>
+#include <cerrno>
+
+namespace {
+
+using Step = PlaylistSaveResult::Step;
+
+QByteArray crlf(const QStringList& lines) { return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(); }
+
+QStringList reportPage(const QStringList& sections)
+{
+    return QStringList{QStringLiteral("<CENTER><P><B><FONT COLOR='Blue'><FONT SIZE=+2>Playlist"
+                                      "</FONT></FONT></FONT></B></P></CENTER>")}
+           + sections + QStringList{QStringLiteral("</BODY>"), QStringLiteral("</HTML>"), QString()};
+}
+
+QString heading(const QString& text) { return QStringLiteral("<B><FONT COLOR='Blue'>") + text + QStringLiteral("</FONT></B><BR>"); }
+
+TEST_F(PlaylistSaveTest, SingleListAnswerNoRenumbersNamesAndWritesTheLists)
+{
+    const QString a = mp3(QStringLiteral("a.mp3"));
+    entry(1, 1, QStringLiteral("a.mp3"), a);
+    entry(1, 2, QStringLiteral("b.mp3"), mp3(QStringLiteral("b.mp3")));
+    entry(1, 5, QStringLiteral("c.mp3"), mp3(QStringLiteral("c.mp3")));
+    entry(1, 7, QStringLiteral("a.mp3"), a);
+    writeFile(QStringLiteral("Projects/P/PLAYLIST.TXT"), "an old and much longer list\r\nof four\r\nold\r\nlines\r\nand more\r\n");
+    openEditor();
+    QStringList stages;
+    const PlaylistSaveResult r = save(singleList(), false, [&](const PlaylistSaveProgress& p) {
+        if (stages.isEmpty() || stages.last() != p.stageKey)
+            stages << p.stageKey;
+        return true;
+    });
+
+    ASSERT_TRUE(r.isOk()) << r.result.message.toStdString();
+    EXPECT_EQ(stages, (QStringList{"0070011", "0070003", "0070012", "0070002"}));
+    EXPECT_EQ(m_questions, 1);
+    EXPECT_EQ(masterColumn(QStringLiteral("Pos")), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(masterColumn(QStringLiteral("Alias")), (QStringList{"P01-001.mp3", "P01-002.mp3", "P01-003.mp3", "P01-001.mp3"}));
+    EXPECT_EQ(masterColumn(QStringLiteral("FilePath")), QStringList(4, music()));
+    const QByteArray cardLines = crlf({"P01-001", "P01-002", "P01-003", "P01-001"});
+    EXPECT_EQ(projectFile(QStringLiteral("PLAYLIST.TXT")), cardLines);
+    EXPECT_EQ(projectFile(QStringLiteral("PLAYLIST.M3U")), cardLines);
+    EXPECT_EQ(projectFile(QStringLiteral("PLAYLIST_LOCAL_.M3U")),
+              crlf({music("a.mp3"), music("b.mp3"), music("c.mp3"), music("a.mp3")}));
+    EXPECT_EQ(reportBody(), reportPage({"<BR>", heading("Playlist"), "a.mp3<BR>", "b.mp3<BR>", "c.mp3<BR>", "a.mp3<BR>"}));
+    // Committed and closed: no working copy, no MP3 copied into the project.
+    EXPECT_FALSE(m_editor.isOpen());
+    EXPECT_EQ(projectEntries(QStringLiteral("*.mdb")), QStringList{"playlist.mdb"});
+    EXPECT_TRUE(projectEntries(QStringLiteral("*.mp3")).isEmpty());
+}
+
+TEST_F(PlaylistSaveTest, SingleListAnswerYesGathersEachFileOnceAndListsThemBare)
+{
+    const QString a = mp3(QStringLiteral("a.mp3"));
+    writeFile(QStringLiteral("Projects/P/here.mp3"), "here");
+    writeFile(QStringLiteral("Projects/P/x.mp3"), "the project's own x");
+    writeFile(QStringLiteral("music/other/x.mp3"), "another x");
+    entry(1, 1, QStringLiteral("a.mp3"), a);
+    entry(1, 2, QStringLiteral("b.mp3"), mp3(QStringLiteral("b.mp3")));
+    entry(1, 3, QStringLiteral("a.mp3"), a);
+    entry(1, 4, QStringLiteral("here.mp3"), projectFolder());
+    entry(1, 5, QStringLiteral("x.mp3"), music(QStringLiteral("other/")));
+    openEditor();
+
+    const PlaylistSaveResult r = save(singleList(), true);
+
+    ASSERT_TRUE(r.isOk()) << r.result.message.toStdString();
+    EXPECT_EQ(r.gather.copied, 2);
+    EXPECT_EQ(r.gather.problems, (QList<GatherProblem>{{GatherProblem::Kind::NameInUse, music(QStringLiteral("other/x.mp3")),
+                                                        project(QStringLiteral("x.mp3"))}}));
+    EXPECT_EQ(projectFile(QStringLiteral("a.mp3")), "a.mp3");
+    EXPECT_EQ(projectFile(QStringLiteral("x.mp3")), "the project's own x");
+    EXPECT_EQ(masterColumn(QStringLiteral("FilePath")),
+              (QStringList{projectFolder(), projectFolder(), projectFolder(), projectFolder(), music(QStringLiteral("other/"))}));
+    EXPECT_EQ(projectFile(QStringLiteral("PLAYLIST_LOCAL_.M3U")),
+              crlf({"a.mp3", "b.mp3", "a.mp3", "here.mp3", music(QStringLiteral("other/x.mp3"))}));
+
+    // Saved again with Yes at once: everything already lies in the project.
+    openEditor();
+    QStringList copiedTo;
+    setCopyFaultForTests([&](const QString& destination, qint64) {
+        copiedTo << QFileInfo(destination).fileName();
+        return 0;
+    });
+    const PlaylistSaveResult again = save(singleList(), true);
+    ASSERT_TRUE(again.isOk());
+    EXPECT_EQ(again.gather.copied, 0);
+    ASSERT_FALSE(copiedTo.isEmpty());
+    for (const QString& name : copiedTo)
+        EXPECT_TRUE(name.startsWith(QLatin1String(".playlist.mdb.commit-"))) << name.toStdString();
+}
+
+TEST_F(PlaylistSaveTest, WithoutRowsTheListsAndTheReportAreWrittenEmpty)
+{
+    for (const bool perPlaylistKind : {false, true}) {
+        SCOPED_TRACE(perPlaylistKind ? "one list per playlist" : "single lists");
+        SetUp();
+        for (const QString name : {"PLAYLIST.TXT", "PLAYLIST.M3U", "PLAYLIST_LOCAL_.M3U", "1.m3u", "1_LOCAL_.m3u"})
+            writeFile(QStringLiteral("Projects/P/") + name, "old\r\n");
+        writeFile(QStringLiteral("Projects/P/Playlist.htm"), "<BODY>\r\nold playlists\r\n</BODY>\r\n");
+        openEditor();
+
+        const PlaylistSaveResult r = save(perPlaylistKind ? perPlaylist() : singleList(), true);
+
+        ASSERT_TRUE(r.isOk()) << r.result.message.toStdString();
+        EXPECT_EQ(m_questions, 0);
+        if (perPlaylistKind) {
+            EXPECT_TRUE(projectEntries(QStringLiteral("*.m3u")).isEmpty());
+        } else {
+            for (const QString name : {"PLAYLIST.TXT", "PLAYLIST.M3U", "PLAYLIST_LOCAL_.M3U"})
+                EXPECT_EQ(projectFile(name), "") << name.toStdString();
+        }
+        EXPECT_EQ(reportBody(), reportPage({}));
+        TearDown();
+    }
+}
+
+TEST_F(PlaylistSaveTest, ListsAndReportOfEveryKind)
+{
+    struct Case {
+        const char* name;
+        PlaylistExportKind kind;
+        QMap<QString, QStringList> lists; // every *.m3u and PLAYLIST.TXT afterwards
+        QStringList aliases;              // by row ID
+        QStringList report;
+    };
+    const QString a = QStringLiteral("a.mp3"), b = QStringLiteral("b & <c>.mp3"), z = QStringLiteral("z.mp3");
+    const auto local = [](const QString& name) { return QStringLiteral("MUSIC/") + name; };
+    const QMap<QString, QStringList> numbered = {
+        {"0.m3u", {"P00-001"}},
+        {"0_LOCAL_.m3u", {local(z)}},
+        {"1.m3u", {"P01-001", "P01-002"}},
+        {"1_LOCAL_.m3u", {local(a), local(b)}},
+        {"3.m3u", {"P01-001"}},
+        {"3_LOCAL_.m3u", {local(a)}},
+    };
+    // By row ID: a in playlist 3, b in 1, z in 0, a in 1.
+    const QStringList numberedAliases = {"P01-001.mp3", "P01-002.mp3", "P00-001.mp3", "P01-001.mp3"};
+    const QStringList sections = {"<BR>", heading("Playlist 0.m3u"),  "z.mp3<BR>", "<BR>", heading("Playlist 1.m3u"),
+                                  "a.mp3<BR>", "b &amp; &lt;c&gt;.mp3<BR>", "<BR>", heading("Playlist 3.m3u"), "a.mp3<BR>"};
+    QStringList daySections = sections;
+    daySections[1] = heading("Playlist 0.m3u - " + T(14, 0)); // no day of its own
+    daySections[4] = heading("Playlist 1.m3u - Monday");
+    daySections[8] = heading("Playlist 3.m3u - Wednesday");
+    const QList<Case> cases = {
+        {"single lists, playlist 1 current",
+         {4, false, 1},
+         {{"PLAYLIST.TXT", {"P00-001", "P01-001", "P01-002", "P01-001"}},
+          {"PLAYLIST.M3U", {"P00-001", "P01-001", "P01-002", "P01-001"}},
+          {"PLAYLIST_LOCAL_.M3U", {local(z), local(a), local(b), local(a)}},
+          {"7.m3u", {"stale"}}}, // the single lists replace only their own files
+         numberedAliases,
+         {"<BR>", heading("Playlist"), "a.mp3<BR>", "b &amp; &lt;c&gt;.mp3<BR>"}},
+        {"playlists by input", {5, true, 1}, numbered, numberedAliases, sections},
+        {"weekly playlists", {6, true, 1}, numbered, numberedAliases, daySections},
+        {"default playlist and six", {8, true, 0}, numbered, numberedAliases, sections},
+        {"named playlists",
+         {9, true, 0},
+         {{"Ambient.m3u", {"a"}}, {"R&B.m3u", {"a", "b & <c>"}}},
+         {a, b, z, a},
+         {"<BR>", heading("Playlist Ambient.m3u"), "a.mp3<BR>", "<BR>", heading("Playlist R&amp;B.m3u"), "a.mp3<BR>",
+          "b &amp; &lt;c&gt;.mp3<BR>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        writeFile(QStringLiteral("Projects/P/7.m3u"), "stale\r\n");
+        entry(3, 1, a, mp3(a));
+        entry(1, 2, b, mp3(b));
+        entry(0, 1, z, mp3(z)); // no named playlist holds number 0
+        entry(1, 1, a, music());
+        namedPlaylist(1, QStringLiteral("R&B"));
+        namedPlaylist(3, QStringLiteral("Ambient"));
+        openEditor();
+
+        const PlaylistSaveResult r = save(c.kind, false);
+
+        ASSERT_TRUE(r.isOk()) << r.result.message.toStdString();
+        QMap<QString, QStringList> lists;
+        QStringList written = projectEntries(QStringLiteral("*.m3u")) + projectEntries(QStringLiteral("PLAYLIST.TXT"));
+        written.removeDuplicates();
+        for (const QString& name : written) {
+            const QByteArray bytes = projectFile(name);
+            EXPECT_TRUE(bytes.endsWith("\r\n")) << name.toStdString();
+            lists.insert(name, QString::fromUtf8(bytes)
+                                   .replace(music(), QStringLiteral("MUSIC/"))
+                                   .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+        }
+        EXPECT_EQ(lists, c.lists);
+        EXPECT_EQ(masterColumn(QStringLiteral("Alias")), c.aliases);
+        EXPECT_EQ(reportBody(), reportPage(c.report));
+        TearDown();
+    }
+}
+
+TEST_F(PlaylistSaveTest, NamedPlaylistsReportDifferentFilesOfOneName)
+{
+    entry(1, 1, QStringLiteral("song.mp3"), mp3(QStringLiteral("song.mp3")));
+    writeFile(QStringLiteral("other/Song.mp3"), "another song");
+    entry(1, 2, QStringLiteral("Song.mp3"), path(QStringLiteral("other/")));
+    namedPlaylist(1, QStringLiteral("Mix"));
+    openEditor();
+
+    const PlaylistSaveResult r = save({9, true, 1}, false);
+
+    ASSERT_TRUE(r.isOk());
+    EXPECT_EQ(r.sharedCardNames, (QList<QStringList>{{music(QStringLiteral("song.mp3")), path(QStringLiteral("other/Song.mp3"))}}));
+}
+
+TEST_F(PlaylistSaveTest, AFailureKeepsTheOldDatabaseAndTheEditorsWorkingCopy)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> inject;
+        Step step;
+    };
+    const QList<Case> cases = {
+        {"the commit's copy",
+         [] {
+             setCopyFaultForTests([](const QString& destination, qint64) {
+                 return destination.contains(QLatin1String(".commit-")) ? ENOSPC : 0;
+             });
+         },
+         Step::Commit},
+        {"the commit's rename", [] { setCommitRenameFaultForTests([](const QString&) { return EIO; }); }, Step::Commit},
+        {"a device list",
+         [] { setWriteFaultForTests([](const QString& p) { return p.endsWith(QLatin1String("/1.m3u")) ? ENOSPC : 0; }); },
+         Step::DeviceLists},
+        {"the report",
+         [] { setWriteFaultForTests([](const QString& p) { return p.endsWith(QLatin1String("/Playlist.htm")) ? EIO : 0; }); },
+         Step::Report},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        entry(1, 3, QStringLiteral("a.mp3"), mp3(QStringLiteral("a.mp3")));
+        writeFile(QStringLiteral("Projects/P/1.m3u"), "old\r\n");
+        m_master.close();
+        const QByteArray master = projectFile(QStringLiteral("playlist.mdb"));
+        openEditor();
+        c.inject();
+
+        const PlaylistSaveResult r = save(perPlaylist(), false);
+
+        EXPECT_TRUE(r.result.isFailed());
+        EXPECT_EQ(r.failedStep, c.step);
+        EXPECT_FALSE(r.result.message.isEmpty());
+        EXPECT_EQ(projectFile(QStringLiteral("playlist.mdb")), master);
+        EXPECT_EQ(projectFile(QStringLiteral("1.m3u")), c.step == Step::Commit ? "P01-001\r\n" : "old\r\n");
+        // The editor goes on with its working copy, edits and all.
+        ASSERT_TRUE(m_editor.isOpen());
+        QVariant pos;
+        ASSERT_TRUE(m_editor.lookup(QStringLiteral("SELECT [Pos] FROM [List]"), {}, &pos).isOk());
+        EXPECT_EQ(pos.toInt(), 1);
+        setWriteFaultForTests({});
+        TearDown();
+    }
+}
+
+TEST_F(PlaylistSaveTest, StoppingTheGatheringKeepsWhatArrivedAndStillSaves)
+{
+    entry(1, 1, QStringLiteral("1.mp3"), mp3(QStringLiteral("1.mp3")));
+    entry(1, 2, QStringLiteral("2.mp3"), mp3(QStringLiteral("2.mp3")));
+    openEditor();
+
+    const PlaylistSaveResult r = save(singleList(), true, [](const PlaylistSaveProgress& p) {
+        return !(p.stageKey == kSaveStageExport && p.fileNumber == 2);
+    });
+
+    ASSERT_TRUE(r.isOk());
+    EXPECT_TRUE(r.gatherStopped);
+    EXPECT_EQ(projectEntries(QStringLiteral("*.mp3")), QStringList{"1.mp3"});
+    EXPECT_EQ(masterColumn(QStringLiteral("FilePath")), (QStringList{projectFolder(), music()}));
+    EXPECT_EQ(projectFile(QStringLiteral("PLAYLIST_LOCAL_.M3U")), crlf({"1.mp3", music(QStringLiteral("2.mp3"))}));
+}
+
+} // namespace
