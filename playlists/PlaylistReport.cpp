@@ -32,10 +32,10 @@ QString heading(const PlaylistRow& row, const PlaylistExportKind& kind)
 class ProjectFolderForReport {
 public:
     explicit ProjectFolderForReport(const QString& folder)
-        : m_saved(std::exchange(state().PercorsoProgetto, folder))
+        : m_saved(std::exchange(state().project.PercorsoProgetto, folder))
     {
     }
-    ~ProjectFolderForReport() { state().PercorsoProgetto = m_saved; }
+    ~ProjectFolderForReport() { state().project.PercorsoProgetto = m_saved; }
     ProjectFolderForReport(const ProjectFolderForReport&) = delete;
     ProjectFolderForReport& operator=(const ProjectFolderForReport&) = delete;
 

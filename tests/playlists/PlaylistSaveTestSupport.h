@@ -25,8 +25,8 @@ protected:
     {
         ProgramFolderTest::SetUp();
         copyResources();
-        state().FileLingua = path(QStringLiteral("Language/English.lan"));
-        state().PercorsoProgetto = project();
+        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+        state().project.PercorsoProgetto = project();
         QDir().mkpath(project());
         ASSERT_TRUE(QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), project(QStringLiteral("playlist.mdb"))));
         QFile::setPermissions(project(QStringLiteral("playlist.mdb")), QFile::ReadOwner | QFile::WriteOwner);
