@@ -97,7 +97,7 @@ ProjectDatabase::~ProjectDatabase()
     close();
 }
 
-OpResult ProjectDatabase::open(const QString& filePath)
+OpResult ProjectDatabase::open(const QString& filePath, Access access)
 {
     if (isOpen()) {
         if (OpResult r = close(); !r)
@@ -121,8 +121,9 @@ OpResult ProjectDatabase::open(const QString& filePath)
 
     DbConnection& c = *m_connection;
     sqlite3* handle = nullptr;
-    // READWRITE without CREATE: a file that vanished meanwhile is not made anew.
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    // Never CREATE: a file that vanished meanwhile is not made anew.
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString detail = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(handle);
@@ -138,7 +139,7 @@ OpResult ProjectDatabase::open(const QString& filePath)
     OpResult r = runPlain(c, "PRAGMA trusted_schema=OFF");
     if (r)
         r = checkLayout(c);
-    if (r) {
+    if (r && access == Access::ReadWrite) {
         // One self-contained file whenever it is closed: a WAL file beside it
         // would be lost when the database alone is copied to the card.
         QList<QVariantList> rows;

@@ -50,9 +50,15 @@ public:
     ProjectDatabase(const ProjectDatabase&) = delete;
     ProjectDatabase& operator=(const ProjectDatabase&) = delete;
 
+    enum class Access {
+        ReadWrite,
+        // Reading only: nothing is ever written to the file, not even its
+        // journal mode, and every change fails (cards, the card write's passes).
+        ReadOnly,
+    };
     // Opens the existing database at `filePath` (found without regard to case).
     // An open database is closed first.
-    OpResult open(const QString& filePath);
+    OpResult open(const QString& filePath, Access access = Access::ReadWrite);
     // Closes the connection; refused while a transaction runs. Close before the
     // file is copied, renamed or deleted. Closing a closed database is fine.
     OpResult close();

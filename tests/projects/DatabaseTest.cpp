@@ -585,3 +585,31 @@ TEST_F(DatabaseTest, StartTimesAreZeroPaddedHoursAndMinutes)
 }
 
 } // namespace
+
+TEST_F(DatabaseTest, AReadOnlyOpeningReadsRowsAndNeverWritesTheFile)
+{
+    const QString file = freshDatabase();
+    {
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(file).isOk());
+        ASSERT_TRUE(db.insertRow(DbTable::List, {{QStringLiteral("FileName"), kAwkwardName}}).isOk());
+    }
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    ProjectDatabase db;
+    ASSERT_TRUE(db.open(path(QStringLiteral("project/PLAYLIST.MDB")), ProjectDatabase::Access::ReadOnly).isOk());
+    EXPECT_TRUE(db.isReadOnly());
+    RowSet rows;
+    ASSERT_TRUE(rows.open(db, QStringLiteral("SELECT * FROM [List]")).isOk());
+    EXPECT_EQ(rows.value(QStringLiteral("FileName")).toString(), kAwkwardName);
+    EXPECT_EQ(db.insertRow(DbTable::List, {{QStringLiteral("Pos"), 1}}).errorNumber, DbError::ReadOnly);
+    ASSERT_TRUE(db.close().isOk());
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(siblingsOf(file), QStringList{QStringLiteral("playlist.mdb")});
+}
