@@ -1,0 +1,75 @@
+#include "playerconfig/card/CardErase.h"
+#include "shell/PathFunctions.h"
+#include "shell/SafeWrite.h"
+
+#include <QFile>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void noteFailure(EraseOutcome& outcome, int err, const QString& path)
+{
+    if (outcome.kind == EraseOutcome::Kind::Failed)
+        return;
+    outcome.kind = EraseOutcome::Kind::Failed;
+    outcome.errorNumber = err ? err : EIO;
+    outcome.failedPath = path;
+    outcome.message = systemErrorText(outcome.errorNumber);
+}
+
+} // namespace
+
+EraseOutcome eraseCardRoot(const QString& root)
+{
+    EraseOutcome outcome;
+    const QString folder = AggiungiBackslash(root);
+    // The names are read first and deleted relative to the folder's own
+    // descriptor, so a root replaced meanwhile is never the one erased.
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        noteFailure(outcome, errno, folder);
+        return outcome;
+    }
+    DIR* dir = ::fdopendir(::dup(dirFd));
+    if (!dir) {
+        noteFailure(outcome, errno, folder);
+        ::close(dirFd);
+        return outcome;
+    }
+    QList<QByteArray> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            names << QByteArray(entry->d_name);
+        errno = 0;
+    }
+    if (errno != 0)
+        noteFailure(outcome, errno, folder);
+    ::closedir(dir);
+
+    for (const QByteArray& name : names) {
+        struct stat st {};
+        if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                noteFailure(outcome, errno, folder + QFile::decodeName(name));
+            continue;
+        }
+        if (!S_ISREG(st.st_mode))
+            continue;
+        if (::unlinkat(dirFd, name.constData(), 0) != 0) {
+            noteFailure(outcome, errno, folder + QFile::decodeName(name));
+            continue;
+        }
+        ++outcome.deleted;
+    }
+    if (::syncfs(dirFd) != 0)
+        noteFailure(outcome, errno, folder);
+    ::close(dirFd);
+    if (outcome.kind != EraseOutcome::Kind::Failed)
+        outcome.kind = outcome.deleted > 0 ? EraseOutcome::Kind::Erased : EraseOutcome::Kind::NoFiles;
+    return outcome;
+}

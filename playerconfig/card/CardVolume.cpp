@@ -1,0 +1,110 @@
+#include "playerconfig/card/CardVolume.h"
+#include "shell/PathFunctions.h"
+#include "shell/Platform.h"
+#include "shell/SafeWrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString withoutTrailingSeparator(QString path)
+{
+    while (path.size() > 1 && path.endsWith(kSep))
+        path.chop(1);
+    return path;
+}
+
+OpResult errnoFailure(int number, const QString& path)
+{
+    if (number == 0)
+        number = EIO;
+    return OpResult::failed(QStringLiteral("%1: %2").arg(path, systemErrorText(number)), number);
+}
+
+} // namespace
+
+bool isMountedRemovableRoot(const QString& root)
+{
+    if (root.trimmed().isEmpty())
+        return false;
+    const QString wanted = withoutTrailingSeparator(root);
+    const QFileInfo wantedInfo(wanted);
+    if (!wantedInfo.isDir())
+        return false;
+    for (const QString& volume : platform().removableVolumes()) {
+        const QString candidate = withoutTrailingSeparator(volume);
+        if (candidate == wanted)
+            return true;
+        const QString canonical = QFileInfo(candidate).canonicalFilePath();
+        if (!canonical.isEmpty() && canonical == wantedInfo.canonicalFilePath())
+            return true;
+    }
+    return false;
+}
+
+CardSpace cardSpace(const QString& root)
+{
+    const QStorageInfo info(root);
+    CardSpace space;
+    if (!info.isValid() || !info.isReady())
+        return space;
+    space.freeBytes = qMax<qint64>(0, info.bytesAvailable());
+    if (info.blockSize() > 0)
+        space.blockSize = info.blockSize();
+    return space;
+}
+
+QString volumeDescription(const QString& root)
+{
+    const QStorageInfo info(root);
+    if (!info.isValid() || !info.isReady())
+        return {};
+    QString name = info.name();
+    if (name.isEmpty())
+        name = QString::fromLocal8Bit(info.device());
+    const QString size = QLocale::system().formattedDataSize(info.bytesTotal(), 1, QLocale::DataSizeSIFormat);
+    return name.isEmpty() ? size : name + QStringLiteral(", ") + size;
+}
+
+OpResult syncCard(const QString& root)
+{
+    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errnoFailure(errno, root);
+    const int rc = ::syncfs(fd);
+    const int err = errno;
+    ::close(fd);
+    return rc == 0 ? OpResult::ok() : errnoFailure(err, root);
+}
+
+OpResult probeCard(const QString& root)
+{
+    const QString folder = AggiungiBackslash(root);
+    for (int n = 0; n < 1000; ++n) {
+        const QString name = n == 0 ? QStringLiteral("test.txt") : QStringLiteral("test%1.txt").arg(n);
+        const QString file = folder + name;
+        // O_EXCL: the name is ours only when this call made the file.
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return errnoFailure(errno, file);
+        }
+        static const char line[] = "test\r\n";
+        const bool written = ::write(fd, line, sizeof line - 1) == static_cast<ssize_t>(sizeof line - 1);
+        int err = written ? 0 : (errno ? errno : ENOSPC);
+        if (::close(fd) != 0 && err == 0)
+            err = errno;
+        if (::unlink(QFile::encodeName(file).constData()) != 0 && err == 0)
+            err = errno;
+        return err == 0 ? OpResult::ok() : errnoFailure(err, file);
+    }
+    return errnoFailure(EEXIST, folder + QStringLiteral("test.txt"));
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "shell/Result.h"
+
+#include <QString>
+
+// The memory card as a volume: is the chosen folder still the root of a
+// mounted removable volume, how much room it has, and flushing it. Every
+// write and erase asks these right before it touches the card, since a card
+// can be pulled at any moment and its mount-point folder may stay behind.
+
+// True when `root` is, right now, the root of one of the mounted removable
+// volumes the platform lists (a trailing separator is not needed).
+bool isMountedRemovableRoot(const QString& root);
+
+// The card's room as the write plan needs it.
+struct CardSpace {
+    qint64 freeBytes = 0;
+    qint64 blockSize = 512; // files take whole blocks (clusters on a FAT card)
+};
+// The room of the volume holding `root`; freeBytes 0 when it cannot be read.
+CardSpace cardSpace(const QString& root);
+
+// How the erase questions name the volume: its label (or device) and size,
+// e.g. "SDCARD, 7.4 GB"; "" when nothing is known about it.
+QString volumeDescription(const QString& root);
+
+// Flushes everything written to the volume holding `root` to the device.
+OpResult syncCard(const QString& root);
+
+// Creates a file of a name not yet used in `root` (test.txt, else test1.txt,
+// ...), writes a line into it and deletes it again: the card takes writes.
+// Deletes only the file it made; a file already on the card is never touched.
+OpResult probeCard(const QString& root);

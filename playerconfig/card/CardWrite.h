@@ -1,0 +1,31 @@
+#pragma once
+#include "playerconfig/card/CardPlan.h"
+#include "shell/Result.h"
+
+#include <QString>
+#include <functional>
+
+// Carries out a checked card plan: stage by stage, deletions first, then the
+// copies through the copy engine (each file written beside the old one and
+// renamed over it), and at the end, whatever happened, the card's file system
+// flushed to the device so that what is on the card is really there.
+
+struct CardWriteProgress {
+    int position = 0;  // the stage's progress position, 1..7
+    QString textKey;   // language key of the stage's text (the flush has one of its own)
+    bool flushing = false;
+    int fileNumber = 0; // 1-based over the whole plan; 0 before the first file
+    int fileCount = 0;
+    qint64 bytesDone = 0;
+    qint64 bytesTotal = 0;
+    QString file;      // the card file being written
+};
+
+// Called at each stage, before each file and after every block; false stops
+// the write (at once: the file being written is dropped, the card keeps its
+// old one).
+using CardWriteProgressFn = std::function<bool(const CardWriteProgress&)>;
+
+// Ok only when every deletion and copy and the final flush succeeded.
+// Cancelled when the callback stopped it; Failed names what failed.
+OpResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& progress = {});

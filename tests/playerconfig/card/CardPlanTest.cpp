@@ -1,0 +1,199 @@
+#include "tests/playerconfig/card/CardTestSupport.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using Kind = CardPlanProblem::Kind;
+
+TEST_F(CardTest, InputsProjectPutsItsFilesAndEachCombinationsFileFlatInTheRoot)
+{
+    put(QStringLiteral("Shop.htm"), "<html>");
+    put(QStringLiteral("logo_menu.jpg"), "jpg");
+    put(QStringLiteral("Tirk.gif"), "gif");                   // the player picture stays home
+    put(QStringLiteral("PLAYLIST.TXT"), "P01-001\r\n");       // so does the plain list
+    put(QStringLiteral("tmpPlaylist.mdb"), "working copy");   // and an editor's working copy
+    put(QStringLiteral("door.mp3"), "a copy under its own name");
+    song(QStringLiteral("door.mp3"));
+    song(QStringLiteral("bell.mp3"));
+    // One file for two combinations: both card names get it.
+    database(QStringLiteral("inputcfg.mdb"), {{QStringLiteral("3.mp3"), QStringLiteral("bell.mp3"), {}, 3},
+                                              {QStringLiteral("1.mp3"), QStringLiteral("door.mp3"), {}, 1},
+                                              {QStringLiteral("5.mp3"), QStringLiteral("door.mp3"), {}, 5}});
+
+    const CardPlan plan = buildCardPlan(input(1, /*inputsUsed=*/true, /*analyzer=*/true), roomy());
+    ASSERT_TRUE(plan.ok());
+    EXPECT_EQ(layout(plan), (QStringList{
+                                "1 inputcfg.mdb <- inputcfg.mdb",
+                                "2 Config.txt <- Config.txt",
+                                "2 Config.cfg <- Config.cfg",
+                                "4 Shop.htm <- Shop.htm",
+                                "4 logo_menu.jpg <- logo_menu.jpg",
+                                "5 Analyzer.mp3 <- Analyzer.mp3",
+                                "5 1.mp3 <- door.mp3",
+                                "5 3.mp3 <- bell.mp3",
+                                "5 5.mp3 <- door.mp3",
+                            }));
+    // The combinations' files come from where the rows say, not from the project's copies.
+    const CardFile& first = plan.stages[4].files[1];
+    EXPECT_EQ(first.source, music() + QStringLiteral("/door.mp3"));
+    EXPECT_EQ(first.destination, card() + QStringLiteral("/1.mp3"));
+    EXPECT_EQ(plan.fileCount, 9);
+}
+
+TEST_F(CardTest, ListsOfEachPlaylistKindReachTheCardAndNamedPlaylistsDropLocalLists)
+{
+    struct Case {
+        int16_t mode;
+        QStringList projectLists;
+        QStringList onCardBefore;
+        QStringList copied;
+        QStringList deleted;
+    };
+    const QList<Case> cases = {
+        {4, {"PLAYLIST.M3U", "PLAYLIST_LOCAL_.M3U"}, {"old_LOCAL_.m3u"}, {"PLAYLIST.M3U", "PLAYLIST_LOCAL_.M3U"}, {}},
+        {5, {"1.m3u", "1_LOCAL_.m3u", "2.m3u", "2_LOCAL_.m3u"}, {}, {"1.m3u", "1_LOCAL_.m3u", "2.m3u", "2_LOCAL_.m3u"}, {}},
+        {9, {"Morning.m3u", "stale_LOCAL_.m3u"}, {"old_LOCAL_.m3u", "Other.m3u"}, {"Morning.m3u"}, {"old_LOCAL_.m3u"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QDir(project()).removeRecursively();
+        QDir(card()).removeRecursively();
+        QDir().mkpath(card());
+        parameterFiles();
+        for (const QString& name : c.projectLists)
+            put(name, name.toUtf8());
+        for (const QString& name : c.onCardBefore)
+            writeFile(QStringLiteral("card/") + name, "old");
+        song(QStringLiteral("a.mp3"));
+        database(QStringLiteral("playlist.mdb"),
+                 {{c.mode == 9 ? QStringLiteral("a.mp3") : QStringLiteral("P01-001.mp3"), QStringLiteral("a.mp3"), {}, 1, 1}});
+
+        const CardPlan plan = buildCardPlan(input(c.mode), roomy());
+        ASSERT_TRUE(plan.ok());
+        QStringList copied, deleted;
+        for (const CardFile& f : plan.stages[2].files)
+            copied << QFileInfo(f.destination).fileName();
+        for (const QString& f : plan.stages[2].deletions)
+            deleted << QFileInfo(f).fileName();
+        EXPECT_EQ(copied, c.copied);
+        EXPECT_EQ(deleted, c.deleted);
+        EXPECT_EQ(layout(plan).filter(QStringLiteral("6 ")),
+                  QStringList{QStringLiteral("6 %1 <- a.mp3").arg(c.mode == 9 ? "a.mp3" : "P01-001.mp3")});
+    }
+}
+
+TEST_F(CardTest, ScheduleSpotsGetOneFileEachAndPlaylistRowsOfOneFileOne)
+{
+    put(QStringLiteral("PALIN.TXT"), "00:05\tF0-0011\t\r\n");
+    put(QStringLiteral("1.pal"), "pal");
+    song(QStringLiteral("jingle.mp3"));
+    song(QStringLiteral("news.mp3"));
+    database(QStringLiteral("scheduler.mdb"), {{QStringLiteral("F0-0011.mp3"), QStringLiteral("jingle.mp3"), {}, 1},
+                                               {QStringLiteral("F0-0012.mp3"), QStringLiteral("news.mp3"), {}, 2},
+                                               {QStringLiteral("F0-0021.mp3"), QStringLiteral("jingle.mp3"), {}, 1, 0}});
+    // Rows of one file share its card name: it goes to the card once.
+    database(QStringLiteral("playlist.mdb"), {{QStringLiteral("P01-001.mp3"), QStringLiteral("news.mp3"), {}, 1, 1},
+                                              {QStringLiteral("P01-001.mp3"), QStringLiteral("news.mp3"), {}, 2, 1},
+                                              {QStringLiteral("P01-003.mp3"), QStringLiteral("jingle.mp3"), {}, 3, 1}});
+
+    const CardPlan plan = buildCardPlan(input(2), roomy());
+    ASSERT_TRUE(plan.ok());
+    const QStringList l = layout(plan);
+    EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("^[1367] "))),
+              (QStringList{"1 playlist.mdb <- playlist.mdb", "1 scheduler.mdb <- scheduler.mdb",
+                           "3 PALIN.TXT <- PALIN.TXT", "3 1.pal <- 1.pal", "6 P01-001.mp3 <- news.mp3",
+                           "6 P01-003.mp3 <- jingle.mp3", "7 F0-0011.mp3 <- jingle.mp3",
+                           "7 F0-0021.mp3 <- jingle.mp3", "7 F0-0012.mp3 <- news.mp3"}));
+}
+
+TEST_F(CardTest, AProjectFileNamedByTheCardNameIsTakenBeforeTheRowsOwnFile)
+{
+    // An imported project: the card's files under their card names, the rows
+    // still naming the folders of the computer that wrote the card.
+    put(QStringLiteral("p01-001.MP3"), "imported");
+    song(QStringLiteral("a.mp3")); // exists as well, and still loses
+    database(QStringLiteral("playlist.mdb"), {{QStringLiteral("P01-001.mp3"), QStringLiteral("a.mp3"), {}, 1, 1},
+                                              {QStringLiteral("P01-002.mp3"), QStringLiteral("b.mp3"),
+                                               QStringLiteral("C:\\Music\\"), 2, 1}});
+    put(QStringLiteral("P01-002.mp3"), "imported too");
+
+    const CardPlan plan = buildCardPlan(input(5), roomy());
+    ASSERT_TRUE(plan.ok());
+    ASSERT_EQ(plan.stages[5].files.size(), 2);
+    EXPECT_EQ(plan.stages[5].files[0].source, project() + QStringLiteral("/p01-001.MP3"));
+    EXPECT_EQ(plan.stages[5].files[0].destination, card() + QStringLiteral("/P01-001.mp3"));
+    EXPECT_EQ(plan.stages[5].files[1].source, project() + QStringLiteral("/P01-002.mp3"));
+}
+
+TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
+{
+    song(QStringLiteral("ok.mp3"));
+    const QString elsewhere = path(QStringLiteral("gone")) + QLatin1Char('/');
+    struct Case {
+        const char* what;
+        QString database;
+        Row row;
+        Kind kind;
+        QString subject;
+    };
+    const QList<Case> cases = {
+        {"input row: the name alone", "inputcfg.mdb", {"1.mp3", "lost.mp3", elsewhere, 1}, Kind::MissingSource, "lost.mp3"},
+        {"playlist row: the whole path", "playlist.mdb", {"P01-001.mp3", "lost.mp3", elsewhere}, Kind::MissingSource,
+         elsewhere + "lost.mp3"},
+        {"a file name that climbs out", "playlist.mdb", {"P01-001.mp3", "../music/ok.mp3", music() + "/"}, Kind::MissingSource,
+         music() + "/../music/ok.mp3"},
+        {"no folder", "playlist.mdb", {"P01-001.mp3", "ok.mp3", QString("")}, Kind::MissingSource, "/ok.mp3"},
+        {"empty card name", "playlist.mdb", {"", "ok.mp3"}, Kind::BadCardName, ""},
+        {"a path", "scheduler.mdb", {"../../x.mp3", "ok.mp3"}, Kind::BadCardName, "../../x.mp3"},
+        {"a device name", "playlist.mdb", {"CON.mp3", "ok.mp3"}, Kind::BadCardName, "CON.mp3"},
+        {"a character FAT refuses", "playlist.mdb", {"a:b.mp3", "ok.mp3"}, Kind::BadCardName, "a:b.mp3"},
+        {"a project file's name", "playlist.mdb", {"config.TXT", "ok.mp3"}, Kind::BadCardName, "config.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* db : {"inputcfg.mdb", "playlist.mdb", "scheduler.mdb"})
+            QFile::remove(project() + QLatin1Char('/') + QLatin1String(db));
+        database(c.database, {c.row});
+        const CardPlan plan = buildCardPlan(input(c.database == "scheduler.mdb" ? 2 : 5, /*inputsUsed=*/true), roomy());
+        EXPECT_EQ(plan.problem.kind, c.kind);
+        EXPECT_EQ(plan.problem.subject, c.subject);
+    }
+
+    QFile::remove(project() + QStringLiteral("/Config.txt"));
+    EXPECT_EQ(buildCardPlan(input(5), roomy()).problem.subject, QStringLiteral("Config.txt"));
+    put(QStringLiteral("Config.txt"), "[Config]\r\n");
+    QFile::remove(path(QStringLiteral("Analyzer.mp3")));
+    EXPECT_EQ(buildCardPlan(input(5, false, /*analyzer=*/true), roomy()).problem.subject,
+              path(QStringLiteral("Analyzer.mp3")));
+}
+
+TEST_F(CardTest, AnUnreadableDatabaseStopsThePlanAndStaysAsItWas)
+{
+    put(QStringLiteral("playlist.mdb"), QByteArray("Standard Jet DB").rightJustified(200, '\0'));
+    const QByteArray before = bytesOf(project() + QStringLiteral("/playlist.mdb"));
+    const CardPlan plan = buildCardPlan(input(5), roomy());
+    EXPECT_EQ(plan.problem.kind, Kind::UnreadableDatabase);
+    EXPECT_EQ(plan.problem.file, project() + QStringLiteral("/playlist.mdb"));
+    EXPECT_EQ(bytesOf(project() + QStringLiteral("/playlist.mdb")), before);
+}
+
+TEST_F(CardTest, RoomCountsWholeBlocksTheFilesReplacedAndTheLargestFileWrittenBesideItsOldOne)
+{
+    put(QStringLiteral("Config.txt"), QByteArray(5000, 'x'));     // 2 blocks of 4096
+    put(QStringLiteral("Config.cfg"), QByteArray(9000, 'y'));     // 3 blocks
+    writeFile(QStringLiteral("card/Config.txt"), QByteArray(4096, 'o')); // replaced: its block comes back
+    const CardPlan plan = buildCardPlan(input(5), {qint64(1) << 30, 4096});
+    ASSERT_TRUE(plan.ok());
+    // Config.txt: 2 blocks beside the old one, 1 net once renamed over it;
+    // then Config.cfg's 3: 4 blocks at the end, more than at any moment before.
+    EXPECT_EQ(plan.roomNeeded, 4 * 4096);
+
+    const CardPlan tight = buildCardPlan(input(5), {4 * 4096 - 1, 4096});
+    EXPECT_EQ(tight.problem.kind, Kind::NoRoom);
+    EXPECT_EQ(tight.problem.needed, 4 * 4096);
+    EXPECT_EQ(tight.problem.available, 4 * 4096 - 1);
+    EXPECT_TRUE(buildCardPlan(input(5), {4 * 4096, 4096}).ok());
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#pragma once
+#include "playerconfig/card/CardPlan.h"
+#include "projects/ProjectDatabase.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+// A program folder with the analyzer tone, a project folder, a folder of
+// music the project's rows name, and an empty folder standing in for the card.
+class CardTest : public ProgramFolderTest {
+protected:
+    struct Row {
+        QString alias;
+        QString fileName;
+        QString filePath; // "" for the music folder
+        int pos = 1;
+        int nPlaylist = 0;
+    };
+
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        QDir().mkpath(project());
+        QDir().mkpath(card());
+        QDir().mkpath(music());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TIRK_SOURCE_DIR "/resources/Analyzer.mp3"), path(QStringLiteral("Analyzer.mp3"))));
+        parameterFiles();
+    }
+
+    void parameterFiles() const
+    {
+        put(QStringLiteral("Config.txt"), "[Config]\r\nVOLU=20\r\n");
+        put(QStringLiteral("Config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\n");
+    }
+
+    QString project() const { return path(QStringLiteral("Projects/Shop")); }
+    QString card() const { return path(QStringLiteral("card")); }
+    QString music() const { return path(QStringLiteral("music")); }
+
+    // A file of the project folder.
+    void put(const QString& name, const QByteArray& bytes) const { writeFile(QStringLiteral("Projects/Shop/") + name, bytes); }
+    // An MP3 file of the music folder; its bytes tell it apart.
+    QString song(const QString& name) const
+    {
+        writeFile(QStringLiteral("music/") + name, "ID3 song " + name.toUtf8());
+        return music() + QLatin1Char('/') + name;
+    }
+
+    // A project database with these List rows.
+    void database(const QString& name, const QList<Row>& rows) const
+    {
+        const QString file = project() + QLatin1Char('/') + name;
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(file).isOk());
+        for (const Row& r : rows) {
+            const QString folder = r.filePath.isNull() ? music() + QLatin1Char('/') : r.filePath;
+            ASSERT_TRUE(db.insertRow(DbTable::List, {{QStringLiteral("Pos"), r.pos},
+                                                     {QStringLiteral("FileName"), r.fileName},
+                                                     {QStringLiteral("FilePath"), folder},
+                                                     {QStringLiteral("Alias"), r.alias},
+                                                     {QStringLiteral("NPlaylist"), r.nPlaylist}})
+                            .isOk());
+        }
+    }
+
+    CardWriteInput input(int16_t mode, bool inputsUsed = false, bool analyzer = false) const
+    {
+        CardWriteInput in;
+        in.projectFolder = project();
+        in.cardRoot = card() + QLatin1Char('/');
+        in.programFolder = path(QString());
+        in.playerMode = mode;
+        in.analyzerOn = analyzer;
+        in.inputsUsed = inputsUsed;
+        return in;
+    }
+
+    static CardSpace roomy() { return {qint64(1) << 40, 4096}; }
+
+    // "position name <- source name" for every file of a plan, in order.
+    static QStringList layout(const CardPlan& plan)
+    {
+        QStringList out;
+        for (const CardStage& stage : plan.stages)
+            for (const CardFile& f : stage.files)
+                out << QStringLiteral("%1 %2 <- %3")
+                           .arg(stage.position)
+                           .arg(QFileInfo(f.destination).fileName(), QFileInfo(f.source).fileName());
+        return out;
+    }
+
+    // Every entry under a folder, relative and sorted: stray temporary files show too.
+    static QStringList tree(const QString& folder)
+    {
+        QStringList out;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(folder).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+
+    static QByteArray bytesOf(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};

@@ -1,0 +1,151 @@
+#include "playerconfig/card/CardErase.h"
+#include "playerconfig/card/CardVolume.h"
+#include "playerconfig/card/CardWrite.h"
+#include "shell/FileCopy.h"
+#include "tests/playerconfig/card/CardTestSupport.h"
+
+#include <cerrno>
+
+namespace {
+
+class CardWriteTest : public CardTest {
+protected:
+    void TearDown() override
+    {
+        setCopyFaultForTests({});
+        CardTest::TearDown();
+    }
+
+    // A named-playlists project with a list, a report and three songs.
+    CardPlan namedPlaylistsPlan()
+    {
+        put(QStringLiteral("Morning.m3u"), "a\r\nb\r\nc\r\n");
+        put(QStringLiteral("Playlist.htm"), "<html>");
+        database(QStringLiteral("playlist.mdb"), {{QStringLiteral("a.mp3"), QStringLiteral("a.mp3"), {}, 1, 1},
+                                                  {QStringLiteral("b.mp3"), QStringLiteral("b.mp3"), {}, 2, 1},
+                                                  {QStringLiteral("c.mp3"), QStringLiteral("c.mp3"), {}, 3, 1}});
+        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+            song(QLatin1String(name));
+        const CardPlan plan = buildCardPlan(input(9, false, /*analyzer=*/true), roomy());
+        EXPECT_TRUE(plan.ok());
+        return plan;
+    }
+};
+
+TEST_F(CardWriteTest, TheCardHoldsEveryPlannedFileAndNothingElseChanges)
+{
+    writeFile(QStringLiteral("card/notes.txt"), "the user's own");
+    writeFile(QStringLiteral("card/Old_LOCAL_.m3u"), "another project's");
+    writeFile(QStringLiteral("card/a.mp3"), "an older a");
+    writeFile(QStringLiteral("card/DCIM/photo.jpg"), "jpg");
+    const CardPlan plan = namedPlaylistsPlan();
+
+    QList<int> positions;
+    bool flushedLast = false;
+    const OpResult r = writeCardPlan(plan, [&](const CardWriteProgress& p) {
+        if (positions.isEmpty() || positions.last() != p.position)
+            positions << p.position;
+        flushedLast = p.flushing;
+        return true;
+    });
+    ASSERT_TRUE(r.isOk()) << r.message.toStdString();
+    EXPECT_EQ(positions, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(flushedLast);
+
+    for (const CardStage& stage : plan.stages)
+        for (const CardFile& f : stage.files)
+            EXPECT_EQ(bytesOf(f.destination), bytesOf(f.source)) << f.destination.toStdString();
+    EXPECT_EQ(tree(card()), (QStringList{"Analyzer.mp3", "Config.cfg", "Config.txt", "DCIM", "DCIM/photo.jpg",
+                                         "Morning.m3u", "Playlist.htm", "a.mp3", "b.mp3", "c.mp3", "notes.txt",
+                                         "playlist.mdb"}));
+    EXPECT_EQ(bytesOf(card() + QStringLiteral("/notes.txt")), QByteArray("the user's own"));
+}
+
+TEST_F(CardWriteTest, CancelStopsAtOnceAndTheFileBeingWrittenKeepsItsOldContent)
+{
+    writeFile(QStringLiteral("card/Config.cfg"), "old identity");
+    const CardPlan plan = namedPlaylistsPlan();
+    // Files: playlist.mdb, Config.txt, Config.cfg (the third), ...
+    const OpResult r = writeCardPlan(plan, [](const CardWriteProgress& p) { return p.fileNumber < 3; });
+    EXPECT_TRUE(r.isCancelled());
+    EXPECT_EQ(tree(card()), (QStringList{"Config.cfg", "Config.txt", "playlist.mdb"}));
+    EXPECT_EQ(bytesOf(card() + QStringLiteral("/Config.cfg")), QByteArray("old identity"));
+}
+
+TEST_F(CardWriteTest, AFailingCopyIsReportedNamingTheFileAndNothingAfterItIsWritten)
+{
+    const CardPlan plan = namedPlaylistsPlan();
+    setCopyFaultForTests([](const QString& destination, qint64) {
+        return destination.endsWith(QLatin1String("/b.mp3")) ? ENOSPC : 0;
+    });
+    bool flushedLast = false;
+    const OpResult r = writeCardPlan(plan, [&](const CardWriteProgress& p) {
+        flushedLast = p.flushing;
+        return true;
+    });
+    ASSERT_TRUE(r.isFailed());
+    EXPECT_EQ(r.errorNumber, ENOSPC);
+    EXPECT_TRUE(r.message.contains(card() + QStringLiteral("/b.mp3"))) << r.message.toStdString();
+    EXPECT_TRUE(flushedLast);
+    const QStringList onCard = tree(card());
+    EXPECT_TRUE(onCard.contains(QStringLiteral("a.mp3")));
+    EXPECT_FALSE(onCard.contains(QStringLiteral("b.mp3")));
+    EXPECT_FALSE(onCard.contains(QStringLiteral("c.mp3")));
+}
+
+TEST_F(CardWriteTest, AnUncheckedPlanWritesNothing)
+{
+    CardPlan plan = buildCardPlan(input(5), {0, 4096});
+    ASSERT_FALSE(plan.ok());
+    EXPECT_TRUE(writeCardPlan(plan).isFailed());
+    EXPECT_TRUE(tree(card()).isEmpty());
+}
+
+TEST_F(CardWriteTest, TheProbeNeverTouchesAFileAlreadyOnTheCard)
+{
+    writeFile(QStringLiteral("card/test.txt"), "the user's test.txt");
+    writeFile(QStringLiteral("card/test1.txt"), "and another");
+    ASSERT_TRUE(probeCard(card()).isOk());
+    EXPECT_EQ(tree(card()), (QStringList{"test.txt", "test1.txt"}));
+    EXPECT_EQ(bytesOf(card() + QStringLiteral("/test.txt")), QByteArray("the user's test.txt"));
+
+    const OpResult gone = probeCard(path(QStringLiteral("pulled")));
+    EXPECT_TRUE(gone.isFailed());
+    EXPECT_EQ(gone.errorNumber, ENOENT);
+}
+
+TEST_F(CardWriteTest, OnlyTheRootOfAListedRemovableVolumeCountsAsTheCard)
+{
+    fake().volumes = {card() + QLatin1Char('/'), path(QStringLiteral("pulled/"))};
+    QDir().mkpath(path(QStringLiteral("linked")));
+    QFile::link(card(), path(QStringLiteral("linked/card")));
+    EXPECT_TRUE(isMountedRemovableRoot(card()));
+    EXPECT_TRUE(isMountedRemovableRoot(card() + QLatin1Char('/')));
+    EXPECT_TRUE(isMountedRemovableRoot(path(QStringLiteral("linked/card/"))));
+    EXPECT_FALSE(isMountedRemovableRoot(path(QStringLiteral("pulled/")))); // listed, but not there
+    EXPECT_FALSE(isMountedRemovableRoot(music()));
+    EXPECT_FALSE(isMountedRemovableRoot(card() + QStringLiteral("/DCIM")));
+    EXPECT_FALSE(isMountedRemovableRoot(QString()));
+}
+
+TEST_F(CardWriteTest, EraseDeletesTheRootsFilesAndKeepsFoldersHiddenFilesAndLinks)
+{
+    for (const char* name : {"Config.txt", "P01-001.mp3", "playlist.mdb", ".hidden", "DCIM/photo.jpg"})
+        writeFile(QStringLiteral("card/") + QLatin1String(name), "x");
+    writeFile(QStringLiteral("outside.txt"), "must stay");
+    QFile::link(path(QStringLiteral("outside.txt")), card() + QStringLiteral("/link.txt"));
+
+    const EraseOutcome erased = eraseCardRoot(card() + QLatin1Char('/'));
+    EXPECT_EQ(erased.kind, EraseOutcome::Kind::Erased);
+    EXPECT_EQ(erased.deleted, 3);
+    EXPECT_EQ(tree(card()), (QStringList{".hidden", "DCIM", "DCIM/photo.jpg", "link.txt"}));
+    EXPECT_EQ(readFile(QStringLiteral("outside.txt")), QByteArray("must stay"));
+
+    EXPECT_EQ(eraseCardRoot(card()).kind, EraseOutcome::Kind::NoFiles);
+    const EraseOutcome gone = eraseCardRoot(path(QStringLiteral("pulled/")));
+    EXPECT_EQ(gone.kind, EraseOutcome::Kind::Failed);
+    EXPECT_EQ(gone.errorNumber, ENOENT);
+    EXPECT_EQ(gone.failedPath, path(QStringLiteral("pulled/")));
+}
+
+} // namespace
