@@ -154,7 +154,10 @@ enum class Outcome { Done, Stopped, Failed };
 // it into place; the temporary file goes on a stop or a failure.
 class FileCopier {
 public:
-    FileCopier(const CopyProgressFn& progress, CopyProgress& state) : m_progress(progress), m_state(state) {}
+    FileCopier(const CopyProgressFn& progress, CopyProgress& state, CopyFlush flush)
+        : m_progress(progress), m_state(state), m_flush(flush)
+    {
+    }
 
     Failure failed;
 
@@ -181,7 +184,7 @@ public:
             return discard(o);
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out.get(), times);
-        if (::fsync(out.get()) != 0)
+        if (m_flush == CopyFlush::EachFile && ::fsync(out.get()) != 0)
             return discard(fail(errno, job.destination));
         if (::close(out.release()) != 0)
             return discard(fail(errno, job.destination));
@@ -194,6 +197,7 @@ public:
 private:
     const CopyProgressFn& m_progress;
     CopyProgress& m_state;
+    CopyFlush m_flush;
     QByteArray m_temp;
     QByteArray m_buffer;
 
@@ -240,6 +244,8 @@ private:
             }
             if (n == 0)
                 return Outcome::Done;
+            if (m_flush == CopyFlush::ByCaller)
+                ::sync_file_range(out, written, n, SYNC_FILE_RANGE_WRITE); // a hint: its failure changes nothing
             written += n;
             m_state.bytesDone += n;
             if (!report())
@@ -279,7 +285,7 @@ private:
 
 void setCopyFaultForTests(std::function<int(const QString&, qint64)> hook) { g_fault = std::move(hook); }
 
-OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress)
+OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress, CopyFlush flush)
 {
     Planner plan;
     for (const CopyPair& pair : pairs)
@@ -292,7 +298,7 @@ OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress)
     if (progress && !progress(state))
         return OpResult::cancelled();
 
-    FileCopier copier(progress, state);
+    FileCopier copier(progress, state, flush);
     for (const Job& job : plan.jobs) {
         if (job.source.isEmpty()) {
             if (!QDir().mkpath(job.destination))

@@ -30,10 +30,23 @@ struct CopyProgress {
 // Called before the first file and after every block; return false to stop.
 using CopyProgressFn = std::function<bool(const CopyProgress&)>;
 
+// When each copied file reaches the device.
+enum class CopyFlush {
+    // Each file is flushed (fsync) before it takes its name: a crash never
+    // leaves a named file without its data.
+    EachFile,
+    // The device starts writing each block at once, so progress follows the
+    // device and nothing piles up in memory, but nothing is waited for: the
+    // caller flushes the whole volume when the copy ends (the card write,
+    // whose one flush costs far less than a flush per file).
+    ByCaller,
+};
+
 // Ok, Cancelled (the callback asked to stop; files already copied stay), or
 // Failed with the first failure's message and errno. A file cut short by a
 // stop or a failure is removed; the file it was to replace stays as it was.
-OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress = {});
+OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress = {},
+                   CopyFlush flush = CopyFlush::EachFile);
 
 // The two "|"-separated lists of older callers paired by position. A leading
 // "|" is dropped from both texts, also in the caller's variables. Fails when

@@ -29,12 +29,12 @@ OpResult runStages(const CardPlan& plan, CardWriteProgress& state, const CardWri
             pairs.append({file.source, file.destination});
         const int filesBefore = state.fileNumber;
         const qint64 bytesBefore = state.bytesDone;
-        const OpResult r = copyFiles(pairs, [&](const CopyProgress& p) {
+        const OpResult r = copyPairs(pairs, [&](const CopyProgress& p) {
             state.fileNumber = filesBefore + p.fileNumber;
             state.bytesDone = bytesBefore + p.bytesDone;
             state.file = p.destination;
             return report();
-        });
+        }, CopyFlush::ByCaller); // one flush of the whole card at the end
         if (!r)
             return r;
         state.fileNumber = filesBefore + static_cast<int>(stage.files.size());
