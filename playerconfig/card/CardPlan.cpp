@@ -60,11 +60,6 @@ OpResult readMediaRows(const QString& database, const QString& select, QList<Med
     return OpResult::ok();
 }
 
-bool isPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(kSep) && name != QLatin1String(".") && name != QLatin1String("..");
-}
-
 qint64 blocks(qint64 bytes, qint64 blockSize) { return (bytes + blockSize - 1) / blockSize * blockSize; }
 
 class Planner {
@@ -86,7 +81,7 @@ public:
     void parameterFiles()
     {
         CardStage& stage = addStage(2, QStringLiteral("0070015"));
-        for (const QString name : {QStringLiteral("Config.txt"), QStringLiteral("Config.cfg")}) {
+        for (const QString& name : {QStringLiteral("Config.txt"), QStringLiteral("Config.cfg")}) {
             if (!m_project.hasFile(name))
                 return missing(name);
             add(stage, m_project.path(name), name);

@@ -16,11 +16,15 @@
 class CardTest : public ProgramFolderTest {
 protected:
     struct Row {
+        Row(QString a, QString f, QString folder = QString(), int p = 1, int n = 0)
+            : alias(std::move(a)), fileName(std::move(f)), filePath(std::move(folder)), pos(p), nPlaylist(n)
+        {
+        }
         QString alias;
         QString fileName;
-        QString filePath; // "" for the music folder
-        int pos = 1;
-        int nPlaylist = 0;
+        QString filePath; // null for the music folder
+        int pos;
+        int nPlaylist;
     };
 
     void SetUp() override
