@@ -12,6 +12,7 @@
 #include "shell/SafeWrite.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 
 namespace {
@@ -97,11 +98,14 @@ OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const Schedule
     ScheduleSaveOutcome local;
     ScheduleSaveOutcome& out = outcome ? *outcome : local;
     out = {};
-    if (request.projectFolder.isEmpty())
-        return OpResult::failed(QStringLiteral("No project folder is set."), ENOENT);
+    if (request.projectFolder.isEmpty() || !QFileInfo(request.projectFolder).isDir())
+        return OpResult::failed(QStringLiteral("The project folder does not exist."), ENOENT);
+    if (!db.isOpen() || QFileInfo(db.filePath()).canonicalFilePath() != QFileInfo(wc.path()).canonicalFilePath())
+        return OpResult::failed(QStringLiteral("The schedule's working copy is not open."), EBADF);
 
     report(progress, 1, 0, 0);
-    out.report = CreaReportPalinsesto(db, kScheduleReportName, request.reportTitle, request.headingWord);
+    if (OpResult r = CreaReportPalinsesto(db, kScheduleReportName, request.reportTitle, request.headingWord); !r)
+        return r;
 
     report(progress, 2, 0, 0);
     if (OpResult r = ScheduleStore::renumber(db, -1); !r)
@@ -117,24 +121,28 @@ OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const Schedule
         return r;
 
     report(progress, 5, 0, 0);
-    if (spots > 0 && request.askGather) {
+    if (spots > 0) {
         out.gatherAsked = true;
-        out.gatherAnswer = request.askGather();
+        out.gatherAnswer = request.askGather && request.askGather();
     }
     if (out.gatherAnswer) {
         QList<Mp3Row> rows;
-        out.gather = spotFiles(db, &rows);
-        if (out.gather) {
-            out.gather = gatherMp3Files(
-                db, request.projectFolder, rows,
-                [&progress](const CopyProgress& p) {
-                    return !progress || progress({5, p.fileNumber, p.fileCount});
-                },
-                &out.gathering);
-        }
+        if (OpResult r = spotFiles(db, &rows); !r)
+            return r;
+        const OpResult r = gatherMp3Files(
+            db, request.projectFolder, rows,
+            [&progress](const CopyProgress& p) { return !progress || progress({5, p.fileNumber, p.fileCount}); },
+            &out.gathering);
+        if (r.isFailed())
+            return r;
+        out.gatherStopped = r.isCancelled();
     }
 
     if (OpResult r = db.close(); !r)
         return r;
-    return wc.commit();
+    if (OpResult r = wc.commit(); !r) {
+        db.open(wc.path());
+        return r;
+    }
+    return OpResult::ok();
 }

@@ -42,11 +42,10 @@ struct ScheduleSaveRequest {
 
 // What the save did besides its result.
 struct ScheduleSaveOutcome {
-    OpResult report;        // the report page; a failure there does not stop the save
     bool gatherAsked = false;
     bool gatherAnswer = false;
-    OpResult gather;        // the gathering's copy or update (Cancelled after a stop during the copy)
-    GatherReport gathering; // files copied, rows pointed at the project folder, files left where they are
+    bool gatherStopped = false; // the user stopped the copy; the files copied before it are used
+    GatherReport gathering;     // files copied, rows pointed at the project folder, files left where they are
 };
 
 // Saves the schedule edited in the working copy `wc`, open in `db`, in this
@@ -54,13 +53,14 @@ struct ScheduleSaveOutcome {
 // (3) card names, (4) PALIN.TXT, (5) the gathering question and, on Yes, the
 // gathering (files first, then the rows that now have their file in the
 // project folder point there), then the commit of the working copy over
-// scheduler.mdb. `db` is closed before the commit.
+// scheduler.mdb. On success `db` is closed and the working copy is gone.
 //
 // A stop asked through `progress` is honoured only while the MP3 files are
-// copied (files already copied stay and their rows point at them); every
-// other stage runs to its end. A failure in stages 2 to 4 or in the commit
-// stops the save: scheduler.mdb is as it was, the working copy stays, and the
-// result says why (the caller reopens `db` to go on editing). A failed
-// report or gathering is told in `outcome` and the save goes on.
+// copied: the files copied before it stay, their rows point at them, and the
+// save goes on to the commit; every other stage runs to its end. Any failure
+// stops the save before the commit: scheduler.mdb is as it was, `db` is open
+// on the working copy, and the result says what failed, so the editor stays
+// open and the user can try again. Files left where they are (missing, or a
+// name taken in the project folder) are told in `outcome`, not as failures.
 OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const ScheduleSaveRequest& request,
                       const ScheduleSaveProgressFn& progress, ScheduleSaveOutcome* outcome);

@@ -2,11 +2,13 @@
 #include "projects/RowSet.h"
 #include "schedules/ScheduleFiles.h"
 #include "schedules/ScheduleSave.h"
+#include "shell/FileCopy.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 #include "tests/schedules/ScheduleTestSupport.h"
 
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -139,7 +141,6 @@ TEST_F(ScheduleEditorSaveTest, NoKeepsTheFilesWhereTheyAreAndCommitsEverythingEl
     EXPECT_EQ(masterFolders(), (QStringList{music + "F0-0011.mp3", music + "F0-0021.mp3", music + "F0-0012.mp3",
                                             music + "F0-0031.mp3"}));
     EXPECT_EQ(palin(), QByteArray("00:05\tF0-0011\t\tF0-0012\t\r\n00:01\tF0-0021\t\r\n00:02\tF0-0031\t\r\n"));
-    EXPECT_TRUE(outcome.report.isOk());
     EXPECT_TRUE(QFile::exists(projectFile("Scheduler.htm")));
     EXPECT_FALSE(QFile::exists(wc.path()));
     EXPECT_TRUE(mp3sInProject().isEmpty());
@@ -151,7 +152,7 @@ TEST_F(ScheduleEditorSaveTest, YesGathersEachFileOnceAndPointsTheSpotsAtTheProje
     writeFile(QStringLiteral("Projects/Demo/here.mp3"), "ID3 here");
     spot(c, 1, "here.mp3", AggiungiBackslash(projectFolder()));
     ASSERT_TRUE(save(true).isOk());
-    EXPECT_TRUE(outcome.gather.isOk());
+    EXPECT_FALSE(outcome.gatherStopped);
     EXPECT_EQ(outcome.gathering.copied, 3); // a1 once for two spots; here.mp3 stays
     EXPECT_EQ(mp3sInProject(), (QStringList{"a1.mp3", "a2.mp3", "b1.mp3", "here.mp3"}));
     EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/a1.mp3")), QByteArray("ID3 a1.mp3"));
@@ -178,7 +179,7 @@ TEST_F(ScheduleEditorSaveTest, ACancelDuringTheCopyStillCompletesTheSave)
 {
     makeFixture();
     ASSERT_TRUE(save(true, [](const ScheduleSaveProgress& p) { return p.stage != 5; }).isOk());
-    EXPECT_TRUE(outcome.gather.isCancelled());
+    EXPECT_TRUE(outcome.gatherStopped);
     // Rows whose file did not arrive keep their folder; the database is committed.
     const QString music = path(QStringLiteral("Music/"));
     for (const QString& folder : masterFolders())
@@ -201,19 +202,35 @@ TEST_F(ScheduleEditorSaveTest, ASaveWithoutSpotsAsksNothingAndStillCommits)
     EXPECT_EQ(segments.toInt(), 1);
 }
 
-TEST_F(ScheduleEditorSaveTest, AFailedCommitKeepsTheOldDatabaseAndTheWorkingCopy)
+// Wherever the save fails, the project keeps its old schedule and the editor its edits.
+TEST_F(ScheduleEditorSaveTest, AFailureAnywhereKeepsTheOldDatabaseAndTheEdits)
 {
     const QByteArray before = readFile(QStringLiteral("Projects/Demo/scheduler.mdb"));
     makeFixture();
-    setCommitRenameFaultForTests([](const QString&) { return EIO; });
-    const OpResult r = save(false);
-    EXPECT_TRUE(r.isFailed());
-    EXPECT_EQ(r.errorNumber, EIO);
-    EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/scheduler.mdb")), before);
-    EXPECT_TRUE(QFile::exists(wc.path()));
-    // The editor goes on with its edits.
-    ASSERT_TRUE(db.open(wc.path()).isOk());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM [List]"), 4);
+    const struct {
+        const char* where;
+        std::function<void()> inject;
+    } cases[] = {
+        {"report", [] { setWriteFaultForTests([](const QString& p) { return p.endsWith(".htm") ? ENOSPC : 0; }); }},
+        {"PALIN.TXT", [] { setWriteFaultForTests([](const QString& p) { return p.endsWith(".TXT") ? ENOSPC : 0; }); }},
+        {"gathering", [] { setCopyFaultForTests([](const QString& d, qint64) { return d.endsWith(".mp3") ? ENOSPC : 0; }); }},
+        {"commit", [] { setCommitRenameFaultForTests([](const QString&) { return EIO; }); }},
+    };
+    for (const auto& c : cases) {
+        c.inject();
+        const OpResult r = save(true);
+        setWriteFaultForTests({});
+        setCopyFaultForTests({});
+        setCommitRenameFaultForTests({});
+        EXPECT_TRUE(r.isFailed()) << c.where;
+        EXPECT_FALSE(r.message.isEmpty()) << c.where;
+        EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/scheduler.mdb")), before) << c.where;
+        EXPECT_TRUE(QFile::exists(wc.path())) << c.where;
+        ASSERT_TRUE(db.isOpen()) << c.where;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM [List]"), 4) << c.where;
+    }
+    // Once the trouble is gone the same edits save.
+    EXPECT_TRUE(save(false).isOk());
 }
 
 } // namespace
