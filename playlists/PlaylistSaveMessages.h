@@ -1,0 +1,20 @@
+#pragma once
+#include "playlists/PlaylistSave.h"
+
+#include <QString>
+
+// What the editor tells the user after a save, in the language in use.
+struct PlaylistSaveMessage {
+    QString title;
+    QString text;   // "" when there is nothing to tell
+    bool error = false;
+};
+
+// The save failed: what failed, "N°:" and the number, and the description
+// (which names the file).
+PlaylistSaveMessage playlistSaveFailureMessage(const PlaylistSaveResult& result);
+
+// The save succeeded, but not everything went as asked: files left where they
+// were, a gathering the user stopped, named playlists without a list, files
+// sharing one card name. Empty text when all went as asked.
+PlaylistSaveMessage playlistSaveNoticeMessage(const PlaylistSaveResult& result);

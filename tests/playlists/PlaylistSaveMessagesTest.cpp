@@ -1,0 +1,57 @@
+#include "playlists/PlaylistSaveMessages.h"
+#include "shell/Language.h"
+#include "tests/playlists/PlaylistSaveTestSupport.h"
+
+#include <cerrno>
+
+namespace {
+
+using Step = PlaylistSaveResult::Step;
+using PlaylistSaveMessagesTest = PlaylistSaveTest;
+
+TEST_F(PlaylistSaveMessagesTest, AFailureSaysWhatFailedWithNumberAndDescription)
+{
+    const QList<QPair<Step, const char*>> steps = {
+        {Step::Start, "0050088"},     {Step::Renumbering, "0050082"}, {Step::Report, "0050083"},
+        {Step::CardNames, "0050084"}, {Step::Gathering, "0050085"},   {Step::DeviceLists, "0050086"},
+        {Step::Commit, "0050087"},
+    };
+    QStringList texts;
+    for (const auto& [step, key] : steps) {
+        PlaylistSaveResult r;
+        r.failedStep = step;
+        r.result = OpResult::failed(QStringLiteral("/p/1.m3u: No space left on device"), ENOSPC);
+        const PlaylistSaveMessage m = playlistSaveFailureMessage(r);
+        EXPECT_TRUE(m.error);
+        EXPECT_EQ(m.title, LeggiStringaLingua(QStringLiteral("0050080")));
+        EXPECT_EQ(m.text, LeggiStringaLingua(QLatin1String(key)) +
+                              QStringLiteral("\nN°:%1\n/p/1.m3u: No space left on device").arg(ENOSPC));
+        texts << LeggiStringaLingua(QLatin1String(key));
+    }
+    texts.removeDuplicates();
+    EXPECT_EQ(texts.size(), steps.size()); // each step its own words
+    EXPECT_FALSE(texts.contains(QString()));
+}
+
+TEST_F(PlaylistSaveMessagesTest, ANoticeListsWhatDidNotGoAsAsked)
+{
+    PlaylistSaveResult r;
+    EXPECT_EQ(playlistSaveNoticeMessage(r).text, QString());
+
+    r.gatherStopped = true;
+    r.gather.problems = {{GatherProblem::Kind::Missing, QStringLiteral("/m/gone.mp3"), {}},
+                         {GatherProblem::Kind::NameInUse, QStringLiteral("/b/x.mp3"), QStringLiteral("/p/x.mp3")}};
+    r.unusableNames = {QStringLiteral("a/b")};
+    r.sharedCardNames = {{QStringLiteral("/a/s.mp3"), QStringLiteral("/b/S.mp3")}};
+    const PlaylistSaveMessage m = playlistSaveNoticeMessage(r);
+    EXPECT_FALSE(m.error);
+    EXPECT_EQ(m.title, LeggiStringaLingua(QStringLiteral("0050089")));
+    EXPECT_EQ(m.text, LeggiStringaLingua(QStringLiteral("0050096")) + QStringLiteral("\n\n") +
+                          LeggiStringaLingua(QStringLiteral("0050090")) + QStringLiteral("\n/m/gone.mp3 (") +
+                          LeggiStringaLingua(QStringLiteral("0050091")) + QStringLiteral(")\n/b/x.mp3 (") +
+                          LeggiStringaLingua(QStringLiteral("0050092")) + QStringLiteral(")\n\n") +
+                          LeggiStringaLingua(QStringLiteral("0050094")) + QStringLiteral("\na/b\n\n") +
+                          LeggiStringaLingua(QStringLiteral("0050095")) + QStringLiteral("\n/a/s.mp3\n/b/S.mp3"));
+}
+
+} // namespace
