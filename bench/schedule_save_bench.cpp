@@ -8,6 +8,7 @@
 // 4 KiB files) is gathered into the project folder. The project is made
 // afresh before each save, outside the timed part.
 
+#include "bench/LargeOverSmall.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/WorkingCopy.h"
@@ -102,8 +103,6 @@ private:
     bool m_ok = false;
 };
 
-// Both sizes in each iteration, alternating which goes first, so drift in
-// the machine's load touches both alike.
 void BM_ScheduleSaveLargeOverSmall(benchmark::State& state)
 {
     Bench bench;
@@ -112,28 +111,11 @@ void BM_ScheduleSaveLargeOverSmall(benchmark::State& state)
         return;
     }
     const bool gather = state.range(0) != 0;
-    Clock::duration small{}, large{};
-    bool smallFirst = true;
-    for (auto _ : state) {
-        if (smallFirst) {
-            small += bench.save(QStringLiteral("small.mdb"), gather);
-            large += bench.save(QStringLiteral("large.mdb"), gather);
-        } else {
-            large += bench.save(QStringLiteral("large.mdb"), gather);
-            small += bench.save(QStringLiteral("small.mdb"), gather);
-        }
-        smallFirst = !smallFirst;
-    }
-    if (!bench.ok()) {
+    timeLargeOverSmall(state, [&](bool large) {
+        return bench.save(large ? QStringLiteral("large.mdb") : QStringLiteral("small.mdb"), gather);
+    });
+    if (!bench.ok())
         state.SkipWithError("a save failed");
-        return;
-    }
-    const auto ms = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
-    };
-    state.counters["small_ms"] = ms(small);
-    state.counters["large_ms"] = ms(large);
-    state.counters["ratio"] = std::chrono::duration<double>(large) / std::chrono::duration<double>(small);
 }
 BENCHMARK(BM_ScheduleSaveLargeOverSmall)->ArgName("gather")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

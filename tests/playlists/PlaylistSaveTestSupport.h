@@ -6,6 +6,7 @@
 #include "shell/FileCopy.h"
 #include "shell/ProgramState.h"
 #include "shell/SafeWrite.h"
+#include "tests/projects/EditorFilesSupport.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -58,15 +59,7 @@ protected:
     // A row of the master, as an earlier save left it.
     qint64 entry(int playlist, int pos, const QString& name, const QString& folder)
     {
-        qint64 id = 0;
-        EXPECT_TRUE(m_master
-                        .insertRow(DbTable::List, {{QStringLiteral("NPlaylist"), playlist},
-                                                   {QStringLiteral("Pos"), pos},
-                                                   {QStringLiteral("FileName"), name},
-                                                   {QStringLiteral("FilePath"), folder}},
-                                   &id)
-                        .isOk());
-        return id;
+        return addRow(m_master, playlist, pos, name, folder);
     }
     void namedPlaylist(int number, const QString& name)
     {

@@ -8,6 +8,22 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Adds a List row to `db` and returns its ID.
+inline qint64 addRow(ProjectDatabase& db, int playlist, int pos, const QString& name, const QString& folder,
+                     const QVariant& alias = {})
+{
+    qint64 id = 0;
+    EXPECT_TRUE(db.insertRow(DbTable::List,
+                             {{QStringLiteral("NPlaylist"), playlist},
+                              {QStringLiteral("Pos"), pos},
+                              {QStringLiteral("FileName"), name},
+                              {QStringLiteral("FilePath"), folder},
+                              {QStringLiteral("Alias"), alias}},
+                             &id)
+                    .isOk());
+    return id;
+}
+
 // A temporary folder for the editors' files: project databases copied from
 // the built template, MP3 stand-ins, and helpers to look at what is left.
 class EditorFilesTest : public ::testing::Test {
@@ -42,22 +58,6 @@ protected:
         EXPECT_TRUE(QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), p(rel)));
         QFile::setPermissions(p(rel), QFile::ReadOwner | QFile::WriteOwner);
         return p(rel);
-    }
-
-    // Adds a List row and returns its ID.
-    static qint64 addRow(ProjectDatabase& db, int playlist, int pos, const QString& name, const QString& folder,
-                         const QVariant& alias = {})
-    {
-        qint64 id = 0;
-        EXPECT_TRUE(db.insertRow(DbTable::List,
-                                 {{QStringLiteral("NPlaylist"), playlist},
-                                  {QStringLiteral("Pos"), pos},
-                                  {QStringLiteral("FileName"), name},
-                                  {QStringLiteral("FilePath"), folder},
-                                  {QStringLiteral("Alias"), alias}},
-                                 &id)
-                        .isOk());
-        return id;
     }
 
     static QVariant field(ProjectDatabase& db, qint64 id, const QString& column)

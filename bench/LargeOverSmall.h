@@ -1,0 +1,33 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+
+// Growth of an operation with its size: the large and the small case timed in
+// every iteration of the same run, alternating which goes first, so drift in
+// the machine's load touches both alike. `run(large)` does one case and
+// returns the time of the part being measured. Reports small_ms, large_ms and
+// their "ratio".
+inline void timeLargeOverSmall(benchmark::State& state,
+                               const std::function<std::chrono::steady_clock::duration(bool large)>& run)
+{
+    std::chrono::steady_clock::duration small{}, large{};
+    bool smallFirst = true;
+    for (auto _ : state) {
+        if (smallFirst) {
+            small += run(false);
+            large += run(true);
+        } else {
+            large += run(true);
+            small += run(false);
+        }
+        smallFirst = !smallFirst;
+    }
+    const auto ms = [&](std::chrono::steady_clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["small_ms"] = ms(small);
+    state.counters["large_ms"] = ms(large);
+    state.counters["ratio"] = std::chrono::duration<double>(large) / std::chrono::duration<double>(small);
+}
