@@ -185,6 +185,22 @@ bool ProjectDatabase::isReadOnly() const
     return isOpen() && sqlite3_db_readonly(m_connection->handle, "main") == 1;
 }
 
+OpResult ProjectDatabase::useAsWorkingCopy()
+{
+    if (!isOpen())
+        return dbNotOpen();
+    DbConnection& c = *m_connection;
+    if (OpResult r = runPlain(c, "PRAGMA synchronous=OFF"); !r)
+        return r;
+    QList<QVariantList> rows;
+    OpResult r = fetchAll(c, QStringLiteral("PRAGMA journal_mode=MEMORY"), {}, nullptr, &rows);
+    if (r && (rows.isEmpty() || rows.first().value(0).toString().compare(QLatin1String("memory"),
+                                                                         Qt::CaseInsensitive) != 0)) {
+        r = dbFailure(c.path, SQLITE_BUSY, QStringLiteral("its journal mode could not be set"));
+    }
+    return r;
+}
+
 void ProjectDatabase::setBusyTimeout(int milliseconds)
 {
     m_connection->busyTimeoutMs = qMax(0, milliseconds);

@@ -68,6 +68,13 @@ public:
     // True when the file could only be opened for reading (every write will fail).
     bool isReadOnly() const;
 
+    // For an editor's working copy, made anew from its master at every
+    // opening and deleted when the editor closes: no flush to the disk after
+    // each change and no journal file beside it (the undo of a change that
+    // fails is kept in memory). A crash may spoil such a copy, never the
+    // master. Never call it on a master.
+    OpResult useAsWorkingCopy();
+
     // How long a step waits for another program's lock (default 3000 ms).
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const;

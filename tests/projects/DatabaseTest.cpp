@@ -480,6 +480,28 @@ TEST_F(DatabaseTest, AClosedDatabaseIsOneFileWithNoJournalBesideIt)
     EXPECT_EQ(rows.rowCount(), 2);
 }
 
+TEST_F(DatabaseTest, AWorkingCopyKeepsNoJournalFileYetUndoesAFailedChange)
+{
+    const QString file = freshDatabase(QStringLiteral("tmpPlaylist.mdb"));
+    ProjectDatabase db;
+    ASSERT_TRUE(db.open(file).isOk());
+    ASSERT_TRUE(db.useAsWorkingCopy().isOk());
+    ASSERT_TRUE(db.insertRow(DbTable::List, {{QStringLiteral("Pos"), 1}}).isOk());
+    const OpResult r = db.transaction([&] {
+        if (OpResult d = db.execute(QStringLiteral("DELETE FROM [List]")); !d)
+            return d;
+        EXPECT_EQ(siblingsOf(file), QStringList{QStringLiteral("tmpPlaylist.mdb")});
+        return OpResult::failed(QStringLiteral("stop"));
+    });
+    EXPECT_TRUE(r.isFailed());
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM [List]")), 1);
+    ASSERT_TRUE(db.close().isOk());
+    EXPECT_EQ(siblingsOf(file), QStringList{QStringLiteral("tmpPlaylist.mdb")});
+    ProjectDatabase again;
+    ASSERT_TRUE(again.open(file).isOk());
+    EXPECT_EQ(count(again, QStringLiteral("SELECT COUNT(*) FROM [List]")), 1);
+}
+
 TEST_F(DatabaseTest, ALockedDatabaseFailsClearlyAndLosesNothing)
 {
     const QString file = freshDatabase();

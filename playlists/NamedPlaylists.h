@@ -1,0 +1,47 @@
+#pragma once
+#include "projects/ProjectDatabase.h"
+#include "shell/Result.h"
+
+#include <QList>
+#include <QString>
+
+// Named playlists: one HEAD row each (name in Descript, playlist number in
+// NScheduler); their entries are the List rows of that number.
+
+struct NamedPlaylist {
+    QString name;
+    int number = 0;
+};
+
+// At most this many characters: the name becomes the file name of the
+// playlist's device list on the card.
+inline constexpr int kMaxPlaylistNameLength = 8;
+
+// The name dialog's verdict on what was typed.
+enum class PlaylistNameCheck {
+    Ok,
+    Empty,           // nothing but blanks
+    ForbiddenChar,   // one of \ / : ? " < > |
+    NotForTheCard,   // an asterisk, a control character, too long, or ending in "_LOCAL_"
+};
+PlaylistNameCheck checkPlaylistName(const QString& typed);
+// The characters of the warning, as shown after its text: " \ / : ? " < > |".
+QString forbiddenPlaylistNameChars();
+
+// The named playlists in ascending name order (letters without regard to
+// case), one per distinct name and number (CaricaElencoPlaylist).
+OpResult CaricaElencoPlaylist(ProjectDatabase& db, QList<NamedPlaylist>* playlists);
+// The number of the playlist called `name` (trimmed, compared without regard
+// to case); -1 for a blank name, no such playlist, or a failed read.
+int CercaPlaylist(ProjectDatabase& db, const QString& name);
+// The number a new playlist takes: the highest number plus 1; 1 for none.
+int ProssimoNumeroPlaylist(ProjectDatabase& db);
+// Stores the playlist `name` under `number`.
+OpResult InserisciPlaylist(ProjectDatabase& db, const QString& name, int number);
+// Removes the playlist `number` with all its entries, in one transaction.
+OpResult EliminaPlaylist(ProjectDatabase& db, int number);
+
+// Adds a playlist named `typed` (trimmed) under the next number. Refuses,
+// without writing, a name that fails checkPlaylistName (Failed) or that is
+// already taken (Ok with `taken` set).
+OpResult addNamedPlaylist(ProjectDatabase& db, const QString& typed, bool* taken, int* number);

@@ -1,0 +1,235 @@
+#include "playlists/PlaylistEditing.h"
+
+#include "shell/Mp3Acceptance.h"
+#include "shell/PathFunctions.h"
+#include "shell/mp3info/Mp3Info.h"
+
+#include <QFile>
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+namespace {
+
+// The columns the editor reads; card names are the save's business.
+const QString kRowsOfPlaylist = QStringLiteral("SELECT [ID],[Pos],[FileName],[FilePath],[NPlaylist] FROM [List] "
+                                               "WHERE [NPlaylist]=? ORDER BY [Pos] ASC, [ID] ASC");
+// One statement for all the rows of a long add: one pass through the table
+// and its indexes instead of one per file (the text depends on the count only).
+QString insertEntries(int count)
+{
+    QString sql = QStringLiteral("INSERT INTO [List] ([FileName],[FilePath],[Pos],[NPlaylist]) VALUES (?,?,?,?)");
+    for (int i = 1; i < count; ++i)
+        sql += QStringLiteral(",(?,?,?,?)");
+    return sql;
+}
+
+// File names for the reader, each folder encoded once for all its files.
+class ReaderPaths {
+public:
+    std::string of(const QString& folder, const QString& fileName)
+    {
+        if (folder != m_folder || m_encodedFolder.empty()) {
+            m_folder = folder;
+            m_encodedFolder = QFile::encodeName(folder).toStdString();
+        }
+        return m_encodedFolder + QFile::encodeName(fileName).toStdString();
+    }
+
+private:
+    QString m_folder;
+    std::string m_encodedFolder;
+};
+
+} // namespace
+
+int ProssimaPosizione(ProjectDatabase& db, int numPlaylist)
+{
+    QVariant count;
+    bool found = false;
+    const OpResult r = db.lookup(QStringLiteral("SELECT COUNT([Pos]) FROM [List] WHERE [NPlaylist]=?"),
+                                 {numPlaylist}, &count, &found);
+    if (!r || !found || !count.isValid())
+        return 1;
+    return int(count.toLongLong()) + 1;
+}
+
+CurrentPlaylist::CurrentPlaylist(ProjectDatabase& db) : m_db(db) {}
+
+OpResult CurrentPlaylist::load(int number)
+{
+    m_number = number;
+    m_hasPlaylist = true;
+    return m_rows.openForEditing(m_db, DbTable::List, kRowsOfPlaylist, {number});
+}
+
+void CurrentPlaylist::loadNone()
+{
+    m_rows.close();
+    m_number = 0;
+    m_hasPlaylist = false;
+}
+
+OpResult CurrentPlaylist::reload()
+{
+    if (!m_hasPlaylist)
+        return OpResult::ok();
+    if (!m_rows.isOpen())
+        return load(m_number);
+    return m_rows.requery();
+}
+
+int CurrentPlaylist::storedCount(bool* ok) const
+{
+    QVariant count;
+    *ok = m_db.lookup(QStringLiteral("SELECT COUNT(*) FROM [List] WHERE [NPlaylist]=?"), {m_number}, &count).isOk();
+    return int(count.toLongLong());
+}
+
+OpResult CurrentPlaylist::addFile(const FileToAdd& file, AddOutcome* outcome)
+{
+    *outcome = {};
+    if (!m_hasPlaylist) {
+        outcome->noPlaylist = true;
+        return OpResult::ok();
+    }
+    bool ok = false;
+    const int stored = storedCount(&ok);
+    if (!ok)
+        return OpResult::failed(QStringLiteral("The playlist cannot be read."), DbError::Misuse);
+    if (stored >= kMaxPlaylistEntries) {
+        outcome->limitReached = true;
+        return OpResult::ok();
+    }
+    if (!m_rows.isOpen()) {
+        if (OpResult r = load(m_number); !r)
+            return r;
+    }
+    const DbFields fields = {{QStringLiteral("FileName"), file.fileName},
+                             {QStringLiteral("FilePath"), AggiungiBackslash(file.folder)},
+                             {QStringLiteral("Pos"), ProssimaPosizione(m_db, m_number)},
+                             {QStringLiteral("NPlaylist"), m_number}};
+    if (OpResult r = m_rows.addRow(fields); !r)
+        return r;
+    outcome->added = 1;
+    return OpResult::ok();
+}
+
+OpResult CurrentPlaylist::addFiles(const QList<FileToAdd>& files, const AddProgressFn& progress, AddOutcome* outcome)
+{
+    *outcome = {};
+    if (!m_hasPlaylist) {
+        outcome->noPlaylist = true;
+        return OpResult::ok();
+    }
+    bool ok = false;
+    int stored = storedCount(&ok);
+    if (!ok)
+        return OpResult::failed(QStringLiteral("The playlist cannot be read."), DbError::Misuse);
+    int next = ProssimaPosizione(m_db, m_number);
+
+    // Every header is read before anything is written, so a stop leaves the
+    // playlist as it was and the rows go in with one statement.
+    QVariantList values;
+    ReaderPaths paths;
+    int accepted = 0;
+    const int total = int(files.size());
+    for (int i = 0; i < total; ++i) {
+        // The limit is tested before each file, accepted or not.
+        if (stored >= kMaxPlaylistEntries) {
+            outcome->limitReached = true;
+            break;
+        }
+        const FileToAdd& file = files.at(i);
+        const QString folder = AggiungiBackslash(file.folder);
+        if (editorsAcceptMp3(LeggiInfoMp3(paths.of(folder, file.fileName)))) {
+            values << file.fileName << folder << next++ << m_number;
+            ++stored;
+            ++accepted;
+        }
+        if (progress && !progress(i + 1, total))
+            return OpResult::cancelled();
+    }
+    if (accepted > 0) {
+        if (OpResult r = m_db.execute(insertEntries(accepted), values); !r)
+            return r;
+    }
+    outcome->added = accepted;
+    const OpResult r = reload();
+    if (outcome->limitReached)
+        m_rows.moveLast();
+    return r;
+}
+
+OpResult CurrentPlaylist::removeCurrent()
+{
+    if (!m_rows.isOpen() || !m_rows.hasCurrent())
+        return OpResult::ok();
+    const qint64 id = m_rows.currentId();
+    const OpResult r = m_db.transaction([&] {
+        if (OpResult d = m_db.deleteRow(DbTable::List, id); !d)
+            return d;
+        return RinumeraPosizioni(m_db);
+    });
+    const OpResult again = reload();
+    return r ? again : r;
+}
+
+OpResult CurrentPlaylist::clear()
+{
+    if (!m_hasPlaylist || count() == 0)
+        return OpResult::ok();
+    const OpResult r = m_db.execute(QStringLiteral("DELETE FROM [List] WHERE [NPlaylist]=?"), {m_number});
+    const OpResult again = reload();
+    return r ? again : r;
+}
+
+OpResult CurrentPlaylist::moveDown() { return moveBy(1); }
+
+OpResult CurrentPlaylist::moveUp() { return moveBy(-1); }
+
+OpResult CurrentPlaylist::moveBy(int step)
+{
+    if (!m_rows.isOpen() || !m_rows.hasCurrent())
+        return OpResult::ok();
+    const int here = m_rows.position();
+    const int there = here + step;
+    if (there < 0 || there >= m_rows.rowCount())
+        return OpResult::ok();
+    const qint64 idA = m_rows.currentId();
+    const qint64 idB = m_rows.value(there, QStringLiteral("ID")).toLongLong();
+    // One transaction: no moment, and no failure, leaves two rows at one place.
+    // Positions are made 1..n first, so row i stands at i + 1 even in a
+    // database whose positions were left with gaps or repeats.
+    const OpResult r = m_db.transaction([&] {
+        if (OpResult n = RinumeraPosizioni(m_db); !n)
+            return n;
+        return m_db.executeForEach(QStringLiteral("UPDATE [List] SET [Pos]=? WHERE [ID]=?"),
+                                   {{there + 1, idA}, {here + 1, idB}});
+    });
+    const OpResult again = reload();
+    m_rows.findId(idA);
+    return r ? again : r;
+}
+
+OpResult CurrentPlaylist::shuffle(std::mt19937& random)
+{
+    const int n = count();
+    if (n == 0)
+        return OpResult::ok();
+    QList<int> order(n);
+    std::iota(order.begin(), order.end(), 1);
+    std::shuffle(order.begin(), order.end(), random);
+    QList<QVariantList> changes;
+    for (int row = 0; row < n; ++row)
+        changes << QVariantList{order.at(row), m_rows.value(row, QStringLiteral("ID"))};
+    const OpResult r = m_db.executeForEach(QStringLiteral("UPDATE [List] SET [Pos]=? WHERE [ID]=?"), changes);
+    const OpResult again = reload();
+    return r ? again : r;
+}
+
+OpResult CurrentPlaylist::shuffle()
+{
+    std::mt19937 random{std::random_device{}()};
+    return shuffle(random);
+}
