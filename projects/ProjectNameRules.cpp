@@ -12,6 +12,7 @@ namespace {
 
 const QString kVietati = QStringLiteral("\\/:?\"<>|");
 constexpr int kMaxNameBytes = 255;
+constexpr int kMaxNameChars = 255; // the name box
 
 // Windows keeps these names for devices, with or without an extension.
 bool nomeRiservato(const QString& nome)
@@ -40,6 +41,12 @@ bool contieneCarattereVietato(const QString& nome)
         if (kVietati.contains(c))
             return true;
     return false;
+}
+
+bool isUsableProjectName(const QString& nome)
+{
+    return !nome.isEmpty() && nome.size() <= kMaxNameChars && !contieneCarattereVietato(nome) &&
+           nome != QLatin1String(".") && nome != QLatin1String("..");
 }
 
 QString elencoCaratteriVietati() { return QStringLiteral(" \\ / : ? \" < > |"); }

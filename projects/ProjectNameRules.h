@@ -12,6 +12,12 @@ bool contieneCarattereVietato(const QString& nome);
 // The characters as the name note shows them after its text: " \ / : ? " < > |".
 QString elencoCaratteriVietati();
 
+// True when a name read from a file (a card's Config.cfg, a project database)
+// may become a file name inside the project folder: it passes the name rules
+// (at least one character, at most 255, none of the characters above, so no
+// separator) and is not "." or "..".
+bool isUsableProjectName(const QString& nome);
+
 // The checks before a folder is made, in the order the windows apply them.
 enum class VerificaNome {
     Valido,

@@ -16,3 +16,12 @@ struct OpResult {
     bool isFailed() const { return status == Status::Failed; }
     explicit operator bool() const { return isOk(); }
 };
+
+// How a window shows a failure with its details: `text`, a line break, "N°:"
+// with the error number, a line break and the description. Every window uses
+// this one form, so the messages read alike everywhere.
+inline QString messageWithErrorNumber(const QString& text, const OpResult& r)
+{
+    return text + QLatin1Char('\n') + QStringLiteral("N\u00B0:") + QString::number(r.errorNumber) +
+           QLatin1Char('\n') + r.message;
+}

@@ -118,13 +118,18 @@ OpResult checkWritable(const QString& folder, const QString& target)
 
 OpResult ApriReportHTML(QString& name, const QString& /*title*/)
 {
+    if (name.isEmpty())
+        name = state().project.ProjectName;
+    return openReportIn(state().project.PercorsoProgetto, name);
+}
+
+OpResult openReportIn(const QString& projectFolder, const QString& name)
+{
     ProgramState& st = state();
     if (st.report.ReportAperto)
         ChiudiReportHTML();
 
-    if (name.isEmpty())
-        name = st.project.ProjectName;
-    if (st.project.PercorsoProgetto.isEmpty())
+    if (projectFolder.isEmpty())
         return failure(ENOENT);
     // Without a separator the name can only leave the project folder as "." or
     // ".."; a project called "Vol..2" keeps its report.
@@ -132,9 +137,9 @@ OpResult ApriReportHTML(QString& name, const QString& /*title*/)
         name == QLatin1String(".") || name == QLatin1String(".."))
         return failure(EINVAL);
 
-    const QString folder = AggiungiBackslash(st.project.PercorsoProgetto);
+    const QString folder = AggiungiBackslash(projectFolder);
     const QString target = folder + name + QStringLiteral(".htm");
-    if (OpResult r = checkWritable(st.project.PercorsoProgetto, target); !r)
+    if (OpResult r = checkWritable(projectFolder, target); !r)
         return r;
 
     g_page.clear();

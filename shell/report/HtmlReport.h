@@ -21,6 +21,9 @@
 // project folder is empty or missing, when the name is empty or holds a path
 // separator or "..", or when the file cannot be created there.
 OpResult ApriReportHTML(QString& name, const QString& title = QString());
+// The same for the report `name`.htm in `folder`, for logic given its project
+// folder rather than reading the current project (no empty-name rule).
+OpResult openReportIn(const QString& folder, const QString& name);
 
 // Adds one line to the open report; nothing happens while none is open.
 void ScriviRigaHTML(const QString& line);

@@ -1,0 +1,91 @@
+#include "playerconfig/FadeParameters.h"
+#include "playerconfig/ParameterFile.h"
+#include "shell/Language.h"
+#include "shell/NumberText.h"
+
+#include <array>
+
+namespace {
+
+constexpr int16_t kDesignLevel = 14;
+
+int16_t levelOf(const QString& text)
+{
+    return static_cast<int16_t>(numbertext::toInt16InRange(text, 0, 20).value_or(kDesignLevel));
+}
+
+int reactionItemOf(const QString& text)
+{
+    const std::optional<int16_t> n = numbertext::toInt16(text);
+    if (!n || *n < -1 || *n >= kReactionItems)
+        return 0;
+    return *n; // -1 clears the selection
+}
+
+bool plainDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+FadeParameters readFadeParameters(const QString& projectFolder)
+{
+    const auto read = [&projectFolder](const char* key) { return readParameterText(projectFolder, QLatin1String(key)); };
+    FadeParameters p;
+    p.mp3Level = levelOf(read("LMP3"));
+    p.lineLevel = levelOf(read("LLIN"));
+    p.mixedLineLevel = levelOf(read("LLI2"));
+    p.fadeBeforeSpot = fadeSecondsRule(read("TFOU"));
+    p.fadeAfterSpot = fadeSecondsRule(read("TFIN"));
+    p.spotAdvance = fadeSecondsRule(read("TADU"));
+    p.reactionItem = reactionItemOf(read("TAVC"));
+    return p;
+}
+
+OpResult writeFadeParameters(const QString& projectFolder, const FadeParameters& p)
+{
+    return writeParameterTexts(projectFolder, {{QStringLiteral("LMP3"), QString::number(p.mp3Level)},
+                                               {QStringLiteral("LLIN"), QString::number(p.lineLevel)},
+                                               {QStringLiteral("LLI2"), QString::number(p.mixedLineLevel)},
+                                               {QStringLiteral("TAVC"), QString::number(p.reactionItem)},
+                                               {QStringLiteral("TFOU"), fadeSecondsRule(p.fadeBeforeSpot)},
+                                               {QStringLiteral("TFIN"), fadeSecondsRule(p.fadeAfterSpot)},
+                                               {QStringLiteral("TADU"), fadeSecondsRule(p.spotAdvance)}});
+}
+
+QString fadeSecondsRule(const QString& text)
+{
+    const std::optional<double> value = numbertext::parse(text);
+    if (!value)
+        return QStringLiteral("1");
+    const double whole = numbertext::roundHalfToEven(*value);
+    if (whole > 30)
+        return QStringLiteral("30");
+    if (whole < 1)
+        return QStringLiteral("1");
+    return plainDigits(text) ? text : QString::number(static_cast<int>(whole));
+}
+
+QString LivelloPercento(int16_t position)
+{
+    static const std::array<const char*, 21> kTexts = {"OFF", "2%",  "5%",  "9%",   "14%",  "20%",  "26%",
+                                                       "33%", "40%", "48%", "56%",  "66%",  "77%",  "88%",
+                                                       "100%", "112%", "128%", "144%", "161%", "178%", "200%"};
+    if (position < 1 || position > 20)
+        return QLatin1String(kTexts[0]);
+    return QLatin1String(kTexts[position]);
+}
+
+QStringList reactionTimeItems()
+{
+    const QString seconds = LeggiStringaLingua(QStringLiteral("0170010"));
+    return {QStringLiteral("0 - ") + LeggiStringaLingua(QStringLiteral("0170005")),
+            QStringLiteral("2/10 ") + LeggiStringaLingua(QStringLiteral("0170011")),
+            QStringLiteral("2 ") + seconds, QStringLiteral("4 ") + seconds, QStringLiteral("8 ") + seconds};
+}

@@ -1,0 +1,87 @@
+#include "playerconfig/ProjectReport.h"
+#include "projects/ProjectNameRules.h"
+#include "shell/FileCopy.h"
+#include "shell/FileLookup.h"
+#include "shell/Language.h"
+#include "shell/PathFunctions.h"
+#include "shell/Platform.h"
+#include "shell/ProgramFolder.h"
+#include "shell/SafeWrite.h"
+#include "shell/report/HtmlEscape.h"
+#include "shell/report/HtmlReport.h"
+
+#include <cerrno>
+
+namespace {
+
+QString inProject(const ProjectSnapshot& p, const QString& name) { return AggiungiBackslash(p.folder) + name; }
+
+// The failure of one file, said so that the user knows which one.
+OpResult failureOf(const QString& file, const OpResult& r)
+{
+    return OpResult::failed(EstraiNomeFile(file) + QStringLiteral(": ") + r.message, r.errorNumber);
+}
+
+// The picture is a convenience: a missing one only leaves a broken image.
+void copyPlayerPicture(const ProjectSnapshot& p)
+{
+    if (!isUsableProjectName(p.playerName))
+        return;
+    const QString picture = p.playerName + QStringLiteral(".gif");
+    if (fileExistsNoCase(inProject(p, picture)))
+        return;
+    const QString source =
+        resolveNoCase(AggiungiBackslash(programFolder()) + QStringLiteral("Pictures") + kSep + picture);
+    if (fileExistsNoCase(source))
+        copyPairs({{source, inProject(p, picture)}});
+}
+
+QString blueLabel(const QString& text) { return QStringLiteral("<FONT COLOR=BLUE>") + text + QStringLiteral(":</FONT> "); }
+
+} // namespace
+
+QString projectReportPath(const ProjectSnapshot& project)
+{
+    return inProject(project, project.projectName + QStringLiteral(".htm"));
+}
+
+OpResult writeProjectReport(const ProjectSnapshot& p)
+{
+    const QString page = projectReportPath(p);
+    if (!isUsableProjectName(p.projectName))
+        return failureOf(page, OpResult::failed(systemErrorText(EINVAL), EINVAL));
+
+    copyPlayerPicture(p);
+    if (OpResult r = openReportIn(p.folder, p.projectName); !r)
+        return failureOf(page, r);
+
+    const QString player = htmlEscape(p.playerName);
+    ScriviRigaHTML(QStringLiteral("<CENTER><P><B><FONT COLOR='Blue'><FONT SIZE=+2>") + player +
+                   QStringLiteral(" Player</FONT></FONT></FONT></B></P></CENTER>"));
+    ScriviRigaHTML(QStringLiteral("<CENTER><P><IMG SRC='") + player + QStringLiteral(".gif'></P></CENTER>"));
+    ScriviRigaHTML(blueLabel(LeggiStringaLingua(QStringLiteral("0030000"))) + htmlEscape(p.projectName) +
+                   QStringLiteral("<BR>"));
+    const QString configuration =
+        p.playerConfigDesc.isEmpty() ? player + QStringLiteral(" Player") : htmlEscape(p.playerConfigDesc);
+    ScriviRigaHTML(blueLabel(LeggiStringaLingua(QStringLiteral("9011011"))) + configuration + QStringLiteral("<BR>"));
+
+    if (p.usesInputs && p.inputs) {
+        ScriviRigaHTML(QStringLiteral("<P><B><FONT COLOR='Blue'>") + LeggiStringaLingua(QStringLiteral("0040033")) +
+                       QStringLiteral("</FONT></B></P>"));
+        for (const InputRow& row : *p.inputs) {
+            ScriviRigaHTML(QStringLiteral("<FONT COLOR='Blue'>") + htmlEscape(row.alias) + QStringLiteral(" </FONT>") +
+                           htmlEscape(row.fileName) + QStringLiteral("<BR>"));
+            letEventsRun();
+        }
+    }
+
+    ScriviRigaHTML(QStringLiteral("<BR><P><B><FONT COLOR='Blue'> File CONFIG.TXT</FONT></B></P>"));
+    AccodaFileTXT(inProject(p, QStringLiteral("config.txt")), true);
+    for (const QString& body : {QStringLiteral("Playlist.htm"), QStringLiteral("Scheduler.htm")}) {
+        if (fileExistsNoCase(inProject(p, body)))
+            AccodaBodyHTML(inProject(p, body));
+    }
+    if (OpResult r = ChiudiReportHTML(); !r)
+        return failureOf(page, r);
+    return OpResult::ok();
+}

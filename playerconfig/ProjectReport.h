@@ -1,0 +1,32 @@
+#pragma once
+#include "playerconfig/LogicInputs.h"
+#include "shell/Result.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The open project as the report and the save see it. The configuration
+// window fills it from the program state and its own flags.
+struct ProjectSnapshot {
+    QString folder; // the project folder, without a trailing separator
+    QString projectName;
+    QString playerName;
+    QString playerConfigDesc;
+    bool usesInputs = false; // the project has logic inputs
+    // The inputs' rows in Pos order; nullopt when the inputs database could
+    // not be read (the page then has no inputs section at all).
+    std::optional<QList<InputRow>> inputs;
+};
+
+// The project page: ProjectName.htm in the project folder.
+QString projectReportPath(const ProjectSnapshot& project);
+
+// Writes the project page: the player's heading and picture, the identity,
+// the inputs' card names and files, the lines of Config.txt and the bodies of
+// Playlist.htm and Scheduler.htm. The player picture is copied from the
+// program folder's Pictures when the project folder has none. Every name is
+// HTML-escaped; a project or player name that could leave the project folder
+// ("../x" from a card) never becomes a path: the page is then refused with
+// EINVAL. Failures to write the page come back with the file named.
+OpResult writeProjectReport(const ProjectSnapshot& project);

@@ -1,0 +1,73 @@
+#pragma once
+#include "playerconfig/ProjectReport.h"
+#include "shell/FileCopy.h"
+#include "shell/Result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// The project save: Config.cfg, the window's parameters in Config.txt, the
+// project page, then on request the inputs' MP3 files and, when the analyzer
+// option is on, the program's Analyzer.mp3 copied into the project folder.
+
+// Where the save stands, told to the progress callback.
+enum class SaveStage {
+    Files,     // before Config.cfg and Config.txt are written
+    Report,    // before the project page is written
+    Mp3Files,  // the page is written; the MP3 step begins
+    InputRow,  // one more input row looked at by the MP3 step
+};
+
+struct ProjectSaveRequest {
+    ProjectSnapshot project;
+    bool copyInputMp3 = false; // the save dialog's choice
+    bool analyzerOn = false;   // copy Analyzer.mp3 from the program folder
+};
+
+struct ProjectSaveSteps {
+    std::function<OpResult()> writeConfigCfg; // rewrites Config.cfg
+    std::function<OpResult()> writeConfigTxt; // writes the window's parameters
+    // Copies the MP3 files; copyPairs when empty. The window passes the copy
+    // with its progress window and Cancel.
+    std::function<OpResult(const QList<CopyPair>&)> copy;
+    // Called at each stage; false asks to stop. The save stops at its next
+    // stopping point: after Config.cfg, after the page, after each input row.
+    std::function<bool(SaveStage)> progress;
+};
+
+struct ProjectSaveResult {
+    bool cancelled = false;
+    // Every write or copy that failed, each message naming its file; the
+    // first one's number is the one shown.
+    QList<OpResult> failures;
+    // The file name of an input row whose MP3 file no longer exists: the save
+    // stopped before copying any MP3 file.
+    std::optional<QString> missingFile;
+    // Files not copied because a different file of the same name (letter case
+    // ignored) was copied first; their rows keep pointing at their own folder.
+    QStringList notCopied;
+
+    bool failed() const { return !failures.isEmpty(); }
+    // The failures as one result: the first one's number, every message on its own line.
+    OpResult failure() const;
+};
+
+// The copies the MP3 step makes, and what it leaves out.
+struct Mp3CopyPlan {
+    QList<CopyPair> pairs;
+    QStringList notCopied;
+    std::optional<QString> missingFile; // the plan stopped at this row's missing file
+    OpResult refused;    // a row whose file name cannot stand in the project folder
+};
+
+// The MP3 step's plan: each input row's file (when `copyInputMp3`) unless the
+// very same file is already planned (silently) or another file of that name is
+// (listed in notCopied), then Analyzer.mp3 when the analyzer is on.
+// `rowDone` is called after each row; false stops the plan (cancelled).
+Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function<bool()>& rowDone = {},
+                          bool* cancelled = nullptr);
+
+ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSaveSteps& steps);

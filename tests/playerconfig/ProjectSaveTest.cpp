@@ -1,0 +1,260 @@
+#include "playerconfig/PlayerParameters.h"
+#include "playerconfig/ProjectSave.h"
+#include "projects/ConfigCfg.h"
+#include "projects/ProjectCreation.h"
+#include "shell/FileCopy.h"
+#include "shell/Ini.h"
+#include "shell/ProgramState.h"
+#include "shell/SafeWrite.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+
+namespace {
+
+// A wizard-made Tirk inputs project "Shop" whose rows name MP3 files in
+// three music folders: two different files called song.mp3 (and a SONG.mp3),
+// one of them used twice.
+class ProjectSaveTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyResources();
+        writeFile(QStringLiteral("Analyzer.mp3"), "analyzer");
+        ProgramState& s = state();
+        s.settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+        s.settings.ProjectsDir = path(QStringLiteral("Projects"));
+        s.project.PercorsoProgetto = path(QStringLiteral("Projects/Shop"));
+        s.project.ProjectName = QStringLiteral("Shop");
+        s.project.PlayerName = QStringLiteral("Tirk");
+        s.project.PlayerType = 4;
+        s.project.PlayerConfigDesc = QStringLiteral("Tirk (Inputs)");
+        s.project.PlayerMode = 1;
+        ASSERT_TRUE(QDir().mkpath(s.project.PercorsoProgetto));
+        ASSERT_TRUE(riempiNuovoProgetto().ok());
+
+        writeFile(QStringLiteral("Music/A/song.mp3"), "song A");
+        writeFile(QStringLiteral("Music/A/other.mp3"), "other A");
+        writeFile(QStringLiteral("Music/B/song.mp3"), "song B");
+        writeFile(QStringLiteral("Music/C/SONG.mp3"), "song C");
+        addRow(3, "song.mp3", "Music/A/");
+        addRow(1, "other.mp3", "Music/A/");
+        addRow(5, "song.mp3", "Music/B/");
+        addRow(6, "song.mp3", "Music/A/");
+        addRow(9, "SONG.mp3", "Music/C/");
+
+        m_request.project.folder = s.project.PercorsoProgetto;
+        m_request.project.projectName = s.project.ProjectName;
+        m_request.project.playerName = s.project.PlayerName;
+        m_request.project.playerConfigDesc = s.project.PlayerConfigDesc;
+        m_request.project.usesInputs = true;
+        m_request.copyInputMp3 = true;
+        m_request.analyzerOn = true;
+        m_steps.writeConfigCfg = [] { return AggiornaFile_ConfigCFG(); };
+        m_steps.writeConfigTxt = [] {
+            PlayerParameters shown;
+            shown.volume = 7;
+            return writePlayerParameters(state().project.PercorsoProgetto, shown);
+        };
+    }
+    void TearDown() override
+    {
+        setCopyFaultForTests({});
+        ProgramFolderTest::TearDown();
+    }
+
+    void addRow(int pos, const char* name, const char* folder)
+    {
+        InputsDatabase db;
+        ASSERT_TRUE(db.open(path("Projects/Shop")).isOk());
+        ASSERT_TRUE(db.assign(pos, QString::fromUtf8(name), path(QString::fromUtf8(folder))).isOk());
+    }
+    std::optional<QList<InputRow>> inputRows() const
+    {
+        InputsDatabase db;
+        QList<InputRow> rows;
+        if (!db.open(path("Projects/Shop")) || !db.rows(&rows))
+            return std::nullopt;
+        return rows;
+    }
+    QString projectFile(const char* name) const { return path(QStringLiteral("Projects/Shop/") + QLatin1String(name)); }
+    QByteArray project(const char* name) const { return readFile(QStringLiteral("Projects/Shop/") + QLatin1String(name)); }
+
+    ProjectSaveResult save()
+    {
+        m_request.project.inputs = inputRows();
+        return saveProject(m_request, m_steps);
+    }
+
+    ProjectSaveRequest m_request;
+    ProjectSaveSteps m_steps;
+};
+
+TEST_F(ProjectSaveTest, SavesTheInputsProjectCopyingTheFirstOfTwoFilesWithOneName)
+{
+    ASSERT_TRUE(ScriviIni(projectFile("Config.cfg"), "Config", "Use485", "1").isOk());
+    writeFile("Projects/Shop/Config.txt", "[Config]\r\nLLOU=0\r\nLTRE=10\r\nLBAS=10\r\nIMOD=0\r\nTPCM=0\r\nMICP=0\r\nLMP3=3\r\n");
+
+    const ProjectSaveResult r = save();
+
+    EXPECT_FALSE(r.failed()) << r.failure().message.toStdString();
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_FALSE(r.missingFile.has_value());
+    EXPECT_EQ(r.notCopied, QStringList({path("Music/B/song.mp3"), path("Music/C/SONG.mp3")}));
+    EXPECT_EQ(project("Config.cfg"), QByteArray("[CONFIG]\r\nProjectName=Shop\r\nPlayerName=Tirk\r\nPlayerType=4\r\n"
+                                                "PlayerConfig=0\r\nPlayerConfigDesc=Tirk (Inputs)\r\nPlayerMode=1\r\n"
+                                                "Analyzer=0\r\nUse485=1\r\n"));
+    EXPECT_EQ(project("Config.txt"), QByteArray("[Config]\r\nLLOU=0\r\nLTRE=10\r\nLBAS=10\r\nIMOD=0\r\nTPCM=0\r\n"
+                                                "MICP=0\r\nLMP3=3\r\nLOUT=7\r\nMOMN=0\r\nMIRS=0\r\n"));
+    EXPECT_EQ(project("song.mp3"), QByteArray("song A"));
+    EXPECT_EQ(project("other.mp3"), QByteArray("other A"));
+    EXPECT_EQ(project("Analyzer.mp3"), QByteArray("analyzer"));
+    EXPECT_FALSE(QFile::exists(projectFile("SONG.mp3")));
+    EXPECT_FALSE(project("Shop.htm").contains("Music"));
+    EXPECT_TRUE(project("Shop.htm").contains("<FONT COLOR='Blue'>5.mp3 </FONT>song.mp3<BR>"));
+
+    // The rows are read in combination order and none was pointed elsewhere.
+    const auto rows = inputRows();
+    ASSERT_TRUE(rows.has_value());
+    QStringList seen;
+    for (const InputRow& row : *rows)
+        seen << QString::number(row.pos) + QLatin1Char(' ') + row.filePath + row.fileName;
+    EXPECT_EQ(seen, QStringList({"1 " + path("Music/A/other.mp3"), "3 " + path("Music/A/song.mp3"),
+                                 "5 " + path("Music/B/song.mp3"), "6 " + path("Music/A/song.mp3"),
+                                 "9 " + path("Music/C/SONG.mp3")}));
+}
+
+// After an import from a card a row's file lies in the project folder itself.
+TEST_F(ProjectSaveTest, AFileAlreadyInTheProjectFolderIsNeverCopiedOver)
+{
+    writeFile("Projects/Shop/Song.mp3", "imported");
+    addRow(10, "Song.mp3", "Projects/Shop/");
+    const ProjectSaveResult r = save();
+    EXPECT_EQ(project("Song.mp3"), QByteArray("imported"));
+    EXPECT_FALSE(QFile::exists(projectFile("song.mp3")));
+    EXPECT_EQ(r.notCopied,
+              QStringList({path("Music/A/song.mp3"), path("Music/B/song.mp3"), path("Music/C/SONG.mp3")}));
+    EXPECT_EQ(project("other.mp3"), QByteArray("other A"));
+}
+
+TEST_F(ProjectSaveTest, EachFailedWriteIsReportedByNameAndKeepsTheFileItWasToReplace)
+{
+    const char* targets[] = {"Config.cfg", "Config.txt", "Shop.htm", "other.mp3", "song.mp3", "Analyzer.mp3"};
+    for (const char* target : targets) {
+        const QString name = QString::fromUtf8(target);
+        for (const char* t : targets)
+            writeFile(QStringLiteral("Projects/Shop/") + t, QByteArray("old ") + t);
+        const auto fault = [name](const QString& p) { return p.endsWith(QLatin1Char('/') + name) ? ENOSPC : 0; };
+        setWriteFaultForTests(fault);
+        setCopyFaultForTests([fault](const QString& p, qint64) { return fault(p); });
+
+        const ProjectSaveResult r = save();
+
+        ASSERT_TRUE(r.failed()) << target;
+        EXPECT_EQ(r.failure().errorNumber, ENOSPC) << target;
+        EXPECT_TRUE(r.failure().message.contains(name)) << r.failure().message.toStdString();
+        EXPECT_EQ(project(target), QByteArray("old ") + target);
+        for (const char* t : targets) {
+            const QByteArray now = project(t);
+            EXPECT_FALSE(now.isEmpty()) << target << " lost " << t;
+        }
+    }
+}
+
+TEST_F(ProjectSaveTest, ACancelStopsAtTheNextStoppingPoint)
+{
+    struct Case {
+        SaveStage cancelAt;
+        bool configTxtWritten, reportWritten;
+    };
+    const Case cases[] = {
+        {SaveStage::Files, false, false},
+        {SaveStage::Report, true, true},
+        {SaveStage::Mp3Files, true, true},
+        {SaveStage::InputRow, true, true},
+    };
+    for (const Case& c : cases) {
+        for (const char* t : {"Config.cfg", "Config.txt", "Shop.htm"})
+            writeFile(QStringLiteral("Projects/Shop/") + t, "[Config]\r\nold\r\n");
+        QFile::remove(projectFile("song.mp3"));
+        QFile::remove(projectFile("other.mp3"));
+        QFile::remove(projectFile("Analyzer.mp3"));
+        m_steps.progress = [&c](SaveStage s) { return s != c.cancelAt; };
+
+        const ProjectSaveResult r = save();
+
+        const int stage = static_cast<int>(c.cancelAt);
+        EXPECT_TRUE(r.cancelled) << stage;
+        EXPECT_FALSE(r.failed()) << stage;
+        EXPECT_NE(project("Config.cfg"), QByteArray("[Config]\r\nold\r\n")) << stage;
+        EXPECT_EQ(project("Config.txt") != QByteArray("[Config]\r\nold\r\n"), c.configTxtWritten) << stage;
+        EXPECT_EQ(project("Shop.htm") != QByteArray("[Config]\r\nold\r\n"), c.reportWritten) << stage;
+        EXPECT_FALSE(QFile::exists(projectFile("other.mp3")) || QFile::exists(projectFile("song.mp3")) ||
+                     QFile::exists(projectFile("Analyzer.mp3")))
+            << stage;
+    }
+}
+
+TEST_F(ProjectSaveTest, AMissingInputFileStopsBeforeAnyMp3IsCopied)
+{
+    QFile::remove(path("Music/B/song.mp3"));
+    const ProjectSaveResult r = save();
+    ASSERT_TRUE(r.missingFile.has_value());
+    EXPECT_EQ(*r.missingFile, QStringLiteral("song.mp3"));
+    EXPECT_FALSE(r.failed());
+    EXPECT_TRUE(QFile::exists(projectFile("Shop.htm")));
+    EXPECT_FALSE(QFile::exists(projectFile("other.mp3")));
+    EXPECT_FALSE(QFile::exists(projectFile("Analyzer.mp3")));
+}
+
+TEST_F(ProjectSaveTest, AFileNameThatWouldLeaveTheProjectFolderIsRefused)
+{
+    writeFile(QStringLiteral("Music/evil.mp3"), "evil");
+    addRow(2, "../evil.mp3", "Music/A/");
+    const ProjectSaveResult r = save();
+    ASSERT_TRUE(r.failed());
+    EXPECT_EQ(r.failure().errorNumber, EINVAL);
+    EXPECT_TRUE(r.failure().message.contains(QStringLiteral("../evil.mp3")));
+    EXPECT_FALSE(QFile::exists(path("Projects/evil.mp3")));
+    EXPECT_FALSE(QFile::exists(projectFile("other.mp3")));
+}
+
+TEST_F(ProjectSaveTest, PlansOnlyWhatTheChoicesAsk)
+{
+    m_request.project.inputs = inputRows();
+    const CopyPair analyzer{path("Analyzer.mp3"), projectFile("Analyzer.mp3")};
+    struct Case {
+        const char* name;
+        bool usesInputs, copyInputMp3, analyzerOn;
+        QList<CopyPair> expected;
+    };
+    const QList<CopyPair> inputs = {{path("Music/A/other.mp3"), projectFile("other.mp3")},
+                                    {path("Music/A/song.mp3"), projectFile("song.mp3")}};
+    const Case cases[] = {
+        {"box cleared", true, false, true, {analyzer}},
+        {"no logic inputs", false, true, true, {analyzer}},
+        {"analyzer off", true, true, false, inputs},
+        {"nothing", true, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        m_request.project.usesInputs = c.usesInputs;
+        m_request.copyInputMp3 = c.copyInputMp3;
+        m_request.analyzerOn = c.analyzerOn;
+        EXPECT_EQ(planMp3Copies(m_request).pairs, c.expected) << c.name;
+    }
+
+    // Nothing to copy: no copy runs at all.
+    bool copied = false;
+    m_steps.copy = [&copied](const QList<CopyPair>&) {
+        copied = true;
+        return OpResult::ok();
+    };
+    const ProjectSaveResult r = saveProject(m_request, m_steps);
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(r.failed() || r.cancelled || r.missingFile);
+}
+
+} // namespace
