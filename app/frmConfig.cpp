@@ -1,20 +1,18 @@
 #include "app/frmConfig.h"
-#include "shell/windows/ClickableLabel.h"
-#include "shell/windows/Localize.h"
+#include "shell/windows/Builder.h"
 #include "shell/FileLookup.h"
 #include "shell/Ini.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
 #include "shell/ProgramFolder.h"
+#include "shell/Settings.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStyle>
 
 namespace {
 
@@ -29,80 +27,39 @@ frmConfig& frmConfig::instance()
     return f;
 }
 
-void frmConfig::buildControls(QWidget* root)
+void frmConfig::buildControls(Builder& b)
 {
-    root->setWindowTitle(QStringLiteral("Config"));
-    root->setFixedSize(tw(7200), tw(4560));
-    root->setStyleSheet(QStringLiteral("QWidget#frmConfig { background: #f4f6f9; }"));
-    QStyle* style = root->style();
-
-    auto* dirCaption = new QLabel(QStringLiteral("Project Directory"), root);
-    dirCaption->setObjectName(QStringLiteral("lblMp3_Dir"));
-    dirCaption->setProperty("Tag", 1);
-    dirCaption->setGeometry(tw(240), tw(240), tw(6000), tw(300));
-
-    auto* dir = new QLineEdit(root);
-    dir->setObjectName(QStringLiteral("txtProjectDir"));
-    dir->setGeometry(tw(240), tw(570), tw(6000), tw(375));
+    b.window(QStringLiteral("Config"), 7200, 4560);
+    b.label(QStringLiteral("lblMp3_Dir"), QStringLiteral("Project Directory"), 1, {240, 240, 6000, 300});
+    QLineEdit* dir = b.textBox(QStringLiteral("txtProjectDir"), {240, 570, 6000, 375});
     dir->installEventFilter(this);
     connect(dir, &QLineEdit::textChanged, this, [this, dir](const QString& text) {
         dir->setToolTip(text);
         segnaModifica();
     });
+    b.picture(QStringLiteral("cmdSelPrjDir"), QStyle::SP_DirOpenIcon, {6360, 540, 600, 435}, &frmConfig::cmdSelPrjDir_Click);
 
-    ClickableLabel* browse = newPicture(root, QStringLiteral("cmdSelPrjDir"), style->standardIcon(QStyle::SP_DirOpenIcon).pixmap(24, 24),
-                                           QRect(6360, 540, 600, 435));
-    connect(browse, &ClickableLabel::clicked, this, &frmConfig::cmdSelPrjDir_Click);
+    b.label(QStringLiteral("lblLanguage"), QStringLiteral("Language"), 4, {240, 1140, 3000, 300});
+    b.dropDownList(QStringLiteral("cmbLanguage"), {240, 1470, 3000, 375}, &frmConfig::segnaModifica);
 
-    auto* languageCaption = new QLabel(QStringLiteral("Language"), root);
-    languageCaption->setObjectName(QStringLiteral("lblLanguage"));
-    languageCaption->setProperty("Tag", 4);
-    languageCaption->setGeometry(tw(240), tw(1140), tw(3000), tw(300));
+    b.label(QStringLiteral("lblPlayer"), QStringLiteral("Mp3 Player"), 16, {240, 2040, 6000, 300});
+    b.option(QStringLiteral("optInternal"), QStringLiteral("Internal Player"), 13, {240, 2370, 6720, 330},
+             &frmConfig::optInternal_Click);
+    b.option(QStringLiteral("optExternal"), QStringLiteral("External Player (use system default player)"), 14,
+             {240, 2730, 6720, 330}, &frmConfig::optExternal_Click);
 
-    auto* language = new QComboBox(root);
-    language->setObjectName(QStringLiteral("cmbLanguage"));
-    language->setGeometry(tw(240), tw(1470), tw(3000), tw(375));
-    connect(language, &QComboBox::currentIndexChanged, this, [this] { segnaModifica(); });
-
-    auto* playerCaption = new QLabel(QStringLiteral("Mp3 Player"), root);
-    playerCaption->setObjectName(QStringLiteral("lblPlayer"));
-    playerCaption->setGeometry(tw(240), tw(2040), tw(6000), tw(300));
-
-    auto* internal = new QRadioButton(QStringLiteral("Internal Player"), root);
-    internal->setObjectName(QStringLiteral("optInternal"));
-    internal->setProperty("Tag", 13);
-    internal->setGeometry(tw(240), tw(2370), tw(6720), tw(330));
-    connect(internal, &QRadioButton::clicked, this, &frmConfig::optInternal_Click);
-
-    auto* external = new QRadioButton(QStringLiteral("External Player (use system default player)"), root);
-    external->setObjectName(QStringLiteral("optExternal"));
-    external->setProperty("Tag", 14);
-    external->setGeometry(tw(240), tw(2730), tw(6720), tw(330));
-    connect(external, &QRadioButton::clicked, this, &frmConfig::optExternal_Click);
-
-    ClickableLabel* save = newPicture(root, QStringLiteral("cmdSave"), style->standardIcon(QStyle::SP_DialogSaveButton).pixmap(24, 24),
-                                         QRect(240, 3600, 480, 480));
-    ClickableLabel* saveCaption = newCaption(root, QStringLiteral("lblSave"), QStringLiteral("Save"), 2, QRect(780, 3600, 1800, 480));
-    connect(save, &ClickableLabel::clicked, this, &frmConfig::cmdSave_Click);
-    connect(saveCaption, &ClickableLabel::clicked, this, &frmConfig::cmdSave_Click);
     // The marker starts hidden.
-    save->setVisible(false);
-    saveCaption->setVisible(false);
-
-    ClickableLabel* exit = newPicture(root, QStringLiteral("cmdExit"), QPixmap(QStringLiteral(":/images/exit.png")).scaled(
-                                                             24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-                                         QRect(2880, 3600, 480, 480));
-    ClickableLabel* exitCaption = newCaption(root, QStringLiteral("lblEsci"), QStringLiteral("Cancel"), 3, QRect(3420, 3600, 1800, 480));
-    connect(exit, &ClickableLabel::clicked, this, &frmConfig::cmdExit_Click);
-    connect(exitCaption, &ClickableLabel::clicked, this, &frmConfig::cmdExit_Click);
-
-    ClickableLabel* help = newHelpPicture(root, QRect(6480, 3600, 480, 480));
-    connect(help, &ClickableLabel::clicked, this, &frmConfig::picHelp_Click);
+    b.pictureButton(QStringLiteral("cmdSave"), QStringLiteral("lblSave"), QStringLiteral("Save"), 2,
+                    QStyle::SP_DialogSaveButton, {240, 3600, 2340, 480}, &frmConfig::cmdSave_Click)
+        .setVisible(false);
+    b.pictureButton(QStringLiteral("cmdExit"), QStringLiteral("lblEsci"), QStringLiteral("Cancel"), 3,
+                    QStringLiteral(":/images/exit.png"), {2880, 3600, 2340, 480}, &frmConfig::cmdExit_Click);
+    b.helpPicture({6480, 3600, 480, 480});
+    b.escape(&frmConfig::cmdExit_Click);
 }
 
 void frmConfig::onLoad()
 {
-    LocalizzaForm(*this, 9);
     const QString ini = settingsFilePath();
 
     control<QLineEdit>(QStringLiteral("txtProjectDir"))->setText(LeggiIni(ini, kPath, QStringLiteral("ProjectsDir"), QString()));
@@ -127,13 +84,8 @@ void frmConfig::onLoad()
             language->setCurrentIndex(index);
     }
 
-    if (LeggiIni(ini, kConfig, QStringLiteral("UseExternalPlayer"), QString()) == QLatin1String("1")) {
-        control<QRadioButton>(QStringLiteral("optExternal"))->setChecked(true);
-        optExternal_Click();
-    } else {
-        control<QRadioButton>(QStringLiteral("optInternal"))->setChecked(true);
-        optInternal_Click();
-    }
+    const bool external = LeggiIni(ini, kConfig, QStringLiteral("UseExternalPlayer"), QString()) == QLatin1String("1");
+    setCheckedAndClick(control<QRadioButton>(external ? QStringLiteral("optExternal") : QStringLiteral("optInternal")));
 }
 
 void frmConfig::onUnload()
@@ -167,12 +119,28 @@ void frmConfig::segnaModifica()
 void frmConfig::optInternal_Click() { segnaModifica(); }
 void frmConfig::optExternal_Click() { segnaModifica(); }
 
-// The folder box takes no typing: any key but Tab opens the folder picker.
+// The folder box takes no typing: a key that would type or edit opens the
+// folder picker. Tab and Shift+Tab leave the box; Shift, Ctrl, Alt and the
+// like pressed alone do nothing; F1 and Escape reach the window.
 bool frmConfig::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched == control<QLineEdit>(QStringLiteral("txtProjectDir"))) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_F1) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_F1:
+        case Qt::Key_Escape:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+            return Form::eventFilter(watched, event);
+        default:
             cmdSelPrjDir_Click();
             return true;
         }
@@ -184,45 +152,31 @@ void frmConfig::cmdSelPrjDir_Click()
 {
     if (!isLoaded())
         return;
-    const QString chosen = BrowseForFolder(T(9, 5));
+    auto* dir = control<QLineEdit>(QStringLiteral("txtProjectDir"));
+    const QString chosen = BrowseForFolder(T(9, 5), dir->text());
     if (!chosen.trimmed().isEmpty() && QFileInfo(chosen.trimmed()).isDir())
-        control<QLineEdit>(QStringLiteral("txtProjectDir"))->setText(chosen);
+        dir->setText(chosen);
 }
 
 void frmConfig::cmdSave_Click()
 {
     if (!isLoaded())
         return;
-    const QString ini = settingsFilePath();
     auto* dir = control<QLineEdit>(QStringLiteral("txtProjectDir"));
     const QString folder = dir->text().trimmed();
     dir->setText(folder);
 
-    // An empty text would make the root folder the projects folder.
-    if (folder.isEmpty() || !QFileInfo(AggiungiBackslash(folder)).isDir()) {
+    if (!isUsableProjectsFolder(folder)) {
         platform().messageBox(T(9, 15), T(9, 10), Platform::Icon::Information);
         return;
     }
-
-    // Every write is tried; the first failure is the one reported.
-    OpResult first = OpResult::ok();
-    const auto write = [&](const QString& section, const QString& key, const QString& value) {
-        const OpResult r = ScriviIni(ini, section, key, value);
-        if (first.isOk() && !r.isOk())
-            first = r;
-    };
-    write(kPath, QStringLiteral("ProjectsDir"), AggiungiBackslash(folder));
-    write(kConfig, QStringLiteral("UseExternalPlayer"),
-          control<QRadioButton>(QStringLiteral("optExternal"))->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     auto* language = control<QComboBox>(QStringLiteral("cmbLanguage"));
-    if (language->currentIndex() >= 0)
-        write(kConfig, QStringLiteral("LanguageFile"), language->currentText() + QStringLiteral(".lan"));
-
-    if (!first.isOk()) {
+    const OpResult saved = saveProgramSettings(settingsFilePath(), folder,
+                                               control<QRadioButton>(QStringLiteral("optExternal"))->isChecked(),
+                                               language->currentIndex() >= 0 ? language->currentText() : QString());
+    if (!saved) {
         // Nothing is known to be saved: the marker stays so the user can try again.
-        platform().messageBox(T(9, 12) + QStringLiteral("\r\nN°:") + QString::number(first.errorNumber) +
-                                  QStringLiteral("\r\n") + first.message,
-                              T(9, 11), Platform::Icon::Information);
+        platform().messageBox(messageWithErrorNumber(T(9, 12), saved), T(9, 11), Platform::Icon::Information);
         ImpostaModificato(true);
         return;
     }
@@ -241,5 +195,3 @@ void frmConfig::cmdExit_Click()
         return;
     unload();
 }
-
-void frmConfig::picHelp_Click() { MostraHelpDocumento(); }

@@ -20,21 +20,18 @@ public:
     void cmdExit_Click();
     void optInternal_Click();
     void optExternal_Click();
-    void picHelp_Click();
 
     // The unsaved-changes marker: the Save picture (and its caption) shown.
     bool modificato() const;
 
 protected:
-    void buildControls(QWidget* root) override;
+    void buildControls(Builder& b) override;
     void onLoad() override;
     void onUnload() override;
-    bool hasHelp() const override { return true; }
-    void onHelp() override { picHelp_Click(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    frmConfig() : Form(QStringLiteral("frmConfig")) {}
+    frmConfig() : Form(QStringLiteral("frmConfig"), 9, Help::F1) {}
     void ImpostaModificato(bool modificato);
     // Change handlers do nothing while the window loads (it is not shown yet).
     void segnaModifica();

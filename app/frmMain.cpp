@@ -1,28 +1,12 @@
 #include "app/frmMain.h"
+#include "app/frmConfig.h"
 #include "projects/frmCaricaProgetto.h"
 #include "projects/frmWizardPanel1.h"
-#include "shell/windows/ClickableLabel.h"
-#include "shell/windows/Localize.h"
-#include "app/frmConfig.h"
-#include "shell/Language.h"
+#include "shell/windows/Builder.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
 
 #include <QApplication>
-#include <QFrame>
-
-namespace {
-
-struct MenuButton {
-    const char* picture;
-    const char* label;
-    const char* design;
-    int tag;
-    const char* image;
-    void (frmMain::*action)();
-};
-
-} // namespace
 
 frmMain& frmMain::instance()
 {
@@ -30,59 +14,43 @@ frmMain& frmMain::instance()
     return f;
 }
 
-frmMain::frmMain() : Form(QStringLiteral("frmMain"))
+frmMain::frmMain() : Form(QStringLiteral("frmMain"), 2, Help::F1)
 {
     // The common controls are ready once the window object exists.
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
 }
 
-void frmMain::buildControls(QWidget* root)
+void frmMain::buildControls(Builder& b)
 {
-    root->setWindowTitle(QStringLiteral("Tirk Software Configuration"));
-    root->setFixedSize(tw(7800), tw(6300));
-    root->setStyleSheet(QStringLiteral("QWidget#frmMain { background: #f4f6f9; }"
-                                       "QLabel[menuCaption=\"true\"] { font-size: 15px; color: #1f2d3d; }"));
+    b.window(QStringLiteral("Tirk Software Configuration"), 7800, 6300);
+    b.shape(QStringLiteral("shaUpFrame"), Shape::Kind::Rectangle, QColor(0x1d, 0x4f, 0x7c), {0, 0, 7800, 1440})
+        ->setBorderColor(Qt::transparent);
+    b.picture(QStringLiteral("imgUpFrameLogo"), QStringLiteral(":/images/logo.png"), {240, 120, 7320, 1200})
+        ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    b.label(QStringLiteral("lblSubtitle"), QStringLiteral("Player configuration"), 5, {1380, 840, 6000, 360})
+        ->setStyleSheet(QStringLiteral("color: #c9d8e6; font-size: 15px;"));
+    b.shape(QStringLiteral("shaLine"), Shape::Kind::Rectangle, QColor(0xf2, 0xa3, 0x3a), {0, 1440, 7800, 60})
+        ->setBorderColor(Qt::transparent);
 
-    auto* band = new QFrame(root);
-    band->setObjectName(QStringLiteral("shaUpFrame"));
-    band->setGeometry(0, 0, root->width(), tw(1440));
-    band->setStyleSheet(QStringLiteral("background: #1d4f7c;"));
-    auto* logo = new QLabel(root);
-    logo->setObjectName(QStringLiteral("imgUpFrameLogo"));
-    logo->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
-    logo->setGeometry(tw(240), tw(120), tw(7320), tw(1200));
-    auto* line = new QFrame(root);
-    line->setObjectName(QStringLiteral("shaLine"));
-    line->setGeometry(0, tw(1440), root->width(), tw(60));
-    line->setStyleSheet(QStringLiteral("background: #f2a33a;"));
-
-    static const MenuButton buttons[] = {
-        {"picNuovoProgetto", "lblNuovoProgetto", "New Project", 1, ":/images/new.png", &frmMain::picNuovoProgetto_Click},
-        {"picCaricaDaDisco", "lblCaricaDaDisco", "Open Project from disc", 2, ":/images/open.png",
-         &frmMain::picCaricaDaDisco_Click},
-        {"picConfig", "lblConfigurazione", "Config", 4, ":/images/config.png", &frmMain::picConfig_Click},
-        {"picEsci", "lblUscita", "Exit", 3, ":/images/exit.png", &frmMain::picEsci_Click},
+    const auto menuButton = [&b](const char* picture, const char* caption, const char* design, int tag,
+                                 const char* image, int top, const Handler& action) {
+        b.pictureButton(QLatin1String(picture), QLatin1String(caption), QLatin1String(design), tag, QLatin1String(image),
+                        {960, top, 5760, 720}, action)
+            .caption->setProperty("menuCaption", true);
     };
-    int y = 1920;
-    for (const MenuButton& b : buttons) {
-        auto* pic = newPicture(root, QLatin1String(b.picture), QPixmap(QLatin1String(b.image)), QRect(960, y, 720, 720));
-        auto* label = newCaption(root, QLatin1String(b.label), QLatin1String(b.design), b.tag, QRect(1920, y, 4800, 720));
-        label->setProperty("menuCaption", true);
-        const auto action = b.action;
-        connect(pic, &ClickableLabel::clicked, this, [this, action] { (this->*action)(); });
-        connect(label, &ClickableLabel::clicked, this, [this, action] { (this->*action)(); });
-        y += 960;
-    }
-    auto* help = newHelpPicture(root, QRect(7800 - 960, 6300 - 960, 720, 720));
-    connect(help, &ClickableLabel::clicked, this, &frmMain::picHelp_Click);
+    menuButton("picNuovoProgetto", "lblNuovoProgetto", "New Project", 1, ":/images/new.png", 1920, &frmMain::picNuovoProgetto_Click);
+    menuButton("picCaricaDaDisco", "lblCaricaDaDisco", "Open Project from disc", 2, ":/images/open.png", 2880,
+               &frmMain::picCaricaDaDisco_Click);
+    menuButton("picConfig", "lblConfigurazione", "Config", 4, ":/images/config.png", 3840, &frmMain::picConfig_Click);
+    menuButton("picEsci", "lblUscita", "Exit", 3, ":/images/exit.png", 4800, &frmMain::picEsci_Click);
+    b.helpPicture({7800 - 960, 6300 - 960, 720, 720});
 }
 
 void frmMain::onLoad()
 {
-    platform().setBusyCursor(true);
-    LocalizzaForm(*this, 2);
+    Clessidra clessidra;
     state().project.PlayerType = 0;
-    platform().setBusyCursor(false);
+    clessidra.rilascia();
     state().card.PercorsoMemoryCard.clear();
 }
 
@@ -119,5 +87,3 @@ void frmMain::picEsci_Click()
     // Exit ends the program even when a hidden window is still loaded.
     platform().quitEventLoop();
 }
-
-void frmMain::picHelp_Click() { MostraHelpDocumento(); }

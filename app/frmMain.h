@@ -11,13 +11,10 @@ public:
     void picCaricaDaDisco_Click();
     void picConfig_Click();
     void picEsci_Click();
-    void picHelp_Click();
 
 protected:
-    void buildControls(QWidget* root) override;
+    void buildControls(Builder& b) override;
     void onLoad() override;
-    bool hasHelp() const override { return true; }
-    void onHelp() override { picHelp_Click(); }
 
 private:
     frmMain();

@@ -1,8 +1,6 @@
 #pragma once
 #include "shell/windows/Form.h"
 
-class QTimer;
-
 // Title and version for two seconds after every start-up, then the window
 // start-up chose.
 class frmSplash final : public Form {
@@ -15,7 +13,7 @@ public:
     void tmrChiusura_Timer();
 
 protected:
-    void buildControls(QWidget* root) override;
+    void buildControls(Builder& b) override;
     void onLoad() override;
     void onUnload() override;
 

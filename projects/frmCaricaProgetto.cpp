@@ -1,31 +1,14 @@
 #include "projects/frmCaricaProgetto.h"
-#include "projects/ProjectImages.h"
 #include "projects/PlayerConfigHandOff.h"
 #include "projects/ProjectLoader.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
-#include "shell/windows/ClickableLabel.h"
-#include "shell/windows/Localize.h"
+#include "shell/windows/Builder.h"
 
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QListWidget>
-
-namespace {
-
-struct Button {
-    const char* picture;
-    const char* label;
-    const char* design;
-    int tag;
-    const char* image;
-    int top;
-    void (frmCaricaProgetto::*action)();
-};
-
-} // namespace
 
 frmCaricaProgetto& frmCaricaProgetto::instance()
 {
@@ -33,63 +16,38 @@ frmCaricaProgetto& frmCaricaProgetto::instance()
     return f;
 }
 
-frmCaricaProgetto::frmCaricaProgetto() : Form(QStringLiteral("frmCaricaProgetto")) {}
+frmCaricaProgetto::frmCaricaProgetto() : Form(QStringLiteral("frmCaricaProgetto"), 8, Help::F1) {}
 
-void frmCaricaProgetto::buildControls(QWidget* root)
+void frmCaricaProgetto::buildControls(Builder& b)
 {
-    initProjectImages();
-    root->setWindowTitle(QStringLiteral("LoadProject"));
-    root->setFixedSize(tw(8700), tw(5700));
-    root->setStyleSheet(QStringLiteral("QWidget#frmCaricaProgetto { background: #f4f6f9; }"
-                                       "QLabel#lblPrjInDefaultDir { font-weight: 600; color: #1f2d3d; }"));
+    b.window(QStringLiteral("LoadProject"), 8700, 5700);
+    b.label(QStringLiteral("lblPrjInDefaultDir"), QStringLiteral("Projects in default dir"), 1, {360, 300, 4440, 360})
+        ->setProperty("heading", true);
+    b.listBox(QStringLiteral("lstProgetti"), {360, 720, 4440, 4560}, {}, &frmCaricaProgetto::lstProgetti_DblClick);
 
-    auto* heading = new QLabel(QStringLiteral("Projects in default dir"), root);
-    heading->setObjectName(QStringLiteral("lblPrjInDefaultDir"));
-    heading->setProperty("Tag", 1);
-    heading->setGeometry(tw(360), tw(300), tw(4440), tw(360));
-
-    auto* list = new QListWidget(root);
-    list->setObjectName(QStringLiteral("lstProgetti"));
-    list->setGeometry(tw(360), tw(720), tw(4440), tw(4560));
-    connect(list, &QListWidget::itemDoubleClicked, this, [this] { lstProgetti_DblClick(); });
-
-    static const Button buttons[] = {
-        {"picOpen", "lblLoadSelected", "LoadFromDisk", 2, ":/images/open.png", 720, &frmCaricaProgetto::picOpen_Click},
-        {"picLoad", "lblCaricaDaDisco", "LoadFromDisk", 4, ":/projects/browse.png", 1620,
-         &frmCaricaProgetto::picLoad_Click},
-        // Import from a memory card: its own work comes later; until then the
-        // button stays hidden and does nothing.
-        {"picLoadFlash", "lblCaricaDaFlash", "LoadFromFlash", 5, ":/projects/card.png", 2520, nullptr},
-        {"picindietro", "lblIndietro", "Back", 3, ":/projects/back.png", 4560, &frmCaricaProgetto::picindietro_Click},
+    const auto button = [&b](const char* picture, const char* caption, const char* design, int tag, const char* image,
+                             int top, const Handler& action) {
+        PictureButton p = b.pictureButton(QLatin1String(picture), QLatin1String(caption), QLatin1String(design), tag,
+                                          QLatin1String(image), {5100, top, 3420, 720}, action);
+        p.caption->setWordWrap(true);
+        return p;
     };
-    for (const Button& b : buttons) {
-        auto* pic = newPicture(root, QLatin1String(b.picture), QPixmap(QLatin1String(b.image)),
-                               QRect(5100, b.top, 720, 720));
-        auto* label = newCaption(root, QLatin1String(b.label), QLatin1String(b.design), b.tag,
-                                 QRect(5940, b.top, 2580, 720));
-        label->setWordWrap(true);
-        if (!b.action) {
-            pic->setVisible(false);
-            pic->setEnabled(false);
-            label->setVisible(false);
-            label->setEnabled(false);
-            continue;
-        }
-        const auto action = b.action;
-        connect(pic, &ClickableLabel::clicked, this, [this, action] { (this->*action)(); });
-        connect(label, &ClickableLabel::clicked, this, [this, action] { (this->*action)(); });
-    }
-
-    auto* help = newHelpPicture(root, QRect(7800, 180, 720, 720));
-    connect(help, &ClickableLabel::clicked, this, &frmCaricaProgetto::picHelp_Click);
-
-    root->installEventFilter(this);
+    button("picOpen", "lblLoadSelected", "LoadFromDisk", 2, ":/images/open.png", 720, &frmCaricaProgetto::picOpen_Click);
+    button("picLoad", "lblCaricaDaDisco", "LoadFromDisk", 4, ":/projects/browse.png", 1620, &frmCaricaProgetto::picLoad_Click);
+    // Import from a memory card: its own work comes later; until then the
+    // button stays hidden and does nothing.
+    PictureButton card = button("picLoadFlash", "lblCaricaDaFlash", "LoadFromFlash", 5, ":/projects/card.png", 2520, {});
+    card.setVisible(false);
+    card.picture->setEnabled(false);
+    card.caption->setEnabled(false);
+    button("picindietro", "lblIndietro", "Back", 3, ":/projects/back.png", 4560, &frmCaricaProgetto::picindietro_Click);
+    b.helpPicture({7800, 180, 720, 720});
+    b.escape(&frmCaricaProgetto::picindietro_Click);
 }
 
 void frmCaricaProgetto::onLoad()
 {
     platform().setBusyCursor(true);
-    LocalizzaForm(*this, 8);
     auto* list = control<QListWidget>(QStringLiteral("lstProgetti"));
     list->clear();
     list->addItems(elencoProgetti(state().settings.ProjectsDir));
@@ -117,7 +75,7 @@ void frmCaricaProgetto::lstProgetti_DblClick() { picOpen_Click(); }
 
 void frmCaricaProgetto::picLoad_Click()
 {
-    PercorsoDaCaricare = BrowseForFolder(LeggiStringaLingua(QStringLiteral("0020004")));
+    PercorsoDaCaricare = BrowseForFolder(LeggiStringaLingua(QStringLiteral("0020004")), state().settings.ProjectsDir);
     letEventsRun();
     if (PercorsoDaCaricare.trimmed().isEmpty() || !QFileInfo(PercorsoDaCaricare).isDir())
         return;
@@ -147,22 +105,10 @@ void frmCaricaProgetto::picindietro_Click()
     unload();
 }
 
-void frmCaricaProgetto::picHelp_Click() { MostraHelpDocumento(); }
-
 void frmCaricaProgetto::onUnload()
 {
     if (frmDaMostrare)
         frmDaMostrare->show();
     letEventsRun();
     frmDaMostrare = nullptr;
-}
-
-bool frmCaricaProgetto::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == widget() && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        picindietro_Click();
-        return true;
-    }
-    return Form::eventFilter(watched, event);
 }

@@ -1,36 +1,15 @@
 #include "projects/frmWizardPanel1.h"
-#include "projects/ProjectImages.h"
 #include "projects/PlayerConfigHandOff.h"
 #include "projects/ProjectCreation.h"
 #include "projects/ProjectNameRules.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
-#include "shell/windows/ClickableLabel.h"
-#include "shell/windows/Localize.h"
+#include "shell/windows/Builder.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
-
-namespace {
-
-QString erroreConNumero(const QString& text, const OpResult& r)
-{
-    return text + QLatin1Char('\n') + QStringLiteral("N\u00B0:") + QString::number(r.errorNumber) +
-           QLatin1Char('\n') + r.message;
-}
-
-struct Kind {
-    int index;
-    const char* design;
-    int tag;
-    int top;
-};
-const Kind kKinds[] = {{1, "Inputs", 1, 780}, {2, "Scheduled", 2, 1200}, {21, "Playlist", 3, 1620}};
-
-} // namespace
 
 frmWizardPanel1& frmWizardPanel1::instance()
 {
@@ -38,75 +17,39 @@ frmWizardPanel1& frmWizardPanel1::instance()
     return f;
 }
 
-frmWizardPanel1::frmWizardPanel1() : Form(QStringLiteral("frmWizardPanel1")) {}
+frmWizardPanel1::frmWizardPanel1() : Form(QStringLiteral("frmWizardPanel1"), 16, Help::F1) {}
 
 QRadioButton* frmWizardPanel1::option(int index) const
 {
     return control<QRadioButton>(QStringLiteral("optPanel(%1)").arg(index));
 }
 
-void frmWizardPanel1::buildControls(QWidget* root)
+void frmWizardPanel1::buildControls(Builder& b)
 {
-    initProjectImages();
-    root->setWindowTitle(QStringLiteral("Tirk Software Configuration"));
-    root->setFixedSize(tw(7200), tw(5700));
-    root->setStyleSheet(QStringLiteral("QWidget#frmWizardPanel1 { background: #f4f6f9; }"
-                                       "QLabel#lblSelectType, QLabel#lblNomeProgetto { font-weight: 600; color: #1f2d3d; }"
-                                       "QLabel#lblNota { color: #5a6b7d; }"));
+    b.window(QStringLiteral("Tirk Software Configuration"), 7200, 5700);
+    b.label(QStringLiteral("lblSelectType"), QStringLiteral("Select Type"), 6, {360, 300, 6480, 360})->setProperty("heading", true);
+    b.option(QStringLiteral("optPanel"), 1, QStringLiteral("Inputs"), 1, {600, 780, 2400, 360}, &frmWizardPanel1::optPanel_Click)
+        ->setChecked(true);
+    b.option(QStringLiteral("optPanel"), 2, QStringLiteral("Scheduled"), 2, {600, 1200, 2400, 360}, &frmWizardPanel1::optPanel_Click);
+    b.option(QStringLiteral("optPanel"), 21, QStringLiteral("Playlist"), 3, {600, 1620, 2400, 360}, &frmWizardPanel1::optPanel_Click);
+    b.dropDownList(QStringLiteral("cmbPlaylist"), {3000, 1580, 3840, 420}, &frmWizardPanel1::cmbPlaylist_Click);
 
-    auto* heading = new QLabel(QStringLiteral("Select Type"), root);
-    heading->setObjectName(QStringLiteral("lblSelectType"));
-    heading->setProperty("Tag", 6);
-    heading->setGeometry(tw(360), tw(300), tw(6480), tw(360));
-
-    for (const Kind& k : kKinds) {
-        auto* opt = new QRadioButton(QLatin1String(k.design), root);
-        opt->setObjectName(QStringLiteral("optPanel(%1)").arg(k.index));
-        opt->setProperty("Tag", k.tag);
-        opt->setGeometry(tw(600), tw(k.top), tw(2400), tw(360));
-        const int index = k.index;
-        connect(opt, &QRadioButton::clicked, this, [this, index] { optPanel_Click(index); });
-    }
-    option(1)->setChecked(true);
-
-    auto* kinds = new QComboBox(root);
-    kinds->setObjectName(QStringLiteral("cmbPlaylist"));
-    kinds->setGeometry(tw(3000), tw(1580), tw(3840), tw(420));
-    connect(kinds, &QComboBox::currentIndexChanged, this, [this] { cmbPlaylist_Click(); });
-
-    auto* nameHeading = new QLabel(QStringLiteral("Write Project Name"), root);
-    nameHeading->setObjectName(QStringLiteral("lblNomeProgetto"));
-    nameHeading->setGeometry(tw(360), tw(2400), tw(6480), tw(360));
-
-    auto* name = new QLineEdit(root);
-    name->setObjectName(QStringLiteral("txtNomeProgetto"));
+    b.label(QStringLiteral("lblNomeProgetto"), QStringLiteral("Write Project Name"), 0, {360, 2400, 6480, 360})
+        ->setProperty("heading", true);
+    QLineEdit* name = b.textBox(QStringLiteral("txtNomeProgetto"), {360, 2820, 6480, 420});
     name->setMaxLength(255);
-    name->setGeometry(tw(360), tw(2820), tw(6480), tw(420));
     connect(name, &QLineEdit::returnPressed, this, &frmWizardPanel1::picGoOn_Click);
-
-    auto* note = new QLabel(QStringLiteral("Note"), root);
-    note->setObjectName(QStringLiteral("lblNota"));
+    ClickableLabel* note = b.label(QStringLiteral("lblNota"), QStringLiteral("Note"), 0, {360, 3300, 6480, 600});
     note->setWordWrap(true);
-    note->setGeometry(tw(360), tw(3300), tw(6480), tw(600));
+    note->setProperty("note", true);
 
-    const auto button = [this, root](const char* pic, const char* lbl, const char* design, int tag,
-                                     const char* image, int left, int labelLeft, Qt::Alignment align,
-                                     void (frmWizardPanel1::*action)()) {
-        auto* p = newPicture(root, QLatin1String(pic), QPixmap(QLatin1String(image)), QRect(left, 4440, 720, 720));
-        auto* l = newCaption(root, QLatin1String(lbl), QLatin1String(design), tag, QRect(labelLeft, 4440, 2040, 720));
-        l->setAlignment(align | Qt::AlignVCenter);
-        connect(p, &ClickableLabel::clicked, this, action);
-        connect(l, &ClickableLabel::clicked, this, action);
-    };
-    button("picGoBack", "lblIndietro", "back", 5, ":/projects/back.png", 360, 1140, Qt::AlignLeft,
-           &frmWizardPanel1::picGoBack_Click);
-    button("picGoOn", "lblOn", "on", 4, ":/projects/forward.png", 6120, 3960, Qt::AlignRight,
-           &frmWizardPanel1::picGoOn_Click);
-
-    auto* help = newHelpPicture(root, QRect(6300, 180, 720, 720));
-    connect(help, &ClickableLabel::clicked, this, &frmWizardPanel1::picHelp_Click);
-
-    root->installEventFilter(this);
+    b.pictureButton(QStringLiteral("picGoBack"), QStringLiteral("lblIndietro"), QStringLiteral("back"), 5,
+                    QStringLiteral(":/projects/back.png"), {360, 4440, 3000, 720}, &frmWizardPanel1::picGoBack_Click);
+    b.pictureButton(QStringLiteral("picGoOn"), QStringLiteral("lblOn"), QStringLiteral("on"), 4,
+                    QStringLiteral(":/projects/forward.png"), {3840, 4440, 3000, 720}, &frmWizardPanel1::picGoOn_Click,
+                    Builder::Side::PictureRight);
+    b.helpPicture({6300, 180, 720, 720});
+    b.escape(&frmWizardPanel1::picGoBack_Click);
 }
 
 void frmWizardPanel1::onLoad()
@@ -115,7 +58,6 @@ void frmWizardPanel1::onLoad()
     m_versoPlayerConfig = false;
     state().project.PlayerConfig = 0;
     state().project.PlayerMode = 1;
-    LocalizzaForm(*this, 16);
     if (const QString caption = LeggiStringaLingua(QStringLiteral("0020000")); !caption.isEmpty())
         widget()->setWindowTitle(caption);
 
@@ -202,7 +144,7 @@ void frmWizardPanel1::picGoOn_Click()
     }
     if (const OpResult made = creaCartellaProgetto(s.PercorsoProgetto); !made) {
         clessidra.rilascia();
-        platform().messageBox(erroreConNumero(LeggiStringaLingua(QStringLiteral("0030005")), made),
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(QStringLiteral("0030005")), made),
                               LeggiStringaLingua(QStringLiteral("0030006")), Platform::Icon::Exclamation);
         return;
     }
@@ -219,7 +161,7 @@ void frmWizardPanel1::picGoOn_Click()
         // A disk fault rather than a damaged installation: the folder is gone
         // again and the wizard stays for another try.
         clessidra.rilascia();
-        platform().messageBox(erroreConNumero(LeggiStringaLingua(QStringLiteral("0030005")), filled.dettaglio),
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(QStringLiteral("0030005")), filled.dettaglio),
                               LeggiStringaLingua(QStringLiteral("0030006")), Platform::Icon::Exclamation);
         return;
     case EsitoCreazione::Passo::ConfigTxt:
@@ -242,8 +184,6 @@ void frmWizardPanel1::picGoBack_Click()
     unload();
 }
 
-void frmWizardPanel1::picHelp_Click() { MostraHelpDocumento(); }
-
 void frmWizardPanel1::onUnload()
 {
     widget()->hide();
@@ -255,14 +195,4 @@ void frmWizardPanel1::onUnload()
         frmDaMostrare->show();
     }
     letEventsRun();
-}
-
-bool frmWizardPanel1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == widget() && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        picGoBack_Click();
-        return true;
-    }
-    return Form::eventFilter(watched, event);
 }

@@ -25,15 +25,11 @@ public:
     void cmbPlaylist_Click();
     void picGoOn_Click();
     void picGoBack_Click();
-    void picHelp_Click();
 
 protected:
-    void buildControls(QWidget* root) override;
+    void buildControls(Builder& b) override;
     void onLoad() override;
     void onUnload() override;
-    bool hasHelp() const override { return true; }
-    void onHelp() override { picHelp_Click(); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmWizardPanel1();

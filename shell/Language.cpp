@@ -100,11 +100,3 @@ QString percorsoHelp()
         return folder;
     return resolveNoCase(folder + name);
 }
-
-void MostraHelpDocumento()
-{
-    platform().setBusyCursor(true);
-    platform().openWithDefaultApp(percorsoHelp());
-    letEventsRun();
-    platform().setBusyCursor(false);
-}

@@ -22,5 +22,3 @@ QString languageFolder();
 // Path of the help document named by [HelpFiles] 001; the Help folder itself
 // when no usable name is given.
 QString percorsoHelp();
-// Opens the help document with the desktop's default application.
-void MostraHelpDocumento();

@@ -1,22 +1,36 @@
 #include "shell/Platform.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdlib>
 
 namespace {
+
+class SilentPreview final : public AudioPreview {
+public:
+    bool play(const QString&) override { return false; }
+    void stop() override {}
+    bool isPlaying() const override { return false; }
+};
 
 // Used until the program installs its own: keeps logic usable without a screen.
 class HeadlessPlatform final : public Platform {
 public:
     Answer messageBox(const QString&, const QString&, Icon, Buttons, Answer def) override { return def; }
-    void openWithDefaultApp(const QString&) override {}
+    bool openWithDefaultApp(const QString&) override { return false; }
     QString browseForFolder(const QString&, const QString&) override { return {}; }
     QString openFileDialog(const QString&, const QString&, const QString&) override { return {}; }
+    QStringList openFilesDialog(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileDialog(const QString&, const QString&, const QString&) override { return {}; }
+    AudioPreview& audioPreview(int player) override { return m_players[player == 1 ? 1 : 0]; }
     int systemLocaleId() override { return 1033; }
     QStringList removableVolumes() override { return {}; }
     void setBusyCursor(bool) override {}
     [[noreturn]] void endProgram(int exitCode) override { std::exit(exitCode); }
     void quitEventLoop() override { QCoreApplication::quit(); }
+
+private:
+    SilentPreview m_players[kPreviewPlayers];
 };
 
 std::unique_ptr<Platform>& slot()
@@ -41,9 +55,10 @@ void letEventsRun()
         QCoreApplication::processEvents();
 }
 
-QString BrowseForFolder(const QString& title)
+QString BrowseForFolder(const QString& title, const QString& startFolder)
 {
-    QString folder = platform().browseForFolder(title, QString());
+    const QString start = QFileInfo(startFolder.trimmed()).isDir() ? startFolder.trimmed() : QString();
+    QString folder = platform().browseForFolder(title, start);
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     return folder;

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/Result.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -12,3 +14,14 @@ void InizializzaLog();
 
 // "Brenno", "Oska", "Talvo", "Tirk" for types 1 to 4; "" for any other.
 QString NomePlayerDaTipo(int16_t playerType);
+
+// A projects folder as the user gave it: usable when, trimmed, it names an
+// existing folder (never "", which would make the root the projects folder).
+bool isUsableProjectsFolder(const QString& folder);
+
+// Saves what the settings window edits into the settings file: [Path]
+// ProjectsDir (with a trailing separator), [Config] UseExternalPlayer ("1" or
+// "0") and, unless languageName is "", [Config] LanguageFile = languageName
+// & ".lan". Every key is tried; the first failure comes back.
+OpResult saveProgramSettings(const QString& settingsFile, const QString& projectsDir, bool useExternalPlayer,
+                             const QString& languageName);

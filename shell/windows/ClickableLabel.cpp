@@ -1,10 +1,20 @@
 #include "shell/windows/ClickableLabel.h"
 
-#include "shell/windows/Form.h"
-
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
-ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) { setCursor(Qt::PointingHandCursor); }
+ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) {}
+
+void ClickableLabel::setButton(bool button)
+{
+    m_button = button;
+    setFocusPolicy(button ? Qt::StrongFocus : Qt::NoFocus);
+    if (button)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* e)
 {
@@ -20,37 +30,26 @@ void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* e)
     QLabel::mouseDoubleClickEvent(e);
 }
 
-namespace {
-QRect toPixels(const QRect& twips) { return {tw(twips.x()), tw(twips.y()), tw(twips.width()), tw(twips.height())}; }
-} // namespace
-
-ClickableLabel* newPicture(QWidget* root, const QString& name, const QPixmap& pixmap, const QRect& twips)
+void ClickableLabel::keyPressEvent(QKeyEvent* e)
 {
-    auto* pic = new ClickableLabel(root);
-    pic->setObjectName(name);
-    pic->setPixmap(pixmap);
-    pic->setAlignment(Qt::AlignCenter);
-    pic->setGeometry(toPixels(twips));
-    return pic;
+    const int key = e->key();
+    const Qt::KeyboardModifiers held = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (m_button && held == Qt::NoModifier &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        e->accept();
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(e);
 }
 
-ClickableLabel* newCaption(QWidget* root, const QString& name, const QString& design, int tag, const QRect& twips)
+void ClickableLabel::paintEvent(QPaintEvent* e)
 {
-    auto* label = new ClickableLabel(root);
-    label->setObjectName(name);
-    label->setText(design);
-    label->setProperty("Tag", tag);
-    label->setGeometry(toPixels(twips));
-    return label;
-}
-
-ClickableLabel* newHelpPicture(QWidget* root, const QRect& twips)
-{
-    const QRect box = toPixels(twips);
-    QPixmap pixmap(QStringLiteral(":/images/help.png"));
-    if (pixmap.width() > box.width() || pixmap.height() > box.height())
-        pixmap = pixmap.scaled(box.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    ClickableLabel* help = newPicture(root, QStringLiteral("picHelp"), pixmap, twips);
-    help->setToolTip(QStringLiteral("Help (F1)"));
-    return help;
+    QLabel::paintEvent(e);
+    if (!m_button || !hasFocus())
+        return;
+    // A dashed frame in the designs' dark blue: visible on every background the windows use.
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(0x1d, 0x4f, 0x7c), 1, Qt::DashLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -1,13 +1,17 @@
 #pragma once
 #include <QLabel>
 
-// The picture and the caption of a picture button: both are clickable and do
-// the same thing.
+// A label or picture that reacts to the mouse: the picture and the caption of
+// a picture button, and the labels the windows give click or double-click
+// handlers. One that is a button (setButton) takes the keyboard focus with
+// Tab, shows a focus mark and is pressed with Enter or Space.
 class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ClickableLabel(QWidget* parent = nullptr);
     void click() { emit clicked(); }
+    void setButton(bool button);
+    bool isButton() const { return m_button; }
 
 signals:
     void clicked();
@@ -16,12 +20,9 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
-};
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
-// Builders for the picture buttons of the windows; rectangles are in twips.
-// A picture centred in its box.
-ClickableLabel* newPicture(QWidget* root, const QString& name, const QPixmap& pixmap, const QRect& twips);
-// A caption with its Tag, localised by LocalizzaForm.
-ClickableLabel* newCaption(QWidget* root, const QString& name, const QString& design, int tag, const QRect& twips);
-// The window's help picture (picHelp), scaled into its box.
-ClickableLabel* newHelpPicture(QWidget* root, const QRect& twips);
+private:
+    bool m_button = false;
+};

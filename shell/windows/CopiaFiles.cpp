@@ -1,5 +1,5 @@
 #include "shell/windows/CopiaFiles.h"
-#include "shell/windows/ClickableLabel.h"
+#include "shell/windows/Builder.h"
 #include "shell/windows/ProgressLook.h"
 #include "shell/windows/SempreInPrimoPiano.h"
 #include "shell/Language.h"
@@ -22,33 +22,39 @@ frmCopyProgress& frmCopyProgress::instance()
     return f;
 }
 
-void frmCopyProgress::buildControls(QWidget* root)
+void frmCopyProgress::buildControls(Builder& b)
 {
-    ProgressLook::build(root, QStringLiteral("Copy"));
-    for (const char* name : {"picAnnulla", "lblAnnulla"})
-        connect(root->findChild<ClickableLabel*>(QLatin1String(name)), &ClickableLabel::clicked, this,
-                &frmCopyProgress::picAnnulla_Click);
+    ProgressLook::build(b, QStringLiteral("Copy"), &frmCopyProgress::picAnnulla_Click);
     // Input goes to this window only while it shows, without a modal loop of
     // its own: the copy itself drives it.
-    root->setWindowModality(Qt::ApplicationModal);
-    root->setProperty("tirkModalWithoutLoop", true);
+    b.root()->setWindowModality(Qt::ApplicationModal);
+    b.root()->setProperty("tirkModalWithoutLoop", true);
 }
 
 void frmCopyProgress::onLoad()
 {
-    const QString caption = T(20, 0);
-    if (!caption.isEmpty())
-        widget()->setWindowTitle(caption);
-    const QString cancel = T(7, 1);
-    if (!cancel.isEmpty())
-        control<QLabel>(QStringLiteral("lblAnnulla"))->setText(cancel);
     control<QLabel>(QStringLiteral("lblOperazione"))->clear();
     control<QLabel>(QStringLiteral("lblPerc"))->setText(QStringLiteral("0%"));
     ProgressLook::setBarWidth(widget(), 0);
     SempreInPrimoPiano(widget(), true);
 }
 
-void frmCopyProgress::onUnload() { SempreInPrimoPiano(widget(), false); }
+// The close box while the copy runs is the user's Cancel; the copy unloads
+// the window when it has stopped.
+bool frmCopyProgress::onQueryUnload(UnloadMode mode)
+{
+    if (mode != UnloadMode::CloseBox)
+        return true;
+    picAnnulla_Click();
+    return false;
+}
+
+void frmCopyProgress::onUnload()
+{
+    // Hidden first: taking the on-top flag off a shown window shows it once more.
+    widget()->hide();
+    SempreInPrimoPiano(widget(), false);
+}
 
 void frmCopyProgress::picAnnulla_Click()
 {

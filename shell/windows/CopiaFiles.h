@@ -30,9 +30,10 @@ public:
 
 private:
     friend OpResult CopiaFiles(const QList<CopyPair>& pairs);
-    frmCopyProgress() : Form(QStringLiteral("frmCopyProgress")) {}
-    void buildControls(QWidget* root) override;
+    frmCopyProgress() : Form(QStringLiteral("frmCopyProgress"), 20) {}
+    void buildControls(Builder& b) override;
     void onLoad() override;
+    bool onQueryUnload(UnloadMode mode) override;
     void onUnload() override;
     // Called for every block; shows the window when due and refreshes it at
     // most every 100 ms. False once the user cancelled.

@@ -1,4 +1,8 @@
 #include "shell/windows/Form.h"
+#include "shell/windows/Builder.h"
+#include "shell/windows/Localize.h"
+#include "shell/windows/Style.h"
+#include "shell/DesktopOpen.h"
 #include "shell/Platform.h"
 
 #include <QApplication>
@@ -8,17 +12,6 @@
 #include <QScreen>
 #include <QSet>
 
-// The window pictures live in a resource file of this static library; its
-// initialiser must be pulled in by hand.
-static void initWindowResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(images);
-        return true;
-    }();
-    (void)done;
-}
-
 namespace {
 QSet<Form*>& registry()
 {
@@ -27,28 +20,24 @@ QSet<Form*>& registry()
 }
 } // namespace
 
-// The root widget: routes the close box to unload() and F1 to the help.
+// The root widget: routes the close box to unload(), F1 to the help and
+// Escape to the window's cancel action.
 class FormWidget final : public QWidget {
 public:
     explicit FormWidget(Form* form) : m_form(form) {}
 
 protected:
-    void closeEvent(QCloseEvent* e) override
-    {
-        if (!m_form->isLoaded() || m_form->widget() != this || m_form->m_unloading) {
-            e->accept();
-            return;
-        }
-        if (m_form->unload())
-            e->accept();
-        else
-            e->ignore();
-    }
+    void closeEvent(QCloseEvent* e) override { m_form->closeBox(this, e); }
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (e->key() == Qt::Key_F1) {
+        if (e->key() == Qt::Key_F1 && m_form->hasHelp()) {
             e->accept();
-            m_form->keyF1();
+            m_form->MostraHelp();
+            return;
+        }
+        if (e->key() == Qt::Key_Escape && m_form->m_escape) {
+            e->accept();
+            m_form->m_escape();
             return;
         }
         QWidget::keyPressEvent(e);
@@ -58,7 +47,11 @@ private:
     Form* m_form;
 };
 
-Form::Form(const QString& name) : m_name(name) { setObjectName(name); }
+Form::Form(const QString& name, int windowNumber, Help help)
+    : m_name(name), m_windowNumber(windowNumber), m_help(help)
+{
+    setObjectName(name);
+}
 
 Form::~Form()
 {
@@ -89,16 +82,21 @@ void Form::load()
 {
     if (m_widget)
         return;
-    initWindowResources();
-    platform().setBusyCursor(true);
+    installApplicationStyle();
+    Clessidra clessidra;
     auto* w = new FormWidget(this);
     w->setObjectName(m_name);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->setAttribute(Qt::WA_StyledBackground, true);
+    w->setProperty("tirkForm", true);
     m_widget = w;
     registry().insert(this);
-    buildControls(w);
+    m_escape = nullptr;
+    Builder builder(*this, w);
+    buildControls(builder);
+    if (m_windowNumber > 0)
+        LocalizzaForm(*this, m_windowNumber);
     onLoad();
-    platform().setBusyCursor(false);
 }
 
 void Form::show(bool modal)
@@ -140,12 +138,32 @@ void Form::hide()
         m_modalLoop->quit();
 }
 
+void Form::closeBox(QWidget* window, QCloseEvent* e)
+{
+    if (window != m_widget || m_unloading) {
+        e->accept();
+        return;
+    }
+    if (!onQueryUnload(UnloadMode::CloseBox)) {
+        e->ignore();
+        return;
+    }
+    doUnload();
+    e->accept();
+}
+
 bool Form::unload()
 {
     if (!m_widget || m_unloading)
         return true;
-    if (!onQueryUnload())
+    if (!onQueryUnload(UnloadMode::Code))
         return false;
+    doUnload();
+    return true;
+}
+
+void Form::doUnload()
+{
     m_unloading = true;
     onUnload();
     QWidget* w = m_widget;
@@ -161,11 +179,6 @@ bool Form::unload()
         m_modalLoop->quit();
     if (registry().isEmpty())
         platform().quitEventLoop();
-    return true;
 }
 
-void Form::keyF1()
-{
-    if (hasHelp())
-        onHelp();
-}
+void Form::MostraHelp() { MostraHelpDocumento(); }

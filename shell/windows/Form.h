@@ -3,9 +3,12 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QEventLoop;
 class FormWidget;
+class Builder;
+class QCloseEvent;
 
 // Twips of the window designs to pixels.
 constexpr int tw(int twips) { return twips / 15; }
@@ -13,18 +16,31 @@ constexpr int tw(int twips) { return twips / 15; }
 // One program window. The object lives for the whole process; its controls
 // live from load() to unload(). Member variables of a subclass keep their
 // values across an unload, as the windows rely on.
+//
+// A window is described, not hand-built: the subclass gives its name, its
+// window number (the load then localises it, LocalizzaForm) and whether F1
+// opens the help, and describes its controls in buildControls with the
+// Builder (shell/windows/Builder.h). See the README's "Adding a window".
 class Form : public QObject {
     Q_OBJECT
 public:
-    explicit Form(const QString& name);
+    enum class Help { None, F1 };
+    // How an unload came about: code (unload()) or the window's close box.
+    enum class UnloadMode { Code, CloseBox };
+
+    // windowNumber 0: the load does not localise the window (splash, message window).
+    explicit Form(const QString& name, int windowNumber = 0, Help help = Help::None);
     ~Form() override;
 
     QWidget* widget() const { return m_widget; }
     bool isLoaded() const { return m_widget != nullptr; }
     bool isVisible() const;
     bool isModalShowing() const { return m_modalLoop != nullptr; }
+    int windowNumber() const { return m_windowNumber; }
+    bool hasHelp() const { return m_help == Help::F1; }
 
-    // Builds the controls and runs the load handler; nothing when loaded.
+    // Builds the controls, localises the window and runs the load handler;
+    // nothing when loaded.
     void load();
     // Loads when needed, then shows. A modal show returns when the window is
     // hidden or unloaded.
@@ -34,6 +50,9 @@ public:
     // controls. False when the window refused. The program's event loop ends
     // when the last loaded window unloads.
     bool unload();
+
+    // The help of the window (F1 and its help picture): opens the help document.
+    virtual void MostraHelp();
 
     // A control by its object name, as the window names it.
     template <typename T>
@@ -48,21 +67,24 @@ public:
     static QList<Form*> loadedForms();
 
 protected:
-    // Creates the controls on the fresh root widget.
-    virtual void buildControls(QWidget* root) = 0;
+    // Describes the controls on the fresh window (b.root()).
+    virtual void buildControls(Builder& b) = 0;
     virtual void onLoad() {}
-    // Return false to keep the window (close box, unload by code).
-    virtual bool onQueryUnload() { return true; }
+    // Return false to keep the window.
+    virtual bool onQueryUnload(UnloadMode) { return true; }
     virtual void onUnload() {}
-    // F1: windows with help override both.
-    virtual bool hasHelp() const { return false; }
-    virtual void onHelp() {}
 
 private:
     friend class FormWidget;
-    void keyF1();
+    friend class Builder;
+    void closeBox(QWidget* window, QCloseEvent* e);
+    // The unload once the query let it happen.
+    void doUnload();
 
     QString m_name;
+    int m_windowNumber = 0;
+    Help m_help = Help::None;
+    std::function<void()> m_escape; // Escape's action (Builder::escape)
     QPointer<QWidget> m_widget;
     QEventLoop* m_modalLoop = nullptr;
     bool m_unloading = false;

@@ -1,4 +1,5 @@
 #include "shell/windows/MessageDialog.h"
+#include "shell/windows/Style.h"
 #include "shell/windows/frmSiNo.h"
 #include "shell/ProgramState.h"
 
@@ -31,7 +32,7 @@ void MostraAvviso(const QString& title, const QString& message, const QString& b
 {
     frmSiNo& f = preparaFinestra(title, message);
     if (error)
-        f.ImpostaColoreNota(frmSiNo::coloreDaValore(frmSiNo::kColoreErrore));
+        f.ImpostaColoreNota(colorFromValue(frmSiNo::kColoreErrore));
     f.MostraSoloOk(buttonText);
     f.show(true);
 }

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QFileDialog>
 #include <QLocale>
 #include <QMessageBox>
@@ -47,16 +50,47 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& titl
     }
 }
 
-void QtPlatform::openWithDefaultApp(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool QtPlatform::openWithDefaultApp(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    // xdg-open tells by its exit code whether an application took the file;
+    // it usually returns at once. One still running after a few seconds has
+    // started an application that keeps it: that counts as opened.
+    auto* opener = new QProcess(qApp);
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    opener->start(QStringLiteral("xdg-open"), {path});
+    if (!opener->waitForStarted(3000)) {
+        delete opener;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+    if (!opener->waitForFinished(4000))
+        return true;
+    return opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+}
 
 QString QtPlatform::browseForFolder(const QString& title, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title,
+                                             startFolder.isEmpty() ? QDir::homePath() : startFolder);
 }
 
 QString QtPlatform::openFileDialog(const QString& title, const QString& startFolder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, filter);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+                                        startFolder.isEmpty() ? QDir::homePath() : startFolder, filter);
+}
+
+QStringList QtPlatform::openFilesDialog(const QString& title, const QString& startFolder, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), title,
+                                         startFolder.isEmpty() ? QDir::homePath() : startFolder, filter);
+}
+
+QString QtPlatform::saveFileDialog(const QString& title, const QString& startPath, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
+                                        startPath.isEmpty() ? QDir::homePath() : startPath, filter);
 }
 
 int QtPlatform::systemLocaleId()

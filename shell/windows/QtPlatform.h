@@ -1,14 +1,18 @@
 #pragma once
 #include "shell/Platform.h"
+#include "shell/windows/QtAudioPreview.h"
 
 // The platform on a real desktop, through Qt.
 class QtPlatform final : public Platform {
 public:
     Answer messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,
                       Answer defaultButton) override;
-    void openWithDefaultApp(const QString& path) override;
+    bool openWithDefaultApp(const QString& path) override;
     QString browseForFolder(const QString& title, const QString& startFolder) override;
     QString openFileDialog(const QString& title, const QString& startFolder, const QString& filter) override;
+    QStringList openFilesDialog(const QString& title, const QString& startFolder, const QString& filter) override;
+    QString saveFileDialog(const QString& title, const QString& startPath, const QString& filter) override;
+    AudioPreview& audioPreview(int player) override { return m_players[player == 1 ? 1 : 0]; }
     int systemLocaleId() override;
     QStringList removableVolumes() override;
     void setBusyCursor(bool busy) override;
@@ -17,4 +21,5 @@ public:
 
 private:
     int m_busyDepth = 0;
+    QtAudioPreview m_players[kPreviewPlayers];
 };

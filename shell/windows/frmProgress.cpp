@@ -1,6 +1,5 @@
 #include "shell/windows/frmProgress.h"
-#include "shell/windows/ClickableLabel.h"
-#include "shell/windows/Localize.h"
+#include "shell/windows/Builder.h"
 #include "shell/windows/ProgressLook.h"
 #include "shell/windows/SempreInPrimoPiano.h"
 #include "shell/Language.h"
@@ -16,30 +15,35 @@ frmProgress& frmProgress::instance()
     return f;
 }
 
-void frmProgress::buildControls(QWidget* root)
+void frmProgress::buildControls(Builder& b)
 {
-    ProgressLook::build(root, QStringLiteral("Progress"));
-    for (const char* name : {"picAnnulla", "lblAnnulla"})
-        connect(root->findChild<ClickableLabel*>(QLatin1String(name)), &ClickableLabel::clicked, this,
-                &frmProgress::picAnnulla_Click);
-    auto* timer = new QTimer(root);
-    timer->setObjectName(QStringLiteral("tmrCicla"));
-    timer->setInterval(1000);
-    connect(timer, &QTimer::timeout, this, &frmProgress::tmrCicla_Timer);
+    ProgressLook::build(b, QStringLiteral("Progress"), &frmProgress::picAnnulla_Click);
+    b.timer(QStringLiteral("tmrCicla"), 1000, &frmProgress::tmrCicla_Timer, Builder::TimerStart::Running);
 }
 
 void frmProgress::onLoad()
 {
-    LocalizzaForm(*this, 7);
     state().answers.AnnullaOperazione = false;
     ProgressLook::setBarWidth(widget(), 0);
     SempreInPrimoPiano(widget(), true);
-    control<QTimer>(QStringLiteral("tmrCicla"))->start();
+}
+
+// The close box while the work runs is the user's Cancel: the window stays
+// until the operation, seeing the flag, stops and unloads it. Were it to go,
+// the operation's next step would load it again with the flag cleared.
+bool frmProgress::onQueryUnload(UnloadMode mode)
+{
+    if (mode != UnloadMode::CloseBox)
+        return true;
+    picAnnulla_Click();
+    return false;
 }
 
 void frmProgress::onUnload()
 {
     control<QTimer>(QStringLiteral("tmrCicla"))->stop();
+    // Hidden first: taking the on-top flag off a shown window shows it once more.
+    widget()->hide();
     SempreInPrimoPiano(widget(), false);
 }
 

@@ -6,7 +6,7 @@
 // The progress window of the long operations: a bar, a percentage, an
 // optional file counter and the blinking stage text lblOperazione, kept on top
 // while loaded. Cancel only raises state().answers.AnnullaOperazione; the running
-// operation tests it and stops by itself.
+// operation tests it and stops by itself; the close box and Escape are Cancel too.
 //
 // Use: set ProgMax (and TotFile when counting files), load() or show() the
 // window, call Progresso for a start position, then per stage set
@@ -35,12 +35,13 @@ public:
     void tmrCicla_Timer();
 
 protected:
-    void buildControls(QWidget* root) override;
+    void buildControls(Builder& b) override;
     void onLoad() override;
+    bool onQueryUnload(UnloadMode mode) override;
     void onUnload() override;
 
 private:
-    frmProgress() : Form(QStringLiteral("frmProgress")) {}
+    frmProgress() : Form(QStringLiteral("frmProgress"), 7) {}
     void disegnaBarra();
 
     int32_t m_posizione = 0;

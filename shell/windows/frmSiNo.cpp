@@ -1,10 +1,10 @@
 #include "shell/windows/frmSiNo.h"
-#include "shell/windows/ClickableLabel.h"
+#include "shell/windows/Builder.h"
+#include "shell/windows/Style.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
 
-#include <QFrame>
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -17,34 +17,22 @@ constexpr int kButtonHeight = 675;
 constexpr int kNoLeft = 0;
 constexpr int kYesLeft = 3600;
 
-const char* const kButtonStyle = "background: rgb(56, 131, 188);";
-
 // A button is a coloured box holding a picture and a caption; the three react
 // alike. The picture and caption let clicks through to the box, so one click
-// gives one answer.
-ClickableLabel* makeButton(QWidget* root, const char* box, const char* picture, const char* caption,
-                           const QString& design, QStyle::StandardPixmap icon, int left)
+// gives one answer; the box takes the keyboard focus.
+void makeButton(Builder& b, const char* box, const char* picture, const char* caption, const QString& design,
+                QStyle::StandardPixmap icon, int left, const Handler& answer)
 {
-    auto* button = new ClickableLabel(root);
-    button->setObjectName(QLatin1String(box));
-    button->setStyleSheet(QLatin1String(kButtonStyle));
-    button->setGeometry(tw(left), 0, tw(kButtonWidth), tw(kButtonHeight));
-
-    auto* pic = new ClickableLabel(button);
-    pic->setObjectName(QLatin1String(picture));
-    pic->setPixmap(root->style()->standardIcon(icon).pixmap(24, 24));
-    pic->setAlignment(Qt::AlignCenter);
-    pic->setGeometry(tw(240), 0, tw(600), tw(kButtonHeight));
-    pic->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    auto* label = new ClickableLabel(button);
-    label->setObjectName(QLatin1String(caption));
-    label->setText(design);
-    label->setStyleSheet(QStringLiteral("color: white; font-weight: 600;"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(tw(840), 0, tw(kButtonWidth - 1080), tw(kButtonHeight));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return button;
+    ClickableLabel* button = b.picture(QLatin1String(box), QPixmap(), {left, 0, kButtonWidth, kButtonHeight}, answer);
+    button->setStyleSheet(QStringLiteral("background: %1;").arg(designBlue().name()));
+    Builder inside = b.in(button);
+    PictureButton parts = inside.pictureButton(QLatin1String(picture), QLatin1String(caption), design, 0, icon,
+                                               {240, 0, kButtonWidth - 480, kButtonHeight}, answer);
+    parts.caption->setButton(false); // the box is the keyboard stop
+    parts.caption->setStyleSheet(QStringLiteral("color: white; font-weight: 600;"));
+    parts.caption->setAlignment(Qt::AlignCenter);
+    for (ClickableLabel* part : {parts.picture, parts.caption})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 } // namespace
@@ -55,47 +43,28 @@ frmSiNo& frmSiNo::instance()
     return f;
 }
 
-QColor frmSiNo::coloreDaValore(int valore)
+void frmSiNo::buildControls(Builder& b)
 {
-    return QColor(valore & 0xFF, (valore >> 8) & 0xFF, (valore >> 16) & 0xFF);
-}
-
-void frmSiNo::buildControls(QWidget* root)
-{
-    root->setWindowTitle(QStringLiteral("Question"));
-    root->setFixedSize(tw(kInnerWidth), tw(kInnerHeight));
-    root->setAutoFillBackground(true);
-
-    auto* band = new QFrame(root);
-    band->setObjectName(QStringLiteral("shaRettangoloBasso"));
-    band->setStyleSheet(QLatin1String(kButtonStyle));
-    band->resize(root->width(), tw(kButtonHeight + 20));
-
-    auto* nota = new QLabel(QStringLiteral("Nota"), root);
-    nota->setObjectName(QStringLiteral("lblNota"));
-    nota->setGeometry(tw(180), tw(180), tw(6315), tw(1755));
+    b.window(QStringLiteral("Question"), kInnerWidth, kInnerHeight);
+    b.shape(QStringLiteral("shaRettangoloBasso"), Shape::Kind::Rectangle, designBlue(), {0, 0, kInnerWidth, kButtonHeight + 20})
+        ->setBorderColor(Qt::transparent);
+    ClickableLabel* nota = b.label(QStringLiteral("lblNota"), QStringLiteral("Nota"), 0, {180, 180, 6315, 1755});
     nota->setWordWrap(true);
     nota->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont font = nota->font();
     font.setPointSizeF(font.pointSizeF() * 1.15);
     nota->setFont(font);
 
-    ClickableLabel* no = makeButton(root, "cmdNo", "picCancel", "lblNo", QStringLiteral("N"),
-                                    QStyle::SP_DialogCancelButton, kNoLeft);
-    ClickableLabel* si = makeButton(root, "cmdSi", "picSi", "lblYes", QStringLiteral("Y"),
-                                    QStyle::SP_DialogApplyButton, kYesLeft);
-    for (const char* name : {"cmdSi", "picSi", "lblYes"})
-        connect(root->findChild<ClickableLabel*>(QLatin1String(name)), &ClickableLabel::clicked, this,
-                &frmSiNo::cmdSi_Click);
-    for (const char* name : {"cmdNo", "picCancel", "lblNo"})
-        connect(root->findChild<ClickableLabel*>(QLatin1String(name)), &ClickableLabel::clicked, this,
-                &frmSiNo::cmdNo_Click);
-    Q_UNUSED(no);
-    Q_UNUSED(si);
+    makeButton(b, "cmdNo", "picCancel", "lblNo", QStringLiteral("N"), QStyle::SP_DialogCancelButton, kNoLeft,
+               &frmSiNo::cmdNo_Click);
+    makeButton(b, "cmdSi", "picSi", "lblYes", QStringLiteral("Y"), QStyle::SP_DialogApplyButton, kYesLeft,
+               &frmSiNo::cmdSi_Click);
 
     ImpostaColoreNota(coloreDesign());
     dispondiPulsanti();
-    root->installEventFilter(this);
+    // Enter is the window's key, whichever button has the focus.
+    for (QWidget* w : {b.root(), control<QWidget>(QStringLiteral("cmdSi")), control<QWidget>(QStringLiteral("cmdNo"))})
+        w->installEventFilter(this);
 }
 
 // Buttons sit on the bottom edge; the band lies 20 twips below it.
@@ -170,7 +139,7 @@ void frmSiNo::cmdNo_Click()
 // Enter is swallowed; it answers only a notice, whose single button is the Yes button.
 bool frmSiNo::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched == widget()) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             event->accept();

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/windows/Form.h"
+#include "shell/windows/Style.h"
 
 #include <QColor>
 
@@ -15,11 +16,9 @@ class frmSiNo final : public Form {
 public:
     static frmSiNo& instance();
 
-    // Colour of the message as the callers give it: 0x00BBGGRR, as the window
-    // designs store colours (33023 is the orange of error texts).
-    static QColor coloreDaValore(int valore);
+    // The orange of error texts, as the callers give it (colorFromValue, shell/windows/Style.h).
     static constexpr int kColoreErrore = 33023;
-    static QColor coloreDesign() { return QColor(56, 131, 188); }
+    static QColor coloreDesign() { return designBlue(); }
 
     // One-button notice: the No button hides, the Yes button takes the caption
     // and moves to the middle.
@@ -34,7 +33,7 @@ public:
     void cmdNo_Click();
 
 protected:
-    void buildControls(QWidget* root) override;
+    void buildControls(Builder& b) override;
     void onLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -141,8 +141,8 @@ TEST_F(ConfigTest, FailingWritesShowTheErrorAndKeepTheMarker)
         click("cmdSave");
         setWriteFaultForTests({});
         ASSERT_EQ(m_fake->messages.size(), 1) << c.name;
-        EXPECT_EQ(m_fake->messages[0].text, QStringLiteral("The settings could not be saved.\r\nN°:") +
-                                                QString::number(c.errorNumber) + QStringLiteral("\r\n") +
+        EXPECT_EQ(m_fake->messages[0].text, QStringLiteral("The settings could not be saved.\nN°:") +
+                                                QString::number(c.errorNumber) + QStringLiteral("\n") +
                                                 systemErrorText(c.errorNumber))
             << c.name;
         EXPECT_EQ(m_fake->messages[0].title, QStringLiteral("Settings not saved"));

@@ -58,13 +58,4 @@ TEST_F(MainMenuTest, ExitEndsTheProgramEvenWithAHiddenWindowLoaded)
     EXPECT_FALSE(frmMain::instance().isLoaded());
     EXPECT_GE(m_fake->quitCalls, 1);
 }
-
-TEST_F(MainMenuTest, HelpPictureAndF1OpenTheHelpDocument)
-{
-    frmMain::instance().show();
-    label("picHelp")->click();
-    ASSERT_EQ(m_fake->opened.size(), 1);
-    EXPECT_EQ(m_fake->opened[0], path(QStringLiteral("Help/Guide.htm")));
-}
-
 } // namespace

@@ -161,12 +161,4 @@ TEST_F(OpenProjectWindowTest, BackEscAndTheCloseBoxShowANewMainMenu)
     }
     EXPECT_EQ(registroPlayerConfig().mostrato, 0);
 }
-
-TEST_F(OpenProjectWindowTest, HelpPictureOpensTheHelpDocument)
-{
-    openFromMenu();
-    click(window(), "picHelp");
-    EXPECT_EQ(m_fake->opened, QStringList{path(QStringLiteral("Help/Guide.htm"))});
-}
-
 } // namespace

@@ -56,6 +56,7 @@ TEST_F(WizardTest, OpensFromTheMenuLocalisedWithInputsChosen)
     EXPECT_EQ(find<QLabel>("lblNota")->text(),
               QStringLiteral("Note: the name cannot contain these characters \\ / : ? \" < > |"));
     EXPECT_TRUE(find<QRadioButton>("optPanel(1)")->isChecked());
+    EXPECT_FALSE(find<QLabel>("picGoOn")->pixmap().isNull()); // the project windows' own pictures are there
     EXPECT_FALSE(find<QComboBox>("cmbPlaylist")->isEnabled());
     EXPECT_EQ(find<QComboBox>("cmbPlaylist")->count(), 3);
     EXPECT_EQ(state().project.PlayerMode, 1);
@@ -241,11 +242,4 @@ TEST_F(WizardTest, BackEscAndTheCloseBoxBringTheMenuBackUnchanged)
     EXPECT_TRUE(projects().isEmpty());
     EXPECT_EQ(registroPlayerConfig().mostrato, 0);
 }
-
-TEST_F(WizardTest, HelpPictureOpensTheHelpDocument)
-{
-    click(wizard(), "picHelp");
-    EXPECT_EQ(m_fake->opened, QStringList{path(QStringLiteral("Help/Guide.htm"))});
-}
-
 } // namespace

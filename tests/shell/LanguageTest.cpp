@@ -1,3 +1,4 @@
+#include "shell/DesktopOpen.h"
 #include "shell/Language.h"
 #include "shell/Log.h"
 #include "shell/Settings.h"

@@ -1,10 +1,15 @@
 #include "tests/support/WindowHelpers.h"
+#include "shell/windows/ClickableLabel.h"
+#include "shell/windows/Controls.h"
 #include "shell/windows/Form.h"
 
-#include "shell/windows/ClickableLabel.h"
-
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 void unloadAllForms()
@@ -18,17 +23,68 @@ void unloadAllForms()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void click(Form& form, const QString& name)
+namespace {
+QWidget* find(Form& form, const QString& name)
 {
     QWidget* w = form.control<QWidget>(name);
-    if (!w) {
-        ADD_FAILURE() << "no control " << name.toStdString() << " in " << form.objectName().toStdString();
-        return;
-    }
+    if (!w)
+        ADD_FAILURE() << "no control " << name.toStdString() << " in " << form.objectName().toStdString()
+                      << (form.isLoaded() ? "" : " (not loaded)");
+    return w;
+}
+} // namespace
+
+void click(Form& form, const QString& name)
+{
+    QWidget* w = find(form, name);
     if (auto* label = qobject_cast<ClickableLabel*>(w))
         label->click();
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->click();
-    else
+    else if (w)
         ADD_FAILURE() << name.toStdString() << " cannot be clicked";
+}
+
+QString textOf(Form& form, const QString& name)
+{
+    QWidget* w = find(form, name);
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentText();
+    if (auto* group = qobject_cast<QGroupBox*>(w))
+        return group->title();
+    if (w)
+        ADD_FAILURE() << name.toStdString() << " shows no text";
+    return {};
+}
+
+void fireTimer(Form& form, const QString& name)
+{
+    auto* timer = form.isLoaded() ? form.widget()->findChild<FormTimer*>(name) : nullptr;
+    if (!timer) {
+        ADD_FAILURE() << "no timer " << name.toStdString() << " in " << form.objectName().toStdString();
+        return;
+    }
+    if (!timer->isActive()) {
+        ADD_FAILURE() << "timer " << name.toStdString() << " is not running";
+        return;
+    }
+    timer->tick();
+}
+
+void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    if (!target) {
+        ADD_FAILURE() << "no control to type into";
+        return;
+    }
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &release);
 }

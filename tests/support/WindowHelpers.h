@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <Qt>
 
 class Form;
+class QWidget;
 
 // Helpers for tests that drive windows by their controls' object names.
 
@@ -11,3 +13,16 @@ void unloadAllForms();
 // Clicks the named control of a loaded window: a picture, a label or a
 // button. Fails the test when the window has no such control.
 void click(Form& form, const QString& name);
+
+// The text the named control shows: a label's or button's caption, a text
+// box's text, a drop-down list's current entry, a frame's title.
+QString textOf(Form& form, const QString& name);
+
+// Runs the named timer's tick now, as if its interval had passed (a one-shot
+// timer stops first). Fails the test when the timer is not running, so a
+// timer the window forgot to start is caught.
+void fireTimer(Form& form, const QString& name);
+
+// Sends a key press (and release) to a control, as typing would.
+void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString& text = QString());

@@ -1,31 +1,43 @@
+#include "shell/windows/Builder.h"
 #include "shell/windows/Form.h"
+#include "shell/windows/Style.h"
+#include "shell/ProgramState.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WindowHelpers.h"
 
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QTimer>
+#include <gtest/gtest-spi.h>
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTableView>
+#include <QTimer>
 
 namespace {
 
 class frmProbe final : public Form {
 public:
     frmProbe() : Form(QStringLiteral("frmProbe")) {}
-    int loads = 0, unloads = 0, helps = 0;
-    bool refuseUnload = false;
+    int loads = 0, unloads = 0;
+    bool refuseCloseBox = false;
+    QList<UnloadMode> asked;
     int keptValue = 0; // a window variable: survives unloads
+
 protected:
-    void buildControls(QWidget* root) override
-    {
-        auto* c = new QCheckBox(QStringLiteral("design"), root);
-        c->setObjectName(QStringLiteral("chkProbe"));
-    }
+    void buildControls(Builder& b) override { b.checkBox(QStringLiteral("chkProbe"), QStringLiteral("design"), 0, {0, 0, 900, 300}); }
     void onLoad() override { ++loads; }
-    bool onQueryUnload() override { return !refuseUnload; }
+    bool onQueryUnload(UnloadMode mode) override
+    {
+        asked << mode;
+        return !(refuseCloseBox && mode == UnloadMode::CloseBox);
+    }
     void onUnload() override { ++unloads; }
-    bool hasHelp() const override { return true; }
-    void onHelp() override { ++helps; }
 };
 
 class FormTest : public ProgramFolderTest {};
@@ -54,16 +66,21 @@ TEST_F(FormTest, ShowLoadsOnceHideKeepsControlsUnloadDestroysThem)
     f.unload();
 }
 
-TEST_F(FormTest, QueryUnloadCanRefuseTheCloseBox)
+TEST_F(FormTest, QueryUnloadTellsTheCloseBoxFromCodeAndMayRefuseIt)
 {
     frmProbe f;
     f.show();
-    f.refuseUnload = true;
+    f.refuseCloseBox = true;
     EXPECT_FALSE(f.widget()->close());
     EXPECT_TRUE(f.isLoaded());
-    f.refuseUnload = false;
+    EXPECT_EQ(f.unloads, 0);
+    EXPECT_TRUE(f.unload()); // by code
+    EXPECT_EQ(f.asked, (QList<Form::UnloadMode>{Form::UnloadMode::CloseBox, Form::UnloadMode::Code}));
+    f.refuseCloseBox = false;
+    f.show();
     EXPECT_TRUE(f.widget()->close());
     EXPECT_FALSE(f.isLoaded());
+    EXPECT_EQ(f.unloads, 2);
 }
 
 TEST_F(FormTest, LastUnloadEndsTheEventLoop)
@@ -88,13 +105,226 @@ TEST_F(FormTest, ModalShowReturnsWhenHiddenOrUnloaded)
     EXPECT_FALSE(f.isLoaded());
 }
 
-TEST_F(FormTest, F1ReachesTheWindowsHelpFromAnyControl)
+// A window using every builder, numbered so that its load localises it.
+class frmEvery final : public Form {
+public:
+    frmEvery() : Form(QStringLiteral("frmEvery"), 19, Help::F1) {}
+    QStringList ran;
+    int helps = 0;
+    void MostraHelp() override { ++helps; }
+    void picGo_Click() { ran << QStringLiteral("go"); }
+    void optKind_Click(int index) { ran << QStringLiteral("opt%1").arg(index); }
+    void chkIn_Click(int index) { ran << QStringLiteral("chk%1").arg(index); }
+    void tmrOnce_Timer() { ran << QStringLiteral("tick"); }
+    void cmbList_Click() { ran << QStringLiteral("list"); }
+    void picBack_Click() { ran << QStringLiteral("back"); }
+
+protected:
+    void buildControls(Builder& b) override
+    {
+        b.window(QStringLiteral("design caption"), 9000, 6000);
+        b.label(QStringLiteral("lblTitle"), QStringLiteral("design"), 1, {150, 300, 1500, 300});
+        b.pictureButton(QStringLiteral("picGo"), QStringLiteral("lblGo"), QStringLiteral("go"), 2, QStyle::SP_ArrowRight,
+                        {150, 750, 3000, 600}, &frmEvery::picGo_Click);
+        b.textBox(QStringLiteral("txtValue"), {150, 1500, 1500, 300});
+        QGroupBox* frame = b.frame(QStringLiteral("fraKind"), QStringLiteral("design"), 3, {3300, 150, 3000, 1500});
+        Builder inFrame = b.in(frame);
+        inFrame.option(QStringLiteral("optKind"), 1, QStringLiteral("one"), 0, {150, 300, 1500, 300}, &frmEvery::optKind_Click);
+        inFrame.option(QStringLiteral("optKind"), 21, QStringLiteral("two"), 0, {150, 750, 1500, 300}, &frmEvery::optKind_Click);
+        for (int i = 1; i <= 2; ++i)
+            b.checkBox(QStringLiteral("chkIn"), i, QString(), 0, {6600, 150 + 450 * i, 600, 300}, &frmEvery::chkIn_Click);
+        b.dropDownList(QStringLiteral("cmbList"), {150, 2100, 1500, 300}, &frmEvery::cmbList_Click);
+        b.timer(QStringLiteral("tmrOnce"), 500, &frmEvery::tmrOnce_Timer, Builder::TimerStart::Running,
+                Builder::TimerShot::Once);
+        b.timer(QStringLiteral("tmrIdle"), 500, &frmEvery::tmrOnce_Timer);
+        b.helpPicture({8100, 150, 600, 600});
+        b.escape(&frmEvery::picBack_Click);
+    }
+};
+
+TEST_F(FormTest, BuildersNamePlaceAndConnectTheControlsAndTheLoadLocalises)
 {
-    frmProbe f;
+    writeFile(QStringLiteral("Language/English.lan"),
+              "[Strings]\r\n0190000=Every kind\r\n0190001=Title\r\n0190002=Go on\r\n0190003=Kind\r\n");
+    state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+    frmEvery f;
     f.show();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(f.control<QCheckBox>(QStringLiteral("chkProbe")), &press);
-    EXPECT_EQ(f.helps, 1);
+    EXPECT_EQ(f.widget()->windowTitle(), QStringLiteral("Every kind"));
+    EXPECT_EQ(textOf(f, QStringLiteral("lblTitle")), QStringLiteral("Title"));
+    EXPECT_EQ(textOf(f, QStringLiteral("lblGo")), QStringLiteral("Go on"));
+    EXPECT_EQ(textOf(f, QStringLiteral("fraKind")), QStringLiteral("Kind"));
+    EXPECT_EQ(f.control<QWidget>(QStringLiteral("lblTitle"))->geometry(), QRect(10, 20, 100, 20));
+    EXPECT_EQ(f.widget()->size(), QSize(600, 400));
+    // Inside a frame, places are relative to it.
+    auto* two = f.control<QRadioButton>(QStringLiteral("optKind(21)"));
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->parentWidget()->objectName(), QStringLiteral("fraKind"));
+    EXPECT_EQ(two->geometry().topLeft(), QPoint(10, 50));
+
+    // Picture and caption run the same handler; arrays pass their index.
+    click(f, QStringLiteral("picGo"));
+    click(f, QStringLiteral("lblGo"));
+    two->click();
+    click(f, QStringLiteral("chkIn(2)"));
+    EXPECT_EQ(f.ran, (QStringList{QStringLiteral("go"), QStringLiteral("go"), QStringLiteral("opt21"), QStringLiteral("chk2")}));
+    EXPECT_TRUE(f.control<QCheckBox>(QStringLiteral("chkIn(2)"))->isChecked());
+
+    // Setting from code runs the click as the designs' code expects; a plain
+    // setChecked does not.
+    f.ran.clear();
+    setCheckedAndClick(f.control<QRadioButton>(QStringLiteral("optKind(1)")));
+    f.control<QCheckBox>(QStringLiteral("chkIn(1)"))->setChecked(true);
+    setCheckedAndClick(f.control<QCheckBox>(QStringLiteral("chkIn(2)")), false);
+    EXPECT_EQ(f.ran, (QStringList{QStringLiteral("opt1"), QStringLiteral("chk2")}));
+    EXPECT_FALSE(f.control<QCheckBox>(QStringLiteral("chkIn(2)"))->isChecked());
+
+    // A drop-down list's click comes with every change of its selection.
+    f.ran.clear();
+    auto* list = f.control<QComboBox>(QStringLiteral("cmbList"));
+    list->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    list->setCurrentIndex(1);
+    EXPECT_EQ(f.ran, (QStringList{QStringLiteral("list"), QStringLiteral("list")}));
+    f.unload();
+}
+
+TEST_F(FormTest, KeyboardReachesPictureButtonsHelpAndCancel)
+{
+    frmEvery f;
+    f.show();
+    auto* caption = f.control<ClickableLabel>(QStringLiteral("lblGo"));
+    auto* picture = f.control<ClickableLabel>(QStringLiteral("picGo"));
+    auto* help = f.control<ClickableLabel>(QStringLiteral("picHelp"));
+    // One keyboard stop per picture button (its caption); a lone picture with an action is one too.
+    EXPECT_EQ(caption->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(picture->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(help->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(f.control<QWidget>(QStringLiteral("lblTitle"))->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(help->toolTip(), QString()); // no language file in this test: no text of ours
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        pressKey(caption, key);
+    pressKey(caption, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_EQ(f.ran.count(QStringLiteral("go")), 3);
+
+    pressKey(help, Qt::Key_Space);
+    pressKey(f.control<QWidget>(QStringLiteral("txtValue")), Qt::Key_F1);
+    EXPECT_EQ(f.helps, 2);
+    pressKey(f.control<QWidget>(QStringLiteral("txtValue")), Qt::Key_Escape);
+    EXPECT_EQ(f.ran.count(QStringLiteral("back")), 1);
+    f.unload();
+}
+
+TEST_F(FormTest, FireTimerRunsARunningTimerAndStopsAOneShot)
+{
+    frmEvery f;
+    f.show();
+    fireTimer(f, QStringLiteral("tmrOnce"));
+    EXPECT_EQ(f.ran, QStringList{QStringLiteral("tick")});
+    EXPECT_FALSE(f.widget()->findChild<QTimer*>(QStringLiteral("tmrOnce"))->isActive());
+    // A timer that does not run has nothing to fire: the test helper says so.
+    EXPECT_NONFATAL_FAILURE(fireTimer(f, QStringLiteral("tmrIdle")), "is not running");
+    EXPECT_EQ(f.ran.size(), 1);
+    f.unload();
+}
+
+// The control kinds with a behaviour of their own.
+class frmKinds final : public Form {
+public:
+    frmKinds() : Form(QStringLiteral("frmKinds")) {}
+
+protected:
+    void buildControls(Builder& b) override
+    {
+        QLineEdit* box = b.textBox(QStringLiteral("txtTFOU"), {0, 0, 600, 300});
+        b.upDown(QStringLiteral("u_dTFOU"), box, 1, 30, {600, 0, 240, 300});
+        b.shape(QStringLiteral("shaIn(1)"), Shape::Kind::Circle, Qt::white, {0, 450, 300, 300});
+        b.imageList(QStringLiteral("imgList"), {{QStringLiteral("PlayOn"), QStyle::SP_MediaPlay},
+                                                {QStringLiteral("PlayOff"), QStyle::SP_MediaStop}});
+        b.picture(QStringLiteral("cmdPlayMp3"), QPixmap(), {450, 450, 510, 330}, [] {});
+        b.grid(QStringLiteral("grdPlaylist"), {0, 900, 3000, 1500});
+        b.slider(QStringLiteral("sliVolume"), Qt::Vertical, 0, 20, {3300, 0, 300, 1500});
+        b.folderList(QStringLiteral("DirDirectoryMp3"), {3900, 0, 2400, 1500});
+        b.fileList(QStringLiteral("filMp3"), QStringLiteral("*.mp3"), {3900, 1650, 2400, 1500});
+    }
+};
+
+TEST_F(FormTest, SpinButtonsStepTheirTextBoxWithinTheRange)
+{
+    frmKinds f;
+    f.show();
+    auto* box = f.control<QLineEdit>(QStringLiteral("txtTFOU"));
+    auto* spin = f.control<UpDown>(QStringLiteral("u_dTFOU"));
+    const struct {
+        const char* start;
+        bool up;
+        const char* after;
+    } cases[] = {{"5", true, "6"}, {"5", false, "4"}, {"30", true, "30"}, {"1", false, "1"}, {"abc", true, "1"}, {"45", false, "30"}};
+    for (const auto& c : cases) {
+        box->setText(QLatin1String(c.start));
+        c.up ? spin->stepUp() : spin->stepDown();
+        EXPECT_EQ(box->text(), QLatin1String(c.after)) << c.start << (c.up ? " up" : " down");
+    }
+    box->setText(QStringLiteral("7"));
+    pressKey(box, Qt::Key_Up);
+    EXPECT_EQ(box->text(), QStringLiteral("8"));
+    f.unload();
+}
+
+TEST_F(FormTest, ShapesImageListsAndGridsKeepWhatTheWindowSets)
+{
+    frmKinds f;
+    f.show();
+    auto* lamp = f.control<Shape>(QStringLiteral("shaIn(1)"));
+    EXPECT_EQ(lamp->fillColor(), QColor(Qt::white));
+    lamp->setFillColor(colorFromValue(255));
+    EXPECT_EQ(lamp->fillColor(), QColor(255, 0, 0));
+
+    auto* images = f.widget()->findChild<ImageList*>(QStringLiteral("imgList"));
+    ASSERT_TRUE(images);
+    auto* play = f.control<ClickableLabel>(QStringLiteral("cmdPlayMp3"));
+    images->show(play, QStringLiteral("PlayOn"));
+    EXPECT_EQ(play->property("imageKey").toString(), QStringLiteral("PlayOn"));
+    EXPECT_EQ(play->pixmap().cacheKey(), images->picture(QStringLiteral("PlayOn")).cacheKey());
+
+    auto* grid = f.control<QTableView>(QStringLiteral("grdPlaylist"));
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(f.control<QSlider>(QStringLiteral("sliVolume"))->maximum(), 20);
+    f.unload();
+}
+
+TEST_F(FormTest, FolderAndFileListsFollowTheOpenFolder)
+{
+    writeFile(QStringLiteral("music/b.MP3"), "x");
+    writeFile(QStringLiteral("music/a.mp3"), "x");
+    writeFile(QStringLiteral("music/notes.txt"), "x");
+    QDir().mkpath(path(QStringLiteral("music/Live")));
+    frmKinds f;
+    f.show();
+    auto* folders = f.control<FolderList>(QStringLiteral("DirDirectoryMp3"));
+    auto* files = f.control<FileList>(QStringLiteral("filMp3"));
+    int changes = 0;
+    QObject::connect(folders, &FolderList::changed, [&] { ++changes; });
+
+    ASSERT_TRUE(folders->setPath(path(QStringLiteral("music/"))));
+    EXPECT_EQ(folders->path(), path(QStringLiteral("music")));
+    EXPECT_EQ(folders->currentItem()->text().trimmed(), QStringLiteral("music"));
+    EXPECT_EQ(folders->item(folders->count() - 1)->text().trimmed(), QStringLiteral("Live"));
+    EXPECT_FALSE(folders->setPath(path(QStringLiteral("nowhere"))));
+    EXPECT_EQ(folders->path(), path(QStringLiteral("music")));
+    EXPECT_EQ(changes, 1);
+
+    files->setPath(folders->path());
+    QStringList listed;
+    for (int i = 0; i < files->count(); ++i)
+        listed << files->item(i)->text();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.MP3")}));
+
+    // Enter on a highlighted sub-folder opens it.
+    folders->setCurrentRow(folders->count() - 1);
+    pressKey(folders, Qt::Key_Return);
+    EXPECT_EQ(folders->path(), path(QStringLiteral("music/Live")));
+    EXPECT_EQ(changes, 2);
     f.unload();
 }
 

@@ -1,6 +1,6 @@
 #include "shell/Language.h"
 #include "shell/ProgramState.h"
-#include "shell/windows/Form.h"
+#include "shell/windows/Builder.h"
 #include "shell/windows/Localize.h"
 #include "tests/support/TestEnv.h"
 
@@ -17,8 +17,9 @@ public:
     frmLocal() : Form(QStringLiteral("frmLocal")) {}
 
 protected:
-    void buildControls(QWidget* root) override
+    void buildControls(Builder& b) override
     {
+        QWidget* root = b.root();
         root->setWindowTitle(QStringLiteral("design caption"));
         const auto add = [root](QWidget* w, const char* name, int tag) {
             w->setObjectName(QLatin1String(name));

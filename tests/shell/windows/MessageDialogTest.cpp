@@ -1,5 +1,6 @@
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/MessageDialog.h"
+#include "shell/windows/Style.h"
 #include "shell/windows/frmSiNo.h"
 #include "shell/ProgramState.h"
 #include "tests/support/ModalDriver.h"
@@ -123,8 +124,8 @@ TEST_F(MessageDialogTest, ShowingAfterANoticeStartsFromTheDesignAgain)
 
 TEST(MessageColour, ValuesAreBlueGreenRed)
 {
-    EXPECT_EQ(frmSiNo::coloreDaValore(33023), QColor(255, 128, 0));
-    EXPECT_EQ(frmSiNo::coloreDaValore(0xBC8338), QColor(56, 131, 188));
+    EXPECT_EQ(colorFromValue(33023), QColor(255, 128, 0));
+    EXPECT_EQ(colorFromValue(0xBC8338), QColor(56, 131, 188));
 }
 
 } // namespace

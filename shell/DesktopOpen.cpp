@@ -1,0 +1,33 @@
+#include "shell/DesktopOpen.h"
+#include "shell/Language.h"
+#include "shell/Platform.h"
+
+namespace {
+
+void tellCannotOpen(const QString& path)
+{
+    platform().messageBox(T(901, 1020) + QLatin1Char('\n') + path, T(901, 1021), Platform::Icon::Exclamation);
+}
+
+} // namespace
+
+bool openWithDesktop(const QString& path)
+{
+    if (platform().openWithDefaultApp(path))
+        return true;
+    tellCannotOpen(path);
+    return false;
+}
+
+void MostraHelpDocumento()
+{
+    const QString help = percorsoHelp();
+    {
+        Clessidra clessidra;
+        if (platform().openWithDefaultApp(help)) {
+            letEventsRun();
+            return;
+        }
+    }
+    tellCannotOpen(help);
+}

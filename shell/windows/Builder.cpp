@@ -1,0 +1,271 @@
+#include "shell/windows/Builder.h"
+#include "shell/Language.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTableView>
+
+std::function<void()> Handler::bind(Form& form) const
+{
+    if (!m_call)
+        return {};
+    return [call = m_call, f = &form] { call(f); };
+}
+
+std::function<void()> IndexHandler::bind(Form& form, int index) const
+{
+    if (!m_call)
+        return {};
+    return [call = m_call, f = &form, index] { call(f, index); };
+}
+
+void PictureButton::setVisible(bool visible) const
+{
+    if (picture)
+        picture->setVisible(visible);
+    if (caption)
+        caption->setVisible(visible);
+}
+
+QString arrayElementName(const QString& arrayName, int index)
+{
+    return arrayName + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+void setCheckedAndClick(QAbstractButton* button, bool checked)
+{
+    if (!button)
+        return;
+    button->setChecked(checked);
+    emit button->clicked(button->isChecked());
+}
+
+Builder::Builder(Form& form, QWidget* root, QWidget* parent) : m_form(form), m_root(root), m_parent(parent ? parent : root) {}
+
+template <typename W>
+W* Builder::place(W* w, const QString& name, Twips at, int tag)
+{
+    w->setObjectName(name);
+    if (tag > 0)
+        w->setProperty("Tag", tag);
+    w->setGeometry(at.pixels());
+    return w;
+}
+
+QPixmap Builder::pixmapFor(const Picture& image, QSize box)
+{
+    QPixmap pixmap = image.pixmap;
+    if (image.isStandard) {
+        const int side = std::max(16, std::min({box.width(), box.height(), 32}));
+        pixmap = qApp->style()->standardIcon(image.standard).pixmap(side, side);
+    } else if (!image.resource.isEmpty()) {
+        pixmap = QPixmap(image.resource);
+    }
+    if (!pixmap.isNull() && !box.isEmpty() && (pixmap.width() > box.width() || pixmap.height() > box.height()))
+        pixmap = pixmap.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return pixmap;
+}
+
+void Builder::window(const QString& caption, int widthTwips, int heightTwips)
+{
+    m_root->setWindowTitle(caption);
+    m_root->setFixedSize(tw(widthTwips), tw(heightTwips));
+}
+
+void Builder::escape(const Handler& action) { m_form.m_escape = action.bind(m_form); }
+
+ClickableLabel* Builder::label(const QString& name, const QString& design, int tag, Twips at)
+{
+    auto* l = place(new ClickableLabel(m_parent), name, at, tag);
+    l->setText(design);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
+
+ClickableLabel* Builder::picture(const QString& name, const Picture& image, Twips at, const Handler& onClick)
+{
+    auto* p = place(new ClickableLabel(m_parent), name, at);
+    p->setPixmap(pixmapFor(image, at.pixels().size()));
+    p->setAlignment(Qt::AlignCenter);
+    if (onClick) {
+        p->setButton(true);
+        QObject::connect(p, &ClickableLabel::clicked, p, onClick.bind(m_form));
+    }
+    return p;
+}
+
+PictureButton Builder::pictureButton(const QString& pictureName, const QString& captionName, const QString& design,
+                                     int tag, const Picture& image, Twips at, const Handler& onClick, Side side)
+{
+    constexpr int kGap = 240;
+    const int pictureLeft = side == Side::PictureLeft ? at.x : at.x + at.w - at.h;
+    const int captionLeft = side == Side::PictureLeft ? at.x + at.h + kGap : at.x;
+    PictureButton b;
+    b.picture = picture(pictureName, image, {pictureLeft, at.y, at.h, at.h}, onClick);
+    if (captionName.isEmpty())
+        return b;
+    b.picture->setButton(false); // one keyboard stop per button: the caption
+    b.picture->setCursor(Qt::PointingHandCursor);
+    b.caption = label(captionName, design, tag, {captionLeft, at.y, at.w - at.h - kGap, at.h});
+    b.caption->setAlignment((side == Side::PictureLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    b.caption->setButton(true);
+    if (onClick)
+        QObject::connect(b.caption, &ClickableLabel::clicked, b.caption, onClick.bind(m_form));
+    return b;
+}
+
+ClickableLabel* Builder::helpPicture(Twips at)
+{
+    ClickableLabel* help = picture(QStringLiteral("picHelp"), QStringLiteral(":/images/help.png"), at,
+                                   [f = &m_form] { f->MostraHelp(); });
+    help->setToolTip(T(901, 1022));
+    return help;
+}
+
+QLineEdit* Builder::textBox(const QString& name, Twips at, int tag) { return place(new QLineEdit(m_parent), name, at, tag); }
+
+QComboBox* Builder::dropDownList(const QString& name, Twips at, const Handler& onClick)
+{
+    auto* c = place(new QComboBox(m_parent), name, at);
+    c->setEditable(false);
+    if (onClick)
+        QObject::connect(c, &QComboBox::currentIndexChanged, c, [run = onClick.bind(m_form)](int) { run(); });
+    return c;
+}
+
+QListWidget* Builder::listBox(const QString& name, Twips at, const Handler& onClick, const Handler& onDblClick)
+{
+    auto* l = place(new QListWidget(m_parent), name, at);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (onClick)
+        QObject::connect(l, &QListWidget::currentRowChanged, l, [run = onClick.bind(m_form)](int) { run(); });
+    if (onDblClick)
+        QObject::connect(l, &QListWidget::itemDoubleClicked, l, [run = onDblClick.bind(m_form)] { run(); });
+    return l;
+}
+
+QRadioButton* Builder::option(const QString& name, const QString& design, int tag, Twips at, const Handler& onClick)
+{
+    auto* o = place(new QRadioButton(design, m_parent), name, at, tag);
+    if (onClick)
+        QObject::connect(o, &QRadioButton::clicked, o, [run = onClick.bind(m_form)] { run(); });
+    return o;
+}
+
+QRadioButton* Builder::option(const QString& arrayName, int index, const QString& design, int tag, Twips at,
+                              const IndexHandler& onClick)
+{
+    QRadioButton* o = option(arrayElementName(arrayName, index), design, tag, at);
+    o->setProperty("Index", index);
+    if (onClick)
+        QObject::connect(o, &QRadioButton::clicked, o, [run = onClick.bind(m_form, index)] { run(); });
+    return o;
+}
+
+QCheckBox* Builder::checkBox(const QString& name, const QString& design, int tag, Twips at, const Handler& onClick)
+{
+    auto* c = place(new QCheckBox(design, m_parent), name, at, tag);
+    if (onClick)
+        QObject::connect(c, &QCheckBox::clicked, c, [run = onClick.bind(m_form)] { run(); });
+    return c;
+}
+
+QCheckBox* Builder::checkBox(const QString& arrayName, int index, const QString& design, int tag, Twips at,
+                             const IndexHandler& onClick)
+{
+    QCheckBox* c = checkBox(arrayElementName(arrayName, index), design, tag, at);
+    c->setProperty("Index", index);
+    if (onClick)
+        QObject::connect(c, &QCheckBox::clicked, c, [run = onClick.bind(m_form, index)] { run(); });
+    return c;
+}
+
+QGroupBox* Builder::frame(const QString& name, const QString& design, int tag, Twips at)
+{
+    return place(new QGroupBox(design, m_parent), name, at, tag);
+}
+
+QFrame* Builder::panel(const QString& name, Twips at)
+{
+    auto* p = place(new QFrame(m_parent), name, at);
+    p->setFrameShape(QFrame::NoFrame);
+    return p;
+}
+
+QSlider* Builder::slider(const QString& name, Qt::Orientation orientation, int minimum, int maximum, Twips at,
+                         const Handler& onChange)
+{
+    auto* s = place(new QSlider(orientation, m_parent), name, at);
+    s->setRange(minimum, maximum);
+    if (onChange)
+        QObject::connect(s, &QSlider::valueChanged, s, [run = onChange.bind(m_form)](int) { run(); });
+    return s;
+}
+
+UpDown* Builder::upDown(const QString& name, QLineEdit* buddy, int minimum, int maximum, Twips at, int step)
+{
+    return place(new UpDown(buddy, minimum, maximum, step, m_parent), name, at);
+}
+
+Shape* Builder::shape(const QString& name, Shape::Kind kind, const QColor& fill, Twips at)
+{
+    return place(new Shape(kind, fill, m_parent), name, at);
+}
+
+ImageList* Builder::imageList(const QString& name, std::initializer_list<std::pair<QString, Picture>> pictures)
+{
+    auto* list = new ImageList(m_root);
+    list->setObjectName(name);
+    for (const auto& [key, image] : pictures)
+        list->add(key, pixmapFor(image, QSize()));
+    return list;
+}
+
+QTableView* Builder::grid(const QString& name, Twips at)
+{
+    auto* g = place(new QTableView(m_parent), name, at);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->verticalHeader()->setDefaultSectionSize(tw(285));
+    return g;
+}
+
+FolderList* Builder::folderList(const QString& name, Twips at, const Handler& onChange)
+{
+    auto* l = place(new FolderList(m_parent), name, at);
+    if (onChange)
+        QObject::connect(l, &FolderList::changed, l, onChange.bind(m_form));
+    return l;
+}
+
+FileList* Builder::fileList(const QString& name, const QString& pattern, Twips at, const Handler& onClick,
+                            const Handler& onDblClick)
+{
+    auto* l = place(new FileList(pattern, m_parent), name, at);
+    if (onClick)
+        QObject::connect(l, &QListWidget::currentRowChanged, l, [run = onClick.bind(m_form)](int) { run(); });
+    if (onDblClick)
+        QObject::connect(l, &QListWidget::itemDoubleClicked, l, [run = onDblClick.bind(m_form)] { run(); });
+    return l;
+}
+
+FormTimer* Builder::timer(const QString& name, int intervalMs, const Handler& onTick, TimerStart start, TimerShot shot)
+{
+    auto* t = new FormTimer(onTick.bind(m_form), m_root);
+    t->setObjectName(name);
+    t->setInterval(intervalMs);
+    t->setSingleShot(shot == TimerShot::Once);
+    if (start == TimerStart::Running)
+        t->start();
+    return t;
+}

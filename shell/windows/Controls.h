@@ -1,0 +1,139 @@
+#pragma once
+#include <QColor>
+#include <QListWidget>
+#include <QMap>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// The control kinds of the window designs that Qt has no single class for.
+// The Builder (shell/windows/Builder.h) makes them; windows and tests use
+// them through these classes.
+
+// A shape (sha): a filled rectangle, square, circle or oval with no action,
+// such as the round lamps of the logic inputs.
+class Shape final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Rectangle, Square, Oval, Circle, RoundedRectangle };
+    Shape(Kind kind, const QColor& fill, QWidget* parent = nullptr);
+    Kind kind() const { return m_kind; }
+    QColor fillColor() const { return m_fill; }
+    void setFillColor(const QColor& fill);
+    QColor borderColor() const { return m_border; }
+    void setBorderColor(const QColor& border);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    Kind m_kind;
+    QColor m_fill;
+    QColor m_border = Qt::black;
+};
+
+// Spin buttons (u_d) bound to a text box: the arrows (and the Up and Down
+// keys in the box) step the number the box holds, within its range. The box
+// stays the value the window reads; a step sets its text, which runs its
+// change handler. A text that is no number steps from the minimum.
+class UpDown final : public QWidget {
+    Q_OBJECT
+public:
+    UpDown(QLineEdit* buddy, int minimum, int maximum, int step, QWidget* parent = nullptr);
+    QLineEdit* buddy() const { return m_buddy; }
+    int minimum() const { return m_min; }
+    int maximum() const { return m_max; }
+    void stepUp() { stepBy(m_step); }
+    void stepDown() { stepBy(-m_step); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void stepBy(int delta);
+
+    QLineEdit* m_buddy;
+    int m_min, m_max, m_step;
+};
+
+// An image list (imgList): pictures by key, such as "PlayOn" and "PlayOff".
+// show() puts one on a label and names it in the label's "imageKey"
+// property, so a test can tell which picture a button shows.
+class ImageList final : public QObject {
+    Q_OBJECT
+public:
+    explicit ImageList(QObject* parent = nullptr) : QObject(parent) {}
+    void add(const QString& key, const QPixmap& picture) { m_pictures.insert(key, picture); }
+    QPixmap picture(const QString& key) const { return m_pictures.value(key); }
+    QStringList keys() const { return m_pictures.keys(); }
+    void show(QLabel* target, const QString& key) const;
+
+private:
+    QMap<QString, QPixmap> m_pictures;
+};
+
+// A timer (tmr) whose tick a test can run at once (tests/support's
+// fireTimer): tick() does what the timer's timeout does, stopping a one-shot
+// timer first, so no test waits on a clock.
+class FormTimer final : public QTimer {
+    Q_OBJECT
+public:
+    FormTimer(std::function<void()> action, QObject* parent);
+    void tick();
+
+private:
+    std::function<void()> m_action;
+};
+
+// A folder list (Dir...): the open folder, its parents above it and its
+// sub-folders below, as the designs' directory list shows them. Its path is
+// the open folder, not the entry merely highlighted; a double-click or Enter
+// on an entry opens it. Opening a folder emits changed() (the Change event).
+class FolderList final : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FolderList(QWidget* parent = nullptr);
+    QString path() const { return m_path; }
+    // Opens the folder (refreshing the list when it is the same one); false
+    // when it is no folder, which leaves the list as it was.
+    bool setPath(const QString& folder);
+    // The folder of the highlighted entry.
+    QString highlightedPath() const;
+
+signals:
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void openEntry(QListWidgetItem* item);
+
+    QString m_path;
+};
+
+// A file list (fil...): the files of one folder matching its patterns
+// ("*.mp3", or several joined by ";") without regard to letter case, sorted
+// by name, at most one selected.
+class FileList final : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileList(const QString& pattern, QWidget* parent = nullptr);
+    QString path() const { return m_path; }
+    QString pattern() const { return m_pattern; }
+    void setPath(const QString& folder);
+    void setPattern(const QString& pattern);
+    // Lists the folder again.
+    void refresh();
+    // The selected entry's file name; "" when none.
+    QString selectedFile() const;
+
+private:
+    QString m_path;
+    QString m_pattern;
+};
