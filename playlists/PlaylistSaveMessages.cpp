@@ -37,10 +37,7 @@ QString problemText(GatherProblem::Kind kind)
 
 PlaylistSaveMessage playlistSaveFailureMessage(const PlaylistSaveResult& result)
 {
-    const OpResult& r = result.result;
-    return {LeggiStringaLingua(QStringLiteral("0050080")),
-            stepText(result.failedStep) + QStringLiteral("\nN°:") + QString::number(r.errorNumber) +
-                QLatin1Char('\n') + r.message,
+    return {LeggiStringaLingua(QStringLiteral("0050080")), messageWithErrorNumber(stepText(result.failedStep), result.result),
             true};
 }
 

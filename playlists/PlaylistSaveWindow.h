@@ -1,0 +1,25 @@
+#pragma once
+#include "playlists/PlaylistRows.h"
+
+#include <QString>
+
+class Form;
+class ProjectDatabase;
+
+// The playlist editor's Save and Report, wired to the progress window, the
+// copy question and the messages; the work itself is playlists/PlaylistSave.
+
+// Runs the save of the playlists open in `db` (the editor's working copy).
+// `editor` takes no input while it runs, and salvataggioPlaylistInCorso()
+// tells its query-unload to keep the window. A click that arrives meanwhile
+// starts no second save. After a failure the user is told what failed and
+// the editor stays as it was, `db` open again; after a success the user is
+// told what was left undone, if anything. True when the playlists were
+// saved: the caller unloads the editor.
+bool eseguiSalvataggioPlaylist(Form& editor, ProjectDatabase& db, const QString& projectFolder,
+                               const PlaylistExportKind& kind);
+bool salvataggioPlaylistInCorso();
+
+// Writes Playlist.htm from the working copy and opens it with the desktop's
+// program for web pages; tells the user when it could not be written.
+void mostraReportPlaylist(ProjectDatabase& db, const QString& projectFolder, const PlaylistExportKind& kind);
