@@ -1,24 +1,25 @@
 #include "projects/ProjectCreation.h"
 #include "projects/ConfigCfg.h"
 #include "projects/DatabaseLayout.h"
+#include "projects/ProjectNameRules.h"
 #include "shell/FileLookup.h"
 #include "shell/Ini.h"
 #include "shell/PathFunctions.h"
-#include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/SafeWrite.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 #include <cerrno>
 
 namespace {
 
-QString nelProgramma(const QString& rel) { return resolveNoCase(AggiungiBackslash(programFolder()) + rel); }
+QString inProgramFolder(const QString& programFolder, const QString& rel)
+{
+    return resolveNoCase(AggiungiBackslash(programFolder) + rel);
+}
 
-OpResult copiaFile(const QString& from, const QString& to)
+OpResult copyFile(const QString& from, const QString& to)
 {
     QByteArray bytes;
     if (!QFileInfo(from).isFile())
@@ -28,13 +29,36 @@ OpResult copiaFile(const QString& from, const QString& to)
     return writeFileSafely(to, bytes);
 }
 
-// Removes exactly what the creation made; the folder goes only when empty.
-void rimuoviProgettoIncompleto(const QString& folder, const QStringList& files)
+// Name and folder: the checks in the order the wizard makes them, then the folder.
+ProjectCreation makeFolder(const QString& projectsDir, const QString& name)
 {
-    for (const QString& f : files)
-        QFile::remove(AggiungiBackslash(folder) + f);
-    QDir().rmdir(folder);
+    using Step = ProjectCreation::Step;
+    ProjectCreation c;
+    switch (verificaNomeProgetto(name, projectsDir)) {
+    case VerificaNome::CarattereVietato: c.failedAt = Step::ForbiddenCharacter; return c;
+    case VerificaNome::Vuoto: c.failedAt = Step::EmptyName; return c;
+    case VerificaNome::CartellaEsistente:
+        c.folder = percorsoNuovoProgetto(projectsDir, name);
+        c.failedAt = Step::FolderExists;
+        return c;
+    case VerificaNome::Valido: break;
+    }
+    c.folder = percorsoNuovoProgetto(projectsDir, name);
+    // No projects folder means no place for a project: never the root folder.
+    if (projectsDir.trimmed().isEmpty()) {
+        c.failedAt = Step::Folder;
+        c.result = OpResult::failed(systemErrorText(ENOENT), ENOENT);
+        return c;
+    }
+    if (const OpResult made = creaCartellaProgetto(c.folder); !made) {
+        c.failedAt = Step::Folder;
+        c.result = made;
+    }
+    return c;
 }
+
+// Everything in the new folder was made by this creation: it all goes.
+void discard(const QString& folder) { QDir(folder).removeRecursively(); }
 
 } // namespace
 
@@ -47,38 +71,72 @@ QString nomeDatabaseNuovoProgetto(int16_t playerMode)
     }
 }
 
-QString percorsoModelloConfig(int16_t playerMode)
+QString percorsoModelloConfig(const QString& programFolder, int16_t playerMode)
 {
-    return nelProgramma(QStringLiteral("Defaults") + kSep + QLatin1Char('4') + QString::number(playerMode) +
-                        QStringLiteral("Config.txt"));
+    return inProgramFolder(programFolder, QStringLiteral("Defaults") + kSep + QLatin1Char('4') +
+                                              QString::number(playerMode) + QStringLiteral("Config.txt"));
 }
 
-EsitoCreazione riempiNuovoProgetto()
+OpResult fillNewProject(const QString& folder, const QString& name, const NewProjectKind& kind,
+                        const QString& programFolder, ProjectCreation::Step* failedAt)
 {
-    ProgramState::Project& s = state().project;
-    const QString folder = AggiungiBackslash(s.PercorsoProgetto);
-    QStringList made;
-    const auto fallisce = [&](EsitoCreazione::Passo passo, const OpResult& r) {
-        rimuoviProgettoIncompleto(s.PercorsoProgetto, made);
-        return EsitoCreazione{passo, r};
+    using Step = ProjectCreation::Step;
+    const auto fails = [failedAt](Step step, const OpResult& r) {
+        if (failedAt)
+            *failedAt = step;
+        return r;
     };
+    if (folder.trimmed().isEmpty())
+        return fails(Step::ConfigCfg, OpResult::failed(systemErrorText(ENOENT), ENOENT));
+    const QString into = AggiungiBackslash(folder);
 
-    s.Analyzer = 0;
-    if (const OpResult r = AggiornaFile_ConfigCFG(); !r)
-        return fallisce(EsitoCreazione::Passo::ConfigCfg, r);
-    made << QStringLiteral("Config.cfg");
+    ProgramState::Project identity;
+    identity.ProjectName = name;
+    identity.PlayerName = kind.playerName;
+    identity.PlayerType = kind.playerType;
+    identity.PlayerConfig = 0;
+    identity.PlayerConfigDesc = kind.playerConfigDesc;
+    identity.PlayerMode = kind.playerMode;
+    identity.Analyzer = 0;
+    if (const OpResult r = writeFileSafely(into + QStringLiteral("Config.cfg"), testoConfigCfg(identity, QString())); !r)
+        return fails(Step::ConfigCfg, r);
 
     // The report copies the picture again when it is missing, so a failure here is no loss.
-    const QString picture = s.PlayerName + QStringLiteral(".gif");
-    if (copiaFile(nelProgramma(QStringLiteral("Pictures") + kSep + picture), folder + picture))
-        made << picture;
+    const QString picture = kind.playerName + QStringLiteral(".gif");
+    copyFile(inProgramFolder(programFolder, QStringLiteral("Pictures") + kSep + picture), into + picture);
 
-    if (const OpResult r = copiaFile(percorsoModelloConfig(s.PlayerMode), folder + QStringLiteral("Config.txt")); !r)
-        return fallisce(EsitoCreazione::Passo::ConfigTxt, r);
-    made << QStringLiteral("Config.txt");
+    if (const OpResult r = copyFile(percorsoModelloConfig(programFolder, kind.playerMode), into + QStringLiteral("Config.txt")); !r)
+        return fails(Step::ConfigTxt, r);
+    if (const OpResult r = copyFile(inProgramFolder(programFolder, kSourceDatabase),
+                                    into + nomeDatabaseNuovoProgetto(kind.playerMode));
+        !r)
+        return fails(Step::Database, r);
+    if (failedAt)
+        *failedAt = Step::Done;
+    return OpResult::ok();
+}
 
-    const QString database = nomeDatabaseNuovoProgetto(s.PlayerMode);
-    if (const OpResult r = copiaFile(nelProgramma(kSourceDatabase), folder + database); !r)
-        return fallisce(EsitoCreazione::Passo::Database, r);
-    return {};
+ProjectCreation createProject(const QString& projectsDir, const QString& name, const NewProjectKind& kind,
+                              const QString& programFolder)
+{
+    ProjectCreation c = makeFolder(projectsDir, name);
+    if (!c.ok())
+        return c;
+    c.result = fillNewProject(c.folder, name, kind, programFolder, &c.failedAt);
+    if (!c.ok())
+        discard(c.folder);
+    return c;
+}
+
+ProjectCreation createProject(const QString& projectsDir, const QString& name, const ProjectFill& fill)
+{
+    ProjectCreation c = makeFolder(projectsDir, name);
+    if (!c.ok())
+        return c;
+    c.result = fill ? fill(c.folder) : OpResult::ok();
+    if (!c.result.isOk()) {
+        c.failedAt = ProjectCreation::Step::Fill;
+        discard(c.folder);
+    }
+    return c;
 }

@@ -3,29 +3,64 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
-// Filling a new project folder from the program folder's templates: the
-// identity file, the player picture, the parameter template of the player
-// mode and the one database the mode needs.
+// Making a new project: the name is checked against the projects folder, the
+// folder is made, then filled. The wizard fills it from the program folder's
+// templates; the card import fills it with the card's files through the
+// generic form. Nothing here reads or writes the program state: the caller
+// passes what the project is and takes over the result.
+
+// What a new project from the templates is (the wizard makes player type 4, "Tirk").
+struct NewProjectKind {
+    int16_t playerMode = 1;   // 1 inputs, 2 daily schedule, 5, 6, 7 playlist kinds
+    QString playerConfigDesc; // "Tirk (" & the kind's caption & ")"
+    QString playerName = QStringLiteral("Tirk");
+    int16_t playerType = 4;
+};
+
+struct ProjectCreation {
+    enum class Step {
+        Done,
+        ForbiddenCharacter, // refused before anything was touched (no message: the note lists them)
+        EmptyName,
+        FolderExists,       // `folder` is the existing folder, left as it was
+        Folder,             // the folder could not be made (a name the card cannot hold, no rights...)
+        ConfigCfg,          // the steps of the fill from the templates
+        ConfigTxt,
+        Database,
+        Fill,               // the generic fill failed or was cancelled
+    };
+    Step failedAt = Step::Done;
+    OpResult result;  // the failure's errno and description (or cancelled)
+    QString folder;   // the project folder, from the folder test on: projects folder & name
+    bool ok() const { return failedAt == Step::Done; }
+};
 
 // The database a new project of this player mode gets: inputcfg.mdb (1),
 // scheduler.mdb (2), playlist.mdb (any other mode).
 QString nomeDatabaseNuovoProgetto(int16_t playerMode);
 // "Defaults/4<mode>Config.txt" in the program folder.
-QString percorsoModelloConfig(int16_t playerMode);
+QString percorsoModelloConfig(const QString& programFolder, int16_t playerMode);
 
-struct EsitoCreazione {
-    enum class Passo { Completato, ConfigCfg, ConfigTxt, Database };
-    Passo fallito = Passo::Completato;
-    OpResult dettaglio; // the failure's errno and description
-    bool ok() const { return fallito == Passo::Completato; }
-};
+// Name -> folder -> fill from the templates: Config.cfg (ProjectName = the
+// name, PlayerConfig 0, Analyzer 0), the player picture PlayerName.gif (a
+// failed copy is ignored), Config.txt from the mode's template and the mode's
+// database copied from source.mdb. A failure after the folder was made
+// removes the folder with everything in it (all of it made here), so the
+// name stays free for another try.
+ProjectCreation createProject(const QString& projectsDir, const QString& name, const NewProjectKind& kind,
+                              const QString& programFolder);
 
-// Fills the folder PercorsoProgetto, which the caller has just created, for
-// the project in the program state (PlayerName, PlayerMode...): Analyzer := 0,
-// Config.cfg, the picture PlayerName.gif (its failure is ignored), Config.txt
-// from the mode's template, then the database copied from source.mdb. Every
-// file is written through a temporary file and a rename. When a step fails,
-// the files made so far and the folder are removed again, so the name stays
-// free for another try.
-EsitoCreazione riempiNuovoProgetto();
+// Name -> folder -> `fill`, for a project filled some other way (the card
+// import copies the card's files; its fill may be long, report progress and
+// come back cancelled). A fill that does not succeed is Step::Fill with its
+// result, and the new folder goes again with everything in it.
+using ProjectFill = std::function<OpResult(const QString& folder)>;
+ProjectCreation createProject(const QString& projectsDir, const QString& name, const ProjectFill& fill);
+
+// The fill from the templates alone, into an existing folder: what
+// createProject does after making the folder. `failedAt` (optional) receives
+// the step that failed. Files made before a failure stay; the caller decides.
+OpResult fillNewProject(const QString& folder, const QString& name, const NewProjectKind& kind,
+                        const QString& programFolder, ProjectCreation::Step* failedAt = nullptr);

@@ -4,6 +4,7 @@
 #include "projects/ProjectNameRules.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
+#include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Builder.h"
 
@@ -110,7 +111,6 @@ void frmWizardPanel1::picGoOn_Click()
     AggiornaPlayerMode();
     Clessidra clessidra;
     ProgramState::Project& s = state().project;
-    const QString projectsDir = state().settings.ProjectsDir;
 
     QString desc = QStringLiteral("Tirk (");
     if (s.PlayerMode == 1)
@@ -124,55 +124,51 @@ void frmWizardPanel1::picGoOn_Click()
 
     auto* box = control<QLineEdit>(QStringLiteral("txtNomeProgetto"));
     const QString name = box->text();
-    const VerificaNome check = verificaNomeProgetto(name, projectsDir);
-    if (check == VerificaNome::CarattereVietato)
-        return; // the note beside the box lists the characters
-    if (check == VerificaNome::Vuoto) {
-        clessidra.rilascia();
-        platform().messageBox(LeggiStringaLingua(QStringLiteral("0030001")), LeggiStringaLingua(QStringLiteral("9011010")),
-                              Platform::Icon::Information);
-        box->setFocus();
-        return;
+    const ProjectCreation made =
+        createProject(state().settings.ProjectsDir, name, {s.PlayerMode, s.PlayerConfigDesc, s.PlayerName, s.PlayerType},
+                      programFolder());
+    using Step = ProjectCreation::Step;
+    if (!made.folder.isEmpty()) {
+        // From the folder test on the state names the project, refused or made.
+        s.ProjectName = name;
+        s.PercorsoProgetto = made.folder;
     }
-    s.ProjectName = name;
-    s.PercorsoProgetto = percorsoNuovoProgetto(projectsDir, name);
-    if (check == VerificaNome::CartellaEsistente) {
+    const auto tell = [&clessidra](const char* text, const char* title, Platform::Icon icon, const QString& more = {}) {
         clessidra.rilascia();
-        platform().messageBox(LeggiStringaLingua(QStringLiteral("0030010")), LeggiStringaLingua(QStringLiteral("0030007")),
-                              Platform::Icon::Information);
-        return;
-    }
-    if (const OpResult made = creaCartellaProgetto(s.PercorsoProgetto); !made) {
-        clessidra.rilascia();
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(QStringLiteral("0030005")), made),
-                              LeggiStringaLingua(QStringLiteral("0030006")), Platform::Icon::Exclamation);
-        return;
-    }
-
-    const EsitoCreazione filled = riempiNuovoProgetto();
-    switch (filled.fallito) {
-    case EsitoCreazione::Passo::Completato:
+        platform().messageBox(LeggiStringaLingua(QLatin1String(text)) + more, LeggiStringaLingua(QLatin1String(title)), icon);
+    };
+    switch (made.failedAt) {
+    case Step::Done:
+        s.PlayerConfig = 0;
+        s.Analyzer = 0;
         impostaFunzionePlayerConfig(kProgettoNuovo);
         m_versoPlayerConfig = true;
         frmDaMostrare = nullptr;
         unload();
         return;
-    case EsitoCreazione::Passo::ConfigCfg:
+    case Step::ForbiddenCharacter:
+        return; // the note beside the box lists the characters
+    case Step::EmptyName:
+        tell("0030001", "9011010", Platform::Icon::Information);
+        box->setFocus();
+        return;
+    case Step::FolderExists:
+        tell("0030010", "0030007", Platform::Icon::Information);
+        return;
+    case Step::Folder:
+    case Step::ConfigCfg:
+    case Step::Fill:
         // A disk fault rather than a damaged installation: the folder is gone
         // again and the wizard stays for another try.
         clessidra.rilascia();
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(QStringLiteral("0030005")), filled.dettaglio),
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(QStringLiteral("0030005")), made.result),
                               LeggiStringaLingua(QStringLiteral("0030006")), Platform::Icon::Exclamation);
         return;
-    case EsitoCreazione::Passo::ConfigTxt:
-    case EsitoCreazione::Passo::Database:
-        clessidra.rilascia();
-        platform().messageBox(LeggiStringaLingua(filled.fallito == EsitoCreazione::Passo::ConfigTxt
-                                                     ? QStringLiteral("0010003")
-                                                     : QStringLiteral("0010006")) +
-                                  QLatin1Char('\n') + LeggiStringaLingua(QStringLiteral("0010004")) + QLatin1Char('\n') +
-                                  LeggiStringaLingua(QStringLiteral("0010005")),
-                              LeggiStringaLingua(QStringLiteral("0010003")), Platform::Icon::Exclamation);
+    case Step::ConfigTxt:
+    case Step::Database:
+        tell(made.failedAt == Step::ConfigTxt ? "0010003" : "0010006", "0010003", Platform::Icon::Exclamation,
+             QLatin1Char('\n') + LeggiStringaLingua(QStringLiteral("0010004")) + QLatin1Char('\n') +
+                 LeggiStringaLingua(QStringLiteral("0010005")));
         platform().endProgram(1);
     }
 }

@@ -2,6 +2,7 @@
 #include "playerconfig/ProjectSave.h"
 #include "projects/ConfigCfg.h"
 #include "projects/ProjectCreation.h"
+#include "shell/ProgramFolder.h"
 #include "shell/FileCopy.h"
 #include "shell/Ini.h"
 #include "shell/ProgramState.h"
@@ -34,7 +35,9 @@ protected:
         s.project.PlayerConfigDesc = QStringLiteral("Tirk (Inputs)");
         s.project.PlayerMode = 1;
         ASSERT_TRUE(QDir().mkpath(s.project.PercorsoProgetto));
-        ASSERT_TRUE(riempiNuovoProgetto().ok());
+        ASSERT_TRUE(fillNewProject(s.project.PercorsoProgetto, s.project.ProjectName,
+                                   {s.project.PlayerMode, s.project.PlayerConfigDesc}, programFolder())
+                        .isOk());
 
         writeFile(QStringLiteral("Music/A/song.mp3"), "song A");
         writeFile(QStringLiteral("Music/A/other.mp3"), "other A");
