@@ -109,7 +109,9 @@ QStringList elencoProgetti(const QString& projectsDir)
     const QDir dir(resolveNoCase(AggiungiBackslash(projectsDir)));
     if (projectsDir.trimmed().isEmpty() || !dir.exists())
         return out;
-    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    // Names beginning with "." are projects too: the wizard accepts them.
+    for (const QString& sub :
+         dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         const QString folder = dir.filePath(sub);
         if (haFile(folder, QStringLiteral("config.txt")) && haFile(folder, QStringLiteral("config.cfg")))
             out << sub;

@@ -81,7 +81,16 @@ OpResult ScriviIni(const QString& file, const QString& section, const QString& k
                       QStringLiteral(" : Errore lettura parametri - errore:file inesistente"));
         return OpResult::failed(systemErrorText(ENOENT), ENOENT);
     }
+    // A line break inside a name or value would write lines nobody asked for.
+    for (const QString& part : {section, key, value})
+        if (part.contains(QLatin1Char('\r')) || part.contains(QLatin1Char('\n')))
+            return OpResult::failed(systemErrorText(EINVAL), EINVAL);
     IniDocument doc = IniDocument::fromBytes(bytes);
+    // A character the file's encoding has no byte for is never turned into
+    // "?": the file is rewritten in UTF-8, which holds it (and which every
+    // reader of ours accepts).
+    if (!doc.canHold(section) || !doc.canHold(key) || !doc.canHold(value))
+        doc.convertToUtf8();
     doc.setValue(section, key, value);
     return writeFileSafely(path, doc.toBytes());
 }

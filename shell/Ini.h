@@ -13,7 +13,10 @@ QString LeggiIni(const QString& file, const QString& section, const QString& key
 
 // Writes key=value into the section of an existing file (the key replaced in
 // place, a new key appended to its section, a missing section appended).
-// Never creates a file. Tells the caller whether the write happened.
+// Never creates a file. Tells the caller whether the write happened. A name or
+// value holding CR or LF is refused (EINVAL) and the file left as it was; a
+// Windows-1252 file that cannot hold a character of the new line is
+// rewritten in UTF-8 rather than given a "?".
 OpResult ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // Reads a file's bytes; false when it cannot be read.

@@ -147,6 +147,19 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     m_lines.insert(lastContent + 1, {encodeLine(newText), newText});
 }
 
+void IniDocument::convertToUtf8()
+{
+    if (m_encoding != TextEncoding::Windows1252)
+        return;
+    for (Line& l : m_lines) {
+        qsizetype t = l.raw.size();
+        while (t > 0 && (l.raw[t - 1] == '\n' || l.raw[t - 1] == '\r'))
+            --t;
+        l.raw = l.text.toUtf8() + l.raw.mid(t);
+    }
+    m_encoding = TextEncoding::Utf8;
+}
+
 QByteArray IniDocument::toBytes() const
 {
     QByteArray out = m_bom;

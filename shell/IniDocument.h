@@ -24,6 +24,11 @@ public:
 
     QByteArray toBytes() const;
     TextEncoding encoding() const { return m_encoding; }
+    // Whether a line holding `text` can be written in the file's encoding.
+    bool canHold(const QString& text) const { return canEncode(text, m_encoding); }
+    // Rewrites every line in UTF-8, each keeping its own line end: for a
+    // Windows-1252 file that must take a character it has no byte for.
+    void convertToUtf8();
 
 private:
     struct Line {

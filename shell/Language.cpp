@@ -7,19 +7,42 @@
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 
-#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr int kMaxLanguageText = 253;
 
-// Language files are read on every lookup; the parsed file is kept while its
-// size and time stamp stay the same, so a window's many lookups stay cheap.
+// Language files are read on every lookup; the parsed file is kept while the
+// file stays the same one: same device and inode (a file replaced by a rename
+// is another), same size and same modification time to the nanosecond, so an
+// edit within the same second, or one that keeps the size, is still seen.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    bool operator==(const FileIdentity& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
 struct CachedDoc {
     QString path;
-    qint64 size = -1;
-    QDateTime modified;
+    FileIdentity identity;
     IniDocument doc;
 };
 
@@ -27,14 +50,14 @@ const IniDocument* languageDocument(const QString& file)
 {
     static CachedDoc cache;
     const QString path = resolveNoCase(file);
-    const QFileInfo info(path);
-    if (!info.isFile())
+    const std::optional<FileIdentity> now = identityOf(path);
+    if (!now)
         return nullptr;
-    if (cache.path != path || cache.size != info.size() || cache.modified != info.lastModified()) {
+    if (cache.path != path || !(cache.identity == *now)) {
         QByteArray bytes;
         if (!readWholeFile(path, &bytes))
             return nullptr;
-        cache = {path, info.size(), info.lastModified(), IniDocument::fromBytes(bytes)};
+        cache = {path, *now, IniDocument::fromBytes(bytes)};
     }
     return &cache.doc;
 }

@@ -1,5 +1,6 @@
 #include "shell/Settings.h"
 #include "shell/Ini.h"
+#include "shell/Language.h"
 #include "shell/Log.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
@@ -16,10 +17,18 @@ void CaricaImpostazioni()
     s.ProjectsDir = LeggiIni(ini, QStringLiteral("Path"), QStringLiteral("ProjectsDir"), QString());
     if (s.ProjectsDir.isEmpty()) {
         const QString folder = AggiungiBackslash(programFolder()) + QStringLiteral("Projects");
-        ScriviIni(ini, QStringLiteral("Path"), QStringLiteral("ProjectsDir"), folder);
+        const OpResult written = ScriviIni(ini, QStringLiteral("Path"), QStringLiteral("ProjectsDir"), folder);
         QDir().mkdir(folder);
         letEventsRun();
         s.ProjectsDir = LeggiIni(ini, QStringLiteral("Path"), QStringLiteral("ProjectsDir"), QString());
+        // Never an empty projects folder (projects would be made at the root):
+        // the default serves this run, and the user hears it was not stored.
+        if (s.ProjectsDir.isEmpty()) {
+            s.ProjectsDir = folder;
+            const QString text = T(9, 20) + QLatin1Char('\n') + folder;
+            platform().messageBox(written ? text : messageWithErrorNumber(text, written), T(9, 11),
+                                  Platform::Icon::Exclamation);
+        }
     }
     const QString ext = LeggiIni(ini, QStringLiteral("Config"), QStringLiteral("UseExternalPlayer"), QString());
     if (!ext.isEmpty()) {

@@ -45,6 +45,19 @@ bool isValidUtf8(const QByteArray& bytes)
     return true;
 }
 
+// The Windows-1252 byte of a character; 0 when it has none. The five
+// unassigned bytes read as the control characters of the same number, and
+// write back as them.
+char cp1252Byte(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<char>(u);
+    for (std::size_t i = 0; i < kCp1252High.size(); ++i)
+        if ((kCp1252High[i] == u && u != 0) || (kCp1252High[i] == 0 && u == 0x80 + i))
+            return static_cast<char>(0x80 + i);
+    return 0;
+}
+
 } // namespace
 
 TextEncoding detectEncoding(const QByteArray& bytes)
@@ -70,6 +83,16 @@ QString decodeText(const QByteArray& bytes, TextEncoding enc)
     return out;
 }
 
+bool canEncode(const QString& text, TextEncoding enc)
+{
+    if (enc != TextEncoding::Windows1252)
+        return true;
+    for (const QChar ch : text)
+        if (ch.unicode() != 0 && cp1252Byte(ch.unicode()) == 0)
+            return false;
+    return true;
+}
+
 QByteArray encodeText(const QString& text, TextEncoding enc)
 {
     if (enc != TextEncoding::Windows1252)
@@ -77,16 +100,8 @@ QByteArray encodeText(const QString& text, TextEncoding enc)
     QByteArray out;
     out.reserve(text.size());
     for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        char mapped = '?';
-        for (std::size_t i = 0; i < kCp1252High.size(); ++i)
-            if (kCp1252High[i] == u && u != 0)
-                mapped = static_cast<char>(0x80 + i);
-        out.append(mapped);
+        const char mapped = ch.unicode() == 0 ? '\0' : cp1252Byte(ch.unicode());
+        out.append(ch.unicode() != 0 && mapped == 0 ? '?' : mapped);
     }
     return out;
 }

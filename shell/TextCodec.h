@@ -10,7 +10,9 @@ enum class TextEncoding { Utf8, Utf8Bom, Windows1252 };
 TextEncoding detectEncoding(const QByteArray& bytes);
 // Decodes bytes (without BOM) in the given encoding.
 QString decodeText(const QByteArray& bytes, TextEncoding enc);
-// Encodes text; characters Windows-1252 cannot hold become "?".
+// Whether every character of `text` has a byte in the encoding (UTF-8 holds all).
+bool canEncode(const QString& text, TextEncoding enc);
+// Encodes text; characters Windows-1252 cannot hold become "?" (test canEncode first).
 QByteArray encodeText(const QString& text, TextEncoding enc);
 // Decodes a whole file's bytes, skipping a BOM.
 QString decodeFile(const QByteArray& bytes);

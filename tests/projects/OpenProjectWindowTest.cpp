@@ -49,12 +49,14 @@ protected:
 
 TEST_F(OpenProjectWindowTest, TheMenuOpensItWithTheProjectsSortedByName)
 {
+    // A name the wizard accepts, though the desktop hides such folders.
+    makeProject(QStringLiteral(".Archive"), {{QStringLiteral("Config.txt"), kTxt}, {QStringLiteral("Config.cfg"), kSchedule}});
     openFromMenu();
     EXPECT_TRUE(window().isVisible());
     EXPECT_FALSE(frmMain::instance().isLoaded());
     EXPECT_EQ(window().widget()->windowTitle(), QStringLiteral("Open project"));
     EXPECT_EQ(window().control<QLabel>(QStringLiteral("lblPrjInDefaultDir"))->text(), QStringLiteral("Projects in default dir"));
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral(".Archive"), QStringLiteral("alpha"), QStringLiteral("Beta")}));
     EXPECT_EQ(list()->currentRow(), 0);
     EXPECT_FALSE(window().control<QWidget>(QStringLiteral("picLoadFlash"))->isVisible());
     EXPECT_EQ(m_fake->busyDepth, 0);
@@ -123,6 +125,7 @@ TEST_F(OpenProjectWindowTest, BrowseOpensAnyFolderAndIgnoresACancel)
     click(window(), "picLoad");
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(m_fake->folderTitles, QStringList{QStringLiteral("Config")});
+    EXPECT_EQ(m_fake->folderStarts, QStringList{state().settings.ProjectsDir}); // not the working folder
 
     m_fake->folderAnswers.enqueue(path(QStringLiteral("Elsewhere/NotAProject")));
     click(window(), "lblCaricaDaDisco");

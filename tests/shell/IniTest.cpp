@@ -74,12 +74,29 @@ TEST_F(IniTest, WritesKeysInPlaceInTheirSectionOrInANewSection)
         {"no final line end", "[Config]\r\nA=1", "Config", "B", "2", "[Config]\r\nA=1\r\nB=2\r\n"},
         {"windows-1252 stays windows-1252", "[Config]\r\nN=\xE8\r\n", "Config", "M", "\xC3\xA0",
          "[Config]\r\nN=\xE8\r\nM=\xE0\r\n"},
+        {"windows-1252 short of a character becomes UTF-8, never '?'", "[Config]\r\nN=\xE8 \x80 \x81\nX=1\r\n",
+         "Path", "ProjectsDir", "/home/\xCE\xA9",
+         "[Config]\r\nN=\xC3\xA8 \xE2\x82\xAC \xC2\x81\nX=1\r\n[Path]\r\nProjectsDir=/home/\xCE\xA9\r\n"},
     };
     for (const WriteCase& c : cases) {
         writeFile(QStringLiteral("test.ini"), c.before);
         EXPECT_TRUE(ScriviIni(ini(), QLatin1String(c.section), QLatin1String(c.key), QString::fromUtf8(c.value)).isOk())
             << c.name;
         EXPECT_EQ(readFile(QStringLiteral("test.ini")), c.after) << c.name;
+    }
+}
+
+TEST_F(IniTest, ALineBreakInANameOrValueIsRefusedAndTheFileStays)
+{
+    const QByteArray before = "[Config]\r\nA=1\r\n";
+    const char* const parts[][3] = {{"Config", "A", "1\r\n[Path]"}, {"Config", "A", "x\ny"}, {"Config", "B\rC", "1"},
+                                    {"Con\nfig", "A", "1"}};
+    for (const auto& p : parts) {
+        writeFile(QStringLiteral("test.ini"), before);
+        const OpResult r = ScriviIni(ini(), QLatin1String(p[0]), QLatin1String(p[1]), QLatin1String(p[2]));
+        EXPECT_TRUE(r.isFailed()) << p[0] << "/" << p[1] << "/" << p[2];
+        EXPECT_EQ(r.errorNumber, EINVAL);
+        EXPECT_EQ(readFile(QStringLiteral("test.ini")), before);
     }
 }
 

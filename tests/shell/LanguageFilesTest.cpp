@@ -35,7 +35,7 @@ QSet<QString> keysUsedByCode()
     const QRegularExpression literal(QStringLiteral(R"re("(\d{7})")re"));
     const QRegularExpression reader(QStringLiteral(R"re(LeggiStringaLingua\(\s*(?:QStringLiteral\(\s*)?"(\d+)")re"));
     const QRegularExpression tcall(QStringLiteral(R"re(\bT\(\s*(\d{1,3})\s*,\s*(\d{1,4})\s*\))re"));
-    for (const char* folder : {"shell", "projects", "playerconfig", "playlists", "schedules"}) {
+    for (const char* folder : {"app", "shell", "projects", "playerconfig", "playlists", "schedules"}) {
         QDirIterator it(kSource + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {

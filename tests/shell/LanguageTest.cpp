@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,6 +80,34 @@ TEST_F(LanguageTest, TextsAreCutAt253CharactersAndMissingOnesAreEmpty)
               QStringLiteral("d"));
     EXPECT_FALSE(QFile::exists(state().settings.FileLingua)); // never created
     EXPECT_TRUE(m_fake->messages.isEmpty());
+}
+
+// Edits that keep the size and land within the same second (or the same
+// nanosecond, as a file replaced by a rename can) are seen all the same.
+TEST_F(LanguageTest, EveryChangeOfTheLanguageFileIsSeen)
+{
+    const QString lan = path(QStringLiteral("Language/English.lan"));
+    state().settings.FileLingua = lan;
+    const auto stamp = [&lan](const timespec& when) {
+        const timespec times[2] = {when, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lan).constData(), times, 0), 0);
+    };
+    const timespec first{1700000000, 100};
+    writeFile(QStringLiteral("Language/English.lan"), "[Strings]\r\n0020000=AAAA\r\n");
+    stamp(first);
+    ASSERT_EQ(T(2, 0), QStringLiteral("AAAA"));
+
+    // Same size, the time moved by a nanosecond only.
+    writeFile(QStringLiteral("Language/English.lan"), "[Strings]\r\n0020000=BBBB\r\n");
+    stamp({first.tv_sec, first.tv_nsec + 1});
+    EXPECT_EQ(T(2, 0), QStringLiteral("BBBB"));
+
+    // Same size and the very same time, but another file put in its place.
+    writeFile(QStringLiteral("Language/new.lan"), "[Strings]\r\n0020000=CCCC\r\n");
+    ASSERT_TRUE(QFile::remove(lan));
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("Language/new.lan")), lan));
+    stamp({first.tv_sec, first.tv_nsec + 1});
+    EXPECT_EQ(T(2, 0), QStringLiteral("CCCC"));
 }
 
 TEST_F(LanguageTest, HelpOpensTheNamedDocumentOrTheHelpFolder)
