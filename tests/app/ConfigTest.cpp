@@ -177,15 +177,40 @@ TEST_F(ConfigTest, FolderBoxTakesNoTypingButOpensThePicker)
 {
     open();
     auto* box = ctl<QLineEdit>("txtProjectDir");
-    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QCoreApplication::sendEvent(box, &letter);
-    EXPECT_EQ(m_fake->folderTitles.size(), 1);
+    // Keys that move on or only modify the next key leave the box alone.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        bool opensPicker;
+    } keys[] = {
+        {Qt::Key_Shift, Qt::ShiftModifier, "", false},      {Qt::Key_Control, Qt::ControlModifier, "", false},
+        {Qt::Key_Alt, Qt::AltModifier, "", false},          {Qt::Key_Meta, Qt::MetaModifier, "", false},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "", false},    {Qt::Key_Tab, Qt::NoModifier, "", false},
+        {Qt::Key_A, Qt::NoModifier, "a", true},             {Qt::Key_Delete, Qt::NoModifier, "", true},
+        {Qt::Key_V, Qt::ControlModifier, "", true},
+    };
+    for (const auto& k : keys) {
+        const qsizetype before = m_fake->folderTitles.size();
+        pressKey(box, k.key, k.modifiers, QLatin1String(k.text));
+        EXPECT_EQ(m_fake->folderTitles.size() - before, k.opensPicker ? 1 : 0) << k.key;
+    }
     EXPECT_EQ(box->text(), path(QStringLiteral("Projects")));
+    // The picker starts in the folder the box names.
+    ASSERT_FALSE(m_fake->folderStarts.isEmpty());
+    EXPECT_EQ(m_fake->folderStarts.back(), path(QStringLiteral("Projects")));
     m_fake->folderAnswers.enqueue(path(QStringLiteral("Nowhere")));
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QCoreApplication::sendEvent(box, &del);
+    pressKey(box, Qt::Key_Delete);
     EXPECT_EQ(box->text(), path(QStringLiteral("Projects"))); // a folder that does not exist changes nothing
     EXPECT_FALSE(win().modificato());
+}
+
+TEST_F(ConfigTest, EveryCaptionIsItalianInItalian)
+{
+    state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
+    open();
+    EXPECT_EQ(ctl<QLabel>("lblPlayer")->text(), QStringLiteral("Lettore Mp3"));
+    EXPECT_EQ(ctl<QLabel>("lblMp3_Dir")->text(), QStringLiteral("Cartella dei progetti"));
 }
 
 TEST_F(ConfigTest, LeavingAsksOnlyWithUnsavedChangesAndEveryCloseRestarts)

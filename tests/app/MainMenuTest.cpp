@@ -3,6 +3,8 @@
 #include "app/frmMain.h"
 #include "shell/ProgramState.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WindowHelpers.h"
+#include "shell/windows/Builder.h"
 
 #include <QLabel>
 
@@ -37,6 +39,24 @@ TEST_F(MainMenuTest, ItalianTexts)
     state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
     frmMain::instance().show();
     EXPECT_EQ(label("lblNuovoProgetto")->text(), QStringLiteral("Nuovo progetto"));
+    EXPECT_EQ(label("lblSubtitle")->text(), QStringLiteral("Configurazione del lettore"));
+}
+
+TEST_F(MainMenuTest, WorksFromTheKeyboard)
+{
+    frmMain::instance().show();
+    QWidget* root = frmMain::instance().widget();
+    QStringList stops;
+    QWidget* w = label("lblNuovoProgetto");
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(root) && w != root)
+            stops << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != label("lblNuovoProgetto"));
+    EXPECT_EQ(stops, (QStringList{QStringLiteral("lblNuovoProgetto"), QStringLiteral("lblCaricaDaDisco"),
+                                  QStringLiteral("lblConfigurazione"), QStringLiteral("lblUscita"), QStringLiteral("picHelp")}));
+    pressKey(label("lblCaricaDaDisco"), Qt::Key_Return);
+    EXPECT_FALSE(frmMain::instance().isLoaded()); // the open-project window took its place
 }
 
 TEST_F(MainMenuTest, NewProjectSetsTheTirkPlayerFromPictureOrLabel)
@@ -51,11 +71,23 @@ TEST_F(MainMenuTest, NewProjectSetsTheTirkPlayerFromPictureOrLabel)
     }
 }
 
+class frmHidden final : public Form {
+public:
+    frmHidden() : Form(QStringLiteral("frmHidden")) {}
+
+protected:
+    void buildControls(Builder&) override {}
+};
+
 TEST_F(MainMenuTest, ExitEndsTheProgramEvenWithAHiddenWindowLoaded)
 {
+    frmHidden hidden; // a window left loaded and hidden, as the configuration window can be
+    hidden.load();
     frmMain::instance().show();
     label("lblUscita")->click();
     EXPECT_FALSE(frmMain::instance().isLoaded());
-    EXPECT_GE(m_fake->quitCalls, 1);
+    EXPECT_TRUE(hidden.isLoaded());
+    EXPECT_EQ(m_fake->quitCalls, 1);
+    hidden.unload();
 }
 } // namespace

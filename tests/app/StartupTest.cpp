@@ -7,7 +7,12 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowHelpers.h"
 
+#include "shell/SafeWrite.h"
+
+#include <QApplication>
 #include <QDir>
+#include <cerrno>
+#include <functional>
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
@@ -46,6 +51,78 @@ TEST_F(StartupTest, FirstStartCreatesTheSettingsAndProjectsFolderThenShowsTheMen
     tick();
     EXPECT_FALSE(splash.isLoaded());
     EXPECT_TRUE(frmMain::instance().isVisible());
+}
+
+// Main's steps in their order: the language, the splash shown (and painted
+// by a yield), the debug log, the splash timer, the settings (here the
+// default projects folder is written, with a yield after it), the projects
+// folder in the state. Whatever ran whenever Main let events run, or when the
+// splash appeared, must be a beginning of that list.
+TEST_F(StartupTest, StepsRunInTheirOrder)
+{
+    writeFile(QStringLiteral("TirkSoftware.ini"),
+              "[Config]\r\nEnableDebug=1\r\nLanguageFile=Italiano.lan\r\nUseExternalPlayer=0\r\n");
+    const QString projects = path(QStringLiteral("Projects"));
+    const auto done = [this, &projects] {
+        frmSplash& splash = frmSplash::instance();
+        auto* timer = splash.isLoaded() ? splash.widget()->findChild<QTimer*>(QStringLiteral("tmrChiusura")) : nullptr;
+        return QList<bool>{!state().settings.FileLingua.isEmpty(), splash.isVisible(), state().settings.DebugAbilitato,
+                           timer && timer->isActive(), readFile(QStringLiteral("TirkSoftware.ini")).contains("ProjectsDir="),
+                           state().settings.ProjectsDir == projects && QDir(projects).exists()};
+    };
+    QList<QList<bool>> seen;
+    // At the splash's Show event...
+    class OnShow final : public QObject {
+    public:
+        std::function<void()> record;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("frmSplash"))
+                record();
+            return QObject::eventFilter(watched, event);
+        }
+    } onShow;
+    onShow.record = [&] { seen << done(); };
+    qApp->installEventFilter(&onShow);
+    // ...and at every yield while Main runs.
+    bool running = true;
+    std::function<void()> atYield = [&] {
+        if (!running)
+            return;
+        seen << done();
+        QMetaObject::invokeMethod(qApp, atYield, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(qApp, atYield, Qt::QueuedConnection);
+    Main();
+    running = false;
+    qApp->removeEventFilter(&onShow);
+    seen << done();
+
+    ASSERT_GE(seen.size(), 3);
+    bool paintedBeforeTheWork = false;
+    for (const QList<bool>& s : seen) {
+        const qsizetype first = s.indexOf(false);
+        for (qsizetype i = first; first >= 0 && i < s.size(); ++i)
+            EXPECT_FALSE(s[i]) << "step " << i + 1 << " ran before step " << first + 1;
+        paintedBeforeTheWork = paintedBeforeTheWork || (s[1] && !s[2]);
+    }
+    EXPECT_TRUE(paintedBeforeTheWork) << "no yield between showing the splash and the rest";
+    EXPECT_EQ(seen.back(), QList<bool>(6, true));
+}
+
+TEST_F(StartupTest, ADefaultProjectsFolderThatCannotBeStoredServesThisRunAndTheUserIsTold)
+{
+    setWriteFaultForTests([](const QString& p) { return p.endsWith(QLatin1String("TirkSoftware.ini")) ? ENOSPC : 0; });
+    Main();
+    setWriteFaultForTests({});
+    EXPECT_EQ(state().settings.ProjectsDir, path(QStringLiteral("Projects")));
+    EXPECT_TRUE(QDir(path(QStringLiteral("Projects"))).exists());
+    EXPECT_EQ(readFile(QStringLiteral("TirkSoftware.ini")), "[Config]\r\n");
+    ASSERT_EQ(m_fake->messages.size(), 2); // the created settings file, then this
+    EXPECT_TRUE(m_fake->messages[1].text.contains(path(QStringLiteral("Projects"))));
+    EXPECT_TRUE(m_fake->messages[1].text.contains(QStringLiteral("N°:%1").arg(ENOSPC)));
 }
 
 TEST_F(StartupTest, CommandLineSlashCOnlyExactAndOnlyOnTheFirstRun)

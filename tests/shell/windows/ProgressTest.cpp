@@ -6,6 +6,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
@@ -109,6 +110,50 @@ TEST_F(ProgressTest, CancelOnlyRaisesTheFlagAndAReloadClearsIt)
     EXPECT_TRUE(state().answers.AnnullaOperazione);
 }
 
+// The close box while the work runs is the user's Cancel; the window stays
+// for the work to see the flag, so its next step never reloads it with the
+// flag cleared.
+TEST_F(ProgressTest, TheCloseBoxWhileWorkRunsIsCancel)
+{
+    win().ProgMax = 3;
+    win().show();
+    win().Progresso(0);
+    win().Step();
+    EXPECT_FALSE(win().widget()->close());
+    EXPECT_TRUE(state().answers.AnnullaOperazione);
+    EXPECT_EQ(text("lblOperazione"), QStringLiteral("Cancelling..."));
+    win().Step();
+    EXPECT_TRUE(state().answers.AnnullaOperazione);
+    EXPECT_EQ(text("lblPerc"), QStringLiteral("66%"));
+    EXPECT_TRUE(win().unload()); // the work, stopped, unloads it
+}
+
+// Counts the times a window is shown.
+class ShowCounter final : public QObject {
+public:
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(ProgressTest, WindowsKeptOnTopDoNotShowAgainWhileTheyUnload)
+{
+    for (Form* f : {static_cast<Form*>(&frmProgress::instance()), static_cast<Form*>(&frmCopyProgress::instance())}) {
+        f->show();
+        ASSERT_TRUE(f->widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        ShowCounter counter;
+        f->widget()->installEventFilter(&counter);
+        EXPECT_TRUE(f->unload());
+        EXPECT_EQ(counter.shows, 0) << f->objectName().toStdString();
+    }
+}
+
 TEST_F(ProgressTest, StageTextBlinksWhileLoaded)
 {
     win().show();
@@ -154,29 +199,35 @@ protected:
     }
 };
 
-TEST_F(CopyWindowTest, CancelInTheCopyWindowStopsTheCopyAndRaisesTheFlag)
+TEST_F(CopyWindowTest, CancelOrTheCloseBoxStopsTheCopyAndRaisesTheFlag)
 {
-    bool shownOnTop = false;
-    QString stage;
-    setCopyFaultForTests([&](const QString& destination, qint64) {
-        frmCopyProgress& w = frmCopyProgress::instance();
-        if (destination.endsWith(QLatin1String("2.mp3")) && w.isVisible() && !w.annullato()) {
-            shownOnTop = w.widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-            w.control<ClickableLabel>(QStringLiteral("lblAnnulla"))->click();
-            stage = w.control<QLabel>(QStringLiteral("lblOperazione"))->text();
-        }
-        return 0;
-    });
-    state().answers.AnnullaOperazione = false;
-    const OpResult r = CopiaFiles(pairs());
-    EXPECT_TRUE(r.isCancelled());
-    EXPECT_TRUE(state().answers.AnnullaOperazione);
-    EXPECT_TRUE(shownOnTop);
-    EXPECT_EQ(stage, QStringLiteral("Cancelling..."));
-    EXPECT_FALSE(frmCopyProgress::instance().isLoaded());
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("dst/1.mp3"))));
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("dst/2.mp3"))));
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("dst/3.mp3"))));
+    for (const bool closeBox : {false, true}) {
+        QDir(path(QStringLiteral("dst"))).removeRecursively();
+        bool shownOnTop = false;
+        QString stage;
+        setCopyFaultForTests([&](const QString& destination, qint64) {
+            frmCopyProgress& w = frmCopyProgress::instance();
+            if (destination.endsWith(QLatin1String("2.mp3")) && w.isVisible() && !w.annullato()) {
+                shownOnTop = w.widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                if (closeBox)
+                    EXPECT_FALSE(w.widget()->close()); // it stays until the copy has stopped
+                else
+                    w.control<ClickableLabel>(QStringLiteral("lblAnnulla"))->click();
+                stage = w.control<QLabel>(QStringLiteral("lblOperazione"))->text();
+            }
+            return 0;
+        });
+        state().answers.AnnullaOperazione = false;
+        const OpResult r = CopiaFiles(pairs());
+        EXPECT_TRUE(r.isCancelled()) << closeBox;
+        EXPECT_TRUE(state().answers.AnnullaOperazione) << closeBox;
+        EXPECT_TRUE(shownOnTop);
+        EXPECT_EQ(stage, QStringLiteral("Cancelling..."));
+        EXPECT_FALSE(frmCopyProgress::instance().isLoaded());
+        EXPECT_TRUE(QFile::exists(path(QStringLiteral("dst/1.mp3"))));
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("dst/2.mp3"))));
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("dst/3.mp3"))));
+    }
 }
 
 TEST_F(CopyWindowTest, AFailureIsReturnedWithoutTouchingTheFlag)

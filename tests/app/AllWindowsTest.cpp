@@ -1,0 +1,159 @@
+// What every window shares, tested once over all of them: a window with help
+// opens the help document by F1 and by its help picture, the others ignore
+// F1; every caption a window localises has its text in both languages. A new
+// window is added to the tables.
+#include "app/Main.h"
+#include "app/frmConfig.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "projects/frmCaricaProgetto.h"
+#include "projects/frmWizardPanel1.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/CopiaFiles.h"
+#include "shell/windows/frmProgress.h"
+#include "shell/windows/frmSiNo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowHelpers.h"
+
+#include "shell/IniDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QLabel>
+#include <functional>
+
+namespace {
+
+struct Window {
+    const char* name;
+    std::function<Form&()> instance;
+    bool help;
+    bool captionByNumber = true; // false: the load gives the window another caption
+};
+
+QSet<QString> keysOf(const QString& lan)
+{
+    QFile f(lan);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QString> keys;
+    for (const auto& kv : IniDocument::fromBytes(f.readAll()).keys(QStringLiteral("Strings")))
+        keys.insert(kv.first);
+    return keys;
+}
+
+const Window kWindows[] = {
+    {"frmMain", []() -> Form& { return frmMain::instance(); }, true},
+    {"frmConfig", []() -> Form& { return frmConfig::instance(); }, true},
+    {"frmCaricaProgetto", []() -> Form& { return frmCaricaProgetto::instance(); }, true},
+    {"frmWizardPanel1", []() -> Form& { return frmWizardPanel1::instance(); }, true, false}, // the menu's title
+    {"frmSplash", []() -> Form& { return frmSplash::instance(); }, false},
+    {"frmProgress", []() -> Form& { return frmProgress::instance(); }, false},
+    {"frmCopyProgress", []() -> Form& { return frmCopyProgress::instance(); }, false},
+    {"frmSiNo", []() -> Form& { return frmSiNo::instance(); }, false},
+};
+
+class AllWindowsTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyResources();
+        registerAppHooks();
+        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+        state().settings.ProjectsDir = path(QStringLiteral("Projects"));
+        QDir().mkpath(state().settings.ProjectsDir);
+        writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\nLanguageFile=English.lan\r\n");
+    }
+    static void leave(Form& f)
+    {
+        f.widget()->hide(); // the settings window would restart the program on its unload
+        unloadAllForms();
+    }
+};
+
+TEST_F(AllWindowsTest, F1AndTheHelpPictureOpenTheHelpDocument)
+{
+    const QString guide = path(QStringLiteral("Help/Guide.htm"));
+    for (const Window& w : kWindows) {
+        if (!w.help)
+            continue;
+        m_fake->opened.clear();
+        Form& f = w.instance();
+        f.load();
+        ASSERT_TRUE(f.hasHelp()) << w.name;
+        pressKey(f.widget(), Qt::Key_F1);
+        click(f, QStringLiteral("picHelp"));
+        EXPECT_EQ(m_fake->opened, (QStringList{guide, guide})) << w.name;
+        // The picture comes from the pictures compiled into the program.
+        EXPECT_FALSE(f.control<QLabel>(QStringLiteral("picHelp"))->pixmap().isNull()) << w.name;
+        EXPECT_EQ(f.control<QWidget>(QStringLiteral("picHelp"))->toolTip(), QStringLiteral("Help (F1)")) << w.name;
+        leave(f);
+    }
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+    EXPECT_EQ(m_fake->busyDepth, 0);
+}
+
+TEST_F(AllWindowsTest, WindowsWithoutHelpIgnoreF1)
+{
+    for (const Window& w : kWindows) {
+        if (w.help)
+            continue;
+        Form& f = w.instance();
+        f.load();
+        EXPECT_FALSE(f.hasHelp()) << w.name;
+        pressKey(f.widget(), Qt::Key_F1);
+        EXPECT_EQ(f.control<QWidget>(QStringLiteral("picHelp")), nullptr) << w.name;
+        leave(f);
+    }
+    EXPECT_TRUE(m_fake->opened.isEmpty());
+}
+
+// LocalizzaForm looks up the window number and every Tag of a "lbl", "cmd",
+// "opt" or "fra" control: each such key must be in both language files.
+TEST_F(AllWindowsTest, EveryLocalisedCaptionHasItsTextInBothLanguages)
+{
+    const QSet<QString> english = keysOf(path(QStringLiteral("Language/English.lan")));
+    const QSet<QString> italian = keysOf(path(QStringLiteral("Language/Italiano.lan")));
+    ASSERT_FALSE(english.isEmpty());
+    {
+        for (const Window& w : kWindows) {
+            Form& f = w.instance();
+            f.load();
+            if (f.windowNumber() > 0) {
+                const QString prefix = QString::number(f.windowNumber()).rightJustified(3, QLatin1Char('0'));
+                QStringList keys;
+                if (w.captionByNumber)
+                    keys << prefix + QStringLiteral("0000");
+                for (QWidget* c : f.controlsInOrder()) {
+                    const QString kind = c->objectName().left(3);
+                    const QString tag = c->property("Tag").toString();
+                    if (!tag.isEmpty() && QStringList{QStringLiteral("lbl"), QStringLiteral("cmd"), QStringLiteral("opt"),
+                                                      QStringLiteral("fra")}
+                                              .contains(kind))
+                        keys << prefix + tag.rightJustified(4, QLatin1Char('0'));
+                }
+                for (const QString& k : keys) {
+                    EXPECT_TRUE(english.contains(k)) << w.name << ": English.lan lacks " << k.toStdString();
+                    EXPECT_TRUE(italian.contains(k)) << w.name << ": Italiano.lan lacks " << k.toStdString();
+                }
+            }
+            leave(f);
+        }
+    }
+}
+
+TEST_F(AllWindowsTest, WithoutAnApplicationForTheDocumentTheUserIsToldWhichFile)
+{
+    m_fake->noDefaultApp = true;
+    frmMain::instance().show();
+    click(frmMain::instance(), QStringLiteral("picHelp"));
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_TRUE(m_fake->messages[0].text.endsWith(QLatin1Char('\n') + path(QStringLiteral("Help/Guide.htm"))));
+    EXPECT_TRUE(m_fake->messages[0].text.startsWith(QStringLiteral("The file could not be opened")));
+    EXPECT_EQ(m_fake->messages[0].title, QStringLiteral("File not opened"));
+    EXPECT_EQ(m_fake->busyDepth, 0);
+}
+
+} // namespace
