@@ -1,0 +1,92 @@
+#include "playerconfig/card/CardWrite.h"
+#include "projects/CardImport.h"
+#include "tests/playerconfig/card/CardTestSupport.h"
+
+#include <cerrno>
+
+namespace {
+
+class CardImportTest : public CardTest {
+protected:
+    void TearDown() override
+    {
+        setCopyFaultForTests({});
+        CardTest::TearDown();
+    }
+    QString projects() const { return path(QStringLiteral("Projects")); }
+    QString imported() const { return path(QStringLiteral("Projects/Imported")); }
+};
+
+TEST_F(CardImportTest, TheCardsProjectNameIsReadWithoutWritingToTheCard)
+{
+    EXPECT_EQ(readCardIdentity(card()).kind, CardIdentity::Kind::NoConfigCfg);
+    EXPECT_TRUE(tree(card()).isEmpty()); // a missing file is not created
+
+    writeFile(QStringLiteral("card/CONFIG.CFG"), "[CONFIG]\r\nPlayerType=4\r\n");
+    EXPECT_EQ(readCardIdentity(card()).kind, CardIdentity::Kind::NoProjectName);
+
+    writeFile(QStringLiteral("card/CONFIG.CFG"), "[CONFIG]\r\nProjectName=Bar Sport\r\n");
+    const CardIdentity found = readCardIdentity(card() + QLatin1Char('/'));
+    EXPECT_EQ(found.kind, CardIdentity::Kind::Found);
+    EXPECT_EQ(found.projectName, QStringLiteral("Bar Sport"));
+    EXPECT_EQ(tree(card()), QStringList{QStringLiteral("CONFIG.CFG")});
+}
+
+TEST_F(CardImportTest, ANameThatCannotNameANewFolderAsksForAnother)
+{
+    for (const char* name : {"../x", "a/b", "CON", "nul.txt", "Shop", "shop", "", "dots.", "tab\there"})
+        EXPECT_FALSE(isUsableCardProjectName(QString::fromUtf8(name), projects())) << name;
+    for (const char* name : {"Bar Sport", "Vol..2", "caff\u00e8"})
+        EXPECT_TRUE(isUsableCardProjectName(QString::fromUtf8(name), projects())) << name;
+}
+
+TEST_F(CardImportTest, AWrittenCardImportsIntoAProjectHoldingTheSameFiles)
+{
+    put(QStringLiteral("Shop.htm"), "<html>");
+    song(QStringLiteral("door.mp3"));
+    database(QStringLiteral("inputcfg.mdb"), {{QStringLiteral("1.mp3"), QStringLiteral("door.mp3"), {}, 1}});
+    const CardPlan plan = buildCardPlan(input(1, /*inputsUsed=*/true, /*analyzer=*/true), roomy());
+    ASSERT_TRUE(plan.ok());
+    ASSERT_TRUE(writeCardPlan(plan).isOk());
+    writeFile(QStringLiteral("card/DCIM/photo.jpg"), "sub-folders come too");
+
+    ASSERT_TRUE(QDir().mkdir(imported()));
+    int calls = 0;
+    ASSERT_TRUE(copyCardIntoProject(card() + QLatin1Char('/'), imported(), [&](const CopyProgress&) {
+                    ++calls;
+                    return true;
+                }).isOk());
+    EXPECT_GT(calls, 0);
+    const QStringList onCard = tree(card());
+    ASSERT_EQ(tree(imported()), onCard);
+    for (const QString& name : onCard) {
+        if (QFileInfo(card() + QLatin1Char('/') + name).isFile()) {
+            EXPECT_EQ(bytesOf(imported() + QLatin1Char('/') + name), bytesOf(card() + QLatin1Char('/') + name))
+                << name.toStdString();
+        }
+    }
+    // The project's name reads back from the imported identity file.
+    EXPECT_EQ(readCardIdentity(imported()).projectName, QStringLiteral("Shop"));
+}
+
+TEST_F(CardImportTest, ACancelledOrFailedCopyLeavesNoHalfProject)
+{
+    for (const char* name : {"Config.txt", "Config.cfg", "1.mp3", "2.mp3"})
+        writeFile(QStringLiteral("card/") + QLatin1String(name), QByteArray(1000, 'x'));
+
+    ASSERT_TRUE(QDir().mkdir(imported()));
+    const OpResult cancelled =
+        copyCardIntoProject(card(), imported(), [](const CopyProgress& p) { return p.fileNumber < 3; });
+    EXPECT_TRUE(cancelled.isCancelled());
+    EXPECT_FALSE(QFileInfo::exists(imported()));
+
+    ASSERT_TRUE(QDir().mkdir(imported()));
+    setCopyFaultForTests([](const QString& destination, qint64) { return destination.endsWith("2.mp3") ? EIO : 0; });
+    const OpResult failed = copyCardIntoProject(card(), imported());
+    EXPECT_TRUE(failed.isFailed());
+    EXPECT_EQ(failed.errorNumber, EIO);
+    EXPECT_FALSE(QFileInfo::exists(imported()));
+    EXPECT_EQ(tree(card()).size(), 4); // the card is as it was
+}
+
+} // namespace
