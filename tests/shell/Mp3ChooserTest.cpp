@@ -1,4 +1,5 @@
 #include "shell/Mp3Chooser.h"
+#include "tests/support/Mp3Files.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -52,17 +53,6 @@ class Mp3ChooserFiles : public ProgramFolderTest {
 protected:
     QString music() const { return path(QStringLiteral("Music")); }
     void put(const QString& name, const QByteArray& bytes = {}) { writeFile(QStringLiteral("Music/") + name, bytes); }
-
-    // Constant-bitrate frames of 418 bytes: MPEG 1 Layer 3, 128 kbit/s, 44100 Hz, joint stereo.
-    static QByteArray frames(int count, char mpegByte1 = '\xFB', char rateByte = '\x90')
-    {
-        QByteArray frame(418, '\0');
-        frame[0] = '\xFF';
-        frame[1] = mpegByte1;
-        frame[2] = rateByte;
-        frame[3] = '\x40';
-        return frame.repeated(count);
-    }
 };
 
 TEST_F(Mp3ChooserFiles, ListsTheMp3FilesOfAFolderInAnyLetterCase)
@@ -81,7 +71,7 @@ TEST_F(Mp3ChooserFiles, ListsTheMp3FilesOfAFolderInAnyLetterCase)
 TEST_F(Mp3ChooserFiles, ReadsAndJudgesAFile)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    put(QStringLiteral("good.mp3"), frames(1000));
+    put(QStringLiteral("good.mp3"), mp3files::mpeg1());
     Mp3Reading r = readChosenMp3(music() + QStringLiteral("/good.mp3"), inputsAcceptMp3, InfoLinesShown::AcceptedOnly, english);
     EXPECT_TRUE(r.validHeader);
     EXPECT_TRUE(r.accepted);
@@ -93,7 +83,7 @@ TEST_F(Mp3ChooserFiles, ReadsAndJudgesAFile)
 
     // MPEG 2 Layer 3 at 22050 Hz: the editors take it, the logic inputs refuse
     // it and still show what it is.
-    put(QStringLiteral("mpeg2.mp3"), frames(1000, '\xF3', '\x90'));
+    put(QStringLiteral("mpeg2.mp3"), mp3files::mpeg2());
     const QString mpeg2 = music() + QStringLiteral("/mpeg2.mp3");
     EXPECT_TRUE(readChosenMp3(mpeg2, editorsAcceptMp3, InfoLinesShown::AcceptedOnly, english).accepted);
     r = readChosenMp3(mpeg2, inputsAcceptMp3, InfoLinesShown::AnyLayer3, english);

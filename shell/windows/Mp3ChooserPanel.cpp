@@ -1,0 +1,396 @@
+#include "shell/windows/Mp3ChooserPanel.h"
+
+#include "shell/DesktopOpen.h"
+#include "shell/FileLookup.h"
+#include "shell/Ini.h"
+#include "shell/Language.h"
+#include "shell/PathFunctions.h"
+#include "shell/Platform.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Controls.h"
+#include "shell/windows/Style.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+const QString kPathSection = QStringLiteral("Path");
+const QString kLastMp3Dir = QStringLiteral("LastMp3Dir");
+constexpr int kChosenPlayer = 0;
+constexpr int kHostPlayer = 1;
+constexpr int kRefusalColour = 33023; // orange
+
+// Fixed heights of the panel's rows in twips; the lists share what is left.
+constexpr int kHeadingH = 480;
+constexpr int kFileFrameH = 1020;
+constexpr int kPreviewH = 390;
+constexpr int kInfoH = 1620;
+constexpr int kGap = 90;
+
+} // namespace
+
+Mp3ChooserOptions Mp3ChooserOptions::forPlayerConfig()
+{
+    Mp3ChooserOptions o;
+    o.timerMs = 500;
+    o.rule = inputsAcceptMp3;
+    o.linesShown = InfoLinesShown::AnyLayer3;
+    o.dropDownWithBlank = true;
+    o.container = QStringLiteral("picMp3Chooser");
+    o.folderHeadingTag = 15;
+    o.fileList = QStringLiteral("cmbFileMp3");
+    o.fileFrame = QStringLiteral("fraFileName");
+    o.fileFrameTitle = QStringLiteral("lblfraFileName");
+    o.fileFrameTitleTag = 1;
+    o.infoHeading = QStringLiteral("lblMp3Info");
+    o.infoHeadingTag = 4;
+    o.badFileTag = 5;
+    o.play = QStringLiteral("cmdPlayMp3");
+    o.stop = QStringLiteral("cmdStopMp3");
+    o.previewLabel = QStringLiteral("lblAnteprima");
+    o.previewLabelTag = 3;
+    return o;
+}
+
+Mp3ChooserOptions Mp3ChooserOptions::forPlaylistEditor()
+{
+    Mp3ChooserOptions o;
+    o.timerMs = 500;
+    o.stopPreviewsOnChoice = true;
+    o.lastDirOnFolderChange = true;
+    o.pickerOnDiskDoubleClick = true;
+    o.badFileShownAtStart = true;
+    o.container = QStringLiteral("picMp3Chooser");
+    o.folderHeadingTag = 45;
+    o.fileList = QStringLiteral("filMp3");
+    o.infoHeading = QStringLiteral("lblFileInfo");
+    o.infoHeadingTag = 15;
+    o.badFileTag = 31;
+    o.play = QStringLiteral("cmdPlayFileSx");
+    o.stop = QStringLiteral("cmdStopFileSx");
+    o.previewLabel = QStringLiteral("lblAnteprimaSx");
+    o.previewLabelTag = 6;
+    return o;
+}
+
+Mp3ChooserOptions Mp3ChooserOptions::forScheduleEditor()
+{
+    Mp3ChooserOptions o = forPlaylistEditor();
+    o.timerMs = 1000;
+    o.lastDirOnFolderChange = false;
+    o.hideStopWithExternalPlayer = false;
+    o.folderHeadingTag = 40;
+    o.infoHeadingTag = 15;
+    o.badFileTag = 17;
+    o.previewLabelTag = 16;
+    return o;
+}
+
+Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& options)
+    : m_options(options)
+{
+    m_container = b.panel(m_options.container, at);
+    setParent(m_container);
+    Builder in = b.in(m_container);
+    const int w = at.w;
+
+    m_images = b.imageList(m_options.imageList, {{QStringLiteral("PlayOn"), Picture(m_options.playOn)},
+                                                 {QStringLiteral("PlayOff"), Picture(m_options.playOff)}});
+
+    ClickableLabel* heading =
+        in.label(QStringLiteral("lblMp3_Dir"), QStringLiteral("MP3 Directory"), m_options.folderHeadingTag,
+                 {0, 90, w - 600, 300});
+    heading->setProperty("heading", true);
+    const Handler browse = [this] { browseForFolder(); };
+    ClickableLabel* disk = in.picture(QStringLiteral("picDisk"), QStringLiteral(":/images/disk.png"),
+                                      {w - 480, 0, 480, kHeadingH}, m_options.pickerOnDiskDoubleClick ? Handler{} : browse);
+    disk->setToolTip(LeggiStringaLingua(QStringLiteral("50014")));
+    if (m_options.pickerOnDiskDoubleClick)
+        connect(disk, &ClickableLabel::doubleClicked, this, [this] { browseForFolder(); });
+    else
+        connect(heading, &ClickableLabel::doubleClicked, this, [this] { browseForFolder(); });
+
+    // Rows from the bottom up: the information frame, the preview buttons,
+    // the file list (or its frame); the folder list takes the rest.
+    const int infoTop = at.h - kInfoH;
+    const int previewTop = infoTop - kGap - kPreviewH;
+    const int listsTop = kHeadingH + kGap;
+    const int listsBottom = previewTop - kGap;
+    int folderBottom;
+    if (m_options.dropDownWithBlank) {
+        const int frameTop = listsBottom - kFileFrameH;
+        folderBottom = frameTop - kGap;
+        QWidget* frameParent = m_container;
+        int x = 0, y = frameTop;
+        if (!m_options.fileFrame.isEmpty()) {
+            QFrame* frame = in.panel(m_options.fileFrame, {0, frameTop, w, kFileFrameH});
+            frame->setFrameShape(QFrame::StyledPanel);
+            frameParent = frame;
+            x = 90;
+            y = 0;
+        }
+        Builder f = b.in(frameParent);
+        if (!m_options.fileFrameTitle.isEmpty())
+            f.label(m_options.fileFrameTitle, QStringLiteral("FileName"), m_options.fileFrameTitleTag,
+                    {x, y + 60, w - 2 * x, 285});
+        m_combo = f.dropDownList(m_options.fileList, {x, y + 420, w - 2 * x - 720, 345},
+                                 [this] { onSelectionChanged(); });
+    } else {
+        const int half = (listsBottom - listsTop - kGap) / 2;
+        folderBottom = listsTop + half;
+        m_files = in.fileList(m_options.fileList, QStringLiteral("*.mp3"),
+                              {0, folderBottom + kGap, w, listsBottom - folderBottom - kGap},
+                              [this] { onSelectionChanged(); });
+    }
+    m_folders = in.folderList(QStringLiteral("DirDirectoryMp3"), {0, listsTop, w, folderBottom - listsTop},
+                              [this] { onFolderListChanged(); });
+
+    m_play = in.picture(m_options.play, Picture(m_options.playOff), {0, previewTop, 510, kPreviewH},
+                        [this] { playChosen(); });
+    m_images->show(m_play, QStringLiteral("PlayOff"));
+    m_stop = in.picture(m_options.stop, QStringLiteral(":/images/stop.png"), {570, previewTop, 510, kPreviewH},
+                        [this] { stopBoth(); });
+    ClickableLabel* caption = in.label(m_options.previewLabel, QStringLiteral("Preview"), m_options.previewLabelTag,
+                                       {1170, previewTop, w - 1170, kPreviewH});
+    // The external player cannot be stopped: its stop button would promise
+    // what it cannot do. The play button and the caption close the gap.
+    if (externalPlayer() && m_options.hideStopWithExternalPlayer) {
+        m_stop->hide();
+        caption->move(m_stop->pos());
+    }
+
+    QFrame* info = in.panel(QStringLiteral("fraFileInfo"), {0, infoTop, w, kInfoH});
+    info->setFrameShape(QFrame::StyledPanel);
+    Builder i = b.in(info);
+    i.label(m_options.infoHeading, QStringLiteral("FileInfo"), m_options.infoHeadingTag, {90, 45, w - 180, 270})
+        ->setProperty("heading", true);
+    const char* names[4] = {"lblVersioneMpeg", "lblBitrate", "lblFreq", "lblDurata"};
+    const char* designs[4] = {"Version", "Bitrate", "Freq/mono", "Len"};
+    for (int n = 0; n < 4; ++n) {
+        m_lines[n] = i.label(QLatin1String(names[n]), QLatin1String(designs[n]), 0, {90, 360 + n * 285, w - 180, 270});
+        m_lines[n]->setStyleSheet(QStringLiteral("color: #0000c0;"));
+    }
+    m_badFile = i.label(QStringLiteral("lblBadFileType"), QStringLiteral("BadFileType"), m_options.badFileTag,
+                        {90, 360, w - 180, 4 * 285});
+    m_badFile->setAlignment(Qt::AlignCenter);
+    m_badFile->setWordWrap(true);
+    m_badFile->setStyleSheet(QStringLiteral("color: %1; background: #e0e0e0;").arg(colorFromValue(kRefusalColour).name()));
+    m_badFile->setVisible(m_options.badFileShownAtStart);
+
+    m_timer = b.timer(QStringLiteral("tmrInfoMp3"), m_options.timerMs, [this] { readChosenFileNow(); },
+                      Builder::TimerStart::Stopped, Builder::TimerShot::Once);
+
+}
+
+void Mp3ChooserPanel::startPlayer(int player, const QString& file)
+{
+    // The players are shared by every window with previews: the panel that
+    // starts one hears its end, and quietly not at all once its window unloaded.
+    AudioPreview& audio = platform().audioPreview(player);
+    audio.setEndOfMedia([panel = QPointer<Mp3ChooserPanel>(this)] {
+        if (panel)
+            panel->onEndOfMedia();
+    });
+    audio.play(file);
+}
+
+bool Mp3ChooserPanel::externalPlayer() const { return state().settings.UseExternalPlayer; }
+
+QString Mp3ChooserPanel::folder() const { return m_folders->path(); }
+
+bool Mp3ChooserPanel::setFolder(const QString& folder) { return m_folders->setPath(folder); }
+
+bool Mp3ChooserPanel::openLastMp3Dir()
+{
+    return setFolder(LeggiIni(settingsFilePath(), kPathSection, kLastMp3Dir, QDir::homePath()));
+}
+
+void Mp3ChooserPanel::browseForFolder()
+{
+    const QString chosen = BrowseForFolder(LeggiStringaLingua(QStringLiteral("50014")), folder());
+    const QString trimmed = chosen.trimmed();
+    if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir())
+        return;
+    setFolder(trimmed);
+    // Kept as the picker returned it, no separator added.
+    ScriviIni(settingsFilePath(), kPathSection, kLastMp3Dir, chosen);
+}
+
+void Mp3ChooserPanel::setFolderListEnabled(bool enabled) { m_folders->setEnabled(enabled); }
+
+void Mp3ChooserPanel::onFolderListChanged()
+{
+    // The list also reports opening the folder it shows already.
+    if (m_folders->path() == m_shownFolder)
+        return;
+    m_shownFolder = m_folders->path();
+    m_lastAccepted = false;
+    refillFileList();
+    if (m_options.lastDirOnFolderChange)
+        ScriviIni(settingsFilePath(), kPathSection, kLastMp3Dir, m_shownFolder);
+    emit folderChanged(m_shownFolder);
+}
+
+void Mp3ChooserPanel::refillFileList()
+{
+    if (m_files) {
+        m_filling = true;
+        m_files->setPath(folder());
+        m_files->setCurrentRow(-1);
+        m_filling = false;
+        return;
+    }
+    m_filling = true;
+    m_combo->clear();
+    m_combo->addItem(kBlank);
+    for (const QString& name : mp3FileNames(folder())) {
+        m_combo->addItem(name);
+        letEventsRun();
+    }
+    m_filling = false;
+    const int wanted = m_combo->count() > 1 ? 1 : 0;
+    if (m_combo->currentIndex() == wanted)
+        onSelectionChanged();
+    else
+        m_combo->setCurrentIndex(wanted);
+}
+
+QString Mp3ChooserPanel::selectedEntry() const
+{
+    if (m_combo)
+        return m_combo->currentIndex() >= 0 ? m_combo->currentText() : QString();
+    return m_files->selectedFile();
+}
+
+QString Mp3ChooserPanel::chosenPath() const { return AggiungiBackslash(folder()) + selectedEntry(); }
+
+bool Mp3ChooserPanel::selectEntry(const QString& name)
+{
+    if (m_combo) {
+        // Selecting the entry already selected is no change and runs nothing.
+        const int i = m_combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (i < 0)
+            return false;
+        m_combo->setCurrentIndex(i);
+        return true;
+    }
+    const auto found = m_files->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found.isEmpty())
+        return false;
+    m_files->setCurrentItem(found.first());
+    return true;
+}
+
+QStringList Mp3ChooserPanel::entries() const
+{
+    QStringList out;
+    if (m_combo) {
+        for (int i = 0; i < m_combo->count(); ++i)
+            out << m_combo->itemText(i);
+    } else {
+        for (int i = 0; i < m_files->count(); ++i)
+            out << m_files->item(i)->text();
+    }
+    return out;
+}
+
+void Mp3ChooserPanel::onSelectionChanged()
+{
+    if (m_filling)
+        return;
+    if (m_options.stopPreviewsOnChoice)
+        stopBoth();
+    m_lastAccepted = false;
+    const bool blank = selectedEntry().trimmed().isEmpty();
+    if (blank) {
+        // A tick still pending reads the blank entry and refuses it.
+        clearInfo();
+    } else if (fileExistsNoCase(chosenPath())) {
+        m_timer->stop();
+        clearInfo();
+        m_timer->start();
+    }
+    emit choiceChanged(blank);
+}
+
+void Mp3ChooserPanel::clearInfo()
+{
+    for (QLabel* l : m_lines)
+        l->clear();
+    m_badFile->hide();
+}
+
+void Mp3ChooserPanel::readChosenFileNow()
+{
+    m_timer->stop();
+    m_lastAccepted = false;
+    emit readStarted();
+    clearInfo();
+    letEventsRun();
+    const Mp3Reading r = readChosenMp3(chosenPath(), m_options.rule, m_options.linesShown, QLocale());
+    if (r.showLines) {
+        m_lines[0]->setText(r.lines.version);
+        m_lines[1]->setText(r.lines.bitrate);
+        m_lines[2]->setText(r.lines.frequency);
+        m_lines[3]->setText(r.lines.duration);
+    }
+    m_badFile->setVisible(!r.accepted);
+    m_lastAccepted = r.accepted;
+    emit fileJudged(r);
+    letEventsRun();
+}
+
+void Mp3ChooserPanel::playChosen()
+{
+    Clessidra hourglass;
+    const QString path = resolveNoCase(chosenPath());
+    // The blank entry, or no entry, names no file; a file gone meanwhile plays nothing.
+    if (selectedEntry().trimmed().isEmpty() || !QFileInfo(path).isFile())
+        return;
+    if (externalPlayer()) {
+        hourglass.rilascia();
+        openWithDesktop(path);
+        return;
+    }
+    stopBoth();
+    m_images->show(m_play, QStringLiteral("PlayOn"));
+    startPlayer(kChosenPlayer, path);
+    letEventsRun();
+}
+
+bool Mp3ChooserPanel::playSecondary(const QString& path)
+{
+    const QString file = resolveNoCase(path);
+    if (path.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    if (externalPlayer()) {
+        openWithDesktop(file);
+        return true;
+    }
+    stopBoth();
+    startPlayer(kHostPlayer, file);
+    return true;
+}
+
+void Mp3ChooserPanel::stopBoth()
+{
+    Clessidra hourglass;
+    platform().audioPreview(kHostPlayer).stop();
+    platform().audioPreview(kChosenPlayer).stop();
+    m_images->show(m_play, QStringLiteral("PlayOff"));
+    emit previewsStopped();
+    letEventsRun();
+}
+
+void Mp3ChooserPanel::onEndOfMedia()
+{
+    stopBoth();
+    letEventsRun();
+}

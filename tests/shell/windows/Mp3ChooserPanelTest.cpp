@@ -1,0 +1,196 @@
+#include "shell/windows/Mp3ChooserPanel.h"
+
+#include "shell/ProgramFolder.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Controls.h"
+#include "tests/support/Mp3Files.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/WindowHelpers.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+// A window holding nothing but the panel, with the options of one host.
+class frmChooserHost final : public Form {
+public:
+    explicit frmChooserHost(const Mp3ChooserOptions& o) : Form(QStringLiteral("frmChooserHost")), options(o) {}
+    Mp3ChooserOptions options;
+    QPointer<Mp3ChooserPanel> panel;
+    QList<bool> choices;
+    QList<bool> verdicts;
+    int stopsSeen = 0;
+
+protected:
+    void buildControls(Builder& b) override
+    {
+        b.window(QStringLiteral("host"), 4500, 9000);
+        panel = new Mp3ChooserPanel(b, {60, 60, 4200, 8800}, options);
+        QObject::connect(panel, &Mp3ChooserPanel::choiceChanged, panel, [this](bool blank) { choices << blank; });
+        QObject::connect(panel, &Mp3ChooserPanel::fileJudged, panel,
+                         [this](const Mp3Reading& r) { verdicts << r.accepted; });
+        QObject::connect(panel, &Mp3ChooserPanel::previewsStopped, panel, [this] { ++stopsSeen; });
+    }
+};
+
+class ChooserPanelTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyResources();
+        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+        writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\n");
+        writeFile(QStringLiteral("Music/b.mp3"), mp3files::mpeg1());
+        writeFile(QStringLiteral("Music/A.MP3"), mp3files::mpeg2());
+        writeFile(QStringLiteral("Music/notes.txt"), "x");
+        QDir().mkpath(path(QStringLiteral("Empty")));
+    }
+    QString music() const { return path(QStringLiteral("Music")); }
+    QString lastMp3Dir() const { return QString::fromUtf8(readFile(QStringLiteral("TirkSoftware.ini"))); }
+    QString imageKey(Form& f, const char* name) const
+    {
+        return f.control<QLabel>(QLatin1String(name))->property("imageKey").toString();
+    }
+};
+
+TEST_F(ChooserPanelTest, ConfigurationListHasABlankEntryAndSelectsTheFirstFile)
+{
+    frmChooserHost f(Mp3ChooserOptions::forPlayerConfig());
+    f.show();
+    ASSERT_TRUE(f.panel->setFolder(music()));
+    EXPECT_EQ(f.panel->entries(), QStringList({" ", "A.MP3", "b.mp3"}));
+    EXPECT_EQ(f.panel->selectedEntry(), QStringLiteral("A.MP3"));
+    EXPECT_EQ(f.panel->infoTimer()->interval(), 500);
+
+    // MPEG 2: refused by the inputs' rule, its lines still shown.
+    fireTimer(f, QStringLiteral("tmrInfoMp3"));
+    EXPECT_EQ(f.verdicts, QList<bool>({false}));
+    EXPECT_EQ(textOf(f, QStringLiteral("lblVersioneMpeg")), QStringLiteral("MPEG 2 Layer 3"));
+    EXPECT_TRUE(f.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(f.widget()));
+
+    ASSERT_TRUE(f.panel->selectEntry(QStringLiteral("b.mp3")));
+    EXPECT_TRUE(textOf(f, QStringLiteral("lblVersioneMpeg")).isEmpty()); // cleared at the choice
+    fireTimer(f, QStringLiteral("tmrInfoMp3"));
+    EXPECT_TRUE(f.panel->lastAccepted());
+    EXPECT_EQ(textOf(f, QStringLiteral("lblBitrate")), QStringLiteral("Bitrate: 128kbit (CBR)"));
+    EXPECT_FALSE(f.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(f.widget()));
+
+    // The blank entry: the verdict goes at once; a pending tick refuses it.
+    ASSERT_TRUE(f.panel->selectEntry(QStringLiteral("A.MP3"))); // the timer runs again
+    ASSERT_TRUE(f.panel->selectEntry(QStringLiteral(" ")));
+    EXPECT_FALSE(f.panel->lastAccepted());
+    EXPECT_EQ(f.choices.last(), true);
+    fireTimer(f, QStringLiteral("tmrInfoMp3"));
+    EXPECT_FALSE(f.panel->lastAccepted());
+    EXPECT_TRUE(f.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(f.widget()));
+
+    // Another folder: a fresh list, the verdict forgotten.
+    ASSERT_TRUE(f.panel->selectEntry(QStringLiteral("b.mp3")));
+    fireTimer(f, QStringLiteral("tmrInfoMp3"));
+    ASSERT_TRUE(f.panel->lastAccepted());
+    ASSERT_TRUE(f.panel->setFolder(path(QStringLiteral("Empty"))));
+    EXPECT_FALSE(f.panel->lastAccepted());
+    EXPECT_EQ(f.panel->entries(), QStringList({" "}));
+    EXPECT_EQ(f.panel->selectedEntry(), QStringLiteral(" "));
+}
+
+TEST_F(ChooserPanelTest, PickerOpensTheFolderAndStoresItAsReturned)
+{
+    frmChooserHost f(Mp3ChooserOptions::forPlayerConfig());
+    f.show();
+    f.panel->setFolder(path(QStringLiteral("Empty")));
+
+    click(f, QStringLiteral("picDisk")); // cancelled
+    EXPECT_EQ(m_fake->folderTitles, QStringList({QStringLiteral("Choose the MP3 folder")}));
+    EXPECT_EQ(f.panel->folder(), path(QStringLiteral("Empty")));
+    EXPECT_FALSE(lastMp3Dir().contains(QStringLiteral("LastMp3Dir")));
+
+    m_fake->folderAnswers << path(QStringLiteral("Missing"));
+    click(f, QStringLiteral("picDisk"));
+    EXPECT_EQ(f.panel->folder(), path(QStringLiteral("Empty")));
+
+    m_fake->folderAnswers << music();
+    click(f, QStringLiteral("picDisk"));
+    EXPECT_EQ(f.panel->folder(), music());
+    EXPECT_EQ(f.panel->entries().size(), 3);
+    EXPECT_TRUE(lastMp3Dir().contains(QStringLiteral("LastMp3Dir=") + music() + QStringLiteral("\r\n")));
+}
+
+TEST_F(ChooserPanelTest, OnePreviewAtATime)
+{
+    frmChooserHost f(Mp3ChooserOptions::forPlayerConfig());
+    f.show();
+    f.panel->setFolder(music());
+    FakeAudioPreview& chosen = m_fake->players[0];
+    FakeAudioPreview& host = m_fake->players[1];
+
+    click(f, QStringLiteral("cmdPlayMp3"));
+    EXPECT_EQ(chosen.current, music() + QStringLiteral("/A.MP3"));
+    EXPECT_EQ(imageKey(f, "cmdPlayMp3"), QStringLiteral("PlayOn"));
+
+    EXPECT_TRUE(f.panel->playSecondary(music() + QStringLiteral("/b.mp3")));
+    EXPECT_TRUE(chosen.current.isEmpty());
+    EXPECT_EQ(host.current, music() + QStringLiteral("/b.mp3"));
+    EXPECT_EQ(imageKey(f, "cmdPlayMp3"), QStringLiteral("PlayOff"));
+    EXPECT_FALSE(f.panel->playSecondary(music() + QStringLiteral("/gone.mp3")));
+
+    click(f, QStringLiteral("cmdPlayMp3"));
+    const int stops = f.stopsSeen;
+    chosen.finish(); // played to its end
+    EXPECT_EQ(f.stopsSeen, stops + 1);
+    EXPECT_EQ(imageKey(f, "cmdPlayMp3"), QStringLiteral("PlayOff"));
+
+    // The blank entry plays nothing.
+    f.panel->selectEntry(QStringLiteral(" "));
+    chosen.played.clear();
+    click(f, QStringLiteral("cmdPlayMp3"));
+    EXPECT_TRUE(chosen.played.isEmpty());
+}
+
+TEST_F(ChooserPanelTest, ExternalPlayerGetsTheFileAndNoStopButtonShows)
+{
+    state().settings.UseExternalPlayer = true;
+    frmChooserHost f(Mp3ChooserOptions::forPlayerConfig());
+    f.show();
+    f.panel->setFolder(music());
+    EXPECT_FALSE(f.control<QWidget>(QStringLiteral("cmdStopMp3"))->isVisibleTo(f.widget()));
+    click(f, QStringLiteral("cmdPlayMp3"));
+    EXPECT_EQ(m_fake->opened, QStringList({music() + QStringLiteral("/A.MP3")}));
+    EXPECT_TRUE(m_fake->players[0].played.isEmpty());
+
+    frmChooserHost schedule(Mp3ChooserOptions::forScheduleEditor());
+    schedule.show();
+    EXPECT_TRUE(schedule.control<QWidget>(QStringLiteral("cmdStopFileSx"))->isVisibleTo(schedule.widget()));
+}
+
+TEST_F(ChooserPanelTest, EditorsListFilesWithoutSelectionAndDifferInLastMp3Dir)
+{
+    frmChooserHost playlist(Mp3ChooserOptions::forPlaylistEditor());
+    playlist.show();
+    EXPECT_TRUE(playlist.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(playlist.widget()));
+    ASSERT_TRUE(playlist.panel->setFolder(music()));
+    EXPECT_EQ(playlist.panel->entries(), QStringList({"A.MP3", "b.mp3"}));
+    EXPECT_TRUE(playlist.panel->selectedEntry().isEmpty());
+    EXPECT_TRUE(lastMp3Dir().contains(QStringLiteral("LastMp3Dir=") + music()));
+
+    // A choice stops the previews first and reads the file after the wait.
+    m_fake->players[1].play(music() + QStringLiteral("/b.mp3"));
+    ASSERT_TRUE(playlist.panel->selectEntry(QStringLiteral("A.MP3")));
+    EXPECT_FALSE(m_fake->players[1].isPlaying());
+    fireTimer(playlist, QStringLiteral("tmrInfoMp3"));
+    EXPECT_TRUE(playlist.panel->lastAccepted()); // MPEG 2 suits the editors
+    playlist.unload();
+
+    writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\n");
+    frmChooserHost schedule(Mp3ChooserOptions::forScheduleEditor());
+    schedule.show();
+    EXPECT_EQ(schedule.panel->infoTimer()->interval(), 1000);
+    ASSERT_TRUE(schedule.panel->setFolder(music()));
+    EXPECT_FALSE(lastMp3Dir().contains(QStringLiteral("LastMp3Dir")));
+}
+
+} // namespace
