@@ -152,40 +152,37 @@ QListWidget* Builder::listBox(const QString& name, Twips at, const Handler& onCl
     return l;
 }
 
+template <typename B>
+B* Builder::checkable(const QString& name, const QString& design, int tag, Twips at, std::function<void()> onClick, int index)
+{
+    auto* button = place(new B(design, m_parent), name, at, tag);
+    if (index >= 0)
+        button->setProperty("Index", index);
+    if (onClick)
+        QObject::connect(button, &QAbstractButton::clicked, button, [run = std::move(onClick)] { run(); });
+    return button;
+}
+
 QRadioButton* Builder::option(const QString& name, const QString& design, int tag, Twips at, const Handler& onClick)
 {
-    auto* o = place(new QRadioButton(design, m_parent), name, at, tag);
-    if (onClick)
-        QObject::connect(o, &QRadioButton::clicked, o, [run = onClick.bind(m_form)] { run(); });
-    return o;
+    return checkable<QRadioButton>(name, design, tag, at, onClick.bind(m_form));
 }
 
 QRadioButton* Builder::option(const QString& arrayName, int index, const QString& design, int tag, Twips at,
                               const IndexHandler& onClick)
 {
-    QRadioButton* o = option(arrayElementName(arrayName, index), design, tag, at);
-    o->setProperty("Index", index);
-    if (onClick)
-        QObject::connect(o, &QRadioButton::clicked, o, [run = onClick.bind(m_form, index)] { run(); });
-    return o;
+    return checkable<QRadioButton>(arrayElementName(arrayName, index), design, tag, at, onClick.bind(m_form, index), index);
 }
 
 QCheckBox* Builder::checkBox(const QString& name, const QString& design, int tag, Twips at, const Handler& onClick)
 {
-    auto* c = place(new QCheckBox(design, m_parent), name, at, tag);
-    if (onClick)
-        QObject::connect(c, &QCheckBox::clicked, c, [run = onClick.bind(m_form)] { run(); });
-    return c;
+    return checkable<QCheckBox>(name, design, tag, at, onClick.bind(m_form));
 }
 
 QCheckBox* Builder::checkBox(const QString& arrayName, int index, const QString& design, int tag, Twips at,
                              const IndexHandler& onClick)
 {
-    QCheckBox* c = checkBox(arrayElementName(arrayName, index), design, tag, at);
-    c->setProperty("Index", index);
-    if (onClick)
-        QObject::connect(c, &QCheckBox::clicked, c, [run = onClick.bind(m_form, index)] { run(); });
-    return c;
+    return checkable<QCheckBox>(arrayElementName(arrayName, index), design, tag, at, onClick.bind(m_form, index), index);
 }
 
 QGroupBox* Builder::frame(const QString& name, const QString& design, int tag, Twips at)

@@ -175,6 +175,10 @@ public:
 private:
     template <typename W>
     W* place(W* w, const QString& name, Twips at, int tag = 0);
+    // An option or check box; an array element (index >= 0) carries its index.
+    template <typename B>
+    B* checkable(const QString& name, const QString& design, int tag, Twips at, std::function<void()> onClick,
+                 int index = -1);
 
     Form& m_form;
     QWidget* m_root;

@@ -39,22 +39,12 @@ void frmCopyProgress::onLoad()
     SempreInPrimoPiano(widget(), true);
 }
 
-// The close box while the copy runs is the user's Cancel; the copy unloads
-// the window when it has stopped.
 bool frmCopyProgress::onQueryUnload(UnloadMode mode)
 {
-    if (mode != UnloadMode::CloseBox)
-        return true;
-    picAnnulla_Click();
-    return false;
+    return ProgressLook::allowUnload(mode, [this] { picAnnulla_Click(); });
 }
 
-void frmCopyProgress::onUnload()
-{
-    // Hidden first: taking the on-top flag off a shown window shows it once more.
-    widget()->hide();
-    SempreInPrimoPiano(widget(), false);
-}
+void frmCopyProgress::onUnload() { ProgressLook::unloadFromTop(widget()); }
 
 void frmCopyProgress::picAnnulla_Click()
 {

@@ -1,5 +1,6 @@
 #include "shell/windows/ProgressLook.h"
 #include "shell/windows/Builder.h"
+#include "shell/windows/SempreInPrimoPiano.h"
 #include "shell/windows/Style.h"
 
 #include <QFrame>
@@ -26,6 +27,20 @@ void build(Builder& b, const QString& title, const Handler& cancel)
     b.pictureButton(QStringLiteral("picAnnulla"), QStringLiteral("lblAnnulla"), QStringLiteral("Cancel"), 1,
                     QStyle::SP_DialogCancelButton, {4320, 1440, 1800, 480}, cancel);
     b.escape(cancel);
+}
+
+bool allowUnload(Form::UnloadMode mode, const std::function<void()>& cancel)
+{
+    if (mode != Form::UnloadMode::CloseBox)
+        return true;
+    cancel();
+    return false;
+}
+
+void unloadFromTop(QWidget* root)
+{
+    root->hide();
+    SempreInPrimoPiano(root, false);
 }
 
 void setBarWidth(QWidget* root, double twips)

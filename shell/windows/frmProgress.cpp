@@ -28,23 +28,15 @@ void frmProgress::onLoad()
     SempreInPrimoPiano(widget(), true);
 }
 
-// The close box while the work runs is the user's Cancel: the window stays
-// until the operation, seeing the flag, stops and unloads it. Were it to go,
-// the operation's next step would load it again with the flag cleared.
 bool frmProgress::onQueryUnload(UnloadMode mode)
 {
-    if (mode != UnloadMode::CloseBox)
-        return true;
-    picAnnulla_Click();
-    return false;
+    return ProgressLook::allowUnload(mode, [this] { picAnnulla_Click(); });
 }
 
 void frmProgress::onUnload()
 {
     control<QTimer>(QStringLiteral("tmrCicla"))->stop();
-    // Hidden first: taking the on-top flag off a shown window shows it once more.
-    widget()->hide();
-    SempreInPrimoPiano(widget(), false);
+    ProgressLook::unloadFromTop(widget());
 }
 
 void frmProgress::disegnaBarra()
