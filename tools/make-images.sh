@@ -34,5 +34,5 @@ convert -size 480x300 gradient:'#2a6aa3'-'#0f2f4d' -fill none -stroke '#ffffff22
 # Menu banner logo.
 convert -size 488x80 xc:none -fill white -draw "roundrectangle 4,12 60,68 10,10" -fill "$blue" \
   -draw "circle 32,40 32,26" -fill "$orange" -draw "circle 32,40 32,34" \
-  -fill white -font DejaVu-Sans-Bold -pointsize 26 -annotate +76+40 "Tirk Software" \
-  -font DejaVu-Sans -pointsize 15 -fill '#c9d8e6' -annotate +78+62 "Player configuration" "$out/logo.png"
+  -fill white -font DejaVu-Sans-Bold -pointsize 26 -annotate +76+40 "Tirk Software" "$out/logo.png"
+# (The subtitle under the logo is a label of the main menu, so it follows the language.)
