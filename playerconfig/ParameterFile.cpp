@@ -11,6 +11,9 @@ const QString kSection = QStringLiteral("Config");
 
 QString readParameterText(const QString& projectFolder, const QString& key)
 {
+    // Without a project the path would name the root folder.
+    if (projectFolder.isEmpty())
+        return QString();
     return LeggiIni(configTxtPath(projectFolder), kSection, key, QString());
 }
 

@@ -103,6 +103,8 @@ OpResult writeSerialLine(const QString& projectFolder, const SerialLineParameter
 
 bool readUse485(const QString& projectFolder)
 {
+    if (projectFolder.isEmpty())
+        return false;
     const std::optional<double> n =
         numbertext::parse(LeggiIni(configCfgPath(projectFolder), QStringLiteral("Config"), QStringLiteral("Use485"),
                                    QStringLiteral("0")));

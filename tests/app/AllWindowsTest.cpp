@@ -6,6 +6,10 @@
 #include "app/frmConfig.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "playerconfig/frmConfig485.h"
+#include "playerconfig/frmPanelExtra.h"
+#include "playerconfig/frmSalva.h"
+#include "playerconfig/frmTempiFade.h"
 #include "projects/frmCaricaProgetto.h"
 #include "projects/frmWizardPanel1.h"
 #include "shell/ProgramState.h"
@@ -52,6 +56,10 @@ const Window kWindows[] = {
     {"frmProgress", []() -> Form& { return frmProgress::instance(); }, false},
     {"frmCopyProgress", []() -> Form& { return frmCopyProgress::instance(); }, false},
     {"frmSiNo", []() -> Form& { return frmSiNo::instance(); }, false},
+    {"frmSalva", []() -> Form& { return frmSalva::instance(); }, true},
+    {"frmTempiFade", []() -> Form& { return frmTempiFade::instance(); }, false},
+    {"frmPanelExtra", []() -> Form& { return frmPanelExtra::instance(); }, true},
+    {"frmConfig485", []() -> Form& { return frmConfig485::instance(); }, true},
 };
 
 class AllWindowsTest : public ProgramFolderTest {

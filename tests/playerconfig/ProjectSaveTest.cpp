@@ -1,58 +1,25 @@
 #include "playerconfig/PlayerParameters.h"
 #include "playerconfig/ProjectSave.h"
 #include "projects/ConfigCfg.h"
-#include "projects/ProjectCreation.h"
-#include "shell/ProgramFolder.h"
-#include "shell/FileCopy.h"
 #include "shell/Ini.h"
-#include "shell/ProgramState.h"
 #include "shell/SafeWrite.h"
-#include "tests/support/TestEnv.h"
+#include "tests/playerconfig/SavedProjectTestSupport.h"
 
-#include <QDir>
 #include <QFile>
 #include <cerrno>
 
 namespace {
 
-// A wizard-made Tirk inputs project "Shop" whose rows name MP3 files in
-// three music folders: two different files called song.mp3 (and a SONG.mp3),
-// one of them used twice.
-class ProjectSaveTest : public ProgramFolderTest {
+class ProjectSaveTest : public SavedProjectTest {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        copyResources();
-        writeFile(QStringLiteral("Analyzer.mp3"), "analyzer");
-        ProgramState& s = state();
-        s.settings.FileLingua = path(QStringLiteral("Language/English.lan"));
-        s.settings.ProjectsDir = path(QStringLiteral("Projects"));
-        s.project.PercorsoProgetto = path(QStringLiteral("Projects/Shop"));
-        s.project.ProjectName = QStringLiteral("Shop");
-        s.project.PlayerName = QStringLiteral("Tirk");
-        s.project.PlayerType = 4;
-        s.project.PlayerConfigDesc = QStringLiteral("Tirk (Inputs)");
-        s.project.PlayerMode = 1;
-        ASSERT_TRUE(QDir().mkpath(s.project.PercorsoProgetto));
-        ASSERT_TRUE(fillNewProject(s.project.PercorsoProgetto, s.project.ProjectName,
-                                   {s.project.PlayerMode, s.project.PlayerConfigDesc}, programFolder())
-                        .isOk());
-
-        writeFile(QStringLiteral("Music/A/song.mp3"), "song A");
-        writeFile(QStringLiteral("Music/A/other.mp3"), "other A");
-        writeFile(QStringLiteral("Music/B/song.mp3"), "song B");
-        writeFile(QStringLiteral("Music/C/SONG.mp3"), "song C");
-        addRow(3, "song.mp3", "Music/A/");
-        addRow(1, "other.mp3", "Music/A/");
-        addRow(5, "song.mp3", "Music/B/");
-        addRow(6, "song.mp3", "Music/A/");
-        addRow(9, "SONG.mp3", "Music/C/");
-
-        m_request.project.folder = s.project.PercorsoProgetto;
-        m_request.project.projectName = s.project.ProjectName;
-        m_request.project.playerName = s.project.PlayerName;
-        m_request.project.playerConfigDesc = s.project.PlayerConfigDesc;
+        SavedProjectTest::SetUp();
+        const ProgramState::Project& s = state().project;
+        m_request.project.folder = s.PercorsoProgetto;
+        m_request.project.projectName = s.ProjectName;
+        m_request.project.playerName = s.PlayerName;
+        m_request.project.playerConfigDesc = s.PlayerConfigDesc;
         m_request.project.usesInputs = true;
         m_request.copyInputMp3 = true;
         m_request.analyzerOn = true;
@@ -63,28 +30,6 @@ protected:
             return writePlayerParameters(state().project.PercorsoProgetto, shown);
         };
     }
-    void TearDown() override
-    {
-        setCopyFaultForTests({});
-        ProgramFolderTest::TearDown();
-    }
-
-    void addRow(int pos, const char* name, const char* folder)
-    {
-        InputsDatabase db;
-        ASSERT_TRUE(db.open(path("Projects/Shop")).isOk());
-        ASSERT_TRUE(db.assign(pos, QString::fromUtf8(name), path(QString::fromUtf8(folder))).isOk());
-    }
-    std::optional<QList<InputRow>> inputRows() const
-    {
-        InputsDatabase db;
-        QList<InputRow> rows;
-        if (!db.open(path("Projects/Shop")) || !db.rows(&rows))
-            return std::nullopt;
-        return rows;
-    }
-    QString projectFile(const char* name) const { return path(QStringLiteral("Projects/Shop/") + QLatin1String(name)); }
-    QByteArray project(const char* name) const { return readFile(QStringLiteral("Projects/Shop/") + QLatin1String(name)); }
 
     ProjectSaveResult save()
     {

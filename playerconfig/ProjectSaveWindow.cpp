@@ -1,0 +1,138 @@
+#include "playerconfig/ProjectSaveWindow.h"
+#include "playerconfig/ProjectReport.h"
+#include "playerconfig/ProjectSave.h"
+#include "playerconfig/frmSalva.h"
+#include "projects/ConfigCfg.h"
+#include "shell/DesktopOpen.h"
+#include "shell/Language.h"
+#include "shell/Platform.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/CopiaFiles.h"
+#include "shell/windows/MessageDialog.h"
+#include "shell/windows/frmProgress.h"
+
+#include <QWidget>
+
+namespace {
+
+ProjectSnapshot snapshotOf(const ConfigWindowSave& window, std::optional<QList<InputRow>> inputs)
+{
+    const ProgramState::Project& p = state().project;
+    ProjectSnapshot s;
+    s.folder = p.PercorsoProgetto;
+    s.projectName = p.ProjectName;
+    s.playerName = p.PlayerName;
+    s.playerConfigDesc = p.PlayerConfigDesc;
+    s.usesInputs = window.usesInputs;
+    s.inputs = std::move(inputs);
+    return s;
+}
+
+std::optional<QList<InputRow>> reopened(const ConfigWindowSave& window)
+{
+    if (!window.usesInputs || !window.reopenInputs)
+        return std::nullopt;
+    return window.reopenInputs();
+}
+
+// The progress window as the save's stages move it on. Cancel only raises
+// AnnullaOperazione; the save looks at it where it can stop.
+bool showStage(SaveStage stage)
+{
+    frmProgress& progress = frmProgress::instance();
+    switch (stage) {
+    case SaveStage::Files:
+        progress.load();
+        progress.ImpostaOperazione(T(7, 2));
+        progress.ProgMax = 2;
+        progress.Progresso(1);
+        progress.show();
+        break;
+    case SaveStage::Report:
+        progress.ImpostaOperazione(T(7, 3));
+        progress.Step();
+        break;
+    case SaveStage::Mp3Files:
+    case SaveStage::InputRow:
+        break;
+    }
+    letEventsRun();
+    // The copy has its own window: this one closes before the MP3 step.
+    if (stage == SaveStage::Mp3Files && !state().answers.AnnullaOperazione)
+        progress.unload();
+    return !state().answers.AnnullaOperazione;
+}
+
+void showOutcome(const ProjectSaveResult& result)
+{
+    const QString ok = T(14, 22);
+    if (result.missingFile)
+        MostraAvviso(T(7, 9), T(7, 19) + QStringLiteral(":\n") + *result.missingFile, ok);
+    if (!result.notCopied.isEmpty())
+        MostraAvviso(T(7, 5), T(7, 40) + QLatin1Char('\n') + result.notCopied.join(QLatin1Char('\n')), ok);
+    if (result.failed())
+        platform().messageBox(messageWithErrorNumber(T(3, 5), result.failure()), T(7, 7), Platform::Icon::Exclamation);
+    else if (result.missingFile)
+        return; // the notice was the end of it
+    else if (result.cancelled)
+        platform().messageBox(T(7, 10), T(7, 5), Platform::Icon::Information);
+    else
+        platform().messageBox(T(7, 6), T(7, 5), Platform::Icon::Information);
+}
+
+} // namespace
+
+bool runProjectSave(const ConfigWindowSave& window)
+{
+    if (window.usesInputs) {
+        frmSalva& dialog = frmSalva::instance();
+        dialog.AnnullaSalvataggio = true;
+        dialog.load();
+        dialog.frmDaMostrare = window.window;
+        dialog.show(true);
+        letEventsRun();
+        if (dialog.AnnullaSalvataggio)
+            return true;
+    }
+    state().answers.AnnullaOperazione = false;
+
+    ProjectSaveRequest request;
+    request.project = snapshotOf(window, reopened(window));
+    request.copyInputMp3 = state().answers.SaveMp3Inputs;
+    request.analyzerOn = window.analyzerOn;
+
+    ProjectSaveSteps steps;
+    steps.writeConfigCfg = [] { return AggiornaFile_ConfigCFG(); };
+    steps.writeConfigTxt = window.writeParameters;
+    steps.copy = [](const QList<CopyPair>& pairs) { return CopiaFiles(pairs); };
+    steps.progress = showStage;
+
+    // A click in the window could start other work in the middle of the save.
+    QWidget* screen = window.window ? window.window->widget() : nullptr;
+    if (screen)
+        screen->setEnabled(false);
+    const ProjectSaveResult result = saveProject(request, steps);
+    if (frmProgress::instance().isLoaded())
+        frmProgress::instance().unload();
+    if (screen)
+        screen->setEnabled(true);
+    showOutcome(result);
+    return false;
+}
+
+void runProjectReport(const ConfigWindowSave& window)
+{
+    Clessidra clessidra;
+    OpResult written = window.writeParameters ? window.writeParameters() : OpResult::ok();
+    const ProjectSnapshot project = snapshotOf(window, reopened(window));
+    const OpResult page = writeProjectReport(project);
+    if (written.isOk())
+        written = page;
+    clessidra.rilascia();
+    if (!written) {
+        platform().messageBox(messageWithErrorNumber(T(3, 5), written), T(7, 7), Platform::Icon::Exclamation);
+        if (page.isFailed())
+            return;
+    }
+    openWithDesktop(projectReportPath(project));
+}

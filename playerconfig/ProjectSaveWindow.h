@@ -1,0 +1,36 @@
+#pragma once
+#include "playerconfig/LogicInputs.h"
+#include "shell/Result.h"
+
+#include <QList>
+#include <functional>
+#include <optional>
+
+class Form;
+
+// The player configuration window's Save and Report, wired to the save
+// dialog, the progress and copy windows and the result messages. The work
+// itself is the logic of ProjectSave.h and ProjectReport.h.
+
+// What the save and the report need of the configuration window.
+struct ConfigWindowSave {
+    Form* window = nullptr;    // shown again after the dialog, takes no input while the save runs
+    bool usesInputs = false;   // the project has logic inputs (not IngressiNonUsati)
+    bool analyzerOn = false;   // the analyzer choice (Analyzer.mp3 copied)
+    std::function<OpResult()> writeParameters; // AggiornaFile_ConfigTXT
+    // Reopens the window's inputs database before anything is written and
+    // gives its rows; nullopt when it is not open.
+    std::function<std::optional<QList<InputRow>>()> reopenInputs;
+};
+
+// The Save button. For an inputs project the save dialog asks first (with
+// the previous choice); Back leaves everything as it was and the result is
+// true (AnnullaSalvataggio). Then Config.cfg, Config.txt, the project page
+// and the chosen MP3 copies, with the progress window, and one closing
+// message: saved, cancelled, or what failed with its number.
+bool runProjectSave(const ConfigWindowSave& window);
+
+// The Report button: Config.txt (not Config.cfg), the project page, then the
+// page opened with the desktop's application. A page that cannot be written
+// is reported instead of opening an old one.
+void runProjectReport(const ConfigWindowSave& window);
