@@ -22,16 +22,6 @@ int reactionItemOf(const QString& text)
     return *n; // -1 clears the selection
 }
 
-bool plainDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 } // namespace
 
 FadeParameters readFadeParameters(const QString& projectFolder)
@@ -59,18 +49,7 @@ OpResult writeFadeParameters(const QString& projectFolder, const FadeParameters&
                                                {QStringLiteral("TADU"), fadeSecondsRule(p.spotAdvance)}});
 }
 
-QString fadeSecondsRule(const QString& text)
-{
-    const std::optional<double> value = numbertext::parse(text);
-    if (!value)
-        return QStringLiteral("1");
-    const double whole = numbertext::roundHalfToEven(*value);
-    if (whole > 30)
-        return QStringLiteral("30");
-    if (whole < 1)
-        return QStringLiteral("1");
-    return plainDigits(text) ? text : QString::number(static_cast<int>(whole));
-}
+QString fadeSecondsRule(const QString& text) { return numbertext::wholeNumberBoxText(text, 1, 30); }
 
 QString LivelloPercento(int16_t position)
 {

@@ -20,16 +20,6 @@ void applyLevel(const QString& stored, int16_t* position)
         *position = static_cast<int16_t>(*v);
 }
 
-bool plainDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 } // namespace
@@ -122,20 +112,7 @@ std::optional<bool> tpcmSelectsOn(const QString& text)
     return *v != 0.0;
 }
 
-QString tpcmBoxRule(const QString& text)
-{
-    const auto v = numbertext::parse(text);
-    if (!v)
-        return QStringLiteral("0");
-    const double whole = numbertext::roundHalfToEven(*v);
-    if (whole > kTpcmMax)
-        return QString::number(kTpcmMax);
-    if (whole < 0)
-        return QStringLiteral("0");
-    if (plainDigits(text))
-        return text;
-    return QString::number(static_cast<int>(whole));
-}
+QString tpcmBoxRule(const QString& text) { return numbertext::wholeNumberBoxText(text, 0, kTpcmMax); }
 
 QStringList activeLowNoticeKeys(int16_t playerType, int16_t playerMode)
 {

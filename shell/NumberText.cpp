@@ -1,5 +1,6 @@
 #include "shell/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -109,6 +110,21 @@ std::optional<int> toInt16InRange(const QString& text, int min, int max)
     if (!v || *v < min || *v > max)
         return std::nullopt;
     return *v;
+}
+
+QString wholeNumberBoxText(const QString& text, int min, int max)
+{
+    const auto v = parse(text);
+    if (!v)
+        return QString::number(min);
+    const double whole = roundHalfToEven(*v);
+    if (whole > max)
+        return QString::number(max);
+    if (whole < min)
+        return QString::number(min);
+    const bool plainDigits =
+        !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return isAsciiDigit(c); });
+    return plainDigits ? text : QString::number(static_cast<int>(whole));
 }
 
 } // namespace numbertext

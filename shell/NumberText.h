@@ -39,4 +39,11 @@ std::optional<int32_t> toInt32(const QString& text);
 // toInt16, then nothing unless min <= value <= max.
 std::optional<int> toInt16InRange(const QString& text, int min, int max);
 
+// The rule of a text box holding a whole number within min..max, applied when
+// the box is left and before its text is written: a text that is no number
+// becomes `min`; a whole value (half to even) above `max` becomes `max`, below
+// `min` becomes `min`; plain digits in range stay as typed ("05"); any other
+// form of a number in range becomes its whole value ("2.5" -> "2", "+7" -> "7").
+QString wholeNumberBoxText(const QString& text, int min, int max);
+
 } // namespace numbertext

@@ -1,12 +1,11 @@
 #include "playerconfig/ProjectReport.h"
 #include "shell/ProgramState.h"
 #include "shell/SafeWrite.h"
-#include "tests/support/TestEnv.h"
+#include "tests/shell/report/ReportTestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <cerrno>
-#include <initializer_list>
 
 namespace {
 
@@ -17,14 +16,6 @@ InputRow row(int pos, const QString& alias, const QString& fileName)
     r.alias = alias;
     r.fileName = fileName;
     return r;
-}
-
-QByteArray crlf(std::initializer_list<const char*> lines)
-{
-    QByteArray out;
-    for (const char* l : lines)
-        out += QByteArray(l) + "\r\n";
-    return out;
 }
 
 // A program folder without a report template (the page is then only our
