@@ -36,3 +36,12 @@ convert -size 488x80 xc:none -fill white -draw "roundrectangle 4,12 60,68 10,10"
   -draw "circle 32,40 32,26" -fill "$orange" -draw "circle 32,40 32,34" \
   -fill white -font DejaVu-Sans-Bold -pointsize 26 -annotate +76+40 "Tirk Software" "$out/logo.png"
 # (The subtitle under the logo is a label of the main menu, so it follows the language.)
+# Memory-card chooser: OK (a tick), Cancel (a cross), Explore (a card under a magnifier).
+convert -size 48x48 xc:none -stroke "$blue" -strokewidth 6 -fill none \
+  -draw "polyline 9,25 20,36 40,12" "$out/ok.png"
+convert -size 48x48 xc:none -stroke "$orange" -strokewidth 6 \
+  -draw "line 12,12 36,36" -draw "line 36,12 12,36" "$out/cancel.png"
+convert -size 48x48 xc:none -stroke "$blue" -strokewidth 2.5 -fill "$light" \
+  -draw "polygon 6,6 24,6 30,12 30,40 6,40" -fill "$orange" -stroke none \
+  -draw "rectangle 11,9 14,15" -draw "rectangle 17,9 20,15" -draw "rectangle 23,11 26,15" \
+  -fill none -stroke "$blue" -strokewidth 3.5 -draw "circle 30,30 30,20" -draw "line 37,37 45,45" "$out/explore.png"

@@ -15,6 +15,7 @@
 #include "shell/ProgramState.h"
 #include "shell/windows/CopiaFiles.h"
 #include "shell/windows/frmProgress.h"
+#include "shell/windows/frmSelectFlash.h"
 #include "shell/windows/frmSiNo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowHelpers.h"
@@ -52,6 +53,7 @@ const Window kWindows[] = {
     {"frmConfig", []() -> Form& { return frmConfig::instance(); }, true},
     {"frmCaricaProgetto", []() -> Form& { return frmCaricaProgetto::instance(); }, true},
     {"frmWizardPanel1", []() -> Form& { return frmWizardPanel1::instance(); }, true, false}, // the menu's title
+    {"frmSelectFlash", []() -> Form& { return frmSelectFlash::instance(); }, true},
     {"frmSplash", []() -> Form& { return frmSplash::instance(); }, false},
     {"frmProgress", []() -> Form& { return frmProgress::instance(); }, false},
     {"frmCopyProgress", []() -> Form& { return frmCopyProgress::instance(); }, false},
@@ -72,6 +74,7 @@ protected:
         state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
         state().settings.ProjectsDir = path(QStringLiteral("Projects"));
         QDir().mkpath(state().settings.ProjectsDir);
+        m_fake->volumes = {path(QStringLiteral("card/"))}; // the card chooser shows only with a card
         writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\nLanguageFile=English.lan\r\n");
     }
     static void leave(Form& f)

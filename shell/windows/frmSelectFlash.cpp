@@ -1,0 +1,89 @@
+#include "shell/windows/frmSelectFlash.h"
+#include "shell/DesktopOpen.h"
+#include "shell/Language.h"
+#include "shell/Platform.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Builder.h"
+#include "shell/windows/MessageDialog.h"
+
+#include <QComboBox>
+
+frmSelectFlash& frmSelectFlash::instance()
+{
+    static frmSelectFlash f;
+    return f;
+}
+
+void frmSelectFlash::buildControls(Builder& b)
+{
+    b.window(QStringLiteral("Selezione Percorso Memory Card"), 6000, 2700);
+    b.label(QStringLiteral("lblMp3_Dir"), QStringLiteral("Select Memory Card path"), 3, {240, 240, 4800, 360})
+        ->setProperty("heading", true);
+    b.dropDownList(QStringLiteral("cmdFlash"), {240, 780, 5520, 420});
+    b.pictureButton(QStringLiteral("picOk"), QStringLiteral("lblOk"), QStringLiteral("Ok"), 4,
+                    QStringLiteral(":/images/ok.png"), {240, 1560, 1800, 720}, &frmSelectFlash::picOk_Click);
+    b.pictureButton(QStringLiteral("picOpen"), QStringLiteral("lblExplore"), QStringLiteral("Explore"), 6,
+                    QStringLiteral(":/images/explore.png"), {2100, 1560, 1800, 720}, &frmSelectFlash::picOpen_Click);
+    b.pictureButton(QStringLiteral("picCancel"), QStringLiteral("lblCancel"), QStringLiteral("Cancel"), 5,
+                    QStringLiteral(":/images/cancel.png"), {3960, 1560, 1800, 720}, &frmSelectFlash::picCancel_Click);
+    b.helpPicture({5220, 120, 540, 540});
+    b.escape(&frmSelectFlash::picCancel_Click);
+}
+
+void frmSelectFlash::onLoad()
+{
+    state().card.AnnullaSelezioneFlash = false;
+    m_scelta.clear();
+    auto* list = control<QComboBox>(QStringLiteral("cmdFlash"));
+    list->clear();
+    list->addItems(platform().removableVolumes());
+    if (list->count() > 0) {
+        list->setCurrentIndex(0);
+        return;
+    }
+    MostraAvviso(LeggiStringaLingua(QStringLiteral("0060002")), LeggiStringaLingua(QStringLiteral("0060001")),
+                 LeggiStringaLingua(QStringLiteral("0140022")));
+    letEventsRun();
+    unload();
+}
+
+QString frmSelectFlash::selezione() const
+{
+    const auto* list = control<QComboBox>(QStringLiteral("cmdFlash"));
+    return list ? list->currentText() : QString();
+}
+
+void frmSelectFlash::picOk_Click()
+{
+    m_scelta = selezione();
+    state().card.PercorsoMemoryCard = m_scelta;
+    unload();
+}
+
+void frmSelectFlash::picCancel_Click()
+{
+    state().card.AnnullaSelezioneFlash = true;
+    unload();
+}
+
+void frmSelectFlash::picOpen_Click()
+{
+    if (const QString root = selezione(); !root.isEmpty())
+        openWithDesktop(root);
+}
+
+void frmSelectFlash::onUnload()
+{
+    if (frmDaMostrare)
+        frmDaMostrare->show();
+}
+
+QString scegliMemoryCard(Form* caller)
+{
+    frmSelectFlash& chooser = frmSelectFlash::instance();
+    chooser.frmDaMostrare = caller;
+    chooser.show(true);
+    letEventsRun();
+    const QString chosen = chooser.m_scelta;
+    return state().card.AnnullaSelezioneFlash ? QString() : chosen;
+}
