@@ -5,7 +5,6 @@
 #include "shell/IniDocument.h"
 #include "shell/PathFunctions.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 CardIdentity readCardIdentity(const QString& cardRoot)
@@ -26,11 +25,12 @@ bool isUsableCardProjectName(const QString& name, const QString& projectsDir)
     return verificaNomeProgetto(name, projectsDir) == VerificaNome::Valido && erroreNomeCartella(name) == 0;
 }
 
-OpResult copyCardIntoProject(const QString& cardRoot, const QString& projectFolder, const CopyProgressFn& progress)
+ProjectCreation importCardProject(const QString& cardRoot, const QString& projectsDir, const QString& name,
+                                  const CopyRunner& copy)
 {
-    const OpResult r =
-        copyPairs({{AggiungiBackslash(cardRoot) + QStringLiteral("*.*"), projectFolder}}, progress);
-    if (!r && !projectFolder.isEmpty())
-        QDir(projectFolder).removeRecursively();
-    return r;
+    // createProject removes the folder again when the fill does not succeed.
+    return createProject(projectsDir, name, [&](const QString& folder) {
+        const QList<CopyPair> everything{{AggiungiBackslash(cardRoot) + QStringLiteral("*.*"), folder}};
+        return copy ? copy(everything) : copyPairs(everything);
+    });
 }

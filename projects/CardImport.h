@@ -1,8 +1,11 @@
 #pragma once
+#include "projects/ProjectCreation.h"
 #include "shell/FileCopy.h"
 #include "shell/Result.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 
 // The logic of importing a project from a memory card: what the card says
 // its project is called, whether that name can name the new project folder,
@@ -29,9 +32,14 @@ CardIdentity readCardIdentity(const QString& cardRoot);
 // such as "../x" or "CON" is not usable: the user is asked for another.
 bool isUsableCardProjectName(const QString& name, const QString& projectsDir);
 
-// Copies everything in the card root (files and sub-folders) into
-// `projectFolder`, which the import has just created for it. A cancelled or
-// failed copy removes that folder with what was copied into it, so no
-// truncated project is ever left to open.
-OpResult copyCardIntoProject(const QString& cardRoot, const QString& projectFolder,
-                             const CopyProgressFn& progress = {});
+// How the import's copy runs: the window passes the copy with its progress
+// window; tests and other callers the copy engine itself.
+using CopyRunner = std::function<OpResult(const QList<CopyPair>& pairs)>;
+
+// Makes the project folder `name` in the projects folder and copies
+// everything in the card root (files and sub-folders) into it. A copy that
+// is cancelled or fails removes the new folder with what was copied into it,
+// so no truncated project is ever left to open. The name must have passed
+// isUsableCardProjectName; nothing is written to the card.
+ProjectCreation importCardProject(const QString& cardRoot, const QString& projectsDir, const QString& name,
+                                  const CopyRunner& copy = {});

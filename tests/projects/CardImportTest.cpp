@@ -50,13 +50,15 @@ TEST_F(CardImportTest, AWrittenCardImportsIntoAProjectHoldingTheSameFiles)
     ASSERT_TRUE(writeCardPlan(plan).isOk());
     writeFile(QStringLiteral("card/DCIM/photo.jpg"), "sub-folders come too");
 
-    ASSERT_TRUE(QDir().mkdir(imported()));
-    int calls = 0;
-    ASSERT_TRUE(copyCardIntoProject(card() + QLatin1Char('/'), imported(), [&](const CopyProgress&) {
-                    ++calls;
-                    return true;
-                }).isOk());
-    EXPECT_GT(calls, 0);
+    QList<CopyPair> copied;
+    const ProjectCreation made =
+        importCardProject(card() + QLatin1Char('/'), projects(), QStringLiteral("Imported"), [&](const QList<CopyPair>& pairs) {
+            copied = pairs;
+            return copyPairs(pairs);
+        });
+    ASSERT_TRUE(made.ok()) << made.result.message.toStdString();
+    EXPECT_EQ(made.folder, imported());
+    EXPECT_EQ(copied, (QList<CopyPair>{{card() + QStringLiteral("/*.*"), imported()}}));
     const QStringList onCard = tree(card());
     ASSERT_EQ(tree(imported()), onCard);
     for (const QString& name : onCard) {
@@ -74,17 +76,18 @@ TEST_F(CardImportTest, ACancelledOrFailedCopyLeavesNoHalfProject)
     for (const char* name : {"Config.txt", "Config.cfg", "1.mp3", "2.mp3"})
         writeFile(QStringLiteral("card/") + QLatin1String(name), QByteArray(1000, 'x'));
 
-    ASSERT_TRUE(QDir().mkdir(imported()));
-    const OpResult cancelled =
-        copyCardIntoProject(card(), imported(), [](const CopyProgress& p) { return p.fileNumber < 3; });
-    EXPECT_TRUE(cancelled.isCancelled());
+    const ProjectCreation cancelled =
+        importCardProject(card(), projects(), QStringLiteral("Imported"), [](const QList<CopyPair>& pairs) {
+            return copyPairs(pairs, [](const CopyProgress& p) { return p.fileNumber < 3; });
+        });
+    EXPECT_EQ(cancelled.failedAt, ProjectCreation::Step::Fill);
+    EXPECT_TRUE(cancelled.result.isCancelled());
     EXPECT_FALSE(QFileInfo::exists(imported()));
 
-    ASSERT_TRUE(QDir().mkdir(imported()));
     setCopyFaultForTests([](const QString& destination, qint64) { return destination.endsWith("2.mp3") ? EIO : 0; });
-    const OpResult failed = copyCardIntoProject(card(), imported());
-    EXPECT_TRUE(failed.isFailed());
-    EXPECT_EQ(failed.errorNumber, EIO);
+    const ProjectCreation failed = importCardProject(card(), projects(), QStringLiteral("Imported"));
+    EXPECT_EQ(failed.failedAt, ProjectCreation::Step::Fill);
+    EXPECT_EQ(failed.result.errorNumber, EIO);
     EXPECT_FALSE(QFileInfo::exists(imported()));
     EXPECT_EQ(tree(card()).size(), 4); // the card is as it was
 }
