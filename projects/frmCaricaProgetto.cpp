@@ -1,4 +1,6 @@
 #include "projects/frmCaricaProgetto.h"
+#include "projects/CardImport.h"
+#include "projects/frmRichiestaNomeForm.h"
 #include "projects/PlayerConfigHandOff.h"
 #include "projects/ProjectLoader.h"
 #include "shell/Language.h"
@@ -6,6 +8,9 @@
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Builder.h"
+#include "shell/windows/CopiaFiles.h"
+#include "shell/windows/MessageDialog.h"
+#include "shell/windows/frmSelectFlash.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -34,12 +39,8 @@ void frmCaricaProgetto::buildControls(Builder& b)
     };
     button("picOpen", "lblLoadSelected", "LoadFromDisk", 2, ":/images/open.png", 720, &frmCaricaProgetto::picOpen_Click);
     button("picLoad", "lblCaricaDaDisco", "LoadFromDisk", 4, ":/projects/browse.png", 1620, &frmCaricaProgetto::picLoad_Click);
-    // Import from a memory card: its own work comes later; until then the
-    // button stays hidden and does nothing.
-    PictureButton card = button("picLoadFlash", "lblCaricaDaFlash", "LoadFromFlash", 5, ":/projects/card.png", 2520, {});
-    card.setVisible(false);
-    card.picture->setEnabled(false);
-    card.caption->setEnabled(false);
+    button("picLoadFlash", "lblCaricaDaFlash", "LoadFromFlash", 5, ":/projects/card.png", 2520,
+           &frmCaricaProgetto::picLoadFlash_Click);
     button("picindietro", "lblIndietro", "Back", 3, ":/projects/back.png", 4560, &frmCaricaProgetto::picindietro_Click);
     b.helpPicture({7800, 180, 720, 720});
     b.escape(&frmCaricaProgetto::picindietro_Click);
@@ -97,6 +98,63 @@ void frmCaricaProgetto::CaricaProgetto()
     impostaFunzionePlayerConfig(OrigineCaricamento);
     mostraPlayerConfig();
     unload();
+}
+
+void frmCaricaProgetto::picLoadFlash_Click()
+{
+    const auto T = [](const char* key) { return LeggiStringaLingua(QLatin1String(key)); };
+    const auto notice = [&T](const QString& title, const QString& text, bool error = false) {
+        MostraAvviso(title, text, T("0140022"), error);
+    };
+    // A card is asked for every time: a chooser closed or without a card is a
+    // cancel, never a card chosen earlier.
+    const QString card = scegliMemoryCard(this);
+    letEventsRun();
+    if (card.isEmpty())
+        return;
+
+    const CardIdentity identity = readCardIdentity(card);
+    if (identity.kind != CardIdentity::Kind::Found) {
+        QString text = T("0090018") + QStringLiteral("'config.cfg'");
+        if (identity.kind == CardIdentity::Kind::NoConfigCfg)
+            text += QLatin1Char('\n') + T("0090019");
+        notice(T("0090017"), text);
+        return;
+    }
+    const QString projectsDir = state().settings.ProjectsDir;
+    QString name = identity.projectName;
+    if (!isUsableCardProjectName(name, projectsDir)) {
+        name = chiediNomeProgetto(name, this);
+        if (name.isEmpty())
+            return;
+    }
+    letEventsRun();
+
+    widget()->setEnabled(false);
+    state().answers.AnnullaOperazione = false;
+    const ProjectCreation made =
+        importCardProject(card, projectsDir, name, [](const QList<CopyPair>& pairs) { return CopiaFiles(pairs); });
+    widget()->setEnabled(true);
+    using Step = ProjectCreation::Step;
+    switch (made.failedAt) {
+    case Step::Done:
+        break;
+    case Step::Fill:
+        if (made.result.isCancelled())
+            notice(T("0080005"), T("0080011"), true);
+        else
+            notice(T("0080005"), messageWithErrorNumber(T("0060020"), made.result), true);
+        return;
+    default:
+        notice(T("0080006"), T("0080007") + QLatin1Char('\n') + T("0080008") + QLatin1Char('\n') + T("0080009") +
+                                 QLatin1Char(':') + QString::number(made.result.errorNumber) + QLatin1Char('\n') +
+                                 made.result.message);
+        return;
+    }
+    OrigineCaricamento = kProgettoDaCard;
+    PercorsoDaCaricare = made.folder;
+    platform().setBusyCursor(true);
+    CaricaProgetto();
 }
 
 void frmCaricaProgetto::picindietro_Click()

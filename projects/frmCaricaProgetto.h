@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // The open-project window: the projects of the projects folder, a folder
-// browse for a project anywhere, and Back to the main menu. Every opening
+// browse for a project anywhere, the import of a project from a memory card,
+// and Back to the main menu. Every opening
 // ends in CaricaProgetto, which hands the project to the player
 // configuration window and closes this one.
 class frmCaricaProgetto final : public Form {
@@ -21,6 +22,7 @@ public:
     void picOpen_Click();
     void lstProgetti_DblClick();
     void picLoad_Click();
+    void picLoadFlash_Click();
     void picindietro_Click();
 
 protected:

@@ -11,6 +11,7 @@
 #include "playerconfig/frmSalva.h"
 #include "playerconfig/frmTempiFade.h"
 #include "projects/frmCaricaProgetto.h"
+#include "projects/frmRichiestaNomeForm.h"
 #include "projects/frmWizardPanel1.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/CopiaFiles.h"
@@ -53,6 +54,7 @@ const Window kWindows[] = {
     {"frmConfig", []() -> Form& { return frmConfig::instance(); }, true},
     {"frmCaricaProgetto", []() -> Form& { return frmCaricaProgetto::instance(); }, true},
     {"frmWizardPanel1", []() -> Form& { return frmWizardPanel1::instance(); }, true, false}, // the menu's title
+    {"frmRichiestaNomeForm", []() -> Form& { return frmRichiestaNomeForm::instance(); }, true, false}, // the import's title
     {"frmSelectFlash", []() -> Form& { return frmSelectFlash::instance(); }, true},
     {"frmSplash", []() -> Form& { return frmSplash::instance(); }, false},
     {"frmProgress", []() -> Form& { return frmProgress::instance(); }, false},

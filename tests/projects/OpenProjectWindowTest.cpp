@@ -58,7 +58,7 @@ TEST_F(OpenProjectWindowTest, TheMenuOpensItWithTheProjectsSortedByName)
     EXPECT_EQ(window().control<QLabel>(QStringLiteral("lblPrjInDefaultDir"))->text(), QStringLiteral("Projects in default dir"));
     EXPECT_EQ(listed(), (QStringList{QStringLiteral(".Archive"), QStringLiteral("alpha"), QStringLiteral("Beta")}));
     EXPECT_EQ(list()->currentRow(), 0);
-    EXPECT_FALSE(window().control<QWidget>(QStringLiteral("picLoadFlash"))->isVisible());
+    EXPECT_TRUE(window().control<QWidget>(QStringLiteral("picLoadFlash"))->isVisible());
     EXPECT_EQ(m_fake->busyDepth, 0);
 }
 

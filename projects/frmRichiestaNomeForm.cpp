@@ -1,0 +1,101 @@
+#include "projects/frmRichiestaNomeForm.h"
+#include "projects/ProjectNameRules.h"
+#include "shell/Language.h"
+#include "shell/Platform.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/AppHooks.h"
+#include "shell/windows/Builder.h"
+
+#include <QLineEdit>
+
+frmRichiestaNomeForm& frmRichiestaNomeForm::instance()
+{
+    static frmRichiestaNomeForm f;
+    return f;
+}
+
+void frmRichiestaNomeForm::buildControls(Builder& b)
+{
+    b.window(QStringLiteral("Project name"), 7200, 3900);
+    b.label(QStringLiteral("lblDigitareNomeProgetto"), QStringLiteral("DigitareNomeProgetto"), 1, {360, 300, 5700, 360})
+        ->setProperty("heading", true);
+    QLineEdit* name = b.textBox(QStringLiteral("txtNomeProgetto"), {360, 720, 6480, 420});
+    name->setMaxLength(255);
+    connect(name, &QLineEdit::returnPressed, this, &frmRichiestaNomeForm::picGoOn_Click);
+    ClickableLabel* note = b.label(QStringLiteral("lblNota"), QStringLiteral("back"), 0, {360, 1260, 6480, 900});
+    note->setWordWrap(true);
+    note->setProperty("note", true);
+    b.pictureButton(QStringLiteral("picGoBack"), QStringLiteral("lblIndietro"), QStringLiteral("back"), 4,
+                    QStringLiteral(":/projects/back.png"), {360, 2700, 3000, 720}, &frmRichiestaNomeForm::picGoBack_Click);
+    b.pictureButton(QStringLiteral("picGoOn"), QStringLiteral("lblOn"), QStringLiteral("on"), 3,
+                    QStringLiteral(":/projects/forward.png"), {3840, 2700, 3000, 720}, &frmRichiestaNomeForm::picGoOn_Click,
+                    Builder::Side::PictureRight);
+    b.helpPicture({6300, 180, 540, 540});
+    b.escape(&frmRichiestaNomeForm::picGoBack_Click);
+}
+
+void frmRichiestaNomeForm::onLoad()
+{
+    m_nome.clear();
+    control<QLabel>(QStringLiteral("lblNota"))
+        ->setText(LeggiStringaLingua(QStringLiteral("0030002")) + QLatin1Char('\n') + elencoCaratteriVietati());
+}
+
+void frmRichiestaNomeForm::picGoOn_Click()
+{
+    auto* box = control<QLineEdit>(QStringLiteral("txtNomeProgetto"));
+    if (!box)
+        return;
+    const QString name = box->text();
+    const auto tell = [](const char* text, const char* title) {
+        platform().messageBox(LeggiStringaLingua(QLatin1String(text)), LeggiStringaLingua(QLatin1String(title)),
+                              Platform::Icon::Information);
+    };
+    switch (verificaNomeProgetto(name, state().settings.ProjectsDir)) {
+    case VerificaNome::CarattereVietato:
+        return; // the note lists the characters
+    case VerificaNome::Vuoto:
+        tell("0030001", "9011010");
+        box->setFocus();
+        return;
+    case VerificaNome::CartellaEsistente:
+        tell("0030010", "0030007");
+        return;
+    case VerificaNome::Valido:
+        break;
+    }
+    // A name the card or Windows cannot hold as a folder would only fail
+    // later, when the import makes the folder: ask again now.
+    if (erroreNomeCartella(name) != 0) {
+        tell("0030012", "9011010");
+        box->setFocus();
+        return;
+    }
+    m_nome = name;
+    unload();
+}
+
+void frmRichiestaNomeForm::picGoBack_Click() { unload(); }
+
+void frmRichiestaNomeForm::onUnload()
+{
+    widget()->hide();
+    letEventsRun();
+    if (frmDaMostrare)
+        frmDaMostrare->show();
+    else
+        showMainMenu();
+    letEventsRun();
+}
+
+QString chiediNomeProgetto(const QString& proposto, Form* caller)
+{
+    frmRichiestaNomeForm& prompt = frmRichiestaNomeForm::instance();
+    prompt.load();
+    prompt.frmDaMostrare = caller;
+    prompt.control<QLineEdit>(QStringLiteral("txtNomeProgetto"))->setText(proposto);
+    if (const QString caption = LeggiStringaLingua(QStringLiteral("0030011")); !caption.isEmpty())
+        prompt.widget()->setWindowTitle(caption);
+    prompt.show(true);
+    return prompt.m_nome;
+}

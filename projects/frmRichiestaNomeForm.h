@@ -1,0 +1,37 @@
+#pragma once
+#include "shell/windows/Form.h"
+
+#include <QString>
+
+// The project-name prompt of the card import: asks for another name when the
+// card's project name is taken or cannot name a folder. It only tests the
+// name against the project-name rules and hands it back; the import makes
+// the folder. Go on (also Enter) accepts a name that passes; Back, Esc and
+// the close box leave it without one.
+class frmRichiestaNomeForm final : public Form {
+    Q_OBJECT
+public:
+    static frmRichiestaNomeForm& instance();
+
+    // The window shown again when the prompt closes; the import sets it to
+    // the open-project window.
+    Form* frmDaMostrare = nullptr;
+
+    void picGoOn_Click();
+    void picGoBack_Click();
+
+protected:
+    void buildControls(Builder& b) override;
+    void onLoad() override;
+    void onUnload() override;
+
+private:
+    frmRichiestaNomeForm() : Form(QStringLiteral("frmRichiestaNomeForm"), 3, Help::F1) {}
+    friend QString chiediNomeProgetto(const QString& proposto, Form* caller);
+
+    QString m_nome; // the accepted name; "" when the prompt was left without one
+};
+
+// Shows the prompt modal with `proposto` in its name box and the caption of
+// the card import, and returns the accepted name ("" when left without one).
+QString chiediNomeProgetto(const QString& proposto, Form* caller);

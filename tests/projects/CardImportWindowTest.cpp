@@ -1,0 +1,199 @@
+#include "app/frmMain.h"
+#include "projects/frmCaricaProgetto.h"
+#include "projects/frmRichiestaNomeForm.h"
+#include "shell/FileCopy.h"
+#include "shell/windows/ClickableLabel.h"
+#include "shell/windows/CopiaFiles.h"
+#include "shell/windows/frmSelectFlash.h"
+#include "tests/projects/ProjectWindowTestSupport.h"
+#include "tests/support/ModalDriver.h"
+
+#include <QLineEdit>
+#include <cerrno>
+
+namespace {
+
+class CardImportWindowTest : public ProjectWindowsTest {
+protected:
+    void SetUp() override
+    {
+        ProjectWindowsTest::SetUp();
+        setCopyWindowDelayForTests(0);
+        m_fake->volumes = {card()};
+        cardHolds(QStringLiteral("Bar"));
+        writeFile(QStringLiteral("card/Config.txt"), "[Config]\r\nVOLU=20\r\n");
+        writeFile(QStringLiteral("card/P01-001.mp3"), QByteArray(3000, 'a'));
+        writeFile(QStringLiteral("card/P01-002.mp3"), QByteArray(3000, 'b'));
+    }
+    void TearDown() override
+    {
+        setCopyFaultForTests({});
+        setCopyWindowDelayForTests(700);
+        ProjectWindowsTest::TearDown();
+    }
+
+    QString card() const { return path(QStringLiteral("card/")); }
+    void cardHolds(const QString& projectName) const
+    {
+        writeFile(QStringLiteral("card/Config.cfg"),
+                  "[CONFIG]\r\nProjectName=" + projectName.toUtf8() + "\r\nPlayerType=4\r\nPlayerMode=5\r\n");
+    }
+    static frmCaricaProgetto& window() { return frmCaricaProgetto::instance(); }
+    static frmRichiestaNomeForm& prompt() { return frmRichiestaNomeForm::instance(); }
+
+    // The open-project window as the main menu opens it, then its import
+    // button with the card chosen in the chooser; `then` queues the answers
+    // to the modal windows that follow the chooser.
+    void import(const std::function<void()>& then = {})
+    {
+        frmMain::instance().show();
+        click(frmMain::instance(), "lblCaricaDaDisco");
+        whenModalShows([] { click(frmSelectFlash::instance(), QStringLiteral("lblOk")); });
+        if (then)
+            then();
+        click(window(), "lblCaricaDaFlash");
+    }
+    // Answers the name prompt: types each name in turn and clicks Go on,
+    // then Back when `back` is set.
+    void answerPrompt(const QStringList& names, bool back, QString* proposed = nullptr, QString* caption = nullptr)
+    {
+        whenModalShows([=] {
+            if (proposed)
+                *proposed = prompt().control<QLineEdit>(QStringLiteral("txtNomeProgetto"))->text();
+            if (caption)
+                *caption = prompt().widget()->windowTitle();
+            for (const QString& name : names) {
+                prompt().control<QLineEdit>(QStringLiteral("txtNomeProgetto"))->setText(name);
+                click(prompt(), QStringLiteral("lblOn"));
+            }
+            if (back)
+                click(prompt(), QStringLiteral("lblIndietro"));
+        });
+    }
+};
+
+TEST_F(CardImportWindowTest, AFreeNameBecomesTheFolderAndTheProjectOpensAsACardProject)
+{
+    import();
+    EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList{QStringLiteral("Bar")});
+    EXPECT_EQ(entries(project(QStringLiteral("Bar"))), entries(card()));
+    EXPECT_EQ(bytesOf(project(QStringLiteral("Bar/P01-002.mp3"))), QByteArray(3000, 'b'));
+    EXPECT_EQ(registroPlayerConfig().Funzione, kProgettoDaCard);
+    EXPECT_EQ(registroPlayerConfig().mostrato, 1);
+    EXPECT_EQ(state().project.PercorsoProgetto, project(QStringLiteral("Bar")));
+    EXPECT_FALSE(window().isLoaded());
+    EXPECT_FALSE(prompt().isLoaded());
+    EXPECT_EQ(pendingModalActions(), 0);
+}
+
+TEST_F(CardImportWindowTest, ATakenOrUnfitNameAsksForAnotherAndBackCreatesNothing)
+{
+    makeProject(QStringLiteral("bar"), {});
+    for (const QString& name : {QStringLiteral("Bar"), QStringLiteral("../x"), QStringLiteral("CON")}) {
+        SCOPED_TRACE(name.toStdString());
+        cardHolds(name);
+        QString proposed, caption;
+        import([&] { answerPrompt({}, /*back=*/true, &proposed, &caption); });
+        EXPECT_EQ(proposed, name);
+        EXPECT_EQ(caption, QStringLiteral("Name of the imported project"));
+        EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList{QStringLiteral("bar")});
+        EXPECT_TRUE(window().isVisible());
+        EXPECT_TRUE(window().widget()->isEnabled());
+        EXPECT_EQ(registroPlayerConfig().mostrato, 0);
+        window().unload();
+    }
+}
+
+TEST_F(CardImportWindowTest, ThePromptRefusesTakenAndUnfitNamesThenTheNewFolderKeepsTheCardsProjectName)
+{
+    makeProject(QStringLiteral("Bar"), {});
+    import([&] {
+        answerPrompt({QStringLiteral("BAR"), QStringLiteral("nul"), QStringLiteral("a:b"), QStringLiteral("Bar 2")}, false);
+    });
+    ASSERT_EQ(m_fake->messages.size(), 2); // "a:b" holds a character the note lists: no message
+    EXPECT_EQ(m_fake->messages[0].title, QStringLiteral("Project already exists"));
+    EXPECT_EQ(m_fake->messages[1].title, QStringLiteral("Project name"));
+    EXPECT_TRUE(m_fake->messages[1].text.startsWith(QStringLiteral("A memory card cannot hold a folder of this name")));
+    EXPECT_EQ(entries(project(QStringLiteral("Bar 2"))), entries(card()));
+    EXPECT_EQ(state().project.ProjectName, QStringLiteral("Bar")); // from the imported Config.cfg
+    EXPECT_EQ(registroPlayerConfig().Funzione, kProgettoDaCard);
+}
+
+TEST_F(CardImportWindowTest, ACardWithoutAnIdentityIsRefusedWithTheLoadersMessage)
+{
+    struct Case {
+        bool file;
+        QString text;
+    };
+    const Case cases[] = {
+        {false, "Missing or damaged project file: 'config.cfg'\nThe project cannot be opened."},
+        {true, "Missing or damaged project file: 'config.cfg'"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(card() + QStringLiteral("Config.cfg"));
+        if (c.file)
+            writeFile(QStringLiteral("card/Config.cfg"), "[CONFIG]\r\nPlayerType=4\r\n");
+        SiNoSeen seen;
+        import([&] { answerNextSiNo(SiNoAnswer::Yes, &seen); });
+        EXPECT_EQ(seen.title, QStringLiteral("Project not loaded"));
+        EXPECT_EQ(seen.text, c.text);
+        EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList());
+        window().unload();
+    }
+}
+
+TEST_F(CardImportWindowTest, AChooserLeftWithoutACardNeverFallsBackOnTheCardChosenBefore)
+{
+    state().card.PercorsoMemoryCard = card();
+    frmMain::instance().show();
+    click(frmMain::instance(), "lblCaricaDaDisco");
+    whenModalShows([] { frmSelectFlash::instance().widget()->close(); });
+    click(window(), "lblCaricaDaFlash");
+    m_fake->volumes.clear();
+    answerNextSiNo(SiNoAnswer::Yes);
+    click(window(), "lblCaricaDaFlash");
+    EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList());
+    EXPECT_EQ(registroPlayerConfig().mostrato, 0);
+    EXPECT_EQ(pendingModalActions(), 0);
+}
+
+TEST_F(CardImportWindowTest, ACancelledOrFailedCopyIsReportedAndLeavesNoFolder)
+{
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        setCopyFaultForTests([cancel](const QString& destination, qint64) {
+            if (!destination.endsWith(QLatin1String("P01-002.mp3")))
+                return 0;
+            if (!cancel)
+                return EIO;
+            frmCopyProgress& w = frmCopyProgress::instance();
+            if (w.isVisible() && !w.annullato())
+                w.control<ClickableLabel>(QStringLiteral("lblAnnulla"))->click();
+            return 0;
+        });
+        SiNoSeen seen;
+        import([&] { answerNextSiNo(SiNoAnswer::Yes, &seen); });
+        EXPECT_EQ(seen.title, QStringLiteral("Load from memory card"));
+        EXPECT_TRUE(seen.text.startsWith(cancel ? QStringLiteral("The copy from the memory card was cancelled.")
+                                                : QStringLiteral("The copy from the memory card failed")))
+            << seen.text.toStdString();
+        EXPECT_EQ(seen.color, QColor(255, 128, 0));
+        EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList());
+        EXPECT_TRUE(window().widget()->isEnabled());
+        EXPECT_EQ(registroPlayerConfig().mostrato, 0);
+        window().unload();
+    }
+}
+
+TEST_F(CardImportWindowTest, ACardWithoutParametersIsCopiedButNotOpened)
+{
+    QFile::remove(card() + QStringLiteral("Config.txt"));
+    import();
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_TRUE(m_fake->messages[0].text.contains(QStringLiteral("'Config.txt'")));
+    EXPECT_EQ(entries(project(QStringLiteral("Bar"))), entries(card()));
+    EXPECT_TRUE(window().widget()->isEnabled());
+    EXPECT_EQ(registroPlayerConfig().mostrato, 0);
+}
+
+} // namespace
