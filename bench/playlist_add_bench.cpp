@@ -6,6 +6,7 @@
 // The folder is made at start: 500 files of 64 KiB, each a constant-bitrate
 // frame header followed by bytes that differ from file to file.
 
+#include "bench/LargeOverSmall.h"
 #include "playlists/PlaylistEditing.h"
 #include "projects/ProjectDatabase.h"
 #include "shell/mp3info/Mp3Info.h"
@@ -101,8 +102,8 @@ bool AddAll(Setup& s)
            && playlist.count() == kFiles;
 }
 
-// Both in each iteration, alternating which goes first, so drift in the
-// machine's load touches both alike. Emptying the playlist is not timed.
+// The add and the reader in every iteration; emptying the playlist before
+// the add is not timed.
 void BM_AddFolderOverReader(benchmark::State& state)
 {
     Setup& s = TheSetup();
@@ -114,44 +115,24 @@ void BM_AddFolderOverReader(benchmark::State& state)
         state.SkipWithError("not every file gave a valid record");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration add{}, reader{};
-    bool addFirst = true;
-    for (auto _ : state) {
-        if (!s.db().execute(QStringLiteral("DELETE FROM [List]"))) {
-            state.SkipWithError("cannot empty the playlist");
-            return;
-        }
-        bool ok = true;
-        const auto timeAdd = [&] {
+    bool ok = true;
+    timeLargeOverSmall(
+        state,
+        [&](bool add) {
+            using Clock = std::chrono::steady_clock;
+            if (!add) {
+                const auto t = Clock::now();
+                ReadAll(s.paths());
+                return Clock::now() - t;
+            }
+            ok = ok && s.db().execute(QStringLiteral("DELETE FROM [List]")).isOk();
             const auto t = Clock::now();
-            ok = AddAll(s);
-            add += Clock::now() - t;
-        };
-        const auto timeReader = [&] {
-            const auto t = Clock::now();
-            ReadAll(s.paths());
-            reader += Clock::now() - t;
-        };
-        if (addFirst) {
-            timeAdd();
-            timeReader();
-        } else {
-            timeReader();
-            timeAdd();
-        }
-        addFirst = !addFirst;
-        if (!ok) {
-            state.SkipWithError("the add did not store every file");
-            return;
-        }
-    }
-    const auto ms = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
-    };
-    state.counters["add_ms"] = ms(add);
-    state.counters["reader_ms"] = ms(reader);
-    state.counters["ratio"] = std::chrono::duration<double>(add) / std::chrono::duration<double>(reader);
+            ok = AddAll(s) && ok;
+            return Clock::now() - t;
+        },
+        "add", "reader");
+    if (!ok)
+        state.SkipWithError("the add did not store every file");
 }
 BENCHMARK(BM_AddFolderOverReader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
