@@ -1,0 +1,651 @@
+#include "playlists/frmPlaylistEditor.h"
+
+#include "playlists/PlaylistImport.h"
+#include "playlists/frmPlaylistName.h"
+#include "shell/FileLookup.h"
+#include "shell/Language.h"
+#include "shell/Log.h"
+#include "shell/Platform.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Builder.h"
+#include "shell/windows/MessageDialog.h"
+#include "shell/windows/Mp3ChooserPanel.h"
+#include "shell/windows/Style.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
+#include <QTableView>
+
+namespace {
+
+constexpr int kRed = 255;
+constexpr int kGreen = 65280;
+constexpr int kWhite = 0xFFFFFF;
+// The inputs frame and where the selector frame goes beside it.
+constexpr int kFrameLeft = 120;
+constexpr int kInputsWidth = 1875;
+
+QString testo(const char* key) { return LeggiStringaLingua(QLatin1String(key)); }
+QString pulsanteOk() { return testo("0140022"); }
+
+// While it lives the editor takes no clicks or keys and cannot be closed, so
+// a long operation is never cut in half by another command.
+class Occupato {
+public:
+    explicit Occupato(bool& flag, QWidget* window) : m_flag(flag), m_window(window)
+    {
+        m_flag = true;
+        if (m_window)
+            m_window->setEnabled(false);
+    }
+    ~Occupato()
+    {
+        if (m_window)
+            m_window->setEnabled(true);
+        m_flag = false;
+    }
+    Occupato(const Occupato&) = delete;
+    Occupato& operator=(const Occupato&) = delete;
+
+private:
+    bool& m_flag;
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
+
+frmPlaylistEditor& frmPlaylistEditor::instance()
+{
+    static frmPlaylistEditor f;
+    return f;
+}
+
+bool frmPlaylistEditor::Apri(Form* caller)
+{
+    frmPlaylistEditor& f = instance();
+    if (f.isLoaded()) {
+        f.show();
+        return true;
+    }
+    OpResult r;
+    {
+        Clessidra clessidra;
+        r = f.apriSessione();
+    }
+    if (!r) {
+        const QString text = r.errorNumber == kUnsupportedPlaylistKind
+                                 ? testo("0050046")
+                                 : messageWithErrorNumber(testo("0050047"), r);
+        MostraAvviso(testo("0050000"), text, pulsanteOk(), true);
+        return false;
+    }
+    f.ProssimoFormDaMostrare = caller;
+    f.show();
+    return true;
+}
+
+OpResult frmPlaylistEditor::apriSessione()
+{
+    const auto& project = state().project;
+    return m_session.open(project.PercorsoProgetto, project.PlayerType, project.PlayerMode);
+}
+
+void frmPlaylistEditor::buildControls(Builder& b)
+{
+    b.window(QStringLiteral("Playlist Editor"), 11520, 8280);
+
+    // The wait message lies where the grid is: it shows while the grid is hidden.
+    ClickableLabel* attendere =
+        b.label(QStringLiteral("lblAttendere"), QStringLiteral("..Wait..."), 28, {120, 3300, 4800, 600});
+    attendere->setAlignment(Qt::AlignCenter);
+    attendere->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colorFromValue(kRed).name()));
+    b.timer(QStringLiteral("tmrAttendere"), 500, &frmPlaylistEditor::tmrAttendere_Timer);
+
+    // Selector frame, inputs frame and the named playlists' panel share the top.
+    QFrame* selezione = b.panel(QStringLiteral("picfraSelezionePlaylist"), {kFrameLeft, 60, 3900, 780});
+    b.in(selezione).label(QStringLiteral("lblSelectPlaylist"), QStringLiteral("Select Playlist"), 36, {0, 0, 3900, 300})
+        ->setProperty("heading", true);
+    b.in(selezione).dropDownList(QStringLiteral("cmbPlaylist"), {0, 330, 3900, 390}, &frmPlaylistEditor::cmbPlaylist_Click);
+    selezione->setVisible(false);
+
+    QFrame* ingressi = b.panel(QStringLiteral("picFraIngresso"), {kFrameLeft, 60, kInputsWidth, 780});
+    b.in(ingressi).label(QStringLiteral("lblIngressi"), QStringLiteral("Inputs"), 13, {0, 0, kInputsWidth, 240})
+        ->setProperty("heading", true);
+    for (int i = 1; i <= 3; ++i) {
+        const int left = 120 + (i - 1) * 600;
+        b.in(ingressi).shape(arrayElementName(QStringLiteral("shaIn"), i), Shape::Kind::Circle, colorFromValue(kWhite),
+                             {left, 255, 300, 300});
+        ClickableLabel* numero = b.in(ingressi).label(arrayElementName(QStringLiteral("lblPlaylistNumber"), i),
+                                                      QString::number(i), 0, {left, 255, 300, 300});
+        numero->setAlignment(Qt::AlignCenter);
+        numero->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b.in(ingressi).checkBox(QStringLiteral("chkIn"), i, QString(), 0, {left + 45, 570, 255, 210},
+                                &frmPlaylistEditor::chkIn_Click);
+    }
+    ingressi->setVisible(false);
+
+    QFrame* nomi = b.panel(QStringLiteral("picfraAddRemovePL"), {4200, 60, 3600, 780});
+    b.in(nomi).label(QStringLiteral("lblAddRemovePlaylist"), QStringLiteral("Add/Remove playlist"), 42, {0, 0, 3600, 300})
+        ->setProperty("heading", true);
+    b.in(nomi).pictureButton(QStringLiteral("picAggiungiPL"), QStringLiteral("lblAggiungi"), QStringLiteral("Add"), 43,
+                             QStringLiteral(":/playlists/playlistadd.png"), {0, 330, 1740, 420},
+                             &frmPlaylistEditor::picAggiungiPL_Click);
+    b.in(nomi).pictureButton(QStringLiteral("picRimuoviPL"), QStringLiteral("lblRimuovi"), QStringLiteral("Remove"), 44,
+                             QStringLiteral(":/playlists/playlistremove.png"), {1860, 330, 1740, 420},
+                             &frmPlaylistEditor::picRimuoviPL_Click);
+    nomi->setVisible(false);
+
+    // The current playlist.
+    QTableView* grid = b.grid(QStringLiteral("grdPlaylist"), {120, 960, 4800, 5700});
+    grid->setModel(&m_model);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    m_session.current().rows().moveTo(current.row());
+            });
+    b.label(QStringLiteral("lblPlaylistFiles"), QStringLiteral("Plailist Files"), 16, {120, 6720, 4800, 300});
+    b.picture(QStringLiteral("cmdPlayMp3"), QStringLiteral(":/images/play_off.png"), {120, 7080, 510, 330},
+              &frmPlaylistEditor::cmdPlayMp3_Click);
+    b.picture(QStringLiteral("cmdStopMp3"), QStringLiteral(":/images/stop.png"), {660, 7080, 510, 330},
+              &frmPlaylistEditor::cmdStopMp3_Click);
+    b.label(QStringLiteral("lblAnteprima"), QStringLiteral("Preview"), 6, {1230, 7110, 1800, 300});
+
+    // The editing commands, between the playlist and the chooser.
+    const auto comando = [&](const char* name, const char* image, int top, const Handler& action, const char* tip) {
+        ClickableLabel* c = b.picture(QLatin1String(name), QLatin1String(image), {5100, top, 540, 540}, action);
+        c->setToolTip(testo(tip));
+        return c;
+    };
+    comando("cmdAggiungiFile", ":/playlists/add.png", 1440, &frmPlaylistEditor::cmdAggiungiFile_Click, "0050050")
+        ->setVisible(false);
+    comando("cmdAggiungiTuttiFiles", ":/playlists/addall.png", 2100, &frmPlaylistEditor::cmdAggiungiTuttiFiles_Click,
+            "0050051");
+    comando("cmdRimuoviFile", ":/playlists/remove.png", 2940, &frmPlaylistEditor::cmdRimuoviFile_Click, "0050052");
+    comando("cmdRimuoviTuttiFile", ":/playlists/removeall.png", 3600, &frmPlaylistEditor::cmdRimuoviTuttiFile_Click,
+            "0050053");
+    comando("cmdSpostaSu", ":/playlists/up.png", 4440, &frmPlaylistEditor::cmdSpostaSu_Click, "0050054");
+    comando("cmdSpostaGiu", ":/playlists/down.png", 5100, &frmPlaylistEditor::cmdSpostaGiu_Click, "0050055");
+    comando("cmdRandom", ":/playlists/random.png", 5940, &frmPlaylistEditor::cmdRandom_Click, "0050056");
+    ClickableLabel* random =
+        b.label(QStringLiteral("lblRandom"), QStringLiteral("Random"), 5, {4980, 6510, 780, 300});
+    random->setAlignment(Qt::AlignCenter);
+    connect(random, &ClickableLabel::clicked, this, &frmPlaylistEditor::cmdRandom_Click);
+
+    // The MP3 chooser: folders, files, the chosen file's information and its preview.
+    m_chooser = new Mp3ChooserPanel(b, {5820, 960, 5580, 6450}, Mp3ChooserOptions::forPlaylistEditor());
+    connect(m_chooser, &Mp3ChooserPanel::choiceChanged, this, &frmPlaylistEditor::nascondiPulsanteAggiungi);
+    connect(m_chooser, &Mp3ChooserPanel::folderChanged, this, &frmPlaylistEditor::nascondiPulsanteAggiungi);
+    connect(m_chooser, &Mp3ChooserPanel::readStarted, this, &frmPlaylistEditor::nascondiPulsanteAggiungi);
+    connect(m_chooser, &Mp3ChooserPanel::fileJudged, this, &frmPlaylistEditor::aggiornaPulsanteAggiungi);
+    connect(m_chooser, &Mp3ChooserPanel::previewsStopped, this, [this] {
+        if (auto* play = control<ClickableLabel>(QStringLiteral("cmdPlayMp3")))
+            m_chooser->images()->show(play, QStringLiteral("PlayOff"));
+    });
+
+    b.pictureButton(QStringLiteral("picImporta"), QStringLiteral("lblImporta"), QStringLiteral("Import"), 29,
+                    QStringLiteral(":/playlists/import.png"), {120, 7620, 2160, 480}, &frmPlaylistEditor::picImporta_Click);
+    b.pictureButton(QStringLiteral("picReport"), QStringLiteral("lblReport"), QStringLiteral("Report"), 8,
+                    QStringLiteral(":/playlists/report.png"), {2520, 7620, 2160, 480}, &frmPlaylistEditor::picReport_Click);
+    b.pictureButton(QStringLiteral("picSave"), QStringLiteral("lblSave"), QStringLiteral("Save"), 9,
+                    QStringLiteral(":/playlists/save.png"), {5820, 7620, 2160, 480}, &frmPlaylistEditor::picSave_Click);
+    b.pictureButton(QStringLiteral("picAnnulla"), QStringLiteral("lblAnnulla"), QStringLiteral("Cancel"), 7,
+                    QStringLiteral(":/playlists/cancel.png"), {8220, 7620, 2160, 480}, &frmPlaylistEditor::picAnnulla_Click);
+    b.helpPicture({10920, 7620, 480, 480});
+}
+
+void frmPlaylistEditor::onLoad()
+{
+    Clessidra clessidra;
+    m_model.setHeading(testo("0050012"));
+    m_testoFile1 = testo("0050016");
+    m_testoFile2 = testo("0050017");
+    if (state().settings.UseExternalPlayer)
+        control<QWidget>(QStringLiteral("cmdStopMp3"))->setVisible(false);
+
+    if (!m_session.isOpen()) {
+        // Shown without Apri: open here, or say why not and close again.
+        if (const OpResult r = apriSessione(); !r) {
+            clessidra.rilascia();
+            MostraAvviso(testo("0050000"),
+                         r.errorNumber == kUnsupportedPlaylistKind ? testo("0050046")
+                                                                   : messageWithErrorNumber(testo("0050047"), r),
+                         pulsanteOk(), true);
+            QMetaObject::invokeMethod(this, [this] { unload(); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+    m_model.setRows(&m_session.current().rows());
+    letEventsRun();
+    impostaLayout();
+    CaricaPlaylist();
+    m_chooser->openLastMp3Dir();
+    AggiornaNumeroFile();
+}
+
+// The frames the kind shows and the selector's entries.
+void frmPlaylistEditor::impostaLayout()
+{
+    const PlaylistKind& kind = m_session.kind();
+    auto* selezione = control<QWidget>(QStringLiteral("picfraSelezionePlaylist"));
+    auto* ingressi = control<QWidget>(QStringLiteral("picFraIngresso"));
+    if (!kind.showsSelector())
+        return;
+    if (kind.chooser == PlaylistChooser::NamedSelector) {
+        CaricaElencoPlaylist(m_session.current().hasPlaylist() ? m_session.current().number() : -1);
+        control<QWidget>(QStringLiteral("picfraAddRemovePL"))->setVisible(true);
+    } else {
+        auto* cmb = control<QComboBox>(QStringLiteral("cmbPlaylist"));
+        {
+            const QSignalBlocker quiet(cmb);
+            cmb->clear();
+            for (const QString& entry : m_session.selectorEntries()) {
+                cmb->addItem(entry);
+                letEventsRun();
+            }
+            cmb->setCurrentIndex(m_session.selectedEntry());
+        }
+    }
+    if (kind.showsInputs()) {
+        ingressi->setVisible(true);
+        selezione->move(ingressi->x() + ingressi->width() + tw(60), selezione->y());
+    } else {
+        selezione->move(tw(kFrameLeft), selezione->y());
+    }
+    selezione->setVisible(true);
+}
+
+bool frmPlaylistEditor::selettoreMostrato() const
+{
+    auto* selezione = control<QWidget>(QStringLiteral("picfraSelezionePlaylist"));
+    return selezione && !selezione->isHidden();
+}
+
+// Named playlists while there are none: nothing to add to.
+bool frmPlaylistEditor::nessunaPlaylist() const
+{
+    return selettoreMostrato() && !m_session.current().hasPlaylist();
+}
+
+// Fills the selector with the named playlists and selects the one numbered
+// `numeroDaSelezionare` (the first when there is no such one).
+void frmPlaylistEditor::CaricaElencoPlaylist(int numeroDaSelezionare)
+{
+    if (const OpResult r = m_session.reloadNamedPlaylists(); !r)
+        avvisoErrore(r);
+    auto* cmb = control<QComboBox>(QStringLiteral("cmbPlaylist"));
+    {
+        const QSignalBlocker quiet(cmb);
+        cmb->clear();
+        for (const NamedPlaylist& p : m_session.namedPlaylists())
+            cmb->addItem(p.name, p.number);
+        int entry = m_session.entryOfNumber(numeroDaSelezionare);
+        if (entry < 0 && cmb->count() > 0)
+            entry = 0;
+        cmb->setCurrentIndex(entry);
+    }
+    cmbPlaylist_Click();
+}
+
+void frmPlaylistEditor::cmbPlaylist_Click()
+{
+    auto* cmb = control<QComboBox>(QStringLiteral("cmbPlaylist"));
+    if (!cmb || !m_session.isOpen())
+        return;
+    const int k = cmb->currentIndex();
+    if (m_session.kind().showsInputs() && k >= 0) {
+        // The boxes show the code of the entry; boxes set this way select nothing.
+        m_sincronizzaIngressi = true;
+        for (int i = 1; i <= 3; ++i) {
+            auto* box = control<QCheckBox>(arrayElementName(QStringLiteral("chkIn"), i));
+            if (box->isChecked() != inputBox(k, i))
+                setCheckedAndClick(box, inputBox(k, i));
+        }
+        m_sincronizzaIngressi = false;
+    }
+    if (const OpResult r = m_session.select(k); !r)
+        avvisoErrore(r);
+    CaricaPlaylist();
+}
+
+void frmPlaylistEditor::chkIn_Click(int Index)
+{
+    auto* box = control<QCheckBox>(arrayElementName(QStringLiteral("chkIn"), Index));
+    auto* lamp = control<Shape>(arrayElementName(QStringLiteral("shaIn"), Index));
+    if (!box || !lamp)
+        return;
+    lamp->setFillColor(colorFromValue(box->isChecked() ? kRed : kWhite));
+    if (m_sincronizzaIngressi || !selettoreMostrato())
+        return;
+    const auto checked = [this](int i) {
+        return control<QCheckBox>(arrayElementName(QStringLiteral("chkIn"), i))->isChecked();
+    };
+    control<QComboBox>(QStringLiteral("cmbPlaylist"))->setCurrentIndex(inputCode(checked(1), checked(2), checked(3)));
+}
+
+void frmPlaylistEditor::CaricaPlaylist()
+{
+    if (!isLoaded())
+        return;
+    if (m_session.isOpen()) {
+        if (const OpResult r = m_session.current().reload(); !r)
+            avvisoErrore(r);
+    }
+    m_model.refresh();
+    m_session.current().rows().moveFirst();
+    control<QWidget>(QStringLiteral("grdPlaylist"))->setVisible(true);
+    control<FormTimer>(QStringLiteral("tmrAttendere"))->stop();
+    mostraRigaCorrente();
+    AggiornaNumeroFile();
+}
+
+// The grid stands on the current row of the playlist.
+void frmPlaylistEditor::mostraRigaCorrente()
+{
+    auto* grid = control<QTableView>(QStringLiteral("grdPlaylist"));
+    if (!grid)
+        return;
+    const RowSet& rows = m_session.current().rows();
+    if (rows.hasCurrent()) {
+        const QModelIndex index = m_model.index(rows.position(), 0);
+        grid->setCurrentIndex(index);
+        grid->scrollTo(index);
+    } else {
+        grid->clearSelection();
+    }
+}
+
+void frmPlaylistEditor::AggiornaNumeroFile()
+{
+    if (auto* label = control<ClickableLabel>(QStringLiteral("lblPlaylistFiles"))) {
+        label->setText(m_testoFile1 + QLatin1Char('-') + m_testoFile2 + QStringLiteral(": ")
+                       + QString::number(m_session.current().count()));
+    }
+}
+
+void frmPlaylistEditor::tmrAttendere_Timer()
+{
+    auto* label = control<ClickableLabel>(QStringLiteral("lblAttendere"));
+    const bool rosso = label->property("red").toBool();
+    label->setProperty("red", !rosso);
+    label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;")
+                             .arg(colorFromValue(rosso ? kGreen : kRed).name()));
+}
+
+void frmPlaylistEditor::inizioAttesa()
+{
+    control<QWidget>(QStringLiteral("grdPlaylist"))->setVisible(false);
+    control<FormTimer>(QStringLiteral("tmrAttendere"))->start();
+    letEventsRun();
+}
+
+// --- the chooser's verdict ---
+
+void frmPlaylistEditor::nascondiPulsanteAggiungi()
+{
+    if (auto* add = control<QWidget>(QStringLiteral("cmdAggiungiFile")))
+        add->setVisible(false);
+}
+
+void frmPlaylistEditor::aggiornaPulsanteAggiungi(const Mp3Reading& reading)
+{
+    auto* add = control<QWidget>(QStringLiteral("cmdAggiungiFile"));
+    add->setVisible(reading.accepted);
+    add->setEnabled(reading.accepted);
+}
+
+// --- messages ---
+
+void frmPlaylistEditor::avvisoNessunaPlaylist()
+{
+    MostraAvviso(testo("0050039"), testo("0050040"), testo("0050041"));
+}
+
+void frmPlaylistEditor::avvisoLimite()
+{
+    platform().messageBox(testo("0050026"), testo("0050027"), Platform::Icon::Information);
+}
+
+void frmPlaylistEditor::avvisoErrore(const OpResult& r)
+{
+    if (r.isFailed())
+        MostraAvviso(testo("0050000"), messageWithErrorNumber(testo("0050049"), r), pulsanteOk(), true);
+}
+
+// --- editing ---
+
+void frmPlaylistEditor::cmdAggiungiFile_Click()
+{
+    // Only a file the chooser has read and accepted, and still chosen, is added.
+    if (!m_chooser || !m_chooser->lastAccepted() || m_chooser->selectedEntry().trimmed().isEmpty())
+        return;
+    if (nessunaPlaylist()) {
+        avvisoNessunaPlaylist();
+        return;
+    }
+    const QString file = m_chooser->selectedEntry();
+    AddOutcome outcome;
+    const OpResult r = m_session.current().addFile({m_chooser->folder(), file}, &outcome);
+    if (outcome.limitReached) {
+        MostraAvviso(testo("0050026"), testo("0050027"), testo("0050041"));
+        return;
+    }
+    if (!r) {
+        ScriviLog(QStringLiteral("frmPlaylistEditor/Routine cmdAggiungiFile: err n\u00B0") + QString::number(r.errorNumber)
+                  + QLatin1Char(':') + r.message);
+        ScriviLog(QStringLiteral("File: ") + file);
+        avvisoErrore(r);
+    }
+    m_model.refresh();
+    mostraRigaCorrente();
+    AggiornaNumeroFile();
+}
+
+void frmPlaylistEditor::cmdAggiungiTuttiFiles_Click()
+{
+    if (!m_chooser || m_chooser->entries().isEmpty())
+        return;
+    if (nessunaPlaylist()) {
+        avvisoNessunaPlaylist();
+        return;
+    }
+    QList<FileToAdd> files;
+    for (const QString& name : m_chooser->entries())
+        files.append({m_chooser->folder(), name});
+    aggiungiMolti(files);
+}
+
+void frmPlaylistEditor::aggiungiMolti(const QList<FileToAdd>& files)
+{
+    AddOutcome outcome;
+    OpResult r;
+    {
+        const Occupato occupato(m_occupato, widget());
+        inizioAttesa();
+        r = m_session.current().addFiles(files, [](int, int) {
+            letEventsRun();
+            return true;
+        }, &outcome);
+    }
+    const bool ultima = outcome.limitReached;
+    CaricaPlaylist();
+    if (ultima) {
+        m_session.current().rows().moveLast();
+        mostraRigaCorrente();
+        avvisoLimite();
+    }
+    avvisoErrore(r);
+}
+
+void frmPlaylistEditor::cmdRandom_Click()
+{
+    if (m_session.current().count() == 0)
+        return;
+    OpResult r;
+    {
+        const Occupato occupato(m_occupato, widget());
+        inizioAttesa();
+        r = m_session.current().shuffle();
+    }
+    CaricaPlaylist();
+    avvisoErrore(r);
+}
+
+void frmPlaylistEditor::cmdRimuoviFile_Click()
+{
+    if (!m_session.current().rows().hasCurrent())
+        return;
+    const OpResult r = m_session.current().removeCurrent();
+    CaricaPlaylist();
+    avvisoErrore(r);
+}
+
+void frmPlaylistEditor::cmdRimuoviTuttiFile_Click()
+{
+    if (m_session.current().count() == 0)
+        return;
+    if (ChiediSiNo(testo("0050024"), testo("0050025")) != 1)
+        return;
+    const OpResult r = m_session.current().clear();
+    m_model.refresh();
+    mostraRigaCorrente();
+    AggiornaNumeroFile();
+    avvisoErrore(r);
+}
+
+void frmPlaylistEditor::cmdSpostaGiu_Click()
+{
+    const OpResult r = m_session.current().moveDown();
+    m_model.refresh();
+    mostraRigaCorrente();
+    avvisoErrore(r);
+}
+
+void frmPlaylistEditor::cmdSpostaSu_Click()
+{
+    const OpResult r = m_session.current().moveUp();
+    m_model.refresh();
+    mostraRigaCorrente();
+    avvisoErrore(r);
+}
+
+// --- named playlists ---
+
+void frmPlaylistEditor::picAggiungiPL_Click()
+{
+    // Asked again until the name is free or the user cancels.
+    for (;;) {
+        const QString nome = frmPlaylistName::ChiediNomePlaylist();
+        if (nome.trimmed().isEmpty())
+            return;
+        bool preso = false;
+        int numero = 0;
+        const OpResult r = addNamedPlaylist(m_session.db(), nome, &preso, &numero);
+        if (!r) {
+            avvisoErrore(r);
+            return;
+        }
+        if (preso) {
+            MostraAvviso(testo("0150001"), testo("0150007"), pulsanteOk());
+            continue;
+        }
+        CaricaElencoPlaylist(numero);
+        return;
+    }
+}
+
+void frmPlaylistEditor::picRimuoviPL_Click()
+{
+    auto* cmb = control<QComboBox>(QStringLiteral("cmbPlaylist"));
+    if (!cmb || cmb->count() == 0 || !m_session.current().hasPlaylist())
+        return;
+    const QString domanda = testo("0050038") + QStringLiteral(" '") + cmb->currentText() + QStringLiteral("'?");
+    if (ChiediSiNo(testo("0050037"), domanda) != 1)
+        return;
+    const OpResult r = EliminaPlaylist(m_session.db(), m_session.current().number());
+    avvisoErrore(r);
+    CaricaElencoPlaylist(-1);
+}
+
+// --- import ---
+
+void frmPlaylistEditor::picImporta_Click()
+{
+    if (nessunaPlaylist())
+        return;
+    if (m_session.current().isFull()) {
+        avvisoLimite();
+        return;
+    }
+    const QStringList liste = platform().openFilesDialog(testo("0050030"), m_chooser ? m_chooser->folder() : QString(),
+                                                         QStringLiteral("File TXT,M3U (*.txt *.m3u *.TXT *.M3U)"));
+    QList<FileToAdd> files;
+    for (const QString& lista : liste) {
+        QList<FileToAdd> found;
+        if (const OpResult r = importCandidates(lista, &found); !r) {
+            MostraAvviso(testo("0050029"), messageWithErrorNumber(testo("0050048") + QLatin1Char(' ') + lista, r),
+                         pulsanteOk(), true);
+            continue;
+        }
+        files += found;
+    }
+    if (files.isEmpty())
+        return;
+    aggiungiMolti(files);
+}
+
+// --- previews ---
+
+void frmPlaylistEditor::cmdPlayMp3_Click()
+{
+    const RowSet& rows = m_session.current().rows();
+    if (!rows.hasCurrent() || !m_chooser)
+        return;
+    const QString path =
+        rows.value(QStringLiteral("FilePath")).toString() + rows.value(QStringLiteral("FileName")).toString();
+    if (!QFileInfo(path).isFile()) {
+        MostraAvviso(testo("9011018"), testo("9011017") + QLatin1Char('\n') + path, pulsanteOk());
+        letEventsRun();
+        return;
+    }
+    if (m_chooser->playSecondary(path) && !state().settings.UseExternalPlayer)
+        m_chooser->images()->show(control<ClickableLabel>(QStringLiteral("cmdPlayMp3")), QStringLiteral("PlayOn"));
+}
+
+void frmPlaylistEditor::cmdStopMp3_Click()
+{
+    if (m_chooser)
+        m_chooser->stopBoth();
+}
+
+// --- closing ---
+
+void frmPlaylistEditor::picSave_Click() {}
+
+void frmPlaylistEditor::picReport_Click() {}
+
+void frmPlaylistEditor::picAnnulla_Click() { unload(); }
+
+bool frmPlaylistEditor::onQueryUnload(UnloadMode)
+{
+    // Never in the middle of a long operation.
+    return !m_occupato;
+}
+
+void frmPlaylistEditor::onUnload()
+{
+    if (m_chooser)
+        m_chooser->stopBoth();
+    m_model.setRows(nullptr);
+    m_session.close();
+    letEventsRun();
+    Form* next = ProssimoFormDaMostrare;
+    ProssimoFormDaMostrare = nullptr;
+    if (next)
+        next->show();
+    letEventsRun();
+}

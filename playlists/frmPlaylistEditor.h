@@ -1,0 +1,90 @@
+#pragma once
+#include "playlists/PlaylistEditorSession.h"
+#include "playlists/PlaylistModel.h"
+#include "shell/windows/Form.h"
+
+#include <QPointer>
+#include <QString>
+
+class Mp3ChooserPanel;
+struct Mp3Reading;
+
+// The playlist editor (window 005): the playlists of the open project, edited
+// on a working copy of playlist.mdb that Save commits and Cancel drops. Opened
+// not modal by the player configuration's playlist button (Apri), which is
+// shown again when the editor closes.
+class frmPlaylistEditor final : public Form {
+    Q_OBJECT
+public:
+    static frmPlaylistEditor& instance();
+
+    // Opens the editor on the current project for `caller`, which is shown
+    // again when the editor closes. When the project's playlists cannot be
+    // edited (a kind the editor does not know, playlist.mdb missing or not
+    // ours, the working copy failing) the user is told why and the editor
+    // does not open: false, and the caller stays as it is.
+    static bool Apri(Form* caller);
+
+    // The window shown again when this one closes (set by Apri); cleared then.
+    Form* ProssimoFormDaMostrare = nullptr;
+
+    // The editor's work: the working copy's connection (cnPlaylist), the
+    // current playlist (NumPlaylist, rsPlaylist) and the kind (M3uPerPlaylist).
+    PlaylistEditorSession& session() { return m_session; }
+    // True while a long operation runs: the window takes no input then.
+    bool occupato() const { return m_occupato; }
+
+    // Reloads the grid from the current playlist and ends the wait state.
+    void CaricaPlaylist();
+    void AggiornaNumeroFile();
+
+    void cmbPlaylist_Click();
+    void chkIn_Click(int Index);
+    void tmrAttendere_Timer();
+    void picAnnulla_Click();
+    void picSave_Click();
+    void picReport_Click();
+    void picImporta_Click();
+    void picAggiungiPL_Click();
+    void picRimuoviPL_Click();
+    void cmdAggiungiFile_Click();
+    void cmdAggiungiTuttiFiles_Click();
+    void cmdRandom_Click();
+    void cmdRimuoviFile_Click();
+    void cmdRimuoviTuttiFile_Click();
+    void cmdSpostaGiu_Click();
+    void cmdSpostaSu_Click();
+    void cmdPlayMp3_Click();
+    void cmdStopMp3_Click();
+
+protected:
+    void buildControls(Builder& b) override;
+    void onLoad() override;
+    bool onQueryUnload(UnloadMode mode) override;
+    void onUnload() override;
+
+private:
+    frmPlaylistEditor() : Form(QStringLiteral("frmPlaylistEditor"), 5, Help::F1) {}
+
+    OpResult apriSessione();
+    void impostaLayout();
+    void CaricaElencoPlaylist(int numeroDaSelezionare);
+    void mostraRigaCorrente();
+    void aggiornaPulsanteAggiungi(const Mp3Reading& reading);
+    void nascondiPulsanteAggiungi();
+    bool nessunaPlaylist() const;
+    bool selettoreMostrato() const;
+    void avvisoNessunaPlaylist();
+    void avvisoLimite();
+    void avvisoErrore(const OpResult& r);
+    // Adds the files with the grid hidden and the window closed to input.
+    void aggiungiMolti(const QList<FileToAdd>& files);
+    void inizioAttesa();
+
+    PlaylistEditorSession m_session;
+    PlaylistModel m_model;
+    QPointer<Mp3ChooserPanel> m_chooser;
+    QString m_testoFile1, m_testoFile2;
+    bool m_occupato = false;
+    bool m_sincronizzaIngressi = false;
+};

@@ -1,0 +1,105 @@
+#include "playlists/frmPlaylistName.h"
+
+#include "playlists/NamedPlaylists.h"
+#include "shell/Language.h"
+#include "shell/Platform.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Builder.h"
+#include "shell/windows/Style.h"
+
+#include <QLineEdit>
+
+frmPlaylistName& frmPlaylistName::instance()
+{
+    static frmPlaylistName f;
+    return f;
+}
+
+QString frmPlaylistName::ChiediNomePlaylist()
+{
+    state().answers.NomePlaylist.clear();
+    instance().show(true);
+    return state().answers.NomePlaylist;
+}
+
+void frmPlaylistName::buildControls(Builder& b)
+{
+    b.window(QStringLiteral("Select Playlist Name"), 4800, 2760);
+    b.label(QStringLiteral("lblNomePlaylist"), QStringLiteral("PlaylistName"), 1, {240, 180, 4320, 300});
+    QLineEdit* box = b.textBox(QStringLiteral("txtNomePlaylist"), {240, 540, 2520, 375});
+    box->setMaxLength(kMaxPlaylistNameLength);
+    connect(box, &QLineEdit::textChanged, this, &frmPlaylistName::txtNomePlaylist_Change);
+    connect(box, &QLineEdit::returnPressed, this, &frmPlaylistName::picOk_Click);
+    b.label(QStringLiteral("lblCaratteriDisponibili"), QStringLiteral("CharsLeft:8/8"), 2, {2880, 570, 1800, 300});
+    ClickableLabel* warn = b.label(QStringLiteral("lblWarn"), QStringLiteral("Warning"), 5, {240, 1020, 4320, 780});
+    warn->setWordWrap(true);
+    warn->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    warn->setStyleSheet(QStringLiteral("color: %1;").arg(colorFromValue(255).name()));
+    b.pictureButton(QStringLiteral("picOk"), QStringLiteral("lblOk"), QStringLiteral("Ok"), 3,
+                    QStringLiteral(":/playlists/ok.png"), {240, 1980, 2040, 540}, &frmPlaylistName::picOk_Click);
+    b.pictureButton(QStringLiteral("picCancel"), QStringLiteral("lblCanc"), QStringLiteral("Cancel"), 4,
+                    QStringLiteral(":/playlists/cancel.png"), {2520, 1980, 2040, 540}, &frmPlaylistName::picCancel_Click);
+    b.escape(&frmPlaylistName::picCancel_Click);
+    // Left only through OK or Cancel.
+    b.root()->setWindowFlags(b.root()->windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
+}
+
+void frmPlaylistName::onLoad()
+{
+    Clessidra clessidra;
+    PrefissoCaratteri = control<QWidget>(QStringLiteral("lblCaratteriDisponibili"))->property("text").toString()
+                        + QStringLiteral(": ");
+    TestoAvviso = control<ClickableLabel>(QStringLiteral("lblWarn"))->text();
+    txtNomePlaylist_Change();
+    control<QWidget>(QStringLiteral("lblWarn"))->setVisible(false);
+    control<QLineEdit>(QStringLiteral("txtNomePlaylist"))->setFocus();
+}
+
+void frmPlaylistName::txtNomePlaylist_Change()
+{
+    auto* box = control<QLineEdit>(QStringLiteral("txtNomePlaylist"));
+    auto* warn = control<ClickableLabel>(QStringLiteral("lblWarn"));
+    if (!box || !warn)
+        return;
+    warn->setText(TestoAvviso);
+    warn->setVisible(box->text().trimmed().isEmpty());
+    control<ClickableLabel>(QStringLiteral("lblCaratteriDisponibili"))
+        ->setText(PrefissoCaratteri + QString::number(box->maxLength() - box->text().size()));
+}
+
+void frmPlaylistName::picOk_Click()
+{
+    const QString text = control<QLineEdit>(QStringLiteral("txtNomePlaylist"))->text();
+    auto* warn = control<ClickableLabel>(QStringLiteral("lblWarn"));
+    switch (checkPlaylistName(text)) {
+    case PlaylistNameCheck::Empty:
+        return;
+    case PlaylistNameCheck::ForbiddenChar:
+        warn->setText(LeggiStringaLingua(QStringLiteral("0150006")) + QLatin1Char('\n') + forbiddenPlaylistNameChars());
+        warn->setVisible(true);
+        return;
+    case PlaylistNameCheck::NotForTheCard:
+        warn->setText(LeggiStringaLingua(QStringLiteral("0150008")));
+        warn->setVisible(true);
+        return;
+    case PlaylistNameCheck::Ok:
+        chiudi(text);
+        return;
+    }
+}
+
+void frmPlaylistName::picCancel_Click() { chiudi(QString()); }
+
+void frmPlaylistName::chiudi(const QString& risposta)
+{
+    state().answers.NomePlaylist = risposta;
+    unload();
+}
+
+bool frmPlaylistName::onQueryUnload(UnloadMode mode)
+{
+    // A close from the desktop (the window has no close box) counts as Cancel.
+    if (mode == UnloadMode::CloseBox)
+        state().answers.NomePlaylist.clear();
+    return true;
+}

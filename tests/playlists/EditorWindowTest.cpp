@@ -1,0 +1,420 @@
+#include "playlists/frmPlaylistEditor.h"
+#include "playlists/frmPlaylistName.h"
+#include "shell/Language.h"
+#include "shell/windows/Builder.h"
+#include "shell/windows/ClickableLabel.h"
+#include "shell/windows/Controls.h"
+#include "tests/playlists/PlaylistTestSupport.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/WindowHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+// The window the editor returns to.
+class Opener final : public Form {
+public:
+    Opener() : Form(QStringLiteral("frmOpener")) {}
+
+protected:
+    void buildControls(Builder& b) override { b.window(QStringLiteral("Opener"), 3000, 2000); }
+};
+
+class EditorWindowTest : public PlaylistsTest {
+protected:
+    void SetUp() override
+    {
+        PlaylistsTest::SetUp();
+        copyResources();
+        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+        writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\n[Path]\r\n");
+        kind(4, 4);
+    }
+
+    static void kind(int type, int mode)
+    {
+        state().project.PlayerType = int16_t(type);
+        state().project.PlayerMode = int16_t(mode);
+    }
+
+    static frmPlaylistEditor& editor() { return frmPlaylistEditor::instance(); }
+    template <typename T>
+    static T* ctl(const QString& name)
+    {
+        T* c = editor().control<T>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    static bool shown(const char* name) { return !ctl<QWidget>(QLatin1String(name))->isHidden(); }
+    static QComboBox* selector() { return ctl<QComboBox>(QStringLiteral("cmbPlaylist")); }
+    static QStringList grid()
+    {
+        QStringList names;
+        auto* view = ctl<QTableView>(QStringLiteral("grdPlaylist"));
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            names << view->model()->index(r, 0).data().toString();
+        return names;
+    }
+
+    bool open()
+    {
+        m_opener.show();
+        const bool opened = frmPlaylistEditor::Apri(&m_opener);
+        if (opened)
+            m_opener.hide();
+        return opened;
+    }
+
+    // Opens the chooser on `folder` and chooses `file` in its list.
+    static void choose(const QString& folder, const QString& file)
+    {
+        auto* folders = ctl<FolderList>(QStringLiteral("DirDirectoryMp3"));
+        if (folders->path() != folder)
+            folders->setPath(folder);
+        auto* files = ctl<FileList>(QStringLiteral("filMp3"));
+        const auto found = files->findItems(file, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << file.toStdString();
+        files->setCurrentItem(found.first());
+    }
+
+    QStringList projectFiles() const
+    {
+        return QDir(m_project).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    Opener m_opener;
+};
+
+TEST_F(EditorWindowTest, CancelAndTheCloseBoxDropEveryEditAndShowTheOpenerAgain)
+{
+    {
+        ProjectDatabase master;
+        ASSERT_TRUE(master.open(m_master).isOk());
+        fill(master, 1, 3);
+    }
+    const QByteArray before = readFile(QStringLiteral("project/playlist.mdb"));
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        ASSERT_TRUE(open());
+        EXPECT_EQ(grid(), QStringList({QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3")}));
+        EXPECT_EQ(textOf(editor(), QStringLiteral("lblPlaylistFiles")), QStringLiteral("Playlist files-max 500: 3"));
+        answerNextSiNo(SiNoAnswer::Yes);
+        click(editor(), QStringLiteral("cmdRimuoviTuttiFile"));
+        EXPECT_TRUE(grid().isEmpty());
+        if (closeBox)
+            editor().widget()->close();
+        else
+            click(editor(), QStringLiteral("lblAnnulla"));
+        EXPECT_FALSE(editor().isLoaded());
+        EXPECT_TRUE(m_opener.isVisible());
+        EXPECT_EQ(editor().ProssimoFormDaMostrare, nullptr);
+        EXPECT_EQ(readFile(QStringLiteral("project/playlist.mdb")), before);
+        EXPECT_EQ(projectFiles(), QStringList{QStringLiteral("playlist.mdb")});
+    }
+}
+
+TEST_F(EditorWindowTest, ProjectsItCannotEditAreRefusedWithAMessage)
+{
+    const struct {
+        const char* name;
+        int type, mode;
+        bool removeMaster;
+        const char* message;
+    } cases[] = {
+        {"a mode without playlists", 4, 2, false, "0050046"},
+        {"player type 1", 1, 4, false, "0050046"},
+        {"playlist.mdb missing", 4, 5, true, "0050047"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kind(c.type, c.mode);
+        if (c.removeMaster)
+            QFile::remove(m_master);
+        SiNoSeen seen;
+        answerNextSiNo(SiNoAnswer::Yes, &seen);
+        EXPECT_FALSE(open());
+        EXPECT_TRUE(seen.shown);
+        EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua(QLatin1String(c.message))));
+        EXPECT_FALSE(editor().isLoaded());
+        EXPECT_TRUE(m_opener.isVisible());
+        EXPECT_FALSE(QFileInfo::exists(m_project + QStringLiteral("/tmpPlaylist.mdb")));
+    }
+}
+
+TEST_F(EditorWindowTest, TheKindDecidesWhatTheWindowShows)
+{
+    const struct {
+        int type, mode;
+        bool selector, inputs, addRemove;
+        int entries;
+        const char* first;
+    } cases[] = {
+        {2, 3, false, false, false, 0, ""},
+        {4, 4, false, false, false, 0, ""},
+        {4, 6, true, false, false, 7, "Playlist 1"},
+        {3, 5, true, false, false, 8, "Playlist 0"},
+        {3, 6, true, false, false, 7, "Monday"},
+        {3, 7, true, true, false, 8, "Playlist 0"},
+        {3, 8, true, false, false, 7, "Default playlist"},
+        {3, 9, true, false, true, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " mode " << c.mode);
+        kind(c.type, c.mode);
+        ASSERT_TRUE(open());
+        EXPECT_EQ(shown("picfraSelezionePlaylist"), c.selector);
+        EXPECT_EQ(shown("picFraIngresso"), c.inputs);
+        EXPECT_EQ(shown("picfraAddRemovePL"), c.addRemove);
+        EXPECT_EQ(selector()->count(), c.entries);
+        if (c.entries > 0) {
+            EXPECT_EQ(selector()->currentIndex(), 0);
+            EXPECT_EQ(selector()->currentText(), QLatin1String(c.first));
+        }
+        if (c.inputs) {
+            EXPECT_GT(ctl<QWidget>(QStringLiteral("picfraSelezionePlaylist"))->x(),
+                      ctl<QWidget>(QStringLiteral("picFraIngresso"))->geometry().right());
+        }
+        click(editor(), QStringLiteral("picAnnulla"));
+    }
+}
+
+TEST_F(EditorWindowTest, InputBoxesAndSelectorFollowEachOther)
+{
+    kind(3, 7);
+    {
+        ProjectDatabase master;
+        ASSERT_TRUE(master.open(m_master).isOk());
+        fill(master, 6, 1, QStringLiteral("six"));
+        fill(master, 7, 1, QStringLiteral("seven"));
+    }
+    ASSERT_TRUE(open());
+    const auto box = [](int i) { return ctl<QCheckBox>(arrayElementName(QStringLiteral("chkIn"), i)); };
+    const auto lamp = [](int i) { return ctl<Shape>(arrayElementName(QStringLiteral("shaIn"), i))->fillColor(); };
+    box(1)->click();
+    box(3)->click();
+    EXPECT_EQ(selector()->currentIndex(), 5);
+    EXPECT_EQ(editor().session().current().number(), 6);
+    EXPECT_EQ(grid(), QStringList{QStringLiteral("six1")});
+    EXPECT_EQ(lamp(1), QColor(Qt::red));
+    EXPECT_EQ(lamp(2), QColor(Qt::white));
+    EXPECT_EQ(lamp(3), QColor(Qt::red));
+
+    selector()->setCurrentIndex(6);
+    EXPECT_FALSE(box(1)->isChecked());
+    EXPECT_TRUE(box(2)->isChecked());
+    EXPECT_TRUE(box(3)->isChecked());
+    EXPECT_EQ(editor().session().current().number(), 7);
+    EXPECT_EQ(grid(), QStringList{QStringLiteral("seven1")});
+}
+
+TEST_F(EditorWindowTest, TheAddButtonBelongsToTheFileNowChosenAndAccepted)
+{
+    const QString music = mp3(QStringLiteral("music"), QStringLiteral("a.mp3"), accepted());
+    mp3(QStringLiteral("music"), QStringLiteral("b.mp3"), accepted());
+    mp3(QStringLiteral("music"), QStringLiteral("c.mp3"), layer2());
+    const QString other = mp3(QStringLiteral("other"), QStringLiteral("d.mp3"), accepted());
+    ASSERT_TRUE(open());
+    const auto addShown = [] { return shown("cmdAggiungiFile"); };
+
+    // Three quick choices: only the last is read, and it is refused.
+    choose(music, QStringLiteral("a.mp3"));
+    choose(music, QStringLiteral("b.mp3"));
+    choose(music, QStringLiteral("c.mp3"));
+    EXPECT_FALSE(addShown());
+    fireTimer(editor(), QStringLiteral("tmrInfoMp3"));
+    EXPECT_FALSE(addShown());
+    click(editor(), QStringLiteral("cmdAggiungiFile"));
+    EXPECT_TRUE(grid().isEmpty());
+
+    choose(music, QStringLiteral("a.mp3"));
+    fireTimer(editor(), QStringLiteral("tmrInfoMp3"));
+    EXPECT_TRUE(addShown());
+    // Another choice, or another folder, takes the verdict away at once.
+    choose(music, QStringLiteral("b.mp3"));
+    EXPECT_FALSE(addShown());
+    click(editor(), QStringLiteral("cmdAggiungiFile"));
+    EXPECT_TRUE(grid().isEmpty());
+    fireTimer(editor(), QStringLiteral("tmrInfoMp3"));
+    click(editor(), QStringLiteral("cmdAggiungiFile"));
+    click(editor(), QStringLiteral("cmdAggiungiFile"));
+    EXPECT_EQ(grid(), QStringList({QStringLiteral("b.mp3"), QStringLiteral("b.mp3")}));
+    ctl<FolderList>(QStringLiteral("DirDirectoryMp3"))->setPath(other);
+    EXPECT_FALSE(addShown());
+}
+
+TEST_F(EditorWindowTest, AddAllStopsAtTheLimitWithItsMessage)
+{
+    {
+        ProjectDatabase master;
+        ASSERT_TRUE(master.open(m_master).isOk());
+        fill(master, 1, 498);
+    }
+    QString music;
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "4.mp3", "5.mp3"})
+        music = mp3(QStringLiteral("music"), QLatin1String(name), accepted());
+    ASSERT_TRUE(open());
+    ctl<FolderList>(QStringLiteral("DirDirectoryMp3"))->setPath(music);
+    // A close asked for while the files are read is refused.
+    bool closed = true;
+    QTimer::singleShot(0, &editor(), [&] { closed = editor().unload(); });
+    click(editor(), QStringLiteral("cmdAggiungiTuttiFiles"));
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_EQ(m_fake->messages.first().text, LeggiStringaLingua(QStringLiteral("0050026")));
+    EXPECT_EQ(m_fake->messages.first().title, LeggiStringaLingua(QStringLiteral("0050027")));
+    EXPECT_EQ(grid().size(), 500);
+    EXPECT_EQ(grid().last(), QStringLiteral("2.mp3"));
+    EXPECT_EQ(ctl<QTableView>(QStringLiteral("grdPlaylist"))->currentIndex().row(), 499);
+    EXPECT_TRUE(shown("grdPlaylist"));
+    EXPECT_TRUE(editor().widget()->isEnabled());
+}
+
+TEST_F(EditorWindowTest, NamedPlaylistsAreAddedUnderFreeNamesAndRemovedWithTheirFiles)
+{
+    kind(3, 9);
+    const QString music = mp3(QStringLiteral("music"), QStringLiteral("a.mp3"), accepted());
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(shown("picfraSelezionePlaylist"));
+    EXPECT_EQ(selector()->count(), 0);
+
+    // Nothing can be added while there is no playlist.
+    SiNoSeen none;
+    answerNextSiNo(SiNoAnswer::Yes, &none);
+    ctl<FolderList>(QStringLiteral("DirDirectoryMp3"))->setPath(music);
+    click(editor(), QStringLiteral("cmdAggiungiTuttiFiles"));
+    EXPECT_EQ(none.title, LeggiStringaLingua(QStringLiteral("0050039")));
+
+    const auto typeName = [](const QString& name) {
+        whenModalShows([name] {
+            frmPlaylistName::instance().control<QLineEdit>(QStringLiteral("txtNomePlaylist"))->setText(name);
+            click(frmPlaylistName::instance(), QStringLiteral("picOk"));
+        });
+    };
+    typeName(QStringLiteral(" Rock "));
+    click(editor(), QStringLiteral("lblAggiungi"));
+    typeName(QStringLiteral("ROCK"));
+    SiNoSeen taken;
+    answerNextSiNo(SiNoAnswer::Yes, &taken);
+    typeName(QStringLiteral("Pop"));
+    click(editor(), QStringLiteral("picAggiungiPL"));
+    EXPECT_EQ(taken.text, LeggiStringaLingua(QStringLiteral("0150007")));
+    EXPECT_EQ(pendingModalActions(), 0);
+    EXPECT_EQ(selector()->count(), 2);
+    EXPECT_EQ(selector()->itemText(0), QStringLiteral("Pop"));
+    EXPECT_EQ(selector()->itemText(1), QStringLiteral("Rock"));
+    EXPECT_EQ(selector()->currentText(), QStringLiteral("Pop"));
+    EXPECT_EQ(editor().session().current().number(), 2);
+
+    click(editor(), QStringLiteral("cmdAggiungiTuttiFiles"));
+    EXPECT_EQ(grid(), QStringList{QStringLiteral("a.mp3")});
+
+    // Removing asks; No keeps it, Yes removes it with its file.
+    answerNextSiNo(SiNoAnswer::No);
+    click(editor(), QStringLiteral("picRimuoviPL"));
+    EXPECT_EQ(selector()->count(), 2);
+    SiNoSeen question;
+    answerNextSiNo(SiNoAnswer::Yes, &question);
+    click(editor(), QStringLiteral("picRimuoviPL"));
+    EXPECT_TRUE(question.text.endsWith(QStringLiteral(" 'Pop'?")));
+    EXPECT_EQ(selector()->currentText(), QStringLiteral("Rock"));
+    EXPECT_TRUE(entries(editor().session().db(), 2).isEmpty());
+
+    answerNextSiNo(SiNoAnswer::Yes);
+    click(editor(), QStringLiteral("picRimuoviPL"));
+    EXPECT_EQ(selector()->count(), 0);
+    EXPECT_TRUE(grid().isEmpty());
+    EXPECT_EQ(textOf(editor(), QStringLiteral("lblPlaylistFiles")), QStringLiteral("Playlist files-max 500: 0"));
+    // Import is refused without a word, before any dialog.
+    click(editor(), QStringLiteral("picImporta"));
+    EXPECT_TRUE(m_fake->fileDialogs.isEmpty());
+}
+
+TEST_F(EditorWindowTest, NameDialogCountsCharactersAndRefusesNamesTheCardCannotHold)
+{
+    const auto warn = [] { return frmPlaylistName::instance().control<ClickableLabel>(QStringLiteral("lblWarn")); };
+    const auto box = [] { return frmPlaylistName::instance().control<QLineEdit>(QStringLiteral("txtNomePlaylist")); };
+    QString answer = QStringLiteral("unset");
+    whenModalShows([&] {
+        EXPECT_TRUE(warn()->isHidden());
+        EXPECT_EQ(textOf(frmPlaylistName::instance(), QStringLiteral("lblCaratteriDisponibili")),
+                  QStringLiteral("Characters left: 8"));
+        click(frmPlaylistName::instance(), QStringLiteral("picOk"));
+        EXPECT_TRUE(frmPlaylistName::instance().isVisible());
+        box()->setText(QStringLiteral("a"));
+        box()->setText(QString());
+        EXPECT_FALSE(warn()->isHidden());
+        box()->setText(QStringLiteral("a/b"));
+        click(frmPlaylistName::instance(), QStringLiteral("lblOk"));
+        EXPECT_EQ(warn()->text(), LeggiStringaLingua(QStringLiteral("0150006")) + QStringLiteral("\n \\ / : ? \" < > |"));
+        box()->setText(QStringLiteral("a*b"));
+        click(frmPlaylistName::instance(), QStringLiteral("picOk"));
+        EXPECT_EQ(warn()->text(), LeggiStringaLingua(QStringLiteral("0150008")));
+        box()->setText(QStringLiteral("123456789"));
+        EXPECT_EQ(box()->text(), QStringLiteral("12345678"));
+        EXPECT_EQ(textOf(frmPlaylistName::instance(), QStringLiteral("lblCaratteriDisponibili")),
+                  QStringLiteral("Characters left: 0"));
+        pressKey(box(), Qt::Key_Escape);
+    });
+    answer = frmPlaylistName::ChiediNomePlaylist();
+    EXPECT_EQ(answer, QString());
+    EXPECT_FALSE(frmPlaylistName::instance().isLoaded());
+}
+
+TEST_F(EditorWindowTest, ImportAddsTheAcceptedFilesOfTheChosenLists)
+{
+    mp3(QStringLiteral("lists"), QStringLiteral("1.mp3"), accepted());
+    mp3(QStringLiteral("lists"), QStringLiteral("2.mp3"), layer2());
+    mp3(QStringLiteral("lists/sub"), QStringLiteral("3.mp3"), accepted());
+    writeFile(QStringLiteral("lists/a.m3u"), "#EXTM3U\n#EXTINF:1,One\n1.mp3\n2.mp3\nsub/3.mp3\nmissing.mp3\n");
+    ASSERT_TRUE(open());
+    m_fake->filesAnswers.enqueue({path(QStringLiteral("lists/a.m3u"))});
+    click(editor(), QStringLiteral("lblImporta"));
+    EXPECT_EQ(grid(), QStringList({QStringLiteral("1.mp3"), QStringLiteral("3.mp3")}));
+    const RowSet& rows = editor().session().current().rows();
+    EXPECT_EQ(rows.value(1, QStringLiteral("FilePath")).toString(), path(QStringLiteral("lists/sub/")));
+    EXPECT_EQ(textOf(editor(), QStringLiteral("lblPlaylistFiles")), QStringLiteral("Playlist files-max 500: 2"));
+
+    // A cancelled dialog changes nothing.
+    click(editor(), QStringLiteral("picImporta"));
+    EXPECT_EQ(grid().size(), 2);
+}
+
+TEST_F(EditorWindowTest, RowPreviewPlaysTheRowsFileOrNamesTheMissingOne)
+{
+    const QString music = mp3(QStringLiteral("music"), QStringLiteral("a.mp3"), accepted());
+    {
+        ProjectDatabase master;
+        ASSERT_TRUE(master.open(m_master).isOk());
+        ASSERT_TRUE(master.executeForEach(QStringLiteral("INSERT INTO [List] ([FileName],[FilePath],[Pos],[NPlaylist]) "
+                                                         "VALUES (?,?,?,1)"),
+                                          {{QStringLiteral("a.mp3"), music + QLatin1Char('/'), 1},
+                                           {QStringLiteral("gone.mp3"), QStringLiteral("/no/such/folder/"), 2}})
+                        .isOk());
+    }
+    ASSERT_TRUE(open());
+    click(editor(), QStringLiteral("cmdPlayMp3"));
+    EXPECT_TRUE(m_fake->players[1].isPlaying());
+    click(editor(), QStringLiteral("cmdStopMp3"));
+    EXPECT_FALSE(m_fake->players[1].isPlaying());
+
+    ctl<QTableView>(QStringLiteral("grdPlaylist"))->setCurrentIndex(ctl<QTableView>(QStringLiteral("grdPlaylist"))->model()->index(1, 0));
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    click(editor(), QStringLiteral("cmdPlayMp3"));
+    EXPECT_TRUE(seen.text.endsWith(QStringLiteral("/no/such/folder/gone.mp3")));
+
+    // Both previews stop when the editor closes.
+    ctl<QTableView>(QStringLiteral("grdPlaylist"))->setCurrentIndex(ctl<QTableView>(QStringLiteral("grdPlaylist"))->model()->index(0, 0));
+    click(editor(), QStringLiteral("cmdPlayMp3"));
+    ASSERT_TRUE(m_fake->players[1].isPlaying());
+    click(editor(), QStringLiteral("picAnnulla"));
+    EXPECT_FALSE(m_fake->players[0].isPlaying());
+    EXPECT_FALSE(m_fake->players[1].isPlaying());
+}
+
+} // namespace
