@@ -7,7 +7,7 @@
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
-#include "shell/windows/Form.h"
+#include "shell/windows/BusyWindow.h"
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/frmProgress.h"
 
@@ -16,28 +16,6 @@ namespace {
 bool g_running = false;
 
 QString okButton() { return LeggiStringaLingua(QStringLiteral("0140022")); }
-
-// While it lives the editor takes no clicks or keys and cannot be closed.
-class EditorBusy {
-public:
-    explicit EditorBusy(Form& editor) : m_editor(editor)
-    {
-        g_running = true;
-        if (QWidget* w = m_editor.widget())
-            w->setEnabled(false);
-    }
-    ~EditorBusy()
-    {
-        if (QWidget* w = m_editor.widget())
-            w->setEnabled(true);
-        g_running = false;
-    }
-    EditorBusy(const EditorBusy&) = delete;
-    EditorBusy& operator=(const EditorBusy&) = delete;
-
-private:
-    Form& m_editor;
-};
 
 // The stages of the save on the progress window.
 class ProgressView {
@@ -94,7 +72,7 @@ bool eseguiSalvataggioPlaylist(Form& editor, ProjectDatabase& db, const QString&
         return false;
     PlaylistSaveResult result;
     {
-        const EditorBusy busy(editor);
+        const BusyWindow busy(editor, g_running);
         Clessidra clessidra;
         frmProgress& progress = frmProgress::instance();
         progress.ProgMax = 4;

@@ -1,6 +1,7 @@
 #include "playlists/frmPlaylistEditor.h"
 
 #include "playlists/PlaylistImport.h"
+#include "playlists/PlaylistSaveWindow.h"
 #include "playlists/frmPlaylistName.h"
 #include "shell/FileLookup.h"
 #include "shell/Language.h"
@@ -8,6 +9,7 @@
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Builder.h"
+#include "shell/windows/BusyWindow.h"
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/Mp3ChooserPanel.h"
 #include "shell/windows/Style.h"
@@ -31,30 +33,6 @@ constexpr int kInputsWidth = 1875;
 
 QString testo(const char* key) { return LeggiStringaLingua(QLatin1String(key)); }
 QString pulsanteOk() { return testo("0140022"); }
-
-// While it lives the editor takes no clicks or keys and cannot be closed, so
-// a long operation is never cut in half by another command.
-class Occupato {
-public:
-    explicit Occupato(bool& flag, QWidget* window) : m_flag(flag), m_window(window)
-    {
-        m_flag = true;
-        if (m_window)
-            m_window->setEnabled(false);
-    }
-    ~Occupato()
-    {
-        if (m_window)
-            m_window->setEnabled(true);
-        m_flag = false;
-    }
-    Occupato(const Occupato&) = delete;
-    Occupato& operator=(const Occupato&) = delete;
-
-private:
-    bool& m_flag;
-    QPointer<QWidget> m_window;
-};
 
 } // namespace
 
@@ -207,7 +185,7 @@ void frmPlaylistEditor::onLoad()
     if (state().settings.UseExternalPlayer)
         control<QWidget>(QStringLiteral("cmdStopMp3"))->setVisible(false);
 
-    if (!m_session.isOpen()) {
+    if (!m_session.isOpen() && !state().project.PercorsoProgetto.isEmpty()) {
         // Shown without Apri: open here, or say why not and close again.
         if (const OpResult r = apriSessione(); !r) {
             clessidra.rilascia();
@@ -464,7 +442,7 @@ void frmPlaylistEditor::aggiungiMolti(const QList<FileToAdd>& files)
     AddOutcome outcome;
     OpResult r;
     {
-        const Occupato occupato(m_occupato, widget());
+        const BusyWindow occupato(*this, m_occupato);
         inizioAttesa();
         r = m_session.current().addFiles(files, [](int, int) {
             letEventsRun();
@@ -487,7 +465,7 @@ void frmPlaylistEditor::cmdRandom_Click()
         return;
     OpResult r;
     {
-        const Occupato occupato(m_occupato, widget());
+        const BusyWindow occupato(*this, m_occupato);
         inizioAttesa();
         r = m_session.current().shuffle();
     }
@@ -632,8 +610,8 @@ void frmPlaylistEditor::picAnnulla_Click() { unload(); }
 
 bool frmPlaylistEditor::onQueryUnload(UnloadMode)
 {
-    // Never in the middle of a long operation.
-    return !m_occupato;
+    // Never in the middle of a long operation or of the save.
+    return !m_occupato && !salvataggioPlaylistInCorso();
 }
 
 void frmPlaylistEditor::onUnload()

@@ -25,7 +25,8 @@ QString frmPlaylistName::ChiediNomePlaylist()
 void frmPlaylistName::buildControls(Builder& b)
 {
     b.window(QStringLiteral("Select Playlist Name"), 4800, 2760);
-    b.label(QStringLiteral("lblNomePlaylist"), QStringLiteral("PlaylistName"), 1, {240, 180, 4320, 300});
+    b.label(QStringLiteral("lblNomePlaylist"), QStringLiteral("PlaylistName"), 1, {240, 180, 3720, 300});
+    b.helpPicture({4080, 120, 480, 480});
     QLineEdit* box = b.textBox(QStringLiteral("txtNomePlaylist"), {240, 540, 2520, 375});
     box->setMaxLength(kMaxPlaylistNameLength);
     connect(box, &QLineEdit::textChanged, this, &frmPlaylistName::txtNomePlaylist_Change);

@@ -10,6 +10,8 @@
 #include "playerconfig/frmPanelExtra.h"
 #include "playerconfig/frmSalva.h"
 #include "playerconfig/frmTempiFade.h"
+#include "playlists/frmPlaylistEditor.h"
+#include "playlists/frmPlaylistName.h"
 #include "projects/frmCaricaProgetto.h"
 #include "projects/frmRichiestaNomeForm.h"
 #include "projects/frmWizardPanel1.h"
@@ -56,6 +58,8 @@ const Window kWindows[] = {
     {"frmWizardPanel1", []() -> Form& { return frmWizardPanel1::instance(); }, true, false}, // the menu's title
     {"frmRichiestaNomeForm", []() -> Form& { return frmRichiestaNomeForm::instance(); }, true, false}, // the import's title
     {"frmSelectFlash", []() -> Form& { return frmSelectFlash::instance(); }, true},
+    {"frmPlaylistEditor", []() -> Form& { return frmPlaylistEditor::instance(); }, true},
+    {"frmPlaylistName", []() -> Form& { return frmPlaylistName::instance(); }, true},
     {"frmSplash", []() -> Form& { return frmSplash::instance(); }, false},
     {"frmProgress", []() -> Form& { return frmProgress::instance(); }, false},
     {"frmCopyProgress", []() -> Form& { return frmCopyProgress::instance(); }, false},
