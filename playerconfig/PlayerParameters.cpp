@@ -32,6 +32,10 @@ QString configTxtPath(const QString& projectFolder)
 StoredParameterTexts readStoredParameters(const QString& projectFolder)
 {
     StoredParameterTexts texts;
+    // Without a project folder the path would name the root folder, where a
+    // missing file must not be created.
+    if (projectFolder.trimmed().isEmpty())
+        return texts;
     const QString file = configTxtPath(projectFolder);
     for (size_t i = 0; i < kPlayerParameterKeys.size(); ++i)
         texts[i] = LeggiIni(file, kSection, QLatin1String(kPlayerParameterKeys[i]), QString());

@@ -43,6 +43,7 @@ QString configTxtPath(const QString& projectFolder);
 
 // Reads the nine keys with LeggiIni (default ""). A missing file meets the
 // INI layer's missing-file rule: a message, then a file holding "[Config]".
+// An empty project folder reads nothing (every text "").
 StoredParameterTexts readStoredParameters(const QString& projectFolder);
 
 // The load rule: what the controls show after the stored texts are applied to

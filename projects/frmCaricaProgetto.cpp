@@ -1,7 +1,7 @@
 #include "projects/frmCaricaProgetto.h"
+#include "playerconfig/frmPlayerConfig.h"
 #include "projects/CardImport.h"
 #include "projects/frmRichiestaNomeForm.h"
-#include "projects/PlayerConfigHandOff.h"
 #include "projects/ProjectLoader.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
@@ -95,8 +95,8 @@ void frmCaricaProgetto::CaricaProgetto()
         return;
     // The player configuration window takes over; the menu is not shown again.
     frmDaMostrare = nullptr;
-    impostaFunzionePlayerConfig(OrigineCaricamento);
-    mostraPlayerConfig();
+    frmPlayerConfig::instance().Funzione = OrigineCaricamento;
+    frmPlayerConfig::instance().show();
     unload();
 }
 

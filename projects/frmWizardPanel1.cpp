@@ -1,5 +1,5 @@
 #include "projects/frmWizardPanel1.h"
-#include "projects/PlayerConfigHandOff.h"
+#include "playerconfig/frmPlayerConfig.h"
 #include "projects/ProjectCreation.h"
 #include "projects/ProjectNameRules.h"
 #include "shell/Language.h"
@@ -141,7 +141,7 @@ void frmWizardPanel1::picGoOn_Click()
     case Step::Done:
         s.PlayerConfig = 0;
         s.Analyzer = 0;
-        impostaFunzionePlayerConfig(kProgettoNuovo);
+        frmPlayerConfig::instance().Funzione = kProgettoNuovo;
         m_versoPlayerConfig = true;
         frmDaMostrare = nullptr;
         unload();
@@ -186,7 +186,7 @@ void frmWizardPanel1::onUnload()
     letEventsRun();
     if (m_versoPlayerConfig) {
         m_versoPlayerConfig = false;
-        mostraPlayerConfig();
+        frmPlayerConfig::instance().show();
     } else if (frmDaMostrare) {
         frmDaMostrare->show();
     }

@@ -8,6 +8,7 @@
 #include "app/frmSplash.h"
 #include "playerconfig/frmConfig485.h"
 #include "playerconfig/frmPanelExtra.h"
+#include "playerconfig/frmPlayerConfig.h"
 #include "playerconfig/frmSalva.h"
 #include "playerconfig/frmTempiFade.h"
 #include "playlists/frmPlaylistEditor.h"
@@ -38,6 +39,7 @@ struct Window {
     std::function<Form&()> instance;
     bool help;
     bool captionByNumber = true; // false: the load gives the window another caption
+    bool asksOnLeaving = false;  // leaving asks Yes / No / Cancel
 };
 
 QSet<QString> keysOf(const QString& lan)
@@ -60,6 +62,7 @@ const Window kWindows[] = {
     {"frmSelectFlash", []() -> Form& { return frmSelectFlash::instance(); }, true},
     {"frmPlaylistEditor", []() -> Form& { return frmPlaylistEditor::instance(); }, true},
     {"frmPlaylistName", []() -> Form& { return frmPlaylistName::instance(); }, true},
+    {"frmPlayerConfig", []() -> Form& { return frmPlayerConfig::instance(); }, true, true, true},
     {"frmSplash", []() -> Form& { return frmSplash::instance(); }, false},
     {"frmProgress", []() -> Form& { return frmProgress::instance(); }, false},
     {"frmCopyProgress", []() -> Form& { return frmCopyProgress::instance(); }, false},
@@ -83,9 +86,15 @@ protected:
         m_fake->volumes = {path(QStringLiteral("card/"))}; // the card chooser shows only with a card
         writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\nLanguageFile=English.lan\r\n");
     }
-    static void leave(Form& f)
+    void leave(const Window& w, Form& f)
     {
-        f.widget()->hide(); // the settings window would restart the program on its unload
+        if (w.asksOnLeaving) {
+            m_fake->answers.enqueue(Platform::Answer::Yes);
+            f.unload();
+            m_fake->messages.removeLast();
+        }
+        if (f.widget())
+            f.widget()->hide(); // the settings window would restart the program on its unload
         unloadAllForms();
     }
 };
@@ -106,7 +115,7 @@ TEST_F(AllWindowsTest, F1AndTheHelpPictureOpenTheHelpDocument)
         // The picture comes from the pictures compiled into the program.
         EXPECT_FALSE(f.control<QLabel>(QStringLiteral("picHelp"))->pixmap().isNull()) << w.name;
         EXPECT_EQ(f.control<QWidget>(QStringLiteral("picHelp"))->toolTip(), QStringLiteral("Help (F1)")) << w.name;
-        leave(f);
+        leave(w, f);
     }
     EXPECT_TRUE(m_fake->messages.isEmpty());
     EXPECT_EQ(m_fake->busyDepth, 0);
@@ -122,7 +131,7 @@ TEST_F(AllWindowsTest, WindowsWithoutHelpIgnoreF1)
         EXPECT_FALSE(f.hasHelp()) << w.name;
         pressKey(f.widget(), Qt::Key_F1);
         EXPECT_EQ(f.control<QWidget>(QStringLiteral("picHelp")), nullptr) << w.name;
-        leave(f);
+        leave(w, f);
     }
     EXPECT_TRUE(m_fake->opened.isEmpty());
 }
@@ -156,7 +165,7 @@ TEST_F(AllWindowsTest, EveryLocalisedCaptionHasItsTextInBothLanguages)
                     EXPECT_TRUE(italian.contains(k)) << w.name << ": Italiano.lan lacks " << k.toStdString();
                 }
             }
-            leave(f);
+            leave(w, f);
         }
     }
 }

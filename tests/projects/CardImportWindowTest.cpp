@@ -78,8 +78,8 @@ TEST_F(CardImportWindowTest, AFreeNameBecomesTheFolderAndTheProjectOpensAsACardP
     EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList{QStringLiteral("Bar")});
     EXPECT_EQ(entries(project(QStringLiteral("Bar"))), entries(card()));
     EXPECT_EQ(bytesOf(project(QStringLiteral("Bar/P01-002.mp3"))), QByteArray(3000, 'b'));
-    EXPECT_EQ(registroPlayerConfig().Funzione, kProgettoDaCard);
-    EXPECT_EQ(registroPlayerConfig().mostrato, 1);
+    EXPECT_TRUE(config().isVisible());
+    EXPECT_EQ(config().Funzione, kProgettoDaCard);
     EXPECT_EQ(state().project.PercorsoProgetto, project(QStringLiteral("Bar")));
     EXPECT_FALSE(window().isLoaded());
     EXPECT_FALSE(prompt().isLoaded());
@@ -99,7 +99,7 @@ TEST_F(CardImportWindowTest, ATakenOrUnfitNameAsksForAnotherAndBackCreatesNothin
         EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList{QStringLiteral("bar")});
         EXPECT_TRUE(window().isVisible());
         EXPECT_TRUE(window().widget()->isEnabled());
-        EXPECT_EQ(registroPlayerConfig().mostrato, 0);
+        EXPECT_FALSE(config().isLoaded());
         window().unload();
     }
 }
@@ -116,7 +116,8 @@ TEST_F(CardImportWindowTest, ThePromptRefusesTakenAndUnfitNamesThenTheNewFolderK
     EXPECT_TRUE(m_fake->messages[1].text.startsWith(QStringLiteral("A memory card cannot hold a folder of this name")));
     EXPECT_EQ(entries(project(QStringLiteral("Bar 2"))), entries(card()));
     EXPECT_EQ(state().project.ProjectName, QStringLiteral("Bar")); // from the imported Config.cfg
-    EXPECT_EQ(registroPlayerConfig().Funzione, kProgettoDaCard);
+    EXPECT_TRUE(config().isVisible());
+    EXPECT_EQ(config().Funzione, kProgettoDaCard);
 }
 
 TEST_F(CardImportWindowTest, ACardWithoutAnIdentityIsRefusedWithTheLoadersMessage)
@@ -153,7 +154,7 @@ TEST_F(CardImportWindowTest, AChooserLeftWithoutACardNeverFallsBackOnTheCardChos
     answerNextSiNo(SiNoAnswer::Yes);
     click(window(), "lblCaricaDaFlash");
     EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList());
-    EXPECT_EQ(registroPlayerConfig().mostrato, 0);
+    EXPECT_FALSE(config().isLoaded());
     EXPECT_EQ(pendingModalActions(), 0);
 }
 
@@ -180,7 +181,7 @@ TEST_F(CardImportWindowTest, ACancelledOrFailedCopyIsReportedAndLeavesNoFolder)
         EXPECT_EQ(seen.color, QColor(255, 128, 0));
         EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList());
         EXPECT_TRUE(window().widget()->isEnabled());
-        EXPECT_EQ(registroPlayerConfig().mostrato, 0);
+        EXPECT_FALSE(config().isLoaded());
         window().unload();
     }
 }
@@ -193,7 +194,7 @@ TEST_F(CardImportWindowTest, ACardWithoutParametersIsCopiedButNotOpened)
     EXPECT_TRUE(m_fake->messages[0].text.contains(QStringLiteral("'Config.txt'")));
     EXPECT_EQ(entries(project(QStringLiteral("Bar"))), entries(card()));
     EXPECT_TRUE(window().widget()->isEnabled());
-    EXPECT_EQ(registroPlayerConfig().mostrato, 0);
+    EXPECT_FALSE(config().isLoaded());
 }
 
 } // namespace

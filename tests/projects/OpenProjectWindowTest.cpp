@@ -65,7 +65,7 @@ TEST_F(OpenProjectWindowTest, TheMenuOpensItWithTheProjectsSortedByName)
 TEST_F(OpenProjectWindowTest, OpenAndDoubleClickHandTheProjectOn)
 {
     for (int way = 0; way < 3; ++way) {
-        registroPlayerConfig() = {};
+        leaveConfig();
         openFromMenu();
         select(QStringLiteral("Beta"));
         if (way == 0)
@@ -75,12 +75,16 @@ TEST_F(OpenProjectWindowTest, OpenAndDoubleClickHandTheProjectOn)
         else
             emit list()->itemDoubleClicked(list()->currentItem());
         EXPECT_FALSE(window().isLoaded()) << way;
-        EXPECT_TRUE(frmMain::instance().isVisible()) << way << ": the menu stands in for the configuration window";
+        EXPECT_FALSE(frmMain::instance().isVisible()) << way;
+        EXPECT_TRUE(config().isVisible()) << way;
+        EXPECT_EQ(config().Funzione, kProgettoDaDisco) << way;
+        // The identity the loader read is what the window shows.
         EXPECT_EQ(state().project.PercorsoProgetto, project(QStringLiteral("Beta"))) << way;
         EXPECT_EQ(state().project.ProjectName, QStringLiteral("Other name")) << way;
+        EXPECT_EQ(state().project.PlayerType, 4) << way;
         EXPECT_EQ(state().project.PlayerMode, 2) << way;
-        EXPECT_EQ(registroPlayerConfig().Funzione, kProgettoDaDisco) << way;
-        EXPECT_EQ(registroPlayerConfig().mostrato, 1) << way;
+        EXPECT_TRUE(config().layout().scheduleButton) << way;
+        EXPECT_TRUE(config().widget()->windowTitle().endsWith(QStringLiteral(" - Other name"))) << way;
         EXPECT_EQ(m_fake->busyDepth, 0) << way;
         EXPECT_TRUE(window().frmDaMostrare == nullptr);
     }
@@ -97,7 +101,7 @@ TEST_F(OpenProjectWindowTest, AFailedOpeningKeepsTheWindowAsItWas)
               QStringLiteral("Missing or damaged project file: 'inputcfg.mdb'\nThe project cannot be opened."));
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(list()->currentItem()->text(), QStringLiteral("alpha"));
-    EXPECT_EQ(registroPlayerConfig().mostrato, 0);
+    EXPECT_FALSE(config().isLoaded());
     EXPECT_EQ(m_fake->busyDepth, 0);
 }
 
@@ -110,7 +114,7 @@ TEST_F(OpenProjectWindowTest, AnEmptyListOpensNothing)
     click(window(), "picOpen");
     EXPECT_TRUE(window().isVisible());
     EXPECT_TRUE(m_fake->messages.isEmpty());
-    EXPECT_EQ(registroPlayerConfig().mostrato, 0);
+    EXPECT_FALSE(config().isLoaded());
 }
 
 TEST_F(OpenProjectWindowTest, BrowseOpensAnyFolderAndIgnoresACancel)
@@ -138,8 +142,8 @@ TEST_F(OpenProjectWindowTest, BrowseOpensAnyFolderAndIgnoresACancel)
     click(window(), "picLoad");
     EXPECT_FALSE(window().isLoaded());
     EXPECT_EQ(state().project.PercorsoProgetto, elsewhere);
-    EXPECT_EQ(registroPlayerConfig().Funzione, kProgettoDaDisco);
-    EXPECT_EQ(registroPlayerConfig().mostrato, 1);
+    EXPECT_TRUE(config().isVisible());
+    EXPECT_EQ(config().Funzione, kProgettoDaDisco);
     EXPECT_EQ(m_fake->busyDepth, 0);
 }
 
@@ -162,6 +166,6 @@ TEST_F(OpenProjectWindowTest, BackEscAndTheCloseBoxShowANewMainMenu)
         EXPECT_EQ(state().project.PlayerType, 0) << way << ": the menu loaded again";
         EXPECT_TRUE(window().frmDaMostrare == nullptr) << way;
     }
-    EXPECT_EQ(registroPlayerConfig().mostrato, 0);
+    EXPECT_FALSE(config().isLoaded());
 }
 } // namespace

@@ -80,9 +80,9 @@ TEST_F(WizardTest, MakesEachKindWithExactlyItsFourFiles)
     };
     for (const auto& k : kinds) {
         const QString name = QStringLiteral("Kind %1").arg(k.mode);
+        leaveConfig();
         if (!wizard().isLoaded())
             click(frmMain::instance(), "picNuovoProgetto");
-        registroPlayerConfig() = {};
         chooseKind(k.option, k.playlistKind);
         goOnWith(name);
 
@@ -105,9 +105,10 @@ TEST_F(WizardTest, MakesEachKindWithExactlyItsFourFiles)
         EXPECT_EQ(state().project.PlayerConfigDesc, QLatin1String(k.desc));
         EXPECT_EQ(state().project.Analyzer, 0);
         EXPECT_FALSE(wizard().isLoaded());
-        EXPECT_TRUE(frmMain::instance().isVisible()); // standing in for the configuration window
-        EXPECT_EQ(registroPlayerConfig().Funzione, kProgettoNuovo);
-        EXPECT_EQ(registroPlayerConfig().mostrato, 1);
+        EXPECT_FALSE(frmMain::instance().isVisible());
+        EXPECT_TRUE(config().isVisible());
+        EXPECT_EQ(config().Funzione, kProgettoNuovo);
+        EXPECT_EQ(config().layout().inputs, k.mode == 1);
         EXPECT_EQ(m_fake->busyDepth, 0);
     }
     EXPECT_TRUE(m_fake->messages.isEmpty());
@@ -186,7 +187,7 @@ TEST_F(WizardTest, AFailedIdentityFileRemovesTheFolderAndKeepsTheWizard)
     EXPECT_EQ(m_fake->messages[0].icon, Platform::Icon::Exclamation);
     EXPECT_TRUE(projects().isEmpty());
     EXPECT_TRUE(wizard().isVisible());
-    EXPECT_EQ(registroPlayerConfig().mostrato, 0);
+    EXPECT_FALSE(config().isLoaded());
 
     setWriteFaultForTests({});
     click(wizard(), "lblOn");
@@ -240,6 +241,6 @@ TEST_F(WizardTest, BackEscAndTheCloseBoxBringTheMenuBackUnchanged)
         EXPECT_EQ(m_fake->busyDepth, 0) << way;
     }
     EXPECT_TRUE(projects().isEmpty());
-    EXPECT_EQ(registroPlayerConfig().mostrato, 0);
+    EXPECT_FALSE(config().isLoaded());
 }
 } // namespace

@@ -1,0 +1,124 @@
+#pragma once
+#include "playerconfig/LogicInputs.h"
+#include "playerconfig/PlayerConfigLayout.h"
+#include "playerconfig/PlayerParameters.h"
+#include "shell/Result.h"
+#include "shell/windows/Form.h"
+
+#include <QPointer>
+
+class Mp3ChooserPanel;
+struct Mp3Reading;
+
+// How a project reached the window (frmPlayerConfig::Funzione).
+enum FunzionePlayerConfig : int16_t {
+    kProgettoNuovo = 0,   // made by the wizard
+    kProgettoDaDisco = 1, // opened from the list or the folder browse
+    kProgettoDaCard = 2,  // imported from a memory card
+};
+
+// The player configuration window (window 004): the editing window of the
+// open project. Every way of opening a project ends here: the opener sets
+// Funzione and shows the window. It edits the nine player parameters of
+// Config.txt, gives each combination of the logic inputs its MP3 file, and
+// holds the buttons to everything else (editors, dialogs, save, report, card).
+//
+// For the other windows and their logic:
+// - AggiornaFile_ConfigTXT() writes the nine parameters (the save and the
+//   report call it) and reports a file that cannot be written.
+// - parametri() is the controls' state; usaIngressi() and ingressi() give the
+//   inputs database, open from the load until the window is left (the save,
+//   report and card write may close and reopen it around a copy).
+// - The buttons of the later windows are separate member functions in their
+//   own files (frmPlayerConfigCard.cpp, frmPlayerConfigSave.cpp,
+//   frmPlayerConfigPlaylist.cpp, frmPlayerConfigSchedule.cpp).
+class frmPlayerConfig final : public Form {
+    Q_OBJECT
+public:
+    static frmPlayerConfig& instance();
+
+    // How the project was opened: 0 new (the wizard), 1 from disk, 2 from a card.
+    int16_t Funzione = 0;
+    // The save dialog's answer (Part of the save).
+    bool AnnullaSalvataggio = false;
+
+    // Writes LOUT..MIRS into the project's Config.txt. Failed when the file is
+    // missing, read-only or cannot be written; the caller tells the user.
+    OpResult AggiornaFile_ConfigTXT();
+    // The controls as the file would receive them.
+    PlayerParameters parametri() const;
+    bool usaIngressi() const { return !IngressiNonUsati; }
+    InputsDatabase& ingressi() { return m_ingressi; }
+    // The chosen input combination, 0..255.
+    int MascheraIngressi() const { return m_maschera; }
+    PlayerConfigLayout layout() const { return m_layout; }
+
+    // --- handlers of this window ---
+    void Form_Activate();
+    void picEsci_Click(); // also lblTermina
+    void lblTipoPlayer_Change();
+    void sliVolume_Change();
+    void sliLoudness_Change();
+    void sliTreble_Change();
+    void sliBass_Change();
+    void lstTPCM_Change();
+    // Returns false when the key is swallowed.
+    bool lstTPCM_KeyPress(char16_t keyAscii);
+    void lstTPCM_LostFocus();
+    void optTPCM_Off_Click();
+    void optIMOD_ActiveLow_Click();
+    void opt_Analizer_On_Click();
+    void optAlalizer_Off_Click();
+    void AggiornaIngressiDisponibili();
+    // Logic inputs.
+    void chkIn_Click(int index);
+    void MostraFileIngresso();
+    void tmrInfoMp3_Timer();
+    void cmdOkFileMp3_Click();
+    void lblFileAssociato_Change();
+    // Previews.
+    void cmdStopMp3_Click();
+    void cmdMp3Preview_Play_Click();
+    void cmdMp3Preview_Stop_Click();
+
+    // --- buttons of the later windows, each in its own file. A picture and
+    // its caption label run the same handler (lblPlaylist runs
+    // picPlaylist_Click, lblSave picSave_Click, ...). ---
+    void picPlaylist_Click();          // frmPlayerConfigPlaylist.cpp: the playlist editor
+    void picPalinsesto_Click();        // frmPlayerConfigSchedule.cpp: the schedule editor
+    void picConfiguraFade_Click();     // frmPlayerConfigSave.cpp: fade times and levels dialog (picture only)
+    void cmdConfigureExtra_Click();    //   extra parameters dialog (picture only)
+    void picSave_Click();              //   project save (lblSave)
+    void picReport_Click();            //   project report (lblReport)
+    void picRecordFlash_Click();       // frmPlayerConfigCard.cpp: card write (lblRecordFlash)
+    void picCancellaFlash_Click();     //   card erase (lblCancellaFlash)
+    void lblPathMemoryCard_DblClick(); //   choose the card
+    void AggiornaPercorsoMemoryCard(); //   the chosen card's path on lblPathMemoryCard
+
+protected:
+    void buildControls(Builder& b) override;
+    void onLoad() override;
+    bool onQueryUnload(UnloadMode mode) override;
+    void onUnload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmPlayerConfig();
+    void buildParameters(Builder& b);
+    void buildInputs(Builder& b);
+    void buildButtons(Builder& b);
+    void caricaParametri();
+    void applyLayout();
+    void onChoiceChanged(bool blank);
+    void onFileJudged(const Mp3Reading& reading);
+    void showOk(bool visible);
+    void setCaptionPrefix();
+    QString captionPrefix() const;
+    void closeInputs();
+
+    bool IngressiNonUsati = false;
+    int m_maschera = 0;
+    InputsDatabase m_ingressi;
+    PlayerConfigLayout m_layout;
+    QPointer<Mp3ChooserPanel> m_chooser;
+};

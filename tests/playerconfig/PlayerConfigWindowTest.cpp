@@ -1,0 +1,519 @@
+#include "playerconfig/frmPlayerConfig.h"
+
+#include "app/Main.h"
+#include "app/frmMain.h"
+#include "projects/ProjectCreation.h"
+#include "projects/ProjectLoader.h"
+#include "shell/Log.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Controls.h"
+#include "shell/windows/Mp3ChooserPanel.h"
+#include "tests/projects/ProjectTestSupport.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/Mp3Files.h"
+#include "tests/support/WindowHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+
+namespace {
+
+// A project made by the wizard's own creation in a temporary projects folder,
+// opened the way the open-project window opens it.
+class PlayerConfigWindowTest : public ProjectsTest {
+protected:
+    void SetUp() override
+    {
+        ProjectsTest::SetUp();
+        registerAppHooks();
+        writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\n");
+        writeFile(QStringLiteral("Music/song.mp3"), mp3files::mpeg1());
+        writeFile(QStringLiteral("Music/other.mp3"), mp3files::mpeg1(500));
+        writeFile(QStringLiteral("Music/mpeg2.mp3"), mp3files::mpeg2());
+    }
+    void TearDown() override
+    {
+        leave(Platform::Answer::Yes);
+        ProjectsTest::TearDown();
+    }
+
+    static frmPlayerConfig& w() { return frmPlayerConfig::instance(); }
+    QString music() const { return path(QStringLiteral("Music")); }
+
+    // Makes project `name` of player mode `mode` (templates of the program folder).
+    QString make(int16_t mode, const QString& name = QStringLiteral("P"))
+    {
+        NewProjectKind kind;
+        kind.playerMode = mode;
+        kind.playerConfigDesc = QStringLiteral("Tirk (Kind)");
+        const ProjectCreation made = createProject(state().settings.ProjectsDir, name, kind, programFolder());
+        EXPECT_TRUE(made.ok());
+        return made.folder;
+    }
+    void setCfg(const QString& folder, const QByteArray& key, const QByteArray& value)
+    {
+        QFile f(folder + QStringLiteral("/Config.cfg"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        const qsizetype at = bytes.indexOf(key + '=');
+        if (at < 0) {
+            bytes += key + '=' + value + "\r\n";
+        } else {
+            const qsizetype end = bytes.indexOf("\r\n", at);
+            bytes.replace(at, end - at, key + '=' + value);
+        }
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    static QByteArray read(const QString& file) { return ProjectsTest::bytesOf(file); }
+    void writeConfig(const QString& folder, const QByteArray& bytes) const
+    {
+        QFile f(folder + QStringLiteral("/Config.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    // Opens the folder as the project loader does, then shows the window.
+    void open(const QString& folder, int16_t funzione = kProgettoDaDisco)
+    {
+        ASSERT_TRUE(caricaIdentitaProgetto(folder).caricato());
+        w().Funzione = funzione;
+        w().show();
+    }
+    void leave(Platform::Answer answer)
+    {
+        if (!w().isLoaded())
+            return;
+        m_fake->answers.enqueue(answer);
+        w().unload();
+    }
+
+    template <typename T = QWidget>
+    static T* c(const QString& name) { return w().control<T>(name); }
+    static bool shown(const QString& name) { return c(name)->isVisibleTo(w().widget()); }
+    static QCheckBox* input(int k) { return c<QCheckBox>(arrayElementName(QStringLiteral("chkIn"), k)); }
+    static void tick(int k, bool on = true) { setCheckedAndClick(input(k), on); }
+    static Mp3ChooserPanel* chooser() { return w().widget()->findChild<Mp3ChooserPanel*>(); }
+    static QString imageKey(const char* name) { return c(QLatin1String(name))->property("imageKey").toString(); }
+
+    QList<InputRow> rows()
+    {
+        QList<InputRow> out;
+        EXPECT_TRUE(w().ingressi().rows(&out));
+        return out;
+    }
+};
+
+TEST_F(PlayerConfigWindowTest, LoadThenSaveKeepsTheTemplateByteForByte)
+{
+    for (const int16_t mode : {1, 2, 5}) {
+        const QString folder = make(mode, QStringLiteral("Mode %1").arg(mode));
+        open(folder);
+        EXPECT_EQ(w().widget()->windowTitle(), QStringLiteral("Tirk - Player configuration - Mode %1").arg(mode));
+        EXPECT_EQ(w().parametri(), PlayerParameters{}) << mode;
+        EXPECT_EQ(textOf(w(), QStringLiteral("lblVolume_DB")), QStringLiteral("0 dB"));
+        EXPECT_EQ(textOf(w(), QStringLiteral("lblTreble_dB")), QStringLiteral("0 dB"));
+        ASSERT_TRUE(w().AggiornaFile_ConfigTXT()) << mode;
+        EXPECT_EQ(read(folder + QStringLiteral("/Config.txt")), readFile(QStringLiteral("Defaults/4%1Config.txt").arg(mode)));
+        leave(Platform::Answer::Yes);
+    }
+    EXPECT_TRUE(m_fake->messages.size() == 3); // the three leave questions, nothing else
+}
+
+TEST_F(PlayerConfigWindowTest, AFileWithOnlyAnUnknownKeyGetsTheNineKeysAfterIt)
+{
+    const QString folder = make(2);
+    writeConfig(folder, "[Config]\r\nXYZW=5\r\n");
+    open(folder);
+    // No IMOD reads as active low (no notice for a schedule project); TPCM "" is ON with "0".
+    EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optIMOD_ActiveLow"))->isChecked());
+    EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optTPCM_On"))->isChecked());
+    ASSERT_TRUE(w().AggiornaFile_ConfigTXT());
+    EXPECT_EQ(read(folder + QStringLiteral("/Config.txt")),
+              QByteArray("[Config]\r\nXYZW=5\r\nLOUT=14\r\nLLOU=0\r\nLTRE=10\r\nLBAS=10\r\nMOMN=0\r\nIMOD=1\r\n"
+                         "TPCM=0\r\nMICP=0\r\nMIRS=0\r\n"));
+}
+
+TEST_F(PlayerConfigWindowTest, PersistenceTimeBox)
+{
+    const QString folder = make(2);
+    writeConfig(folder, "[Config]\r\nIMOD=0\r\nTPCM=007\r\nLOUT=25\r\nLBAS=3\r\nMIRS=1\r\n");
+    open(folder);
+    auto* box = c<QLineEdit>(QStringLiteral("lstTPCM"));
+    EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optTPCM_On"))->isChecked());
+    EXPECT_EQ(box->text(), QStringLiteral("7"));
+    EXPECT_EQ(c<QSlider>(QStringLiteral("sliVolume"))->value(), 14);
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblBass_dB")), QStringLiteral("-7 dB"));
+    EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optMIRS_Restart"))->isChecked());
+    ASSERT_TRUE(w().AggiornaFile_ConfigTXT());
+    EXPECT_TRUE(read(folder + QStringLiteral("/Config.txt")).contains("TPCM=7\r\n"));
+
+    // Typing: digits pass, other characters do not; Enter applies the box's rule.
+    box->setFocus();
+    box->clear();
+    pressKey(box, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    pressKey(box, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+    pressKey(box, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+    pressKey(box, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+    EXPECT_EQ(box->text(), QStringLiteral("300"));
+    pressKey(box, Qt::Key_Return);
+    EXPECT_EQ(box->text(), QStringLiteral("255"));
+
+    // Emptied and saved: the box's rule gives "0", never an empty value.
+    box->clear();
+    ASSERT_TRUE(w().AggiornaFile_ConfigTXT());
+    EXPECT_TRUE(read(folder + QStringLiteral("/Config.txt")).contains("TPCM=0\r\n"));
+    EXPECT_EQ(box->text(), QStringLiteral("0"));
+
+    box->setText(QStringLiteral("12"));
+    EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optTPCM_On"))->isChecked());
+    click(w(), QStringLiteral("optTPCM_Off"));
+    EXPECT_EQ(box->text(), QStringLiteral("0"));
+}
+
+TEST_F(PlayerConfigWindowTest, AConfigTxtThatCannotBeWrittenIsReported)
+{
+    const QString folder = make(2);
+    open(folder);
+    QFile::remove(folder + QStringLiteral("/Config.txt"));
+    EXPECT_TRUE(w().AggiornaFile_ConfigTXT().isFailed());
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Config.txt")));
+}
+
+// The window applies the layout the pure function gives, player by player.
+TEST_F(PlayerConfigWindowTest, FramesFollowThePlayerTypeAndMode)
+{
+    const struct {
+        int16_t type, mode;
+        const char* config;
+    } cases[] = {{1, 1, "0"}, {4, 1, "0"}, {4, 2, "0"}, {4, 5, "0"}, {2, 5, "3"}};
+    for (const auto& k : cases) {
+        for (const bool external : {false, true}) {
+            state().settings.UseExternalPlayer = external;
+            const QString folder = make(k.mode, QStringLiteral("T%1 M%2 %3").arg(k.type).arg(k.mode).arg(external));
+            setCfg(folder, "PlayerType", QByteArray::number(k.type));
+            setCfg(folder, "PlayerConfig", k.config);
+            open(folder);
+            SCOPED_TRACE(folder.toStdString());
+            const PlayerConfigLayout l = layoutFor(k.type, k.mode, QByteArray(k.config).toShort(), external);
+            EXPECT_EQ(w().layout(), l);
+            EXPECT_EQ(shown(QStringLiteral("fraMonitor")), l.monitor);
+            EXPECT_EQ(shown(QStringLiteral("fraIngressiLogici")), l.inputs);
+            EXPECT_EQ(shown(QStringLiteral("fraFileName")), l.inputs);
+            EXPECT_EQ(shown(QStringLiteral("fraFileInfo")), l.inputs);
+            EXPECT_EQ(shown(QStringLiteral("picDisk")), l.inputs);
+            EXPECT_EQ(c(QStringLiteral("DirDirectoryMp3"))->isEnabled(), l.inputs);
+            EXPECT_EQ(shown(QStringLiteral("fraIMOD")), l.imod);
+            EXPECT_EQ(shown(QStringLiteral("fraMICP")), l.micpMirs);
+            EXPECT_EQ(shown(QStringLiteral("fraMirs")), l.micpMirs);
+            EXPECT_EQ(shown(QStringLiteral("fraTPCM")), l.tpcm);
+            EXPECT_EQ(shown(QStringLiteral("picPlaylist")), l.playlistButton);
+            EXPECT_EQ(shown(QStringLiteral("lblPlaylist")), l.playlistButton);
+            EXPECT_EQ(shown(QStringLiteral("picPalinsesto")), l.scheduleButton);
+            EXPECT_EQ(shown(QStringLiteral("fraExtra")), l.extraFrame);
+            EXPECT_EQ(shown(QStringLiteral("picPanel")), l.playerPanel);
+            EXPECT_EQ(c(QStringLiteral("cmdStopMp3"))->isHidden(), external);
+            EXPECT_EQ(c(QStringLiteral("cmdMp3Preview_Stop"))->isHidden(), external);
+            for (const char* always : {"fraOutputLevel", "picLoudness", "picTreble", "picBass", "fraFADE", "picSave",
+                                       "picReport", "picRecordFlash", "picCancellaFlash", "lblPathMemoryCard",
+                                       "picHelp", "picEsci", "lblTipoPlayer"})
+                EXPECT_TRUE(shown(QLatin1String(always))) << always;
+            for (const char* never : {"fraAnalyzer", "fraMPLL", "fra485", "fra232", "picPanelSmall"})
+                EXPECT_FALSE(shown(QLatin1String(never))) << never;
+            if (l.scheduleButton) {
+                EXPECT_EQ(c(QStringLiteral("picPalinsesto"))->pos(), c(QStringLiteral("picPlaylist"))->pos());
+            }
+            if (l.extraFrame) {
+                EXPECT_EQ(c(QStringLiteral("fraExtra"))->pos(), c(QStringLiteral("fraMonitor"))->pos());
+            }
+            leave(Platform::Answer::Yes);
+        }
+    }
+}
+
+TEST_F(PlayerConfigWindowTest, ModeTextAndActiveLowNotice)
+{
+    const QString schedule = make(2, QStringLiteral("Sched"));
+    setCfg(schedule, "PlayerConfigDesc", "Tirk (Scheduled)");
+    writeConfig(schedule, "[Config]\r\n"); // no IMOD: active low, but no notice for a schedule
+    open(schedule);
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblModoPanelBig")), QStringLiteral("Mode:Scheduled"));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblTipoPlayer")), QStringLiteral("Tirk (Scheduled)"));
+    EXPECT_EQ(pendingModalActions(), 0);
+    leave(Platform::Answer::Yes);
+
+    const QString inputs = make(1, QStringLiteral("Inputs"));
+    writeConfig(inputs, "[Config]\r\nIMOD=1\r\n");
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    open(inputs);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title, QStringLiteral("Logic inputs mode"));
+    EXPECT_TRUE(seen.oneButton);
+    EXPECT_EQ(seen.yesCaption, QStringLiteral("OK"));
+    EXPECT_EQ(seen.text, QStringLiteral("Active low: the Tirk player sees an input as on while it is connected to "
+                                        "ground. Inputs left open are read as off."));
+    EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optIMOD_ActiveLow"))->isChecked());
+}
+
+TEST_F(PlayerConfigWindowTest, LeavingAsksAndSavesNothing)
+{
+    const QString folder = make(2);
+    const QByteArray before = read(folder + QStringLiteral("/Config.txt"));
+    frmMain::instance().show(); // the menu stays loaded and hidden, as after the wizard
+    frmMain::instance().hide();
+    open(folder);
+    c<QSlider>(QStringLiteral("sliVolume"))->setValue(3);
+
+    m_fake->answers.enqueue(Platform::Answer::Cancel);
+    click(w(), QStringLiteral("picEsci"));
+    ASSERT_TRUE(w().isVisible());
+    const auto& question = m_fake->messages.last();
+    EXPECT_EQ(question.buttons, Platform::Buttons::YesNoCancel);
+    EXPECT_EQ(question.defaultButton, Platform::Answer::Cancel);
+    EXPECT_EQ(question.icon, Platform::Icon::Question);
+    EXPECT_EQ(question.title, QStringLiteral("Exit"));
+    EXPECT_TRUE(question.text.startsWith(QStringLiteral("Leave this project?")));
+    EXPECT_EQ(question.text.count(QStringLiteral("\r\n")), 3);
+    EXPECT_EQ(c<QSlider>(QStringLiteral("sliVolume"))->value(), 3);
+
+    m_fake->answers.enqueue(Platform::Answer::Yes);
+    w().widget()->close(); // the close box asks the same
+    EXPECT_FALSE(w().isLoaded());
+    EXPECT_FALSE(w().ingressi().isOpen());
+    EXPECT_EQ(state().project.PlayerType, 1);
+    EXPECT_TRUE(frmMain::instance().isVisible());
+    EXPECT_EQ(read(folder + QStringLiteral("/Config.txt")), before);
+
+    open(folder);
+    m_fake->answers.enqueue(Platform::Answer::No);
+    EXPECT_THROW(click(w(), QStringLiteral("lblTermina")), ProgramEnded);
+    EXPECT_EQ(read(folder + QStringLiteral("/Config.txt")), before);
+}
+
+TEST_F(PlayerConfigWindowTest, AssignReplaceAndRemoveAnInputFile)
+{
+    open(make(1));
+    Mp3ChooserPanel* panel = chooser();
+    ASSERT_TRUE(panel->setFolder(music()));
+    EXPECT_EQ(panel->entries(), QStringList({" ", "mpeg2.mp3", "other.mp3", "song.mp3"}));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblfraFileName")), QStringLiteral("File name - "));
+
+    // No combination: an accepted file shows no OK image.
+    panel->selectEntry(QStringLiteral("song.mp3"));
+    fireTimer(w(), QStringLiteral("tmrInfoMp3"));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblVersioneMpeg")), QStringLiteral("MPEG 1 Layer 3"));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblDurata")), QStringLiteral("00.00.26  408 Kb"));
+    EXPECT_FALSE(shown(QStringLiteral("cmdOkFileMp3")));
+
+    tick(1);
+    tick(3);
+    EXPECT_EQ(w().MascheraIngressi(), 5);
+    EXPECT_EQ(c<Shape>(QStringLiteral("shaIn(1)"))->fillColor(), QColor(255, 0, 0));
+    EXPECT_EQ(c<Shape>(QStringLiteral("shaIn(2)"))->fillColor(), QColor(255, 255, 255));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblfraFileName")), QStringLiteral("File name - 5.mp3"));
+    EXPECT_FALSE(shown(QStringLiteral("fraFileAssociato")));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblFileAssociato")), QStringLiteral("No file associated"));
+    EXPECT_TRUE(shown(QStringLiteral("cmdOkFileMp3"))); // song.mp3 read again for the combination
+
+    // MPEG 2 is refused here: no OK image.
+    panel->selectEntry(QStringLiteral("mpeg2.mp3"));
+    fireTimer(w(), QStringLiteral("tmrInfoMp3"));
+    EXPECT_FALSE(shown(QStringLiteral("cmdOkFileMp3")));
+    EXPECT_TRUE(shown(QStringLiteral("lblBadFileType")));
+
+    panel->selectEntry(QStringLiteral("song.mp3"));
+    fireTimer(w(), QStringLiteral("tmrInfoMp3"));
+    click(w(), QStringLiteral("cmdOkFileMp3"));
+    QList<InputRow> all = rows();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].pos, 5);
+    EXPECT_EQ(all[0].fileName, QStringLiteral("song.mp3"));
+    EXPECT_EQ(all[0].filePath, music() + QLatin1Char('/'));
+    EXPECT_EQ(all[0].alias, QStringLiteral("5.mp3"));
+    EXPECT_EQ(all[0].nPlaylist, 1);
+    EXPECT_TRUE(shown(QStringLiteral("fraFileAssociato")));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblFileAssociato")), QStringLiteral("song.mp3"));
+
+    panel->selectEntry(QStringLiteral("other.mp3"));
+    fireTimer(w(), QStringLiteral("tmrInfoMp3"));
+    click(w(), QStringLiteral("cmdOkFileMp3"));
+    all = rows();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].fileName, QStringLiteral("other.mp3"));
+
+    // Unticking IN1 gives 4, without a row; ticking it again finds the file and selects it.
+    tick(1, false);
+    EXPECT_EQ(w().MascheraIngressi(), 4);
+    EXPECT_FALSE(shown(QStringLiteral("fraFileAssociato")));
+    panel->selectEntry(QStringLiteral("song.mp3"));
+    tick(1);
+    EXPECT_EQ(panel->selectedEntry(), QStringLiteral("other.mp3"));
+
+    // The blank entry with a combination: OK removes its file.
+    panel->selectEntry(QStringLiteral(" "));
+    EXPECT_TRUE(shown(QStringLiteral("cmdOkFileMp3")));
+    click(w(), QStringLiteral("cmdOkFileMp3"));
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_FALSE(shown(QStringLiteral("fraFileAssociato")));
+}
+
+TEST_F(PlayerConfigWindowTest, AFailedAssignmentIsLogged)
+{
+    open(make(1));
+    chooser()->setFolder(music());
+    tick(2);
+    chooser()->selectEntry(QStringLiteral("song.mp3"));
+    fireTimer(w(), QStringLiteral("tmrInfoMp3"));
+    ASSERT_TRUE(w().ingressi().close());
+    click(w(), QStringLiteral("cmdOkFileMp3"));
+    QDir logs(logFolder());
+    const QStringList files = logs.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString log = QString::fromUtf8(read(logs.filePath(files[0])));
+    EXPECT_TRUE(log.contains(QStringLiteral("frmPlayerConfig/Routine cmdOKFileMp3: err n\u00B0"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("File: song.mp3")));
+}
+
+TEST_F(PlayerConfigWindowTest, LongFileNamesGetTheMarkerAndTheWholeNameAsTooltip)
+{
+    const QString folder = make(1);
+    open(folder);
+    const QString name38 = QString(34, QLatin1Char('a')) + QStringLiteral(".mp3");
+    const QString name39 = QString(35, QLatin1Char('b')) + QStringLiteral(".mp3");
+    ASSERT_TRUE(w().ingressi().assign(1, name38, music()));
+    ASSERT_TRUE(w().ingressi().assign(2, name39, music()));
+    tick(1);
+    EXPECT_FALSE(shown(QStringLiteral("lblEtichettaTroppoLunga")));
+    tick(1, false);
+    tick(2);
+    EXPECT_TRUE(shown(QStringLiteral("lblEtichettaTroppoLunga")));
+    EXPECT_EQ(c(QStringLiteral("lblFileAssociato"))->toolTip(), name39);
+}
+
+TEST_F(PlayerConfigWindowTest, CombinationPreviewPrefersTheProjectCopy)
+{
+    const QString folder = make(1);
+    open(folder);
+    ASSERT_TRUE(w().ingressi().assign(1, QStringLiteral("song.mp3"), music()));
+    ASSERT_TRUE(w().ingressi().assign(2, QStringLiteral("gone.mp3"), music()));
+    tick(1);
+    click(w(), QStringLiteral("cmdMp3Preview_Play"));
+    EXPECT_EQ(m_fake->players[1].current, music() + QStringLiteral("/song.mp3"));
+    EXPECT_EQ(imageKey("cmdMp3Preview_Play"), QStringLiteral("PlayOn"));
+
+    // The save's copy in the project folder comes first.
+    QFile::copy(music() + QStringLiteral("/song.mp3"), folder + QStringLiteral("/song.mp3"));
+    chooser()->setFolder(music());
+    click(w(), QStringLiteral("cmdPlayMp3")); // the chooser's preview stops the other one
+    EXPECT_TRUE(m_fake->players[1].current.isEmpty());
+    EXPECT_EQ(imageKey("cmdMp3Preview_Play"), QStringLiteral("PlayOff"));
+    click(w(), QStringLiteral("cmdMp3Preview_Play"));
+    EXPECT_EQ(m_fake->players[1].current, folder + QStringLiteral("/song.mp3"));
+    EXPECT_TRUE(m_fake->players[0].current.isEmpty());
+
+    // A box click stops both; a combination whose file is nowhere plays nothing.
+    tick(1, false);
+    EXPECT_TRUE(m_fake->players[1].current.isEmpty());
+    tick(2);
+    m_fake->players[1].played.clear();
+    click(w(), QStringLiteral("cmdMp3Preview_Play"));
+    EXPECT_TRUE(m_fake->players[1].played.isEmpty());
+}
+
+// Rows a damaged database may hold: never any combination's, and a missing
+// file only plays nothing.
+TEST_F(PlayerConfigWindowTest, DamagedInputRowsAreShownSafely)
+{
+    const QString folder = make(1);
+    open(folder);
+    auto& db = w().ingressi().database();
+    for (const qint64 pos : {0, 300, -5})
+        ASSERT_TRUE(db.insertRow(DbTable::List, {{"Pos", pos}, {"FileName", "x.mp3"}, {"FilePath", "/nowhere/"}}));
+    ASSERT_TRUE(db.insertRow(DbTable::List, {{"Pos", 1}, {"FileName", "missing.mp3"}, {"FilePath", "C:\\Music\\"},
+                                             {"Alias", "../../x.mp3"}}));
+    tick(1);
+    EXPECT_TRUE(shown(QStringLiteral("fraFileAssociato")));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblFileAssociato")), QStringLiteral("missing.mp3"));
+    click(w(), QStringLiteral("cmdMp3Preview_Play"));
+    EXPECT_TRUE(m_fake->players[1].played.isEmpty());
+    EXPECT_TRUE(m_fake->opened.isEmpty());
+    for (int k = 2; k <= 8; ++k)
+        tick(k);
+    EXPECT_EQ(w().MascheraIngressi(), 255);
+    EXPECT_FALSE(shown(QStringLiteral("fraFileAssociato")));
+}
+
+TEST_F(PlayerConfigWindowTest, AnImportedProjectGetsItsFileNamesBack)
+{
+    const QString folder = make(1);
+    {
+        InputsDatabase db;
+        ASSERT_TRUE(db.open(folder));
+        auto& raw = db.database();
+        ASSERT_TRUE(raw.insertRow(DbTable::List, {{"Pos", 1}, {"FileName", "Intro.mp3"}, {"FilePath", "C:\\Music\\"},
+                                                  {"Alias", "1.mp3"}}));
+        ASSERT_TRUE(raw.insertRow(DbTable::List, {{"Pos", 2}, {"FileName", "x.mp3"}, {"FilePath", "C:\\Music\\"},
+                                                  {"Alias", "../x.mp3"}}));
+    }
+    QFile::copy(music() + QStringLiteral("/song.mp3"), folder + QStringLiteral("/1.mp3"));
+    writeFile(QStringLiteral("Projects/x.mp3"), "outside");
+    open(folder, kProgettoDaCard);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Intro.mp3")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/1.mp3")));
+    EXPECT_EQ(read(path(QStringLiteral("Projects/x.mp3"))), QByteArray("outside"));
+    const QList<InputRow> all = rows();
+    EXPECT_EQ(all[0].filePath, folder + QLatin1Char('/'));
+    EXPECT_EQ(all[1].filePath, QStringLiteral("C:\\Music\\"));
+    // The chooser shows the project folder, and the preview finds the file there.
+    EXPECT_EQ(chooser()->folder(), folder);
+    tick(1);
+    click(w(), QStringLiteral("cmdMp3Preview_Play"));
+    EXPECT_EQ(m_fake->players[1].current, folder + QStringLiteral("/Intro.mp3"));
+}
+
+TEST_F(PlayerConfigWindowTest, ASerialLineTakesInputsFiveAndSix)
+{
+    const QString folder = make(1);
+    open(folder);
+    tick(5);
+    EXPECT_EQ(w().MascheraIngressi(), 16);
+    EXPECT_TRUE(input(5)->isEnabled());
+    leave(Platform::Answer::Yes);
+
+    setCfg(folder, "Use485", "1");
+    open(folder);
+    QCoreApplication::processEvents(); // the activation after showing
+    EXPECT_TRUE(state().project.Use485);
+    for (const int k : {5, 6}) {
+        EXPECT_FALSE(input(k)->isEnabled());
+        EXPECT_EQ(c(arrayElementName(QStringLiteral("lblIn"), k))->palette().color(QPalette::WindowText),
+                  QColor(0, 64, 162));
+    }
+    // A box ticked meanwhile is unticked each time the window becomes active.
+    input(6)->setEnabled(true);
+    tick(6);
+    tick(1);
+    EXPECT_EQ(w().MascheraIngressi(), 33);
+    w().Form_Activate();
+    EXPECT_FALSE(input(6)->isChecked());
+    EXPECT_EQ(w().MascheraIngressi(), 1);
+}
+
+TEST_F(PlayerConfigWindowTest, NewProjectsStartInTheLastMp3Folder)
+{
+    writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\n[Path]\r\nLastMp3Dir=" + music().toUtf8() + "\r\n");
+    open(make(1), kProgettoNuovo);
+    EXPECT_EQ(chooser()->folder(), music());
+    EXPECT_EQ(chooser()->selectedEntry(), QStringLiteral("mpeg2.mp3"));
+    EXPECT_TRUE(chooser()->infoTimer()->isActive());
+}
+
+} // namespace
