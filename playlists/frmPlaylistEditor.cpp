@@ -602,9 +602,30 @@ void frmPlaylistEditor::cmdStopMp3_Click()
 
 // --- closing ---
 
-void frmPlaylistEditor::picSave_Click() {}
+void frmPlaylistEditor::picSave_Click()
+{
+    if (m_occupato || salvataggioPlaylistInCorso() || !m_session.isOpen())
+        return;
+    // The grid lets go of the rows while the save renumbers and renames them.
+    inizioAttesa();
+    m_model.setRows(nullptr);
+    const bool saved = eseguiSalvataggioPlaylist(*this, m_session.db(), m_session.projectFolder(),
+                                                 m_session.exportKind());
+    if (saved) {
+        unload();
+        return;
+    }
+    // Not saved: the editor goes on with its working copy, renumbered as the save left it.
+    m_model.setRows(&m_session.current().rows());
+    CaricaPlaylist();
+}
 
-void frmPlaylistEditor::picReport_Click() {}
+void frmPlaylistEditor::picReport_Click()
+{
+    if (m_occupato || salvataggioPlaylistInCorso() || !m_session.isOpen())
+        return;
+    mostraReportPlaylist(m_session.db(), m_session.projectFolder(), m_session.exportKind());
+}
 
 void frmPlaylistEditor::picAnnulla_Click() { unload(); }
 
