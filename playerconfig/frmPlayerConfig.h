@@ -90,6 +90,8 @@ public:
     void cmdConfigureExtra_Click();    //   extra parameters dialog (picture only)
     void picSave_Click();              //   project save (lblSave)
     void picReport_Click();            //   project report (lblReport)
+    void cmdConfigure232_Click();      //   serial-line dialog, RS-232 (its panel is never shown)
+    void picConfig485_Click();         //   serial-line dialog, RS-485 (its panel is never shown)
     void picRecordFlash_Click();       // frmPlayerConfigCard.cpp: card write (lblRecordFlash)
     void picCancellaFlash_Click();     //   card erase (lblCancellaFlash)
     void lblPathMemoryCard_DblClick(); //   choose the card
@@ -115,6 +117,7 @@ private:
     void setCaptionPrefix();
     QString captionPrefix() const;
     void closeInputs();
+    void openSerialLineDialog(bool rs232);
 
     bool IngressiNonUsati = false;
     int m_maschera = 0;

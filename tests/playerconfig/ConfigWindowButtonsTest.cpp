@@ -1,0 +1,110 @@
+// The save, report and dialog buttons of the player configuration window.
+#include "app/Main.h"
+#include "playerconfig/frmConfig485.h"
+#include "playerconfig/frmPanelExtra.h"
+#include "playerconfig/frmPlayerConfig.h"
+#include "playerconfig/frmSalva.h"
+#include "playerconfig/frmTempiFade.h"
+#include "projects/ProjectCreation.h"
+#include "projects/ProjectLoader.h"
+#include "shell/ProgramFolder.h"
+#include "shell/windows/Builder.h"
+#include "tests/projects/ProjectTestSupport.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/WindowHelpers.h"
+
+#include <QCheckBox>
+#include <QSlider>
+
+namespace {
+
+// A wizard-made Tirk inputs project "Shop" open in the configuration window,
+// its Config.cfg holding Use485=0 as the serial-line dialog writes it.
+class ConfigWindowButtonsTest : public ProjectsTest {
+protected:
+    void SetUp() override
+    {
+        ProjectsTest::SetUp();
+        registerAppHooks();
+        writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\n");
+        writeFile(QStringLiteral("Analyzer.mp3"), "analyzer");
+        NewProjectKind kind;
+        kind.playerMode = 1;
+        kind.playerConfigDesc = QStringLiteral("Tirk (Inputs)");
+        const ProjectCreation made = createProject(state().settings.ProjectsDir, QStringLiteral("Shop"), kind, programFolder());
+        ASSERT_TRUE(made.ok());
+        m_folder = made.folder;
+        QFile cfg(m_folder + QStringLiteral("/Config.cfg"));
+        ASSERT_TRUE(cfg.open(QIODevice::Append));
+        cfg.write("Use485=0\r\n");
+        cfg.close();
+        ASSERT_TRUE(caricaIdentitaProgetto(m_folder).caricato());
+        w().Funzione = kProgettoDaDisco;
+        w().show();
+    }
+    void TearDown() override
+    {
+        if (w().isLoaded()) {
+            m_fake->answers.enqueue(Platform::Answer::Yes);
+            w().unload();
+        }
+        ProjectsTest::TearDown();
+    }
+    static frmPlayerConfig& w() { return frmPlayerConfig::instance(); }
+    QByteArray file(const char* name) const { return bytesOf(m_folder + QLatin1Char('/') + QLatin1String(name)); }
+
+    QString m_folder;
+};
+
+TEST_F(ConfigWindowButtonsTest, SaveAsksThenWritesTheIdentityTheParametersAndThePage)
+{
+    const QByteArray cfg = file("Config.cfg");
+    whenModalShows([] { click(frmSalva::instance(), QStringLiteral("lblIndietro")); });
+    click(w(), QStringLiteral("lblSave"));
+    EXPECT_TRUE(w().AnnullaSalvataggio);
+    EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("/Shop.htm")));
+
+    w().control<QSlider>(QStringLiteral("sliVolume"))->setValue(3);
+    whenModalShows([] { click(frmSalva::instance(), QStringLiteral("lblSalva")); });
+    click(w(), QStringLiteral("picSave"));
+    EXPECT_FALSE(w().AnnullaSalvataggio);
+    EXPECT_EQ(file("Config.cfg"), cfg); // rewritten whole, Use485 kept as the ninth line
+    EXPECT_TRUE(file("Config.txt").contains("\r\nLOUT=3\r\n"));
+    EXPECT_TRUE(file("Shop.htm").contains("LOUT=3<BR>"));
+    EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("/Analyzer.mp3"))); // the analyzer is off
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_EQ(m_fake->messages[0].text, QStringLiteral("Save completed."));
+    EXPECT_TRUE(w().isVisible());
+
+    m_fake->messages.clear();
+    click(w(), QStringLiteral("lblReport"));
+    EXPECT_EQ(m_fake->opened, QStringList{m_folder + QStringLiteral("/Shop.htm")});
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+}
+
+TEST_F(ConfigWindowButtonsTest, TheDialogsOpenModalOverTheWindowAndComeBackToIt)
+{
+    whenModalShows([] { click(frmTempiFade::instance(), QStringLiteral("lblCanc")); });
+    click(w(), QStringLiteral("picConfiguraFade"));
+    whenModalShows([] { click(frmPanelExtra::instance(), QStringLiteral("lblSave")); });
+    click(w(), QStringLiteral("cmdConfigureExtra"));
+    EXPECT_EQ(pendingModalActions(), 0);
+    EXPECT_FALSE(frmTempiFade::instance().isLoaded());
+    EXPECT_FALSE(frmPanelExtra::instance().isLoaded());
+    EXPECT_TRUE(w().isVisible());
+
+    // Only code opens the serial-line dialog; switching RS-485 on takes inputs 5 and 6.
+    answerNextSiNo(SiNoAnswer::Yes);
+    whenModalShows([] {
+        frmConfig485& d = frmConfig485::instance();
+        EXPECT_EQ(textOf(d, QStringLiteral("lblFunzionamento")), QStringLiteral("Tirk (Inputs)"));
+        click(d, QStringLiteral("lblDescrizione(1)"));
+        click(d, QStringLiteral("picSave"));
+    });
+    w().picConfig485_Click();
+    EXPECT_TRUE(state().project.Use485);
+    EXPECT_TRUE(file("Config.cfg").endsWith("Use485=1\r\n"));
+    EXPECT_FALSE(w().control<QCheckBox>(arrayElementName(QStringLiteral("chkIn"), 5))->isEnabled());
+}
+
+} // namespace
