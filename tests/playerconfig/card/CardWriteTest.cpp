@@ -1,9 +1,12 @@
 #include "playerconfig/card/CardErase.h"
 #include "playerconfig/card/CardVolume.h"
 #include "playerconfig/card/CardWrite.h"
+#include "playerconfig/card/CardNotices.h"
 #include "shell/FileCopy.h"
+#include "shell/ProgramState.h"
 #include "tests/playerconfig/card/CardTestSupport.h"
 
+#include <QLocale>
 #include <cerrno>
 
 namespace {
@@ -146,6 +149,49 @@ TEST_F(CardWriteTest, EraseDeletesTheRootsFilesAndKeepsFoldersHiddenFilesAndLink
     EXPECT_EQ(gone.kind, EraseOutcome::Kind::Failed);
     EXPECT_EQ(gone.errorNumber, ENOENT);
     EXPECT_EQ(gone.failedPath, path(QStringLiteral("pulled/")));
+}
+
+} // namespace
+
+namespace {
+
+class CardNoticeTest : public CardTest {
+protected:
+    void SetUp() override
+    {
+        CardTest::SetUp();
+        copyResources();
+        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+    }
+};
+
+TEST_F(CardNoticeTest, EveryRefusalNamesWhatIsWrongAndSaysTheCardWasNotTouched)
+{
+    using Kind = CardPlanProblem::Kind;
+    const struct {
+        CardPlanProblem problem;
+        QStringList lines;
+    } cases[] = {
+        {{Kind::MissingSource, "/music/a.mp3", "/music/a.mp3", 0, 0},
+         {"This file cannot be found:", "/music/a.mp3", "Nothing was written on the memory card."}},
+        {{Kind::BadCardName, "CON.mp3", "/music/a.mp3", 0, 0},
+         {"This card name cannot be used on the memory card:", "'CON.mp3' (/music/a.mp3)",
+          "Save the playlists or the schedule again, then write the card. Nothing was written."}},
+        {{Kind::NoRoom, {}, {}, 2'500'000, 1'000'000},
+         {"There is not enough room on the memory card. Nothing was written.",
+          "Needed: " + QLocale::system().formattedDataSize(2'500'000, 1, QLocale::DataSizeSIFormat),
+          "Free: " + QLocale::system().formattedDataSize(1'000'000, 1, QLocale::DataSizeSIFormat)}},
+    };
+    for (const auto& c : cases) {
+        const CardNotice n = planProblemNotice(c.problem);
+        EXPECT_EQ(n.text.split(QLatin1Char('\n')), c.lines);
+        EXPECT_TRUE(n.error);
+    }
+    const CardNotice failed = writeEndNotice(OpResult::failed(card() + QStringLiteral("/b.mp3: No space left"), 28));
+    EXPECT_EQ(failed.text, QStringLiteral("The operation did not complete\nN\u00B0:28\n") + card() +
+                               QStringLiteral("/b.mp3: No space left"));
+    EXPECT_TRUE(writeEndNotice(OpResult::cancelled()).text.endsWith(
+        QStringLiteral("The write was cancelled: the memory card holds only part of the project.")));
 }
 
 } // namespace

@@ -1,0 +1,79 @@
+#include "playerconfig/card/CardNotices.h"
+#include "playerconfig/card/CardVolume.h"
+#include "shell/Language.h"
+
+#include <QLocale>
+
+namespace {
+
+QString T(const char* key) { return LeggiStringaLingua(QLatin1String(key)); }
+
+QString size(qint64 bytes) { return QLocale::system().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat); }
+
+// The card as the questions name it: its path and, when known, its volume.
+QString cardName(const QString& cardRoot)
+{
+    const QString volume = volumeDescription(cardRoot);
+    return volume.isEmpty() ? cardRoot : cardRoot + QStringLiteral(" (") + volume + QLatin1Char(')');
+}
+
+} // namespace
+
+CardNotice cardGoneNotice(const QString& cardRoot)
+{
+    return {T("0060002"), T("0060010") + QLatin1Char('\n') + cardRoot + QLatin1Char('\n') + T("0060011")};
+}
+
+CardNotice planProblemNotice(const CardPlanProblem& problem)
+{
+    using Kind = CardPlanProblem::Kind;
+    switch (problem.kind) {
+    case Kind::MissingSource:
+        return {T("0070009"), T("0070019") + QStringLiteral(":\n") + problem.subject + QLatin1Char('\n') + T("0060021")};
+    case Kind::BadCardName:
+        return {T("0060002"), T("0060016") + QStringLiteral("\n'") + problem.subject + QStringLiteral("' (") +
+                                  problem.file + QStringLiteral(")\n") + T("0060017")};
+    case Kind::UnreadableDatabase:
+        return {T("0060002"), T("0060018") + QLatin1Char('\n') + problem.subject};
+    case Kind::NoRoom:
+        return {T("0060002"), T("0060012") + QLatin1Char('\n') + T("0060013") + QStringLiteral(": ") +
+                                  size(problem.needed) + QLatin1Char('\n') + T("0060015") + QStringLiteral(": ") +
+                                  size(problem.available)};
+    case Kind::None:
+        break;
+    }
+    return {};
+}
+
+CardNotice probeFailedNotice()
+{
+    // The probe's notice is not shown as an error: nothing went wrong on the card.
+    return {T("0040037"), T("0040048") + QStringLiteral(". ") + T("0040049"), false};
+}
+
+CardNotice writeEndNotice(const OpResult& result)
+{
+    if (result.isCancelled())
+        return {T("0070005"), T("0070007") + QLatin1Char('\n') + T("0060019")};
+    return {T("0070005"), messageWithErrorNumber(T("0070007"), result)};
+}
+
+QString eraseFirstQuestion(const QString& cardRoot)
+{
+    return T("0040024") + QLatin1Char(' ') + cardName(cardRoot) + QStringLiteral("  ?");
+}
+
+QString eraseSecondQuestion(const QString& cardRoot)
+{
+    return T("0040025") + QLatin1Char(' ') + cardName(cardRoot) + QLatin1Char('\n') + T("0040026");
+}
+
+QString eraseResultText(const EraseOutcome& outcome)
+{
+    switch (outcome.kind) {
+    case EraseOutcome::Kind::Erased: return T("0040030");
+    case EraseOutcome::Kind::NoFiles: return T("0040034");
+    case EraseOutcome::Kind::Failed: break;
+    }
+    return T("0040050") + QLatin1Char('\n') + outcome.failedPath + QLatin1Char('\n') + outcome.message;
+}
