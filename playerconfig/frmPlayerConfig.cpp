@@ -292,6 +292,9 @@ void frmPlayerConfig::onLoad()
                                        control<QWidget>(S("imgPlayer"))->size()));
     control<QLabel>(S("lblTipoPlayer"))->setText(project.PlayerConfigDesc);
     lblTipoPlayer_Change();
+    // A card chosen before (by an import, or an earlier opening) is the one
+    // the write and erase use: the label says so from the start.
+    AggiornaPercorsoMemoryCard();
     widget()->installEventFilter(this);
 }
 

@@ -1,15 +1,191 @@
+#include "playerconfig/card/CardErase.h"
+#include "playerconfig/card/CardNotices.h"
+#include "playerconfig/card/CardPlan.h"
+#include "playerconfig/card/CardVolume.h"
+#include "playerconfig/card/CardWrite.h"
 #include "playerconfig/frmPlayerConfig.h"
+#include "shell/Language.h"
+#include "shell/Platform.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/MessageDialog.h"
+#include "shell/windows/frmProgress.h"
+#include "shell/windows/frmSelectFlash.h"
 
-// The memory card's buttons. The card work fills them in.
+#include <QElapsedTimer>
+#include <QLabel>
 
-// WriteFlash (picture and caption): writes the project onto the card.
-void frmPlayerConfig::picRecordFlash_Click() {}
+// The memory card's buttons: write, erase, and the card path label.
 
-// EmptyFlash (picture and caption): erases the card's root files.
-void frmPlayerConfig::picCancellaFlash_Click() {}
+namespace {
+
+QString T(const char* key) { return LeggiStringaLingua(QLatin1String(key)); }
+
+void tell(const CardNotice& notice) { MostraAvviso(notice.title, notice.text, T("0140022"), notice.error); }
+
+// The card the write or erase works on: the one chosen before, else the
+// user's choice now; "" when none was chosen.
+QString chosenCard(frmPlayerConfig& window)
+{
+    if (!state().card.PercorsoMemoryCard.isEmpty())
+        return state().card.PercorsoMemoryCard;
+    const QString card = scegliMemoryCard(&window);
+    letEventsRun();
+    if (!card.isEmpty())
+        window.AggiornaPercorsoMemoryCard();
+    return card;
+}
+
+// Right before the card is touched: is it still there? A card pulled out
+// leaves its mount-point folder behind, which must never be written or
+// erased; the user is told and must choose the card again.
+bool stillMounted(frmPlayerConfig& window, const QString& card)
+{
+    if (isMountedRemovableRoot(card))
+        return true;
+    tell(cardGoneNotice(card));
+    state().card.PercorsoMemoryCard.clear();
+    window.AggiornaPercorsoMemoryCard();
+    return false;
+}
+
+// Moves the progress window with the write: the stage text and position,
+// the file counter, and Cancel. Refreshed at most every 100 ms between stages.
+class WriteProgress {
+public:
+    explicit WriteProgress(const CardPlan& plan)
+    {
+        frmProgress& p = frmProgress::instance();
+        p.load();
+        p.ImpostaOperazione(T("0070002"));
+        p.ProgMax = 7;
+        p.TotFile = plan.fileCount;
+        p.IndiceFile = 0;
+        p.Progresso(1);
+        p.show();
+        letEventsRun();
+        m_refresh.start();
+    }
+    ~WriteProgress()
+    {
+        if (frmProgress::instance().isLoaded())
+            frmProgress::instance().unload();
+    }
+
+    bool operator()(const CardWriteProgress& w)
+    {
+        frmProgress& p = frmProgress::instance();
+        if (!p.isLoaded())
+            return false; // closed: a Cancel
+        const QString text = T(w.textKey.toLatin1().constData());
+        if (text != m_text) {
+            m_text = text;
+            p.ImpostaOperazione(text);
+            while (p.posizione() < w.position)
+                p.Step();
+        }
+        if (w.fileNumber > p.IndiceFile) {
+            p.IndiceFile = w.fileNumber - 1;
+            p.IncrementaContatoreFile();
+        } else if (m_refresh.elapsed() >= 100) {
+            letEventsRun();
+            m_refresh.restart();
+        }
+        return !state().answers.AnnullaOperazione;
+    }
+
+private:
+    QString m_text;
+    QElapsedTimer m_refresh;
+};
+
+} // namespace
+
+// WriteFlash (picture and caption): writes the project onto the card. The
+// whole write is checked before anything is written; a project that does not
+// pass leaves the card untouched.
+void frmPlayerConfig::picRecordFlash_Click()
+{
+    state().answers.AnnullaOperazione = false;
+    const QString card = chosenCard(*this);
+    if (card.isEmpty() || !stillMounted(*this, card))
+        return;
+
+    const auto& project = state().project;
+    CardWriteInput input;
+    input.projectFolder = project.PercorsoProgetto;
+    input.cardRoot = card;
+    input.programFolder = programFolder();
+    input.playerMode = project.PlayerMode;
+    input.analyzerOn = project.Analyzer == 1;
+    input.inputsUsed = usaIngressi();
+
+    Clessidra clessidra;
+    const CardPlan plan = buildCardPlan(input, cardSpace(card));
+    if (!plan.ok()) {
+        clessidra.rilascia();
+        tell(planProblemNotice(plan.problem));
+        return;
+    }
+    if (!probeCard(card)) {
+        clessidra.rilascia();
+        tell(probeFailedNotice());
+        return;
+    }
+
+    // The window takes no input meanwhile; the inputs database is closed
+    // while it is copied to the card.
+    widget()->setEnabled(false);
+    const bool inputsOpen = ingressi().isOpen();
+    if (inputsOpen)
+        ingressi().close();
+    OpResult written;
+    {
+        WriteProgress progress(plan);
+        written = writeCardPlan(plan, [&progress](const CardWriteProgress& w) { return progress(w); });
+    }
+    if (inputsOpen)
+        ingressi().open(project.PercorsoProgetto);
+    widget()->setEnabled(true);
+    clessidra.rilascia();
+    letEventsRun();
+    if (!written)
+        tell(writeEndNotice(written));
+}
+
+// EmptyFlash (picture and caption): erases the files of the card's root after
+// two questions, both answered No unless the user says Yes.
+void frmPlayerConfig::picCancellaFlash_Click()
+{
+    const QString card = chosenCard(*this);
+    if (card.isEmpty())
+        return;
+    const QString title = T("0040027");
+    for (const QString& question : {eraseFirstQuestion(card), eraseSecondQuestion(card)})
+        if (platform().messageBox(question, title, Platform::Icon::Question, Platform::Buttons::YesNo,
+                                  Platform::Answer::No) != Platform::Answer::Yes)
+            return;
+    if (!stillMounted(*this, card))
+        return;
+    const EraseOutcome erased = eraseCardRoot(card);
+    letEventsRun();
+    platform().messageBox(eraseResultText(erased), T("0040028"), Platform::Icon::Exclamation);
+}
 
 // A double-click on the card path label chooses another card.
-void frmPlayerConfig::lblPathMemoryCard_DblClick() {}
+void frmPlayerConfig::lblPathMemoryCard_DblClick()
+{
+    if (!scegliMemoryCard(this).isEmpty())
+        AggiornaPercorsoMemoryCard();
+    letEventsRun();
+}
 
-// Shows the chosen card's path on lblPathMemoryCard (the card chooser calls it).
-void frmPlayerConfig::AggiornaPercorsoMemoryCard() {}
+// Shows the chosen card's path on lblPathMemoryCard, or that none is chosen.
+void frmPlayerConfig::AggiornaPercorsoMemoryCard()
+{
+    auto* label = control<QLabel>(QStringLiteral("lblPathMemoryCard"));
+    if (!label)
+        return;
+    const QString card = state().card.PercorsoMemoryCard;
+    label->setText(card.isEmpty() ? T("0040022") : T("0040023") + QStringLiteral(": ") + card);
+}

@@ -1,0 +1,213 @@
+#include "app/Main.h"
+#include "playerconfig/frmPlayerConfig.h"
+#include "projects/ProjectCreation.h"
+#include "projects/ProjectLoader.h"
+#include "shell/FileCopy.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/ClickableLabel.h"
+#include "shell/windows/frmProgress.h"
+#include "shell/windows/frmSelectFlash.h"
+#include "tests/projects/ProjectTestSupport.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/Mp3Files.h"
+#include "tests/support/WindowHelpers.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <cerrno>
+
+namespace {
+
+// An inputs project with two combinations, opened in the configuration
+// window; an empty folder stands in for the card the platform lists.
+class CardWindowTest : public ProjectsTest {
+protected:
+    void SetUp() override
+    {
+        ProjectsTest::SetUp();
+        registerAppHooks();
+        writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\n");
+        writeFile(QStringLiteral("Music/song.mp3"), mp3files::mpeg1());
+        writeFile(QStringLiteral("Music/other.mp3"), mp3files::mpeg1(500));
+        QDir().mkpath(card());
+        m_fake->volumes = {card()};
+        NewProjectKind kind;
+        kind.playerMode = 1;
+        kind.playerConfigDesc = QStringLiteral("Tirk (Inputs)");
+        ASSERT_TRUE(createProject(state().settings.ProjectsDir, QStringLiteral("Shop"), kind, programFolder()).ok());
+    }
+    void TearDown() override
+    {
+        setCopyFaultForTests({});
+        if (w().isLoaded()) {
+            m_fake->answers.enqueue(Platform::Answer::Yes);
+            w().unload();
+        }
+        ProjectsTest::TearDown();
+    }
+
+    static frmPlayerConfig& w() { return frmPlayerConfig::instance(); }
+    QString card() const { return path(QStringLiteral("card/")); }
+    static QString label() { return textOf(w(), QStringLiteral("lblPathMemoryCard")); }
+
+    void open()
+    {
+        ASSERT_TRUE(caricaIdentitaProgetto(project(QStringLiteral("Shop"))).caricato());
+        w().Funzione = 1;
+        w().show();
+        ASSERT_TRUE(w().ingressi().assign(1, QStringLiteral("song.mp3"), path(QStringLiteral("Music"))));
+        ASSERT_TRUE(w().ingressi().assign(6, QStringLiteral("other.mp3"), path(QStringLiteral("Music"))));
+        m_fake->messages.clear();
+    }
+    QStringList onCard() const
+    {
+        QStringList out;
+        QDirIterator it(card(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(card()).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+};
+
+TEST_F(CardWindowTest, TheFirstWriteAsksForTheCardWritesItSilentlyAndShowsItsPath)
+{
+    open();
+    EXPECT_EQ(label(), QStringLiteral("Memory Card Path not selected"));
+    whenModalShows([] { click(frmSelectFlash::instance(), QStringLiteral("lblOk")); });
+    click(w(), QStringLiteral("lblRecordFlash"));
+
+    EXPECT_EQ(onCard(), (QStringList{"1.mp3", "6.mp3", "Config.cfg", "Config.txt", "inputcfg.mdb"}));
+    EXPECT_EQ(bytesOf(card() + QStringLiteral("6.mp3")), mp3files::mpeg1(500));
+    EXPECT_EQ(label(), QStringLiteral("Memory card: ") + card());
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+    EXPECT_EQ(pendingModalActions(), 0);
+    EXPECT_FALSE(frmProgress::instance().isLoaded());
+    EXPECT_TRUE(w().widget()->isEnabled());
+    EXPECT_TRUE(w().ingressi().isOpen()); // closed for the copy, open again
+    EXPECT_EQ(m_fake->busyDepth, 0);
+
+    // The card stays chosen: the next write asks nothing.
+    click(w(), QStringLiteral("lblRecordFlash"));
+    EXPECT_EQ(pendingModalActions(), 0);
+}
+
+TEST_F(CardWindowTest, ACardChosenElsewhereShowsFromTheLoadAndADoubleClickChoosesAnother)
+{
+    state().card.PercorsoMemoryCard = card();
+    open();
+    EXPECT_EQ(label(), QStringLiteral("Memory card: ") + card());
+
+    m_fake->volumes = {card(), path(QStringLiteral("other/"))};
+    whenModalShows([] {
+        frmSelectFlash::instance().control<QComboBox>(QStringLiteral("cmdFlash"))->setCurrentIndex(1);
+        click(frmSelectFlash::instance(), QStringLiteral("lblOk"));
+    });
+    emit w().control<ClickableLabel>(QStringLiteral("lblPathMemoryCard"))->doubleClicked();
+    EXPECT_EQ(label(), QStringLiteral("Memory card: ") + path(QStringLiteral("other/")));
+}
+
+TEST_F(CardWindowTest, APulledCardIsNeitherWrittenNorErasedAndMustBeChosenAgain)
+{
+    for (const char* button : {"lblRecordFlash", "lblCancellaFlash"}) {
+        SCOPED_TRACE(button);
+        state().card.PercorsoMemoryCard = card();
+        open();
+        writeFile(QStringLiteral("card/keep.txt"), "x");
+        m_fake->volumes.clear(); // its folder is still there, the volume is not
+        m_fake->answers.enqueue(Platform::Answer::Yes);
+        m_fake->answers.enqueue(Platform::Answer::Yes);
+        SiNoSeen seen;
+        answerNextSiNo(SiNoAnswer::Yes, &seen);
+        click(w(), QLatin1String(button));
+        EXPECT_TRUE(seen.text.startsWith(QStringLiteral("The chosen memory card is no longer there:\n") + card()));
+        EXPECT_EQ(onCard(), QStringList{QStringLiteral("keep.txt")});
+        EXPECT_EQ(state().card.PercorsoMemoryCard, QString());
+        EXPECT_EQ(label(), QStringLiteral("Memory Card Path not selected"));
+        m_fake->volumes = {card()};
+        m_fake->answers.clear();
+    }
+}
+
+TEST_F(CardWindowTest, ARefusedPlanOrAFailedWriteIsToldAndARefusedPlanTouchesNothing)
+{
+    state().card.PercorsoMemoryCard = card();
+    open();
+    QFile::remove(path(QStringLiteral("Music/other.mp3")));
+    SiNoSeen missing;
+    answerNextSiNo(SiNoAnswer::Yes, &missing);
+    click(w(), QStringLiteral("lblRecordFlash"));
+    EXPECT_EQ(missing.title, QStringLiteral("File not found"));
+    EXPECT_TRUE(missing.text.contains(QStringLiteral("\nother.mp3\n"))) << missing.text.toStdString();
+    EXPECT_TRUE(onCard().isEmpty());
+
+    writeFile(QStringLiteral("Music/other.mp3"), mp3files::mpeg1(500));
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        setCopyFaultForTests([cancel](const QString& destination, qint64) {
+            if (!destination.endsWith(QLatin1String("6.mp3")))
+                return 0;
+            if (!cancel)
+                return EIO;
+            frmProgress::instance().picAnnulla_Click();
+            return 0;
+        });
+        SiNoSeen seen;
+        answerNextSiNo(SiNoAnswer::Yes, &seen);
+        click(w(), QStringLiteral("lblRecordFlash"));
+        EXPECT_EQ(seen.title, QStringLiteral("Result"));
+        EXPECT_EQ(seen.color, QColor(255, 128, 0));
+        const QString expected = cancel ? QStringLiteral("The write was cancelled")
+                                        : QStringLiteral("N\u00B0:5\n") + card() + QStringLiteral("6.mp3");
+        EXPECT_TRUE(seen.text.contains(expected)) << seen.text.toStdString();
+        EXPECT_FALSE(onCard().contains(QStringLiteral("6.mp3")));
+        EXPECT_TRUE(w().ingressi().isOpen());
+        EXPECT_TRUE(w().widget()->isEnabled());
+    }
+}
+
+TEST_F(CardWindowTest, EraseAsksTwiceNamingTheCardAndDeletesOnlyAfterTwoYes)
+{
+    state().card.PercorsoMemoryCard = card();
+    open();
+    using A = Platform::Answer;
+    struct Case {
+        QList<A> answers;
+        bool filesThere;
+        QStringList left;
+        QString result;
+    };
+    const Case cases[] = {
+        {{A::No}, true, {"1.mp3", "DCIM", "DCIM/a.jpg"}, ""},
+        {{A::Yes, A::No}, true, {"1.mp3", "DCIM", "DCIM/a.jpg"}, ""},
+        {{A::Yes, A::Yes}, true, {"DCIM", "DCIM/a.jpg"}, "The memory card has been erased."},
+        {{A::Yes, A::Yes}, false, {"DCIM", "DCIM/a.jpg"}, "The memory card holds no files to erase."},
+    };
+    for (const Case& c : cases) {
+        if (c.filesThere)
+            writeFile(QStringLiteral("card/1.mp3"), "x");
+        writeFile(QStringLiteral("card/DCIM/a.jpg"), "x");
+        m_fake->messages.clear();
+        m_fake->answers.clear();
+        for (const A a : c.answers)
+            m_fake->answers.enqueue(a);
+        click(w(), QStringLiteral("lblCancellaFlash"));
+        EXPECT_EQ(onCard(), c.left);
+        ASSERT_EQ(m_fake->messages.size(), c.answers.size() + (c.result.isEmpty() ? 0 : 1));
+        const auto& first = m_fake->messages[0];
+        EXPECT_TRUE(first.text.startsWith(QStringLiteral("Erase every file on the memory card ") + card()));
+        EXPECT_TRUE(first.text.endsWith(QStringLiteral("  ?")));
+        EXPECT_EQ(first.buttons, Platform::Buttons::YesNo);
+        EXPECT_EQ(first.defaultButton, A::No);
+        if (c.answers.size() > 1) {
+            EXPECT_TRUE(m_fake->messages[1].text.contains(QStringLiteral("Folders stay. Go on?")));
+        }
+        if (!c.result.isEmpty()) {
+            EXPECT_EQ(m_fake->messages.last().text, c.result);
+        }
+    }
+}
+
+} // namespace
