@@ -33,6 +33,18 @@ QString problemText(GatherProblem::Kind kind)
     return LeggiStringaLingua(QStringLiteral("0050093"));
 }
 
+// A notice stays readable: a long list shows its first files and how many more there are.
+constexpr int kFilesListed = 10;
+
+QString listed(const QStringList& lines)
+{
+    if (lines.size() <= kFilesListed)
+        return lines.join(QLatin1Char('\n'));
+    return (lines.mid(0, kFilesListed) + QStringList{LeggiStringaLingua(QStringLiteral("0050097")) + QLatin1Char(' ') +
+                                                     QString::number(lines.size() - kFilesListed)})
+        .join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 PlaylistSaveMessage playlistSaveFailureMessage(const PlaylistSaveResult& result)
@@ -47,19 +59,18 @@ PlaylistSaveMessage playlistSaveNoticeMessage(const PlaylistSaveResult& result)
     if (result.gatherStopped)
         parts << LeggiStringaLingua(QStringLiteral("0050096"));
     if (!result.gather.problems.isEmpty()) {
-        QStringList lines{LeggiStringaLingua(QStringLiteral("0050090"))};
+        QStringList lines;
         for (const GatherProblem& p : result.gather.problems)
             lines << QDir::toNativeSeparators(p.source) + QStringLiteral(" (") + problemText(p.kind) + QLatin1Char(')');
-        parts << lines.join(QLatin1Char('\n'));
+        parts << LeggiStringaLingua(QStringLiteral("0050090")) + QLatin1Char('\n') + listed(lines);
     }
     if (!result.unusableNames.isEmpty())
-        parts << LeggiStringaLingua(QStringLiteral("0050094")) + QLatin1Char('\n') +
-                     result.unusableNames.join(QLatin1Char('\n'));
-    for (const QStringList& group : result.sharedCardNames) {
+        parts << LeggiStringaLingua(QStringLiteral("0050094")) + QLatin1Char('\n') + listed(result.unusableNames);
+    if (!result.sharedCardNames.isEmpty()) {
         QStringList files;
-        for (const QString& file : group)
-            files << QDir::toNativeSeparators(file);
-        parts << LeggiStringaLingua(QStringLiteral("0050095")) + QLatin1Char('\n') + files.join(QLatin1Char('\n'));
+        for (const QStringList& group : result.sharedCardNames)
+            files << QDir::toNativeSeparators(group.join(QStringLiteral(" = ")));
+        parts << LeggiStringaLingua(QStringLiteral("0050095")) + QLatin1Char('\n') + listed(files);
     }
     return {LeggiStringaLingua(QStringLiteral("0050089")), parts.join(QStringLiteral("\n\n")), false};
 }

@@ -51,7 +51,16 @@ TEST_F(PlaylistSaveMessagesTest, ANoticeListsWhatDidNotGoAsAsked)
                           LeggiStringaLingua(QStringLiteral("0050091")) + QStringLiteral(")\n/b/x.mp3 (") +
                           LeggiStringaLingua(QStringLiteral("0050092")) + QStringLiteral(")\n\n") +
                           LeggiStringaLingua(QStringLiteral("0050094")) + QStringLiteral("\na/b\n\n") +
-                          LeggiStringaLingua(QStringLiteral("0050095")) + QStringLiteral("\n/a/s.mp3\n/b/S.mp3"));
+                          LeggiStringaLingua(QStringLiteral("0050095")) + QStringLiteral("\n/a/s.mp3 = /b/S.mp3"));
+
+    // A long list shows its first ten files and how many more there are.
+    PlaylistSaveResult many;
+    for (int i = 1; i <= 12; ++i)
+        many.gather.problems.append({GatherProblem::Kind::Missing, QStringLiteral("/m/%1.mp3").arg(i), {}});
+    const QStringList lines = playlistSaveNoticeMessage(many).text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_TRUE(lines[10].startsWith(QLatin1String("/m/10.mp3")));
+    EXPECT_EQ(lines[11], LeggiStringaLingua(QStringLiteral("0050097")) + QStringLiteral(" 2"));
 }
 
 } // namespace
