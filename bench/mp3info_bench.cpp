@@ -7,11 +7,9 @@
 // without tags ("ratio_a_untagged") and at most 1.15 times (b) over the
 // whole corpus ("ratio_b_all").
 //
-// The corpus is about 1,000 lame outputs made by bench/make-corpus.sh into
-// a folder outside git: $TIRK_MP3_BENCH_CORPUS, by default
-// ${TMPDIR:-/tmp}/tirk-mp3-bench-corpus. It is made on the first run (a few
-// minutes; needs lame and sox) and reused afterwards.
+// The corpus: bench/Mp3Corpus.h.
 
+#include "bench/Mp3Corpus.h"
 #include "shell/mp3info/Mp3Header.h"
 #include "shell/mp3info/Mp3Info.h"
 
@@ -52,30 +50,16 @@ std::int64_t FirstFrameLength(const fs::path& path, std::int64_t offset)
     return header ? mp3info::StreamFrameLength(*header) : 0;
 }
 
-fs::path CorpusFolder()
-{
-    if (const char* env = std::getenv("TIRK_MP3_BENCH_CORPUS"); env != nullptr && *env != '\0')
-        return env;
-    const char* tmp = std::getenv("TMPDIR");
-    return fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "tirk-mp3-bench-corpus";
-}
-
 class Corpus {
 public:
     Corpus()
     {
-        const fs::path folder = CorpusFolder();
-        const std::string script = std::string(TIRK_SOURCE_DIR) + "/bench/make-corpus.sh";
-        // The script returns at once when the folder is already complete.
-        const std::string command = "'" + script + "' '" + folder.string() + "' >&2";
-        if (std::system(command.c_str()) != 0) {
-            error_ = "bench/make-corpus.sh failed (lame and sox are needed)";
+        std::vector<fs::path> files;
+        error_ = mp3corpus::Files(&files);
+        if (!error_.empty())
             return;
-        }
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().extension() == ".mp3")
-                all_.push_back({entry.path()});
-        std::sort(all_.begin(), all_.end(), [](const File& x, const File& y) { return x.path < y.path; });
+        for (const fs::path& path : files)
+            all_.push_back({path});
         for (auto& f : all_) {
             const Mp3InfoRecord r = LeggiInfoMp3(f.path);
             if (!r.Valid) {

@@ -1,14 +1,21 @@
 // Cost of adding a folder of 500 MP3 files to a playlist (every header read
 // and judged, the rows stored in the working copy, the playlist read back for
-// the grid) against reading the same 500 files with the MP3 reader alone.
-// Goal: the add costs at most 2 times the reader ("ratio" counter).
+// the grid) against reading the same 500 files with the MP3 reader alone, both
+// timed in the same run. Goal: the add costs at most 2 times the reader
+// ("ratio" counter).
 //
-// The folder is made at start: 500 files of 64 KiB, each a constant-bitrate
-// frame header followed by bytes that differ from file to file.
+// BM_AddFolderOverReader: a folder of 500 files the editors accept, linked to
+// the files of the benchmarks' corpus (bench/Mp3Corpus.h; the accepted ones in
+// name order, again from the first when they run out), so every file becomes
+// a row. BM_AddFolderOverReaderBareHeaders: 500 files of 64 KiB that hold a
+// frame header at their start and nothing the reader looks at after it, the
+// cheapest files to read, so the work of the add weighs most.
 
 #include "bench/LargeOverSmall.h"
+#include "bench/Mp3Corpus.h"
 #include "playlists/PlaylistEditing.h"
 #include "projects/ProjectDatabase.h"
+#include "shell/Mp3Acceptance.h"
 #include "shell/mp3info/Mp3Info.h"
 
 #include <QDir>
@@ -25,9 +32,11 @@ namespace {
 
 constexpr int kFiles = kMaxPlaylistEntries;
 
+enum class Files { Corpus, BareHeaders };
+
 class Setup {
 public:
-    Setup()
+    explicit Setup(Files files)
     {
         if (!m_dir.isValid()) {
             m_error = "no temporary folder";
@@ -35,6 +44,59 @@ public:
         }
         m_music = m_dir.filePath(QStringLiteral("music"));
         QDir().mkpath(m_music);
+        m_error = files == Files::Corpus ? linkCorpus() : writeBareHeaders();
+        if (!m_error.empty())
+            return;
+        const QString db = m_dir.filePath(QStringLiteral("tmpPlaylist.mdb"));
+        if (!QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), db)) {
+            m_error = "build the program first: source.mdb is missing";
+            return;
+        }
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        if (!m_db.open(db) || !m_db.useAsWorkingCopy())
+            m_error = "cannot open the working copy";
+    }
+
+    const std::string& error() const { return m_error; }
+    ProjectDatabase& db() { return m_db; }
+    const QList<FileToAdd>& files() const { return m_files; }
+    const std::vector<std::string>& paths() const { return m_paths; }
+
+private:
+    QString nameOf(int i) const { return QStringLiteral("track %1.mp3").arg(i, 3, 10, QLatin1Char('0')); }
+
+    void listed(const QString& name)
+    {
+        m_files.append({m_music, name});
+        m_paths.push_back(QFile::encodeName(m_music + QLatin1Char('/') + name).toStdString());
+    }
+
+    std::string linkCorpus()
+    {
+        std::vector<std::filesystem::path> corpus, accepted;
+        if (std::string error = mp3corpus::Files(&corpus); !error.empty())
+            return error;
+        for (const auto& f : corpus)
+            if (editorsAcceptMp3(LeggiInfoMp3(f)))
+                accepted.push_back(f);
+        if (accepted.empty())
+            return "the corpus holds no file the editors accept";
+        for (int i = 0; i < kFiles; ++i) {
+            const auto& source = accepted[std::size_t(i) % accepted.size()];
+            const std::filesystem::path link = QFile::encodeName(m_music + QLatin1Char('/') + nameOf(i)).toStdString();
+            std::error_code ec;
+            std::filesystem::create_hard_link(source, link, ec);
+            if (ec)
+                std::filesystem::copy_file(source, link, ec);
+            if (ec)
+                return "cannot link the corpus files: " + ec.message();
+            listed(nameOf(i));
+        }
+        return {};
+    }
+
+    std::string writeBareHeaders()
+    {
         std::mt19937 random(1);
         for (int i = 0; i < kFiles; ++i) {
             QByteArray bytes(64 * 1024, '\0');
@@ -43,55 +105,31 @@ public:
             const unsigned char header[] = {0xFF, 0xFB, 0x90, 0x00};
             for (int k = 0; k < 4; ++k)
                 bytes[k] = char(header[k]);
-            const QString name = QStringLiteral("track %1.mp3").arg(i, 3, 10, QLatin1Char('0'));
-            QFile f(m_music + QLatin1Char('/') + name);
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-                m_error = "cannot write the MP3 files";
-                return;
-            }
-            m_files.append({m_music, name});
-            m_paths.push_back(QFile::encodeName(f.fileName()).toStdString());
+            QFile f(m_music + QLatin1Char('/') + nameOf(i));
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                return "cannot write the MP3 files";
+            listed(nameOf(i));
         }
-        const QString db = m_dir.filePath(QStringLiteral("tmpPlaylist.mdb"));
-        if (!QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), db)) {
-            m_error = "build the program first: source.mdb is missing";
-            return;
-        }
-        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-        if (!m_db.open(db) || !m_db.useAsWorkingCopy()) {
-            m_error = "cannot open the working copy";
-        }
+        return {};
     }
 
-    const char* error() const { return m_error; }
-    ProjectDatabase& db() { return m_db; }
-    const QList<FileToAdd>& files() const { return m_files; }
-    const std::vector<std::string>& paths() const { return m_paths; }
-
-private:
     QTemporaryDir m_dir;
     QString m_music;
     QList<FileToAdd> m_files;
     std::vector<std::string> m_paths;
     ProjectDatabase m_db;
-    const char* m_error = nullptr;
+    std::string m_error;
 };
-
-Setup& TheSetup()
-{
-    static Setup setup;
-    return setup;
-}
 
 int ReadAll(const std::vector<std::string>& paths)
 {
-    int valid = 0;
+    int accepted = 0;
     for (const auto& p : paths) {
         const Mp3InfoRecord r = LeggiInfoMp3(p);
         benchmark::DoNotOptimize(r);
-        valid += r.Valid;
+        accepted += editorsAcceptMp3(r);
     }
-    return valid;
+    return accepted;
 }
 
 bool AddAll(Setup& s)
@@ -104,15 +142,14 @@ bool AddAll(Setup& s)
 
 // The add and the reader in every iteration; emptying the playlist before
 // the add is not timed.
-void BM_AddFolderOverReader(benchmark::State& state)
+void AddFolderOverReader(benchmark::State& state, Setup& s)
 {
-    Setup& s = TheSetup();
-    if (s.error()) {
-        state.SkipWithError(s.error());
+    if (!s.error().empty()) {
+        state.SkipWithError(s.error().c_str());
         return;
     }
     if (ReadAll(s.paths()) != kFiles) {
-        state.SkipWithError("not every file gave a valid record");
+        state.SkipWithError("not every file is one the editors accept");
         return;
     }
     bool ok = true;
@@ -134,7 +171,20 @@ void BM_AddFolderOverReader(benchmark::State& state)
     if (!ok)
         state.SkipWithError("the add did not store every file");
 }
+
+void BM_AddFolderOverReader(benchmark::State& state)
+{
+    static Setup setup(Files::Corpus);
+    AddFolderOverReader(state, setup);
+}
 BENCHMARK(BM_AddFolderOverReader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_AddFolderOverReaderBareHeaders(benchmark::State& state)
+{
+    static Setup setup(Files::BareHeaders);
+    AddFolderOverReader(state, setup);
+}
+BENCHMARK(BM_AddFolderOverReaderBareHeaders)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -8,14 +8,19 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <utility>
 
 namespace {
 
 // The columns the editor reads; card names are the save's business.
-const QString kRowsOfPlaylist = QStringLiteral("SELECT [ID],[Pos],[FileName],[FilePath],[NPlaylist] FROM [List] "
+const QString kRowsOfPlaylist = QStringLiteral("SELECT [ID],[Pos],[FileName],[FilePath] FROM [List] "
                                                "WHERE [NPlaylist]=? ORDER BY [Pos] ASC, [ID] ASC");
-// One statement for all the rows of a long add: one pass through the table
-// and its indexes instead of one per file (the text depends on the count only).
+// A long add stores its rows fifty to a statement: one prepared statement
+// for all of them, short enough to cost little to prepare (the text depends
+// on the count only).
+constexpr int kRowsPerInsert = 50;
+constexpr int kValuesPerRow = 4;
+
 QString insertEntries(int count)
 {
     QString sql = QStringLiteral("INSERT INTO [List] ([FileName],[FilePath],[Pos],[NPlaylist]) VALUES (?,?,?,?)");
@@ -24,21 +29,25 @@ QString insertEntries(int count)
     return sql;
 }
 
-// File names for the reader, each folder encoded once for all its files.
-class ReaderPaths {
+// The folder of the files being added, as stored and as the reader takes it,
+// made once for all the files of one folder.
+class CurrentFolder {
 public:
-    std::string of(const QString& folder, const QString& fileName)
+    void set(const QString& folder)
     {
-        if (folder != m_folder || m_encodedFolder.empty()) {
-            m_folder = folder;
-            m_encodedFolder = QFile::encodeName(folder).toStdString();
-        }
-        return m_encodedFolder + QFile::encodeName(fileName).toStdString();
+        if (folder == m_given && !m_stored.isEmpty())
+            return;
+        m_given = folder;
+        m_stored = AggiungiBackslash(folder);
+        m_encoded = QFile::encodeName(m_stored).toStdString();
     }
+    const QString& stored() const { return m_stored; }
+    std::string pathOf(const QString& fileName) const { return m_encoded + QFile::encodeName(fileName).toStdString(); }
 
 private:
-    QString m_folder;
-    std::string m_encodedFolder;
+    QString m_given;
+    QString m_stored;
+    std::string m_encoded;
 };
 
 } // namespace
@@ -129,9 +138,10 @@ OpResult CurrentPlaylist::addFiles(const QList<FileToAdd>& files, const AddProgr
     int next = ProssimaPosizione(m_db, m_number);
 
     // Every header is read before anything is written, so a stop leaves the
-    // playlist as it was and the rows go in with one statement.
-    QVariantList values;
-    ReaderPaths paths;
+    // playlist as it was.
+    QList<QVariantList> fullInserts;
+    QVariantList lastInsert;
+    CurrentFolder folder;
     int accepted = 0;
     const int total = int(files.size());
     for (int i = 0; i < total; ++i) {
@@ -141,19 +151,28 @@ OpResult CurrentPlaylist::addFiles(const QList<FileToAdd>& files, const AddProgr
             break;
         }
         const FileToAdd& file = files.at(i);
-        const QString folder = AggiungiBackslash(file.folder);
-        if (editorsAcceptMp3(LeggiInfoMp3(paths.of(folder, file.fileName)))) {
-            values << file.fileName << folder << next++ << m_number;
+        folder.set(file.folder);
+        if (editorsAcceptMp3(LeggiInfoMp3(folder.pathOf(file.fileName)))) {
+            lastInsert << file.fileName << folder.stored() << next++ << m_number;
+            if (lastInsert.size() == kRowsPerInsert * kValuesPerRow)
+                fullInserts << std::exchange(lastInsert, {});
             ++stored;
             ++accepted;
         }
         if (progress && !progress(i + 1, total))
             return OpResult::cancelled();
     }
-    if (accepted > 0) {
-        if (OpResult r = m_db.execute(insertEntries(accepted), values); !r)
-            return r;
-    }
+    const OpResult written = m_db.transaction([&] {
+        if (!fullInserts.isEmpty()) {
+            if (OpResult r = m_db.executeForEach(insertEntries(kRowsPerInsert), fullInserts); !r)
+                return r;
+        }
+        if (!lastInsert.isEmpty())
+            return m_db.execute(insertEntries(int(lastInsert.size()) / kValuesPerRow), lastInsert);
+        return OpResult::ok();
+    });
+    if (!written)
+        return written;
     outcome->added = accepted;
     const OpResult r = reload();
     if (outcome->limitReached)
