@@ -1,4 +1,5 @@
 #include "playerconfig/frmPlayerConfig.h"
+#include "playlists/frmPlaylistEditor.h"
 
 #include "app/Main.h"
 #include "app/frmMain.h"
@@ -514,6 +515,33 @@ TEST_F(PlayerConfigWindowTest, NewProjectsStartInTheLastMp3Folder)
     EXPECT_EQ(chooser()->folder(), music());
     EXPECT_EQ(chooser()->selectedEntry(), QStringLiteral("mpeg2.mp3"));
     EXPECT_TRUE(chooser()->infoTimer()->isActive());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerConfigWindowTest, ThePlaylistButtonOpensTheEditorAndGetsTheWindowBack)
+{
+    const QString folder = make(5);
+    open(folder);
+    click(w(), QStringLiteral("lblPlaylist"));
+    frmPlaylistEditor& editor = frmPlaylistEditor::instance();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_EQ(editor.ProssimoFormDaMostrare, &w());
+    click(editor, QStringLiteral("picAnnulla"));
+    EXPECT_FALSE(editor.isLoaded());
+    EXPECT_TRUE(w().isVisible());
+
+    // Without its playlist database the editor says so and the window stays.
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/playlist.mdb")));
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    click(w(), QStringLiteral("picPlaylist"));
+    EXPECT_TRUE(seen.shown);
+    EXPECT_FALSE(editor.isLoaded());
+    EXPECT_TRUE(w().isVisible());
 }
 
 } // namespace
