@@ -21,13 +21,17 @@ constexpr int kRowHeight = 720;
 constexpr int kPanelTop = 1500;
 constexpr int kPanelTopRs232 = 100;
 
-void addRow(Builder& b, const Row& row, int top, frmConfig485* window)
+// A row: the key, its list, and the description below the list (or beside
+// it, for the address row above the first page).
+void addRow(Builder& b, const Row& row, int top, frmConfig485* window, bool beside = false)
 {
     const QString key = QLatin1String(row.key);
     b.label(QStringLiteral("lblKey") + key, key, 0, {120, top, 840, 360});
     b.dropDownList(QStringLiteral("cmb") + key, {960, top, 3600, 360});
+    const Twips at = beside ? Twips{4680, top - 60, 3360, 480} : Twips{960, top + 360, 7080, 300};
     ClickableLabel* text = b.label(arrayElementName(QStringLiteral("lblDescrizione"), row.description), QString(),
-                                   row.description, {960, top + 360, 7080, 300});
+                                   row.description, at);
+    text->setWordWrap(beside);
     QObject::connect(text, &ClickableLabel::clicked, window, [window, i = row.description] { window->lblDescrizione_Click(i); });
 }
 
@@ -49,7 +53,7 @@ void frmConfig485::buildControls(Builder& b)
     b.in(use485).label(QStringLiteral("lblUse485"), QStringLiteral("Use 485"), 33, {360, 60, 6000, 300});
     use485->hide();
 
-    addRow(b, {"CMAD", 1}, 960, this);
+    addRow(b, {"CMAD", 1}, 960, this, true);
 
     QFrame* page1 = b.panel(QStringLiteral("picContenitore"), {120, kPanelTop, 8160, 7 * kRowHeight});
     page1->setAutoFillBackground(true); // in RS-232 mode it covers the address row
