@@ -96,6 +96,19 @@ TEST_F(PlaylistSaveTest, SingleListAnswerYesGathersEachFileOnceAndListsThemBare)
         EXPECT_TRUE(name.startsWith(QLatin1String(".playlist.mdb.commit-"))) << name.toStdString();
 }
 
+TEST_F(PlaylistSaveTest, PerPlaylistAnswerYesKeepsTheSourceFoldersInTheLocalLists)
+{
+    entry(2, 1, QStringLiteral("a.mp3"), mp3(QStringLiteral("a.mp3")));
+    openEditor();
+
+    ASSERT_TRUE(save(perPlaylist(), true).isOk());
+
+    EXPECT_EQ(projectFile(QStringLiteral("a.mp3")), "a.mp3");
+    EXPECT_EQ(masterColumn(QStringLiteral("FilePath")), QStringList{projectFolder()});
+    EXPECT_EQ(projectFile(QStringLiteral("2.m3u")), "P02-001\r\n");
+    EXPECT_EQ(projectFile(QStringLiteral("2_LOCAL_.m3u")), crlf({music(QStringLiteral("a.mp3"))}));
+}
+
 TEST_F(PlaylistSaveTest, WithoutRowsTheListsAndTheReportAreWrittenEmpty)
 {
     for (const bool perPlaylistKind : {false, true}) {
