@@ -102,17 +102,7 @@ private:
 
 void BM_PlaylistSaveLargeOverSmall(benchmark::State& state)
 {
-    Bench bench;
-    if (!bench.ok()) {
-        state.SkipWithError("the playlists could not be prepared");
-        return;
-    }
-    const bool gather = state.range(0) != 0;
-    timeLargeOverSmall(state, [&](bool large) {
-        return bench.save(large ? QStringLiteral("large.mdb") : QStringLiteral("small.mdb"), gather);
-    });
-    if (!bench.ok())
-        state.SkipWithError("a save failed");
+    timeSaveLargeOverSmall<Bench>(state, "the playlists could not be prepared");
 }
 BENCHMARK(BM_PlaylistSaveLargeOverSmall)->ArgName("gather")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -105,17 +105,7 @@ private:
 
 void BM_ScheduleSaveLargeOverSmall(benchmark::State& state)
 {
-    Bench bench;
-    if (!bench.ok()) {
-        state.SkipWithError("the schedules could not be prepared");
-        return;
-    }
-    const bool gather = state.range(0) != 0;
-    timeLargeOverSmall(state, [&](bool large) {
-        return bench.save(large ? QStringLiteral("large.mdb") : QStringLiteral("small.mdb"), gather);
-    });
-    if (!bench.ok())
-        state.SkipWithError("a save failed");
+    timeSaveLargeOverSmall<Bench>(state, "the schedules could not be prepared");
 }
 BENCHMARK(BM_ScheduleSaveLargeOverSmall)->ArgName("gather")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -1,9 +1,11 @@
 #include "playlists/frmPlaylistEditor.h"
 #include "playlists/frmPlaylistName.h"
+#include "projects/WorkingCopy.h"
 #include "shell/Language.h"
 #include "shell/windows/Builder.h"
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/Controls.h"
+#include "shell/windows/frmSiNo.h"
 #include "tests/playlists/PlaylistTestSupport.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/WindowHelpers.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
+#include <cerrno>
 
 namespace {
 
@@ -34,6 +37,12 @@ protected:
         state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
         writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\n[Path]\r\n");
         kind(4, 4);
+    }
+
+    void TearDown() override
+    {
+        setCommitRenameFaultForTests({});
+        PlaylistsTest::TearDown();
     }
 
     static void kind(int type, int mode)
@@ -85,6 +94,19 @@ protected:
     QStringList projectFiles() const
     {
         return QDir(m_project).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // The editor of a kind with one list per playlist on playlist 1 (f1, f2) and playlist 3 (g1).
+    void openForSave()
+    {
+        kind(4, 5);
+        {
+            ProjectDatabase master;
+            ASSERT_TRUE(master.open(m_master).isOk());
+            fill(master, 1, 2);
+            fill(master, 3, 1, QStringLiteral("g"));
+        }
+        ASSERT_TRUE(open());
     }
 
     Opener m_opener;
@@ -415,6 +437,72 @@ TEST_F(EditorWindowTest, RowPreviewPlaysTheRowsFileOrNamesTheMissingOne)
     click(editor(), QStringLiteral("picAnnulla"));
     EXPECT_FALSE(m_fake->players[0].isPlaying());
     EXPECT_FALSE(m_fake->players[1].isPlaying());
+}
+
+TEST_F(EditorWindowTest, SaveCommitsClosesTheEditorAndTakesNoInputMeanwhile)
+{
+    openForSave();
+    bool stillLoaded = false;
+    whenModalShows([&] {
+        editor().widget()->close();           // the close box
+        click(editor(), QStringLiteral("picSave")); // a second Save
+        stillLoaded = editor().isLoaded();
+        click(frmSiNo::instance(), QStringLiteral("cmdNo"));
+    });
+
+    click(editor(), QStringLiteral("picSave"));
+
+    EXPECT_TRUE(stillLoaded);
+    EXPECT_EQ(pendingModalActions(), 0);
+    EXPECT_FALSE(editor().isLoaded());
+    EXPECT_TRUE(m_opener.isVisible());
+    EXPECT_EQ(readFile(QStringLiteral("project/1.m3u")), "P01-001\r\nP01-002\r\n");
+    EXPECT_EQ(readFile(QStringLiteral("project/3.m3u")), "P03-001\r\n");
+    EXPECT_FALSE(QFileInfo::exists(m_project + QStringLiteral("/tmpPlaylist.mdb")));
+    ProjectDatabase master;
+    ASSERT_TRUE(master.open(m_master).isOk());
+    QVariant alias;
+    ASSERT_TRUE(master.lookup(QStringLiteral("SELECT [Alias] FROM [List] WHERE [FileName]='g1'"), {}, &alias).isOk());
+    EXPECT_EQ(alias.toString(), QStringLiteral("P03-001.mp3"));
+}
+
+TEST_F(EditorWindowTest, AFailedSaveKeepsTheEditorOpenWithItsEdits)
+{
+    openForSave();
+    answerNextSiNo(SiNoAnswer::Yes);
+    click(editor(), QStringLiteral("cmdRimuoviTuttiFile")); // playlist 1 cleared in the working copy
+    const QByteArray master = readFile(QStringLiteral("project/playlist.mdb"));
+    setCommitRenameFaultForTests([](const QString&) { return EIO; });
+    answerNextSiNo(SiNoAnswer::No);
+    SiNoSeen notice;
+    answerNextSiNo(SiNoAnswer::Yes, &notice);
+
+    click(editor(), QStringLiteral("picSave"));
+
+    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua(QStringLiteral("0050087"))));
+    ASSERT_TRUE(editor().isLoaded());
+    EXPECT_TRUE(editor().widget()->isEnabled());
+    EXPECT_TRUE(editor().control<QTableView>(QStringLiteral("grdPlaylist"))->isVisibleTo(editor().widget()));
+    EXPECT_EQ(editor().control<QTableView>(QStringLiteral("grdPlaylist"))->model()->rowCount(), 0);
+    EXPECT_EQ(readFile(QStringLiteral("project/playlist.mdb")), master);
+
+    // Saved again once the cause is gone, the edit reaches the project.
+    setCommitRenameFaultForTests({});
+    answerNextSiNo(SiNoAnswer::No);
+    click(editor(), QStringLiteral("picSave"));
+    EXPECT_FALSE(editor().isLoaded());
+    EXPECT_FALSE(QFileInfo::exists(m_project + QStringLiteral("/1.m3u")));
+    EXPECT_EQ(readFile(QStringLiteral("project/3.m3u")), "P03-001\r\n");
+}
+
+TEST_F(EditorWindowTest, ReportWritesThePageAndOpensIt)
+{
+    openForSave();
+    click(editor(), QStringLiteral("picReport"));
+    ASSERT_EQ(m_fake->opened.size(), 1);
+    EXPECT_EQ(m_fake->opened.first(), m_project + QStringLiteral("/Playlist.htm"));
+    EXPECT_TRUE(readFile(QStringLiteral("project/Playlist.htm")).contains("g1<BR>"));
+    EXPECT_TRUE(editor().isLoaded());
 }
 
 } // namespace
