@@ -68,12 +68,13 @@ void frmPlayerConfig::buildControls(Builder& b)
     auto* fileFrame = control<QWidget>(S("fraFileName"));
     b.in(fileFrame).picture(S("cmdOkFileMp3"), S(":/playerconfig/ok.png"), {3645 - 720, 300, 600, 600},
                             &frmPlayerConfig::cmdOkFileMp3_Click);
-    connect(m_chooser, &Mp3ChooserPanel::choiceChanged, this, &frmPlayerConfig::onChoiceChanged);
-    connect(m_chooser, &Mp3ChooserPanel::readStarted, this, [this] { showOk(false); });
-    connect(m_chooser, &Mp3ChooserPanel::fileJudged, this, &frmPlayerConfig::onFileJudged);
-    connect(m_chooser, &Mp3ChooserPanel::previewsStopped, this, [this] {
-        if (m_chooser)
-            m_chooser->images()->show(control<QLabel>(S("cmdMp3Preview_Play")), S("PlayOff"));
+    // The panel's signals reach this load's controls only: the connections go with the panel.
+    connect(m_chooser, &Mp3ChooserPanel::choiceChanged, m_chooser, [this](bool blank) { onChoiceChanged(blank); });
+    connect(m_chooser, &Mp3ChooserPanel::readStarted, m_chooser, [this] { showOk(false); });
+    connect(m_chooser, &Mp3ChooserPanel::fileJudged, m_chooser, [this](const Mp3Reading& r) { onFileJudged(r); });
+    connect(m_chooser, &Mp3ChooserPanel::previewsStopped, m_chooser, [this] {
+        if (auto* play = control<QLabel>(S("cmdMp3Preview_Play")); play && m_chooser)
+            m_chooser->images()->show(play, S("PlayOff"));
     });
 
     // The player panel stands over the inputs and the chooser; it is made
@@ -391,7 +392,9 @@ void showLevel(Form& f, const char* slider, const char* label, QString (*text)(i
     auto* l = f.control<QLabel>(QLatin1String(label));
     if (s && l)
         l->setText(text(static_cast<int16_t>(s->value())));
-    letEventsRun();
+    // The yield lets a dragged slider repaint; while the window is being built there is nothing to show.
+    if (f.isVisible())
+        letEventsRun();
 }
 } // namespace
 
@@ -530,8 +533,10 @@ bool frmPlayerConfig::onQueryUnload(UnloadMode)
 
 void frmPlayerConfig::onUnload()
 {
-    if (m_chooser)
+    if (m_chooser) {
+        m_chooser->infoTimer()->stop();
         m_chooser->stopBoth();
+    }
     closeInputs();
 }
 
@@ -604,6 +609,8 @@ void frmPlayerConfig::tmrInfoMp3_Timer()
 void frmPlayerConfig::showOk(bool visible)
 {
     auto* ok = control<QWidget>(S("cmdOkFileMp3"));
+    if (!ok)
+        return;
     ok->setVisible(visible);
     if (visible)
         ok->setEnabled(true);

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -186,6 +187,9 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
 
     m_timer = b.timer(QStringLiteral("tmrInfoMp3"), m_options.timerMs, [this] { readChosenFileNow(); },
                       Builder::TimerStart::Stopped, Builder::TimerShot::Once);
+    // An unloaded window's controls go only later: a read it had pending must
+    // not run into the window loaded next.
+    b.root()->installEventFilter(this);
 
 }
 
@@ -199,6 +203,13 @@ void Mp3ChooserPanel::startPlayer(int player, const QString& file)
             panel->onEndOfMedia();
     });
     audio.play(file);
+}
+
+bool Mp3ChooserPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && watched == m_container->window())
+        m_timer->stop();
+    return QObject::eventFilter(watched, event);
 }
 
 bool Mp3ChooserPanel::externalPlayer() const { return state().settings.UseExternalPlayer; }

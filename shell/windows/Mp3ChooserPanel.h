@@ -138,6 +138,9 @@ signals:
     // Both players stopped: the host shows "PlayOff" on its own play buttons.
     void previewsStopped();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onFolderListChanged();
     void onSelectionChanged();
