@@ -15,8 +15,10 @@
 namespace {
 QSet<Form*>& registry()
 {
-    static QSet<Form*> forms;
-    return forms;
+    // Never destroyed: the windows are statics too, and one made before the
+    // first load is destroyed after a set made at that load would be.
+    static auto* forms = new QSet<Form*>;
+    return *forms;
 }
 } // namespace
 
