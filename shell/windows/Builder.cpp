@@ -249,8 +249,11 @@ FileList* Builder::fileList(const QString& name, const QString& pattern, Twips a
                             const Handler& onDblClick)
 {
     auto* l = place(new FileList(pattern, m_parent), name, at);
+    // A choice is a change of the selected entry: a mouse click makes the
+    // clicked entry current before it selects it, so the current-row signal
+    // would come while the list still tells no selected file.
     if (onClick)
-        QObject::connect(l, &QListWidget::currentRowChanged, l, [run = onClick.bind(m_form)](int) { run(); });
+        QObject::connect(l, &QListWidget::itemSelectionChanged, l, [run = onClick.bind(m_form)] { run(); });
     if (onDblClick)
         QObject::connect(l, &QListWidget::itemDoubleClicked, l, [run = onDblClick.bind(m_form)] { run(); });
     return l;

@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
 #include <cerrno>
@@ -79,7 +81,7 @@ protected:
         return opened;
     }
 
-    // Opens the chooser on `folder` and chooses `file` in its list.
+    // Opens the chooser on `folder` and clicks `file` in its list with the mouse.
     static void choose(const QString& folder, const QString& file)
     {
         auto* folders = ctl<FolderList>(QStringLiteral("DirDirectoryMp3"));
@@ -88,7 +90,13 @@ protected:
         auto* files = ctl<FileList>(QStringLiteral("filMp3"));
         const auto found = files->findItems(file, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << file.toStdString();
-        files->setCurrentItem(found.first());
+        const QPoint at = files->visualItemRect(found.first()).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, files->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(files->viewport(), &e);
+        }
+        ASSERT_EQ(files->selectedFile(), file);
     }
 
     QStringList projectFiles() const
