@@ -44,6 +44,7 @@ Mp3ChooserOptions Mp3ChooserOptions::forPlayerConfig()
     o.rule = inputsAcceptMp3;
     o.linesShown = InfoLinesShown::AnyLayer3;
     o.dropDownWithBlank = true;
+    o.playTakesStopPlace = true;
     o.container = QStringLiteral("picMp3Chooser");
     o.folderHeadingTag = 15;
     o.fileList = QStringLiteral("cmbFileMp3");
@@ -164,7 +165,10 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
     // what it cannot do. The play button and the caption close the gap.
     if (externalPlayer() && m_options.hideStopWithExternalPlayer) {
         m_stop->hide();
-        caption->move(m_stop->pos());
+        if (m_options.playTakesStopPlace)
+            m_play->move(m_stop->pos());
+        else
+            caption->move(m_stop->pos());
     }
 
     QFrame* info = in.panel(QStringLiteral("fraFileInfo"), {0, infoTop, w, kInfoH});

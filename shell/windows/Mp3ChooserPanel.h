@@ -42,6 +42,8 @@ struct Mp3ChooserOptions {
     bool stopPreviewsOnChoice = false;    // a choice in the file list stops both previews
     bool lastDirOnFolderChange = false;   // every change of folder writes [Path] LastMp3Dir (its own form)
     bool hideStopWithExternalPlayer = true;
+    bool playTakesStopPlace = false;      // the hidden stop button's place goes to the play button
+                                          // (else the caption moves left into it)
     bool pickerOnDiskDoubleClick = false; // else a click on the disk picture or a double-click on the heading
     bool badFileShownAtStart = false;     // the refusal notice shows before the first read
     QString playOn = QStringLiteral(":/images/play_on.png");

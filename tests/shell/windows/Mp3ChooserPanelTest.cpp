@@ -158,6 +158,7 @@ TEST_F(ChooserPanelTest, ExternalPlayerGetsTheFileAndNoStopButtonShows)
     f.show();
     f.panel->setFolder(music());
     EXPECT_FALSE(f.control<QWidget>(QStringLiteral("cmdStopMp3"))->isVisibleTo(f.widget()));
+    EXPECT_EQ(f.control<QWidget>(QStringLiteral("cmdPlayMp3"))->pos(), f.control<QWidget>(QStringLiteral("cmdStopMp3"))->pos());
     click(f, QStringLiteral("cmdPlayMp3"));
     EXPECT_EQ(m_fake->opened, QStringList({music() + QStringLiteral("/A.MP3")}));
     EXPECT_TRUE(m_fake->players[0].played.isEmpty());
