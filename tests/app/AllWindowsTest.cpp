@@ -16,6 +16,7 @@
 #include "projects/frmCaricaProgetto.h"
 #include "projects/frmRichiestaNomeForm.h"
 #include "projects/frmWizardPanel1.h"
+#include "schedules/frmPalinsesto.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/CopiaFiles.h"
 #include "shell/windows/frmProgress.h"
@@ -63,6 +64,7 @@ const Window kWindows[] = {
     {"frmPlaylistEditor", []() -> Form& { return frmPlaylistEditor::instance(); }, true},
     {"frmPlaylistName", []() -> Form& { return frmPlaylistName::instance(); }, true},
     {"frmPlayerConfig", []() -> Form& { return frmPlayerConfig::instance(); }, true, true, true},
+    {"frmPalinsesto", []() -> Form& { return frmPalinsesto::instance(); }, true},
     {"frmSplash", []() -> Form& { return frmSplash::instance(); }, false},
     {"frmProgress", []() -> Form& { return frmProgress::instance(); }, false},
     {"frmCopyProgress", []() -> Form& { return frmCopyProgress::instance(); }, false},

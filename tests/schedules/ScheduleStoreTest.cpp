@@ -97,8 +97,7 @@ TEST_F(ScheduleStoreTest, NewSegmentIdIsTheInsertedRowsOwn)
 
 TEST_F(ScheduleStoreTest, AddIsRefusedOnlyPastSixtySegments)
 {
-    for (int i = 0; i < 60; ++i)
-        segment(0, i % 60);
+    fillSegments(60);
     qint64 id = 0;
     ASSERT_TRUE(store.addSegment(true, &id).isOk()); // the 61st
     const OpResult refused = store.addSegment(true, &id);

@@ -18,6 +18,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         copyResources();
+        writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\n");
         state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
         state().project.PercorsoProgetto = path(QStringLiteral("Projects/Demo"));
         state().project.ProjectName = QStringLiteral("Demo");
@@ -63,20 +64,27 @@ protected:
                         .isOk());
         return id;
     }
-    // `count` spots spread over segments of eight, for the 500-spot limit.
+    // `count` spots spread over segments of eight, for the 500-spot limit; one transaction.
     void fillSpots(int count)
     {
-        QList<QVariantList> rows;
-        qint64 seg = 0;
-        for (int i = 0; i < count; ++i) {
-            if (i % 8 == 0)
-                seg = segment(10, 0);
-            rows.append({i % 8 + 1, QStringLiteral("fill%1.mp3").arg(i), QStringLiteral("/fill/"), 0, seg});
-        }
-        ASSERT_TRUE(db.executeForEach(QStringLiteral("INSERT INTO [List] ([Pos],[FileName],[FilePath],[NPlaylist],"
-                                                     "[IDSched]) VALUES (?,?,?,?,?)"),
-                                      rows)
-                        .isOk());
+        ASSERT_TRUE(db.transaction([&] {
+                          qint64 seg = 0;
+                          for (int i = 0; i < count; ++i) {
+                              if (i % 8 == 0)
+                                  seg = segment(10, 0);
+                              spot(seg, i % 8 + 1, QStringLiteral("fill%1.mp3").arg(i), QStringLiteral("/fill/"));
+                          }
+                          return OpResult::ok();
+                      }).isOk());
+    }
+    // `count` segments at 00:00, 00:01, ... (minutes wrapping at 60); one transaction.
+    void fillSegments(int count)
+    {
+        ASSERT_TRUE(db.transaction([&] {
+                          for (int i = 0; i < count; ++i)
+                              segment(0, i % 60);
+                          return OpResult::ok();
+                      }).isOk());
     }
     qint64 count(const QString& sql, const QVariantList& values = {})
     {

@@ -1,0 +1,660 @@
+#include "schedules/frmPalinsesto.h"
+
+#include "schedules/ScheduleReport.h"
+#include "schedules/ScheduleSave.h"
+#include "schedules/ScheduleStore.h"
+#include "schedules/ScheduleTimes.h"
+#include "schedules/SpotSlots.h"
+#include "shell/DesktopOpen.h"
+#include "shell/Language.h"
+#include "shell/PathFunctions.h"
+#include "shell/Platform.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Builder.h"
+#include "shell/windows/MessageDialog.h"
+#include "shell/windows/Mp3ChooserPanel.h"
+#include "shell/windows/frmProgress.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+constexpr int kSlots = ScheduleLimits::SlotsPerSegment;
+// Slot rows of the detail panel: the first row's top and the distance between rows, in twips.
+constexpr int kSlotTop = 480;
+constexpr int kSlotStep = 345;
+
+QString okButton() { return T(14, 22); }
+
+QString slotName(const char* array, int index) { return arrayElementName(QLatin1String(array), index); }
+
+} // namespace
+
+frmPalinsesto& frmPalinsesto::instance()
+{
+    static frmPalinsesto f;
+    return f;
+}
+
+bool frmPalinsesto::Apri(Form* caller)
+{
+    frmPalinsesto& f = instance();
+    if (f.isLoaded()) {
+        f.show();
+        return true;
+    }
+    OpResult r;
+    {
+        Clessidra hourglass;
+        r = f.openWorkingCopy();
+    }
+    if (!r) {
+        MostraAvviso(T(14, 0), messageWithErrorNumber(T(14, 43), r), okButton(), true);
+        return false;
+    }
+    f.frmDaMostrare = caller;
+    f.show();
+    return true;
+}
+
+OpResult frmPalinsesto::openWorkingCopy()
+{
+    m_db.close();
+    m_workingCopy = WorkingCopy(state().project.PercorsoProgetto, EditorDatabase::Scheduler);
+    OpResult r = m_workingCopy.make();
+    if (r)
+        r = m_db.open(m_workingCopy.path());
+    return r;
+}
+
+frmPalinsesto::frmPalinsesto() : Form(QStringLiteral("frmPalinsesto"), 14, Help::F1) {}
+
+ScheduleStore frmPalinsesto::store() { return ScheduleStore(m_db, NumScheduler); }
+
+void frmPalinsesto::buildControls(Builder& b)
+{
+    b.window(QStringLiteral("Editor Palinsesti"), 13800, 8700);
+
+    // Segment list with its count and commands.
+    QTableView* segments = b.grid(QStringLiteral("grdSegmenti"), {120, 120, 7800, 3900});
+    segments->setModel(&m_segments);
+    segments->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    segments->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    connect(segments->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!m_busy)
+            grdSegmenti_RowColChange();
+    });
+    auto* duplicate = new QAction(segments);
+    duplicate->setObjectName(QStringLiteral("mnuDuplicaRiga"));
+    connect(duplicate, &QAction::triggered, this, &frmPalinsesto::mnuDuplicaRiga_Click);
+    segments->addAction(duplicate);
+    segments->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    b.label(QStringLiteral("lblVociInElenco"), QStringLiteral("Voci in elenco"), 0, {120, 4140, 3600, 300});
+    // "Add" and "Remove" are captions only; "Copy" is a button of its own.
+    b.picture(QStringLiteral("picAggiungiSegmento"), QStyle::SP_FileDialogNewFolder, {3960, 4080, 420, 420},
+              &frmPalinsesto::picAggiungiSegmento_Click);
+    b.label(QStringLiteral("lblAggiungi"), QStringLiteral("Add"), 27, {4440, 4140, 900, 300});
+    b.picture(QStringLiteral("picRimuoviSegmento"), QStyle::SP_TrashIcon, {5400, 4080, 420, 420},
+              &frmPalinsesto::picRimuoviSegmento_Click);
+    b.label(QStringLiteral("lblRimuovi"), QStringLiteral("Remove"), 28, {5880, 4140, 900, 300});
+    b.pictureButton(QStringLiteral("picCopiaSegmento"), QStringLiteral("lblDuplicaSegmento"), QStringLiteral("Copy"), 38,
+                    QStyle::SP_FileLinkIcon, {6840, 4080, 1080, 420}, &frmPalinsesto::picCopiaSegmento_Click);
+
+    // Detail panel of the selected segment: start time, spot grid, eight slot rows.
+    QFrame* detail = b.panel(QStringLiteral("picDettaglio"), {120, 4620, 7800, 3300});
+    detail->setVisible(false);
+    Builder d = b.in(detail);
+    d.label(QStringLiteral("lblDettaglioPalinsesto"), QStringLiteral("Dettaglio Palinsesto"), 23, {120, 60, 1800, 300});
+    QLineEdit* hours = d.textBox(QStringLiteral("txtOre"), {1980, 30, 420, 330});
+    hours->setMaxLength(2);
+    d.label(QStringLiteral("lblSeparatoreOra"), QStringLiteral(":"), 0, {2415, 30, 120, 330})
+        ->setAlignment(Qt::AlignCenter);
+    QLineEdit* minutes = d.textBox(QStringLiteral("txtMin"), {2550, 30, 420, 330});
+    minutes->setMaxLength(2);
+    minutes->installEventFilter(this);
+    // Pasted text keeps its digits only, as typed text does.
+    connect(minutes, &QLineEdit::textEdited, this, [minutes](const QString& typed) {
+        const QString digits = minuteDigits(typed);
+        if (digits != typed)
+            minutes->setText(digits);
+    });
+    QTableView* spots = d.grid(QStringLiteral("grdDettaglio"), {420, kSlotTop, 5160, kSlotStep * kSlots});
+    spots->setModel(&m_spots);
+    spots->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    d.imageList(QStringLiteral("imgListSmall"), {{QStringLiteral("PlayOff"), QStringLiteral(":/images/play_small_off.png")},
+                                                 {QStringLiteral("PlayOn"), QStringLiteral(":/images/play_small_on.png")}});
+    for (int i = 0; i < kSlots; ++i) {
+        const int y = kSlotTop + i * kSlotStep;
+        d.label(slotName("lblPos", i), QString::number(i + 1), 0, {120, y, 240, 330})->setAlignment(Qt::AlignCenter);
+        d.picture(slotName("picAggiungiSpot", i), QStyle::SP_ArrowLeft, {5700, y, 330, 330},
+                  [this, i] { picAggiungiSpot_Click(i); });
+        d.picture(slotName("picRimuoviSpot", i), QStyle::SP_DialogDiscardButton, {6060, y, 330, 330},
+                  [this, i] { picRimuoviSpot_Click(i); });
+        QFrame* arrows = d.panel(slotName("UpDownFile", i), {6420, y, 330, 330});
+        Builder a = d.in(arrows);
+        a.picture(slotName("UpDownFileUp", i), QStyle::SP_ArrowUp, {0, 0, 330, 165}, [this, i] { UpDownFile_UpClick(i); });
+        a.picture(slotName("UpDownFileDown", i), QStyle::SP_ArrowDown, {0, 165, 330, 165},
+                  [this, i] { UpDownFile_DownClick(i); });
+        d.picture(slotName("picStop", i), QStringLiteral(":/images/stop_small.png"), {6780, y, 330, 330},
+                  [this, i] { picStop_Click(i); });
+        d.picture(slotName("picPlay", i), QStringLiteral(":/images/play_small_off.png"), {7140, y, 330, 330},
+                  [this, i] { picPlay_Click(i); });
+    }
+
+    // The MP3 chooser, in the place of the day box the daily schedule does not use.
+    QFrame* day = b.panel(QStringLiteral("picFraDay"), {8100, 120, 5580, 600});
+    b.in(day).dropDownList(QStringLiteral("cmbGiorno"), {120, 120, 2400, 330});
+    m_chooser = new Mp3ChooserPanel(b, {8100, 120, 5580, 7560}, Mp3ChooserOptions::forScheduleEditor());
+    connect(m_chooser, &Mp3ChooserPanel::readStarted, this, [this] { Mp3Valido = false; });
+    connect(m_chooser, &Mp3ChooserPanel::fileJudged, this, &frmPalinsesto::onFileJudged);
+    // The verdict belongs to the file chosen now: a new choice or folder has none yet.
+    connect(m_chooser, &Mp3ChooserPanel::choiceChanged, this, [this] { Mp3Valido = false; });
+    connect(m_chooser, &Mp3ChooserPanel::folderChanged, this, [this] { Mp3Valido = false; });
+    connect(m_chooser, &Mp3ChooserPanel::previewsStopped, this, &frmPalinsesto::resetSlotPictures);
+
+    b.pictureButton(QStringLiteral("picSave"), QStringLiteral("lblSave"), QStringLiteral("Save"), 9,
+                    QStyle::SP_DialogSaveButton, {8100, 7980, 1620, 540}, &frmPalinsesto::picSave_Click);
+    b.pictureButton(QStringLiteral("picReport"), QStringLiteral("lblReport"), QStringLiteral("Report"), 11,
+                    QStyle::SP_FileDialogContentsView, {9780, 7980, 1620, 540}, &frmPalinsesto::picReport_Click);
+    b.pictureButton(QStringLiteral("picAnnulla"), QStringLiteral("lblAnnulla"), QStringLiteral("Cancel"), 10,
+                    QStyle::SP_DialogCancelButton, {11460, 7980, 1620, 540}, &frmPalinsesto::picAnnulla_Click);
+    b.helpPicture({13140, 7980, 540, 540});
+    b.escape(&frmPalinsesto::picAnnulla_Click);
+
+    b.timer(QStringLiteral("tmrAggiornaLayout"), 1000, &frmPalinsesto::tmrAggiornaLayout_Timer,
+            Builder::TimerStart::Running, Builder::TimerShot::Once);
+}
+
+void frmPalinsesto::onLoad()
+{
+    Clessidra hourglass;
+    m_busy = false;
+    control<QTableView>(QStringLiteral("grdSegmenti"))->actions().first()->setText(T(14, 38));
+    Mp3Valido = false;
+    IDSegmento = 0;
+
+    // Shown without Apri: open here, or say why not and close again.
+    if (!m_db.isOpen() && !state().project.PercorsoProgetto.isEmpty()) {
+        if (const OpResult r = openWorkingCopy(); !r) {
+            hourglass.rilascia();
+            MostraAvviso(T(14, 0), messageWithErrorNumber(T(14, 43), r), okButton(), true);
+            QMetaObject::invokeMethod(this, [this] { unload(); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+
+    if (state().project.PlayerType == 4) {
+        MaxSegmenti = ScheduleLimits::Segments;
+        auto* hours = control<QLineEdit>(QStringLiteral("txtOre"));
+        hours->setReadOnly(true);
+        hours->setEnabled(false);
+    }
+    if (state().project.PlayerMode == 2) {
+        NumScheduler = 0;
+        control<QWidget>(QStringLiteral("picFraDay"))->setVisible(false);
+    }
+    m_chooser->openLastMp3Dir();
+    CaricaSegmenti(-1);
+}
+
+bool frmPalinsesto::onQueryUnload(UnloadMode mode)
+{
+    // A save closes the editor itself; nothing else may close it half-way.
+    return !(m_busy && mode == UnloadMode::CloseBox);
+}
+
+void frmPalinsesto::onUnload()
+{
+    // An internal preview stops with its window; the external player is the desktop's.
+    if (m_chooser)
+        m_chooser->stopBoth();
+    m_chooser = nullptr;
+    m_segments.setSegments({});
+    m_spots.setSpots({});
+    m_db.close();
+    letEventsRun();
+    m_workingCopy.discard();
+    m_busy = false;
+    if (frmDaMostrare)
+        frmDaMostrare->show();
+    frmDaMostrare = nullptr;
+}
+
+// --- segment list ---
+
+void frmPalinsesto::CaricaSegmenti(int32_t id)
+{
+    auto* grid = control<QTableView>(QStringLiteral("grdSegmenti"));
+    if (!grid)
+        return;
+    QList<SegmentRow> rows;
+    if (m_db.isOpen() && !store().segments(&rows))
+        rows.clear();
+    {
+        const QSignalBlocker quiet(grid->selectionModel());
+        m_segments.setSegments(rows);
+        const int row = id > 0 ? m_segments.rowOfId(id) : (rows.isEmpty() ? -1 : 0);
+        if (row >= 0)
+            grid->selectRow(row);
+        else
+            grid->selectionModel()->clear();
+    }
+    control<QWidget>(QStringLiteral("grdDettaglio"))->setVisible(!rows.isEmpty());
+    grdSegmenti_RowColChange();
+    AggiornaVociInElenco();
+}
+
+void frmPalinsesto::AggiornaVociInElenco()
+{
+    control<QLabel>(QStringLiteral("lblVociInElenco"))->setText(T(14, 24) + QStringLiteral(" : ") +
+                                                                 QString::number(m_segments.rowCount()));
+}
+
+void frmPalinsesto::grdSegmenti_RowColChange()
+{
+    auto* grid = control<QTableView>(QStringLiteral("grdSegmenti"));
+    const QModelIndex current = grid ? grid->selectionModel()->currentIndex() : QModelIndex();
+    const bool selected = current.isValid() && grid->selectionModel()->isRowSelected(current.row(), {});
+    const qint64 id = selected ? m_segments.idAt(current.row()) : 0;
+    IDSegmento = 0;
+    QList<SpotRow> spots;
+    if (id > 0) {
+        IDSegmento = int32_t(id);
+        if (!store().spotsOf(id, &spots))
+            spots.clear();
+        showTimeBoxes(m_segments.segments()[current.row()].start);
+    } else {
+        control<QLineEdit>(QStringLiteral("txtMin"))->clear();
+    }
+    m_spots.setSpots(spots);
+    AggiornaPulsantiSpot();
+}
+
+void frmPalinsesto::showTimeBoxes(const QTime& start)
+{
+    control<QLineEdit>(QStringLiteral("txtOre"))->setText(hourBoxText(start));
+    control<QLineEdit>(QStringLiteral("txtMin"))->setText(minuteBoxText(start));
+}
+
+bool frmPalinsesto::segmentSelected() const { return IDSegmento >= 1 && m_segments.rowOfId(IDSegmento) >= 0; }
+
+void frmPalinsesto::AggiornaPulsantiSpot()
+{
+    if (!isLoaded())
+        return;
+    const int n = m_spots.rowCount();
+    const bool external = state().settings.UseExternalPlayer;
+    for (int i = 0; i < kSlots; ++i) {
+        const SlotButtons shown = slotButtons(i, n, external);
+        control<QWidget>(slotName("picAggiungiSpot", i))->setVisible(shown.put);
+        control<QWidget>(slotName("picRimuoviSpot", i))->setVisible(shown.remove);
+        control<QWidget>(slotName("UpDownFile", i))->setVisible(shown.up || shown.down);
+        control<QWidget>(slotName("UpDownFileUp", i))->setVisible(shown.up);
+        control<QWidget>(slotName("UpDownFileDown", i))->setVisible(shown.down);
+        control<QWidget>(slotName("picPlay", i))->setVisible(shown.play);
+        control<QWidget>(slotName("picStop", i))->setVisible(shown.stop);
+    }
+    control<QWidget>(QStringLiteral("picDettaglio"))->setVisible(m_segments.rowCount() > 0);
+}
+
+void frmPalinsesto::tmrAggiornaLayout_Timer()
+{
+    if (!m_busy)
+        AggiornaPulsantiSpot();
+}
+
+// --- segments ---
+
+void frmPalinsesto::picAggiungiSegmento_Click()
+{
+    if (m_busy || !m_db.isOpen())
+        return;
+    qint64 id = 0;
+    QTime start;
+    const bool hourLocked = !control<QLineEdit>(QStringLiteral("txtOre"))->isEnabled();
+    const OpResult r = store().addSegment(hourLocked, &id, &start);
+    if (r.errorNumber == ScheduleError::SegmentLimit) {
+        MostraAvviso(T(14, 25) + QLatin1Char(' ') + QString::number(MaxSegmenti) + QLatin1Char(')'), T(14, 26), okButton());
+        return;
+    }
+    if (!r) {
+        // Nothing was added: no segment stays current, so nothing can go into one that is not there.
+        control<QTableView>(QStringLiteral("grdSegmenti"))->selectionModel()->clear();
+        grdSegmenti_RowColChange();
+        showChangeFailure(QStringLiteral("0140044"), r);
+        return;
+    }
+    CaricaSegmenti(int32_t(id));
+    showTimeBoxes(start);
+    control<QWidget>(QStringLiteral("picDettaglio"))->setVisible(true);
+    control<QLineEdit>(hourLocked ? QStringLiteral("txtMin") : QStringLiteral("txtOre"))->setFocus();
+}
+
+void frmPalinsesto::picCopiaSegmento_Click()
+{
+    if (segmentSelected())
+        mnuDuplicaRiga_Click();
+}
+
+void frmPalinsesto::mnuDuplicaRiga_Click()
+{
+    if (m_busy || !m_db.isOpen() || !segmentSelected())
+        return;
+    qint64 id = 0;
+    const OpResult r = store().duplicateSegment(IDSegmento, &id);
+    if (r.errorNumber == ScheduleError::SpotLimit) {
+        showSpotLimit();
+        return;
+    }
+    if (!r) {
+        showChangeFailure(QStringLiteral("0140041"), r);
+        return;
+    }
+    CaricaSegmenti(int32_t(id));
+    control<QWidget>(QStringLiteral("picDettaglio"))->setVisible(true);
+    MostraAvviso(T(14, 38), T(14, 39), okButton());
+}
+
+void frmPalinsesto::picRimuoviSegmento_Click()
+{
+    if (m_busy || !m_db.isOpen() || !segmentSelected())
+        return;
+    const QTime start = m_segments.segments()[m_segments.rowOfId(IDSegmento)].start;
+    state().answers.RispostaSiNo = 0;
+    if (ChiediSiNo(T(14, 18), T(14, 19) + QLatin1Char(' ') + dottedTime(start) + QLatin1Char('?')) != 1)
+        return;
+    if (const OpResult r = store().removeSegment(IDSegmento); !r)
+        showChangeFailure(QStringLiteral("0140044"), r);
+    CaricaSegmenti(-1);
+}
+
+// --- start time ---
+
+bool frmPalinsesto::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched->objectName() != QLatin1String("txtMin"))
+        return Form::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        txtMin_GotFocus();
+        break;
+    case QEvent::FocusOut: {
+        // Leaving the box stores the time; the window merely losing the focus does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtMin_LostFocus();
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter moves on to the spot grid; leaving the box stores the time
+            // (directly when the move gives no focus change, the window being inactive).
+            const int leftBefore = m_minuteBoxLeft;
+            if (auto* spots = control<QWidget>(QStringLiteral("grdDettaglio")); spots && spots->isVisible())
+                spots->setFocus(Qt::TabFocusReason);
+            if (m_minuteBoxLeft == leftBefore)
+                txtMin_LostFocus();
+            return true;
+        }
+        const QString typed = key->text();
+        if (!typed.isEmpty() && !minuteKeyPasses(typed.at(0)))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmPalinsesto::txtMin_GotFocus()
+{
+    // After the mouse press that gave the focus, which would place the cursor instead.
+    auto* box = control<QLineEdit>(QStringLiteral("txtMin"));
+    box->selectAll();
+    QTimer::singleShot(0, box, &QLineEdit::selectAll);
+}
+
+void frmPalinsesto::txtMin_LostFocus()
+{
+    if (m_leavingMinutes || m_busy || !isLoaded())
+        return;
+    m_leavingMinutes = true;
+    ++m_minuteBoxLeft;
+    auto* box = control<QLineEdit>(QStringLiteral("txtMin"));
+    box->setText(normalizedMinuteText(box->text()));
+    SalvaOraInizio();
+    m_leavingMinutes = false;
+}
+
+void frmPalinsesto::SalvaOraInizio()
+{
+    if (IDSegmento == 0 || !m_db.isOpen())
+        return;
+    const std::optional<QTime> time = timeFromBoxes(control<QLineEdit>(QStringLiteral("txtOre"))->text(),
+                                                    control<QLineEdit>(QStringLiteral("txtMin"))->text());
+    if (!time)
+        return;
+    const qint64 id = IDSegmento;
+    if (const OpResult r = store().setStartTime(id, *time); !r)
+        showChangeFailure(QStringLiteral("0140044"), r);
+    else
+        VerificaOraDuplicata(*time, id);
+    CaricaSegmenti(int32_t(id));
+}
+
+void frmPalinsesto::VerificaOraDuplicata(const QTime& ora, qint64 id)
+{
+    bool clash = false;
+    if (store().startClashes(id, ora, &clash) && clash)
+        MostraAvviso(T(14, 20), T(14, 21) + QStringLiteral(" (") + dottedTime(ora) + QLatin1Char(')'), okButton());
+}
+
+// --- spot slots ---
+
+void frmPalinsesto::showSpotLimit() { MostraAvviso(T(14, 13), T(14, 14), okButton()); }
+
+void frmPalinsesto::showChangeFailure(const QString& key, const OpResult& r)
+{
+    MostraAvviso(T(14, 0), messageWithErrorNumber(LeggiStringaLingua(key), r), okButton(), true);
+}
+
+void frmPalinsesto::picAggiungiSpot_Click(int index)
+{
+    if (m_busy || !m_db.isOpen())
+        return;
+    int count = 0;
+    if (store().spotCount(&count) && count >= ScheduleLimits::Spots) {
+        showSpotLimit();
+        return;
+    }
+    const QString file = m_chooser ? m_chooser->selectedEntry() : QString();
+    if (!Mp3Valido || IDSegmento < 1 || file.trimmed().isEmpty())
+        return;
+    const OpResult r = store().putSpot(IDSegmento, index + 1, file, AggiungiBackslash(m_chooser->folder()));
+    if (r.errorNumber == ScheduleError::SpotLimit)
+        showSpotLimit();
+    else if (!r && r.errorNumber != ScheduleError::NoSegment)
+        showChangeFailure(QStringLiteral("0140044"), r);
+    CaricaSegmenti(IDSegmento);
+}
+
+void frmPalinsesto::picRimuoviSpot_Click(int index)
+{
+    if (m_busy || !m_db.isOpen() || IDSegmento < 1)
+        return;
+    const OpResult r = store().removeSpot(IDSegmento, index + 1);
+    if (!r && r.errorNumber != ScheduleError::NoSpot)
+        showChangeFailure(QStringLiteral("0140044"), r);
+    CaricaSegmenti(IDSegmento);
+}
+
+void frmPalinsesto::UpDownFile_DownClick(int index) { moveSpot(index, true); }
+
+void frmPalinsesto::UpDownFile_UpClick(int index) { moveSpot(index, false); }
+
+void frmPalinsesto::moveSpot(int index, bool down)
+{
+    if (m_busy || !m_db.isOpen() || IDSegmento < 1)
+        return;
+    if (!state().settings.UseExternalPlayer)
+        cmdStopFileSx_Click();
+    qint64 moved = 0;
+    const OpResult r = store().moveSpot(IDSegmento, index + 1, down, &moved);
+    if (!r && r.errorNumber != ScheduleError::NoSpot)
+        showChangeFailure(QStringLiteral("0140044"), r);
+    // The segment list shows the spots by position too: it follows at once.
+    CaricaSegmenti(IDSegmento);
+    const int row = m_spots.rowOfId(moved);
+    if (row >= 0)
+        control<QTableView>(QStringLiteral("grdDettaglio"))->selectRow(row);
+}
+
+void frmPalinsesto::picStop_Click(int) { cmdStopFileSx_Click(); }
+
+void frmPalinsesto::cmdStopFileSx_Click()
+{
+    if (m_chooser)
+        m_chooser->stopBoth();
+    resetSlotPictures();
+}
+
+void frmPalinsesto::resetSlotPictures()
+{
+    auto* pictures = widget() ? widget()->findChild<ImageList*>(QStringLiteral("imgListSmall")) : nullptr;
+    if (!pictures)
+        return;
+    for (int i = 0; i < kSlots; ++i) {
+        if (auto* play = control<QLabel>(slotName("picPlay", i)))
+            pictures->show(play, QStringLiteral("PlayOff"));
+    }
+}
+
+void frmPalinsesto::picPlay_Click(int index)
+{
+    const int row = m_spots.rowOfPos(index + 1);
+    if (row < 0)
+        return;
+    Clessidra hourglass;
+    const SpotRow& spot = m_spots.spots()[row];
+    const QString path = AggiungiBackslash(spot.filePath) + spot.fileName;
+    if (!QFileInfo(path).isFile()) {
+        hourglass.rilascia();
+        MostraAvviso(LeggiStringaLingua(QStringLiteral("9011018")),
+                     LeggiStringaLingua(QStringLiteral("9011017")) + QStringLiteral("\r\n") + QDir::toNativeSeparators(path),
+                     okButton());
+        return;
+    }
+    if (state().settings.UseExternalPlayer) {
+        openWithDesktop(path);
+        return;
+    }
+    cmdStopFileSx_Click();
+    m_chooser->playSecondary(path);
+    if (auto* pictures = widget()->findChild<ImageList*>(QStringLiteral("imgListSmall")))
+        pictures->show(control<QLabel>(slotName("picPlay", index)), QStringLiteral("PlayOn"));
+}
+
+void frmPalinsesto::onFileJudged(const Mp3Reading& reading) { Mp3Valido = reading.accepted; }
+
+// --- report, save, cancel ---
+
+void frmPalinsesto::picReport_Click()
+{
+    if (m_busy || !m_db.isOpen())
+        return;
+    Clessidra hourglass;
+    const OpResult r = CreaReportPalinsesto(m_db, kScheduleReportName, T(14, 29), T(14, 23));
+    hourglass.rilascia();
+    if (!r) {
+        showChangeFailure(QStringLiteral("0140046"), r);
+        return;
+    }
+    openWithDesktop(AggiungiBackslash(state().project.PercorsoProgetto) + kScheduleReportName + QStringLiteral(".htm"));
+}
+
+void frmPalinsesto::picSave_Click()
+{
+    if (m_busy || !m_db.isOpen())
+        return;
+    m_busy = true;
+    // No click may reach the editor while it saves; the progress window stays usable.
+    widget()->setEnabled(false);
+    control<QWidget>(QStringLiteral("picDettaglio"))->setVisible(false);
+    Clessidra hourglass;
+
+    frmProgress& progress = frmProgress::instance();
+    progress.ProgMax = 5;
+    progress.TotFile = 0;
+    progress.IndiceFile = 0;
+    progress.show();
+    progress.Progresso(0);
+    const QString stageTexts[] = {T(14, 30), T(14, 31), T(14, 32), T(14, 33), T(14, 34)};
+    int stage = 0;
+    const auto onProgress = [&](const ScheduleSaveProgress& p) {
+        if (p.stage != stage) {
+            stage = p.stage;
+            progress.ImpostaOperazione(stageTexts[stage - 1]);
+            progress.Step();
+        } else if (p.fileCount > 0 && p.fileIndex > 0) {
+            progress.TotFile = p.fileCount;
+            progress.IndiceFile = p.fileIndex - 1;
+            progress.IncrementaContatoreFile();
+        }
+        letEventsRun();
+        return !state().answers.AnnullaOperazione;
+    };
+    const ScheduleSaveRequest request{state().project.PercorsoProgetto, T(14, 29), T(14, 23), [&] {
+                                          progress.hide();
+                                          const bool yes = ChiediSiNo(T(14, 35), T(14, 36) + QStringLiteral("\r\n") +
+                                                                                    T(14, 37)) == 1;
+                                          progress.show();
+                                          return yes;
+                                      }};
+    ScheduleSaveOutcome outcome;
+    const OpResult r = saveSchedule(m_db, m_workingCopy, request, onProgress, &outcome);
+    progress.unload();
+    hourglass.rilascia();
+    widget()->setEnabled(true);
+    m_busy = false;
+
+    if (!r) {
+        MostraAvviso(T(14, 0), messageWithErrorNumber(T(14, 42), r), okButton(), true);
+        CaricaSegmenti(IDSegmento);
+        return;
+    }
+    QStringList told;
+    if (outcome.gatherStopped)
+        told << T(14, 51);
+    if (!outcome.gathering.problems.isEmpty()) {
+        QStringList lines{T(14, 47)};
+        for (const GatherProblem& p : outcome.gathering.problems) {
+            const QString why = p.kind == GatherProblem::Kind::Missing     ? T(14, 49)
+                                : p.kind == GatherProblem::Kind::NameInUse ? T(14, 48)
+                                                                           : T(14, 50);
+            lines << QDir::toNativeSeparators(p.source) + QStringLiteral(" (") + why + QLatin1Char(')');
+        }
+        told << lines.join(QLatin1Char('\n'));
+    }
+    if (!told.isEmpty())
+        MostraAvviso(T(14, 45), told.join(QStringLiteral("\n\n")), okButton());
+    unload();
+}
+
+void frmPalinsesto::picAnnulla_Click()
+{
+    if (!m_busy)
+        unload();
+}

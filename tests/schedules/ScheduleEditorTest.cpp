@@ -1,0 +1,502 @@
+#include "projects/WorkingCopy.h"
+#include "schedules/frmPalinsesto.h"
+#include "shell/windows/frmProgress.h"
+#include "shell/windows/frmSiNo.h"
+#include "shell/windows/Builder.h"
+#include "shell/windows/Controls.h"
+#include "shell/windows/Mp3ChooserPanel.h"
+#include "tests/schedules/ScheduleTestSupport.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/WindowHelpers.h"
+
+#include <QApplication>
+#include <cerrno>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+// The window the editor returns to (the player configuration window's place).
+class StandIn final : public Form {
+public:
+    StandIn() : Form(QStringLiteral("frmStandIn")) {}
+
+protected:
+    void buildControls(Builder& b) override { b.window(QStringLiteral("Stand-in"), 3000, 2000); }
+};
+
+class ScheduleEditorTest : public ScheduleTest {
+protected:
+    void TearDown() override
+    {
+        unloadAllForms();
+        ScheduleTest::TearDown();
+    }
+
+    static frmPalinsesto& editor() { return frmPalinsesto::instance(); }
+
+    // Opens the editor as the player configuration window does; the test's
+    // own connection to scheduler.mdb is closed first.
+    void open()
+    {
+        db.close();
+        ASSERT_TRUE(frmPalinsesto::Apri(&standIn));
+    }
+    QStringList gridRow(int row)
+    {
+        auto* grid = editor().control<QTableView>(QStringLiteral("grdSegmenti"));
+        QStringList cells;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            cells << grid->model()->index(row, c).data().toString();
+        return cells;
+    }
+    int gridRows() { return editor().control<QTableView>(QStringLiteral("grdSegmenti"))->model()->rowCount(); }
+    bool shown(const QString& name) { return !editor().control<QWidget>(name)->isHidden(); }
+    QString box(const char* name) { return textOf(editor(), QLatin1String(name)); }
+    // A count over the editor's working copy.
+    qint64 working(const QString& sql, const QVariantList& values = {})
+    {
+        QVariant v;
+        EXPECT_TRUE(editor().database().lookup(sql, values, &v).isOk()) << sql.toStdString();
+        return v.toLongLong();
+    }
+    static QStringList entriesOf(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    Mp3ChooserPanel* chooser() { return editor().widget()->findChild<Mp3ChooserPanel*>(); }
+
+    StandIn standIn;
+};
+
+TEST_F(ScheduleEditorTest, OpensOnAWorkingCopyWithTheEarliestSegmentSelected)
+{
+    const qint64 late = segment(0, 5);
+    segment(0, 1);
+    spot(late, 1, "a1.mp3");
+    spot(late, 2, "a2.mp3");
+    open();
+
+    EXPECT_TRUE(QFile::exists(projectFile(kSchedulerWorkingCopy)));
+    EXPECT_EQ(editor().widget()->windowTitle(), QStringLiteral("Schedule Editor"));
+    EXPECT_EQ(box("lblVociInElenco"), QStringLiteral("Entries in list : 2"));
+    ASSERT_EQ(gridRows(), 2);
+    EXPECT_EQ(gridRow(0).first(), QStringLiteral("00:01"));
+    EXPECT_EQ(gridRow(1), (QStringList{"00:05", "a1.mp3", "a2.mp3", "", "", "", "", "", ""}));
+    EXPECT_EQ(box("txtOre") + ":" + box("txtMin"), QStringLiteral("00:01"));
+    EXPECT_FALSE(editor().control<QWidget>(QStringLiteral("txtOre"))->isEnabled());
+    EXPECT_TRUE(shown("picDettaglio"));
+    EXPECT_FALSE(shown("picFraDay"));
+    EXPECT_EQ(m_fake->busyDepth, 0);
+
+    // Reloading with a segment's ID selects it; -1 the earliest.
+    editor().CaricaSegmenti(int32_t(late));
+    EXPECT_EQ(editor().IDSegmento, late);
+    EXPECT_EQ(box("txtMin"), QStringLiteral("05"));
+    EXPECT_EQ(editor().control<QTableView>(QStringLiteral("grdDettaglio"))->model()->rowCount(), 2);
+    editor().CaricaSegmenti(-1);
+    EXPECT_EQ(box("txtMin"), QStringLiteral("01"));
+}
+
+TEST_F(ScheduleEditorTest, AnEmptyScheduleShowsNoDetail)
+{
+    open();
+    EXPECT_EQ(box("lblVociInElenco"), QStringLiteral("Entries in list : 0"));
+    EXPECT_FALSE(shown("picDettaglio"));
+    EXPECT_FALSE(shown("grdDettaglio"));
+    EXPECT_EQ(editor().IDSegmento, 0);
+    // Copy and Remove have nothing to work on.
+    click(editor(), QStringLiteral("picCopiaSegmento"));
+    click(editor(), QStringLiteral("picRimuoviSegmento"));
+    EXPECT_EQ(pendingModalActions(), 0);
+    EXPECT_EQ(gridRows(), 0);
+}
+
+// Cancel, the close box and Escape discard every edit.
+TEST_F(ScheduleEditorTest, LeavingWithoutSavingLeavesTheProjectAsItWas)
+{
+    const qint64 seg = segment(0, 3);
+    spot(seg, 1, "a1.mp3");
+    db.close();
+    const QByteArray before = readFile(QStringLiteral("Projects/Demo/scheduler.mdb"));
+    const std::function<void()> leave[] = {
+        [] { click(editor(), QStringLiteral("lblAnnulla")); },
+        [] { editor().widget()->close(); },
+        [] { pressKey(editor().widget(), Qt::Key_Escape); },
+    };
+    for (const auto& how : leave) {
+        open();
+        click(editor(), QStringLiteral("picAggiungiSegmento"));
+        answerNextSiNo(SiNoAnswer::Yes);
+        click(editor(), QStringLiteral("picRimuoviSegmento"));
+        ASSERT_EQ(working("SELECT COUNT(*) FROM [HEAD]"), 1);
+        how();
+        EXPECT_FALSE(editor().isLoaded());
+        EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/scheduler.mdb")), before);
+        EXPECT_FALSE(QFile::exists(projectFile(kSchedulerWorkingCopy)));
+        EXPECT_TRUE(standIn.isVisible());
+        EXPECT_EQ(editor().frmDaMostrare, nullptr);
+        standIn.unload();
+    }
+}
+
+TEST_F(ScheduleEditorTest, AStaleWorkingCopyIsReplacedByAFreshOne)
+{
+    segment(0, 3);
+    db.close();
+    writeFile(QStringLiteral("Projects/Demo/tmpScheduler.mdb"), "left over from a crash");
+    open();
+    EXPECT_EQ(gridRows(), 1);
+    EXPECT_TRUE(m_fake->messages.isEmpty()) << m_fake->messages.value(0).text.toStdString();
+}
+
+TEST_F(ScheduleEditorTest, AMissingScheduleDatabaseIsToldAndNothingIsCreated)
+{
+    db.close();
+    QFile::remove(projectFile(kSchedulerDatabase));
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    EXPECT_FALSE(frmPalinsesto::Apri(&standIn));
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("The schedule cannot be opened.\nN\u00B0:"))) << seen.text.toStdString();
+    EXPECT_FALSE(editor().isLoaded());
+    EXPECT_TRUE(entriesOf(projectFolder()).isEmpty());
+}
+
+TEST_F(ScheduleEditorTest, AddStartsAMinuteAfterTheLatestAndWaitsForTheMinutes)
+{
+    open();
+    click(editor(), QStringLiteral("picAggiungiSegmento"));
+    ASSERT_EQ(gridRows(), 1);
+    EXPECT_EQ(box("txtOre") + box("txtMin"), QStringLiteral("0000"));
+    EXPECT_TRUE(shown("picDettaglio"));
+    EXPECT_EQ(editor().widget()->focusWidget(), editor().control<QWidget>(QStringLiteral("txtMin")));
+    EXPECT_GT(editor().IDSegmento, 0);
+
+    // The caption does not add.
+    click(editor(), QStringLiteral("lblAggiungi"));
+    EXPECT_EQ(gridRows(), 1);
+}
+
+TEST_F(ScheduleEditorTest, PastSixtySegmentsAddShowsTheLimit)
+{
+    fillSegments(61);
+    open();
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    click(editor(), QStringLiteral("picAggiungiSegmento"));
+    EXPECT_TRUE(seen.oneButton);
+    EXPECT_TRUE(seen.title.endsWith(QStringLiteral(" 60)"))) << seen.title.toStdString();
+    EXPECT_EQ(gridRows(), 61);
+}
+
+TEST_F(ScheduleEditorTest, TheMinuteBoxTakesDigitsAndStoresTheTimeWhenLeft)
+{
+    segment(0, 9);
+    open();
+    auto* minutes = editor().control<QLineEdit>(QStringLiteral("txtMin"));
+    minutes->setFocus();
+    minutes->clear();
+    for (const char* key : {"a", "-", ".", " ", "7"})
+        pressKey(minutes, Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(key));
+    EXPECT_EQ(minutes->text(), QStringLiteral("7"));
+    pressKey(minutes, Qt::Key_Return);
+    EXPECT_EQ(box("txtMin"), QStringLiteral("07"));
+    EXPECT_EQ(working("SELECT COUNT(*) FROM [HEAD] WHERE [StartTime]='00:07'"), 1);
+
+    for (const char* typed : {"75", ""}) {
+        minutes->setText(QString::fromLatin1(typed));
+        editor().txtMin_LostFocus();
+        EXPECT_EQ(box("txtMin"), QStringLiteral("00")) << typed;
+    }
+    EXPECT_EQ(working("SELECT COUNT(*) FROM [HEAD] WHERE [StartTime]='00:00'"), 1);
+}
+
+TEST_F(ScheduleEditorTest, ASharedStartTimeIsWarnedAboutAndKept)
+{
+    segment(0, 5);
+    segment(0, 5);
+    open();
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    editor().txtMin_LostFocus();
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.text.endsWith(QStringLiteral("(00.05)"))) << seen.text.toStdString();
+    EXPECT_EQ(working("SELECT COUNT(*) FROM [HEAD] WHERE [StartTime]='00:05'"), 2);
+}
+
+TEST_F(ScheduleEditorTest, CopyDuplicatesTheSegmentWithItsSpotsAndSaysSo)
+{
+    const qint64 seg = segment(0, 4);
+    for (int pos = 1; pos <= 3; ++pos)
+        spot(seg, pos, QStringLiteral("s%1.mp3").arg(pos));
+    open();
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    click(editor(), QStringLiteral("lblDuplicaSegmento"));
+    EXPECT_EQ(seen.title, QStringLiteral("Copy"));
+    ASSERT_EQ(gridRows(), 2);
+    EXPECT_NE(editor().IDSegmento, seg);
+    EXPECT_EQ(gridRow(0).mid(0, 4), gridRow(1).mid(0, 4));
+    EXPECT_EQ(working("SELECT COUNT(*) FROM [List] WHERE [IDSched]=?", {editor().IDSegmento}), 3);
+}
+
+TEST_F(ScheduleEditorTest, CopyPastFiveHundredSpotsIsRefusedWithoutTheSuccessNotice)
+{
+    const qint64 seg = segment(0, 4);
+    for (int pos = 1; pos <= 8; ++pos)
+        spot(seg, pos, QStringLiteral("s%1.mp3").arg(pos));
+    fillSpots(488); // 496 + 8 > 500
+    open();
+    editor().CaricaSegmenti(int32_t(seg));
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    click(editor(), QStringLiteral("picCopiaSegmento"));
+    EXPECT_EQ(seen.title, QStringLiteral("Schedule full"));
+    EXPECT_EQ(pendingModalActions(), 0);
+    EXPECT_EQ(working("SELECT COUNT(*) FROM [List]"), 496);
+}
+
+TEST_F(ScheduleEditorTest, RemoveAsksWithTheStartTimeAndOnlyYesRemoves)
+{
+    const qint64 early = segment(0, 2);
+    const qint64 seg = segment(0, 5);
+    spot(seg, 1, "x.mp3");
+    open();
+    editor().CaricaSegmenti(int32_t(seg));
+    for (SiNoAnswer answer : {SiNoAnswer::No, SiNoAnswer::Close}) {
+        SiNoSeen seen;
+        answerNextSiNo(answer, &seen);
+        click(editor(), QStringLiteral("picRimuoviSegmento"));
+        EXPECT_TRUE(seen.text.endsWith(QStringLiteral(" 00.05?"))) << seen.text.toStdString();
+        EXPECT_EQ(gridRows(), 2);
+    }
+    answerNextSiNo(SiNoAnswer::Yes);
+    click(editor(), QStringLiteral("picRimuoviSegmento"));
+    EXPECT_EQ(gridRows(), 1);
+    EXPECT_EQ(editor().IDSegmento, early);
+    EXPECT_EQ(working("SELECT COUNT(*) FROM [List]"), 0);
+}
+
+// A chooser folder holding two MP3 stand-ins, "a.mp3" chosen and taken as accepted.
+class ScheduleSlotsTest : public ScheduleEditorTest {
+protected:
+    void chooseAccepted(const QString& name = QStringLiteral("a.mp3"))
+    {
+        writeFile(QStringLiteral("Music/a.mp3"), "ID3 a");
+        writeFile(QStringLiteral("Music/b.mp3"), "ID3 b");
+        ASSERT_TRUE(chooser()->setFolder(path(QStringLiteral("Music"))));
+        ASSERT_TRUE(chooser()->selectEntry(name));
+        editor().Mp3Valido = true; // as the information read of an accepted file leaves it
+    }
+    QStringList spotFiles()
+    {
+        QStringList out;
+        auto* grid = editor().control<QTableView>(QStringLiteral("grdDettaglio"));
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            out << grid->model()->index(r, 0).data().toString();
+        return out;
+    }
+    QString slotButtons(int slot)
+    {
+        QString out;
+        for (const char* name : {"picAggiungiSpot", "picRimuoviSpot", "UpDownFileUp", "UpDownFileDown", "picStop", "picPlay"})
+            out += shown(arrayElementName(QLatin1String(name), slot)) ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    }
+};
+
+TEST_F(ScheduleSlotsTest, TheFirstFreeSlotAddsAndOccupiedSlotsOfferTheirButtons)
+{
+    segment(0, 1);
+    open();
+    EXPECT_EQ(slotButtons(0), QStringLiteral("100000"));
+    EXPECT_EQ(slotButtons(1), QStringLiteral("000000"));
+
+    // Without an accepted file nothing is added.
+    click(editor(), QStringLiteral("picAggiungiSpot(0)"));
+    EXPECT_TRUE(spotFiles().isEmpty());
+
+    chooseAccepted();
+    for (int slot = 0; slot < 3; ++slot)
+        click(editor(), arrayElementName(QStringLiteral("picAggiungiSpot"), slot));
+    EXPECT_EQ(spotFiles(), (QStringList{"a.mp3", "a.mp3", "a.mp3"}));
+    EXPECT_EQ(gridRow(0).mid(1, 4), (QStringList{"a.mp3", "a.mp3", "a.mp3", ""}));
+    // add, remove, up, down, stop, play
+    EXPECT_EQ(slotButtons(0), QStringLiteral("110111"));
+    EXPECT_EQ(slotButtons(1), QStringLiteral("111111"));
+    EXPECT_EQ(slotButtons(2), QStringLiteral("111011"));
+    EXPECT_EQ(slotButtons(3), QStringLiteral("100000"));
+    EXPECT_EQ(slotButtons(4), QStringLiteral("000000"));
+    EXPECT_EQ(working("SELECT COUNT(*) FROM [List] WHERE [FilePath]=?", {path(QStringLiteral("Music/"))}), 3);
+
+    // The layout timer runs once from the load and refreshes the same buttons.
+    fireTimer(editor(), QStringLiteral("tmrAggiornaLayout"));
+    EXPECT_EQ(slotButtons(3), QStringLiteral("100000"));
+}
+
+TEST_F(ScheduleSlotsTest, TheVerdictBelongsToTheFileChosenNow)
+{
+    segment(0, 1);
+    open();
+    chooseAccepted();
+    ASSERT_TRUE(chooser()->selectEntry(QStringLiteral("b.mp3")));
+    EXPECT_FALSE(editor().Mp3Valido);
+    click(editor(), QStringLiteral("picAggiungiSpot(0)"));
+    EXPECT_TRUE(spotFiles().isEmpty());
+
+    chooseAccepted();
+    ASSERT_TRUE(chooser()->setFolder(path(QStringLiteral("Projects"))));
+    EXPECT_FALSE(editor().Mp3Valido);
+}
+
+TEST_F(ScheduleSlotsTest, ReplaceRemoveAndMoveKeepThePositionsInOrder)
+{
+    const qint64 seg = segment(0, 1);
+    for (const char* f : {"one.mp3", "two.mp3", "three.mp3", "four.mp3"})
+        spot(seg, int(count("SELECT COUNT(*)+1 FROM [List]")), QString::fromLatin1(f));
+    open();
+
+    chooseAccepted(QStringLiteral("b.mp3"));
+    click(editor(), QStringLiteral("picAggiungiSpot(1)"));
+    EXPECT_EQ(spotFiles(), (QStringList{"one.mp3", "b.mp3", "three.mp3", "four.mp3"}));
+
+    click(editor(), QStringLiteral("picRimuoviSpot(1)"));
+    EXPECT_EQ(spotFiles(), (QStringList{"one.mp3", "three.mp3", "four.mp3"}));
+    EXPECT_EQ(slotButtons(3), QStringLiteral("100000"));
+
+    click(editor(), QStringLiteral("UpDownFileDown(1)"));
+    EXPECT_EQ(spotFiles(), (QStringList{"one.mp3", "four.mp3", "three.mp3"}));
+    EXPECT_EQ(editor().control<QTableView>(QStringLiteral("grdDettaglio"))->currentIndex().row(), 2);
+    EXPECT_EQ(gridRow(0).mid(1, 3), (QStringList{"one.mp3", "four.mp3", "three.mp3"}));
+    click(editor(), QStringLiteral("UpDownFileUp(2)"));
+    EXPECT_EQ(spotFiles(), (QStringList{"one.mp3", "three.mp3", "four.mp3"}));
+}
+
+TEST_F(ScheduleSlotsTest, AtFiveHundredSpotsAddAndReplaceShowTheLimit)
+{
+    const qint64 seg = segment(0, 1);
+    spot(seg, 1, "keep.mp3");
+    fillSpots(499);
+    open();
+    editor().CaricaSegmenti(int32_t(seg));
+    chooseAccepted();
+    for (const char* slot : {"picAggiungiSpot(1)", "picAggiungiSpot(0)"}) {
+        SiNoSeen seen;
+        answerNextSiNo(SiNoAnswer::Yes, &seen);
+        click(editor(), QLatin1String(slot));
+        EXPECT_EQ(seen.title, QStringLiteral("Schedule full")) << slot;
+    }
+    EXPECT_EQ(spotFiles(), (QStringList{"keep.mp3"}));
+}
+
+TEST_F(ScheduleSlotsTest, PlayingASlotStopsThePreviewsAndShowsWhichSlotPlays)
+{
+    const qint64 seg = segment(0, 1);
+    writeFile(QStringLiteral("Music/one.mp3"), "ID3 1");
+    writeFile(QStringLiteral("Music/three.mp3"), "ID3 3");
+    const QString music = path(QStringLiteral("Music/"));
+    spot(seg, 1, "one.mp3", music);
+    spot(seg, 2, "gone.mp3", path(QStringLiteral("Nowhere/")));
+    spot(seg, 3, "three.mp3", music);
+    open();
+    const auto key = [](int slot) {
+        return editor().control<QLabel>(arrayElementName(QStringLiteral("picPlay"), slot))->property("imageKey").toString();
+    };
+
+    click(editor(), QStringLiteral("picPlay(0)"));
+    click(editor(), QStringLiteral("picPlay(2)"));
+    EXPECT_EQ(m_fake->players[1].played, (QStringList{music + "one.mp3", music + "three.mp3"}));
+    EXPECT_EQ(m_fake->players[1].current, music + "three.mp3");
+    EXPECT_EQ(key(0), QStringLiteral("PlayOff"));
+    EXPECT_EQ(key(2), QStringLiteral("PlayOn"));
+
+    click(editor(), QStringLiteral("picStop(1)"));
+    EXPECT_FALSE(m_fake->players[1].isPlaying());
+    EXPECT_EQ(key(2), QStringLiteral("PlayOff"));
+
+    // A spot whose file is gone: the notice names it and nothing plays.
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    click(editor(), QStringLiteral("picPlay(1)"));
+    EXPECT_EQ(seen.title, QStringLiteral("File not found"));
+    EXPECT_TRUE(seen.text.endsWith(QStringLiteral("\r\n") + path(QStringLiteral("Nowhere/gone.mp3"))));
+    EXPECT_EQ(m_fake->players[1].played.size(), 2);
+    EXPECT_EQ(m_fake->busyDepth, 0);
+
+    // The external player gets the spot's own file.
+    state().settings.UseExternalPlayer = true;
+    click(editor(), QStringLiteral("picPlay(0)"));
+    EXPECT_EQ(m_fake->opened, (QStringList{music + "one.mp3"}));
+}
+
+TEST_F(ScheduleEditorTest, SaveCommitsAsksAboutTheFilesAndCloses)
+{
+    writeFile(QStringLiteral("Music/a1.mp3"), "ID3 a1");
+    const qint64 seg = segment(0, 5);
+    spot(seg, 1, "a1.mp3", path(QStringLiteral("Music/")));
+    for (SiNoAnswer answer : {SiNoAnswer::No, SiNoAnswer::Yes}) {
+        open();
+        QString question;
+        bool blocked = false;
+        whenModalShows([&] {
+            // No click reaches the editor while it saves.
+            blocked = !editor().widget()->isEnabled();
+            frmSiNo& f = frmSiNo::instance();
+            question = f.widget()->windowTitle();
+            click(f, answer == SiNoAnswer::Yes ? QStringLiteral("cmdSi") : QStringLiteral("cmdNo"));
+        });
+        click(editor(), QStringLiteral("lblSave"));
+        EXPECT_TRUE(blocked);
+        EXPECT_EQ(question, QStringLiteral("Copy MP3 files"));
+        EXPECT_FALSE(editor().isLoaded());
+        EXPECT_TRUE(standIn.isVisible());
+        standIn.unload();
+        EXPECT_FALSE(QFile::exists(projectFile(kSchedulerWorkingCopy)));
+        EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/PALIN.TXT")), QByteArray("00:05\tF0-0011\t\r\n"));
+        EXPECT_TRUE(QFile::exists(projectFile("Scheduler.htm")));
+        EXPECT_EQ(QFile::exists(projectFile("a1.mp3")), answer == SiNoAnswer::Yes);
+    }
+    EXPECT_FALSE(frmProgress::instance().isLoaded());
+    EXPECT_EQ(m_fake->busyDepth, 0);
+}
+
+TEST_F(ScheduleEditorTest, AFailedSaveKeepsTheEditorOpenWithItsEdits)
+{
+    segment(0, 5);
+    db.close();
+    const QByteArray before = readFile(QStringLiteral("Projects/Demo/scheduler.mdb"));
+    open();
+    click(editor(), QStringLiteral("picAggiungiSegmento"));
+    setCommitRenameFaultForTests([](const QString&) { return EIO; });
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    click(editor(), QStringLiteral("picSave"));
+    setCommitRenameFaultForTests({});
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("The schedule could not be saved."))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("N\u00B0:5")));
+    EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/scheduler.mdb")), before);
+    ASSERT_TRUE(editor().isLoaded());
+    EXPECT_TRUE(editor().widget()->isEnabled());
+    EXPECT_EQ(gridRows(), 2);
+    EXPECT_TRUE(shown("picDettaglio"));
+    // The edits go on and save once the trouble is gone.
+    click(editor(), QStringLiteral("picSave"));
+    EXPECT_FALSE(editor().isLoaded());
+}
+
+TEST_F(ScheduleEditorTest, ReportWritesTheEditsInProgressAndOpensThePage)
+{
+    open();
+    click(editor(), QStringLiteral("picAggiungiSegmento"));
+    click(editor(), QStringLiteral("lblReport"));
+    EXPECT_EQ(m_fake->opened, (QStringList{projectFile("Scheduler.htm")}));
+    const QByteArray page = readFile(QStringLiteral("Projects/Demo/Scheduler.htm"));
+    EXPECT_TRUE(page.contains("Daily schedule"));
+    EXPECT_TRUE(page.contains("Segment 00.00"));
+    // Leaving with Cancel keeps the page as written.
+    click(editor(), QStringLiteral("picAnnulla"));
+    EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/Scheduler.htm")), page);
+}
+
+} // namespace
