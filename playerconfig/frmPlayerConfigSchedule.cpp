@@ -1,6 +1,12 @@
 #include "playerconfig/frmPlayerConfig.h"
 
+#include "schedules/frmPalinsesto.h"
+
 // The schedule button (picture and caption): opens the schedule editor, which
-// shows this window again when it closes, and hides this window. The schedule
-// editor's work fills it in.
-void frmPlayerConfig::picPalinsesto_Click() {}
+// shows this window again when it closes, and hides this window. When the
+// editor cannot open the project's schedule it says why and this window stays.
+void frmPlayerConfig::picPalinsesto_Click()
+{
+    if (frmPalinsesto::Apri(this))
+        hide();
+}

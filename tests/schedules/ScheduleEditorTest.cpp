@@ -1,3 +1,6 @@
+#include "app/Main.h"
+#include "playerconfig/frmPlayerConfig.h"
+#include "projects/ProjectLoader.h"
 #include "projects/WorkingCopy.h"
 #include "schedules/frmPalinsesto.h"
 #include "shell/windows/frmProgress.h"
@@ -428,6 +431,35 @@ TEST_F(ScheduleSlotsTest, PlayingASlotStopsThePreviewsAndShowsWhichSlotPlays)
     state().settings.UseExternalPlayer = true;
     click(editor(), QStringLiteral("picPlay(0)"));
     EXPECT_EQ(m_fake->opened, (QStringList{music + "one.mp3"}));
+}
+
+TEST_F(ScheduleEditorTest, TheScheduleButtonOpensTheEditorInPlaceOfTheConfiguration)
+{
+    registerAppHooks();
+    writeFile(QStringLiteral("Projects/Demo/Config.cfg"),
+              "[CONFIG]\r\nProjectName=Demo\r\nPlayerName=Tirk\r\nPlayerType=4\r\nPlayerConfig=0\r\n"
+              "PlayerConfigDesc=Tirk (Scheduled)\r\nPlayerMode=2\r\nAnalyzer=0\r\n");
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("Defaults/42Config.txt")), projectFile(QStringLiteral("Config.txt"))));
+    db.close();
+    ASSERT_TRUE(caricaIdentitaProgetto(projectFolder()).caricato());
+    frmPlayerConfig& config = frmPlayerConfig::instance();
+    config.show();
+
+    click(config, QStringLiteral("lblPalinsesto"));
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_FALSE(config.isVisible());
+    click(editor(), QStringLiteral("picAnnulla"));
+    EXPECT_TRUE(config.isVisible());
+
+    // Without its schedule database the editor says so and the configuration stays.
+    QFile::remove(projectFile(kSchedulerDatabase));
+    answerNextSiNo(SiNoAnswer::Yes);
+    click(config, QStringLiteral("picPalinsesto"));
+    EXPECT_FALSE(editor().isLoaded());
+    EXPECT_TRUE(config.isVisible());
+
+    m_fake->answers.enqueue(Platform::Answer::Yes); // leaving the configuration: back to the menu
+    config.unload();
 }
 
 TEST_F(ScheduleEditorTest, SaveCommitsAsksAboutTheFilesAndCloses)
