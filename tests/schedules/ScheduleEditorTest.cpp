@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <cerrno>
+#include <sqlite3.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -258,6 +259,37 @@ TEST_F(ScheduleEditorTest, CopyPastFiveHundredSpotsIsRefusedWithoutTheSuccessNot
     EXPECT_EQ(seen.title, QStringLiteral("Schedule full"));
     EXPECT_EQ(pendingModalActions(), 0);
     EXPECT_EQ(working("SELECT COUNT(*) FROM [List]"), 496);
+}
+
+// Another program holds the working copy's write lock: nothing is stored and the user is told.
+TEST_F(ScheduleEditorTest, AddAndCopyThatFailAreReportedAndLeaveNoNewSegment)
+{
+    const qint64 seg = segment(0, 4);
+    spot(seg, 1, "s1.mp3");
+    open();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(projectFile(kSchedulerWorkingCopy)).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    editor().database().setBusyTimeout(0);
+
+    SiNoSeen copy;
+    answerNextSiNo(SiNoAnswer::Yes, &copy);
+    click(editor(), QStringLiteral("picCopiaSegmento"));
+    EXPECT_TRUE(copy.text.startsWith(QStringLiteral("The segment could not be copied."))) << copy.text.toStdString();
+    EXPECT_EQ(pendingModalActions(), 0); // and no "copied" notice after it
+    EXPECT_EQ(editor().IDSegmento, seg);
+
+    SiNoSeen add;
+    answerNextSiNo(SiNoAnswer::Yes, &add);
+    click(editor(), QStringLiteral("picAggiungiSegmento"));
+    EXPECT_TRUE(add.text.startsWith(QStringLiteral("The schedule could not be changed."))) << add.text.toStdString();
+    // No segment is current, so a spot cannot go into one that is not there.
+    EXPECT_EQ(editor().IDSegmento, 0);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(gridRows(), 1);
+    EXPECT_EQ(working("SELECT COUNT(*) FROM [List]"), 1);
 }
 
 TEST_F(ScheduleEditorTest, RemoveAsksWithTheStartTimeAndOnlyYesRemoves)
