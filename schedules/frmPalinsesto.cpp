@@ -318,6 +318,7 @@ void frmPalinsesto::tmrAggiornaLayout_Timer()
 
 void frmPalinsesto::picAggiungiSegmento_Click()
 {
+    storePendingMinutes();
     if (m_busy || !m_db.isOpen())
         return;
     qint64 id = 0;
@@ -349,6 +350,7 @@ void frmPalinsesto::picCopiaSegmento_Click()
 
 void frmPalinsesto::mnuDuplicaRiga_Click()
 {
+    storePendingMinutes();
     if (m_busy || !m_db.isOpen() || !segmentSelected())
         return;
     qint64 id = 0;
@@ -368,6 +370,7 @@ void frmPalinsesto::mnuDuplicaRiga_Click()
 
 void frmPalinsesto::picRimuoviSegmento_Click()
 {
+    storePendingMinutes();
     if (m_busy || !m_db.isOpen() || !segmentSelected())
         return;
     const QTime start = m_segments.segments()[m_segments.rowOfId(IDSegmento)].start;
@@ -417,6 +420,19 @@ bool frmPalinsesto::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return Form::eventFilter(watched, event);
+}
+
+void frmPalinsesto::storePendingMinutes()
+{
+    // A picture that takes no focus would run its command with the typed
+    // minutes still unstored: leave the box first, as a click elsewhere would.
+    auto* box = control<QLineEdit>(QStringLiteral("txtMin"));
+    if (!box || !box->hasFocus())
+        return;
+    if (auto* spots = control<QWidget>(QStringLiteral("grdDettaglio")); spots && spots->isVisible())
+        spots->setFocus(Qt::OtherFocusReason);
+    if (box->hasFocus())
+        box->clearFocus();
 }
 
 void frmPalinsesto::txtMin_GotFocus()
@@ -473,6 +489,7 @@ void frmPalinsesto::showChangeFailure(const QString& key, const OpResult& r)
 
 void frmPalinsesto::picAggiungiSpot_Click(int index)
 {
+    storePendingMinutes();
     if (m_busy || !m_db.isOpen())
         return;
     int count = 0;
@@ -493,6 +510,7 @@ void frmPalinsesto::picAggiungiSpot_Click(int index)
 
 void frmPalinsesto::picRimuoviSpot_Click(int index)
 {
+    storePendingMinutes();
     if (m_busy || !m_db.isOpen() || IDSegmento < 1)
         return;
     const OpResult r = store().removeSpot(IDSegmento, index + 1);
@@ -507,6 +525,7 @@ void frmPalinsesto::UpDownFile_UpClick(int index) { moveSpot(index, false); }
 
 void frmPalinsesto::moveSpot(int index, bool down)
 {
+    storePendingMinutes();
     if (m_busy || !m_db.isOpen() || IDSegmento < 1)
         return;
     if (!state().settings.UseExternalPlayer)
@@ -573,6 +592,7 @@ void frmPalinsesto::onFileJudged(const Mp3Reading& reading) { Mp3Valido = readin
 
 void frmPalinsesto::picReport_Click()
 {
+    storePendingMinutes();
     if (m_busy || !m_db.isOpen())
         return;
     Clessidra hourglass;
@@ -587,6 +607,7 @@ void frmPalinsesto::picReport_Click()
 
 void frmPalinsesto::picSave_Click()
 {
+    storePendingMinutes();
     if (m_busy || !m_db.isOpen())
         return;
     m_busy = true;

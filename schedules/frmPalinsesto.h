@@ -85,6 +85,7 @@ private:
     ScheduleStore store();
     bool segmentSelected() const;
     void showTimeBoxes(const QTime& start);
+    void storePendingMinutes();
     void VerificaOraDuplicata(const QTime& ora, qint64 id);
     // A failed change of the working copy: what failed, with its number.
     void showChangeFailure(const QString& key, const OpResult& r);

@@ -216,6 +216,23 @@ TEST_F(ScheduleEditorTest, TheMinuteBoxTakesDigitsAndStoresTheTimeWhenLeft)
     EXPECT_EQ(working("SELECT COUNT(*) FROM [HEAD] WHERE [StartTime]='00:00'"), 1);
 }
 
+TEST_F(ScheduleEditorTest, MinutesTypedJustBeforeSaveAreSaved)
+{
+    segment(0, 9);
+    open();
+    QApplication::setActiveWindow(editor().widget());
+    auto* minutes = editor().control<QLineEdit>(QStringLiteral("txtMin"));
+    minutes->setFocus();
+    ASSERT_TRUE(minutes->hasFocus());
+    minutes->setText(QStringLiteral("3"));
+    click(editor(), QStringLiteral("picSave")); // the picture takes no focus
+    ProjectDatabase master;
+    ASSERT_TRUE(master.open(projectFile(kSchedulerDatabase)).isOk());
+    QVariant start;
+    ASSERT_TRUE(master.lookup(QStringLiteral("SELECT [StartTime] FROM [HEAD]"), {}, &start).isOk());
+    EXPECT_EQ(start.toString(), QStringLiteral("00:03"));
+}
+
 TEST_F(ScheduleEditorTest, ASharedStartTimeIsWarnedAboutAndKept)
 {
     segment(0, 5);
