@@ -24,19 +24,35 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
 namespace {
 
 constexpr int kSlots = ScheduleLimits::SlotsPerSegment;
-// Slot rows of the detail panel: the first row's top and the distance between rows, in twips.
-constexpr int kSlotTop = 480;
+// Slot rows of the detail panel: the first row's top and the distance between
+// rows, in twips. The spot grid's heading sits in the row above the first slot,
+// so each slot row lines up with its spot.
+constexpr int kSlotTop = 780;
 constexpr int kSlotStep = 345;
 
 QString okButton() { return T(14, 22); }
 
 QString slotName(const char* array, int index) { return arrayElementName(QLatin1String(array), index); }
+
+// The columns share the grid's width, also after every reload of its rows.
+void fitColumns(QTableView* grid)
+{
+    const auto fit = [grid] {
+        grid->horizontalHeader()->setStretchLastSection(false);
+        grid->horizontalHeader()->setMinimumSectionSize(tw(450));
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        grid->horizontalScrollBar()->setEnabled(false);
+    };
+    fit();
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, fit);
+}
 
 } // namespace
 
@@ -88,8 +104,7 @@ void frmPalinsesto::buildControls(Builder& b)
     // Segment list with its count and commands.
     QTableView* segments = b.grid(QStringLiteral("grdSegmenti"), {120, 120, 7800, 3900});
     segments->setModel(&m_segments);
-    segments->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    segments->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    fitColumns(segments);
     connect(segments->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_busy)
             grdSegmenti_RowColChange();
@@ -100,19 +115,19 @@ void frmPalinsesto::buildControls(Builder& b)
     segments->addAction(duplicate);
     segments->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    b.label(QStringLiteral("lblVociInElenco"), QStringLiteral("Voci in elenco"), 0, {120, 4140, 3600, 300});
+    b.label(QStringLiteral("lblVociInElenco"), QStringLiteral("Voci in elenco"), 0, {120, 4140, 2640, 300});
     // "Add" and "Remove" are captions only; "Copy" is a button of its own.
-    b.picture(QStringLiteral("picAggiungiSegmento"), QStyle::SP_FileDialogNewFolder, {3960, 4080, 420, 420},
+    b.picture(QStringLiteral("picAggiungiSegmento"), QStyle::SP_FileDialogNewFolder, {2880, 4080, 420, 420},
               &frmPalinsesto::picAggiungiSegmento_Click);
-    b.label(QStringLiteral("lblAggiungi"), QStringLiteral("Add"), 27, {4440, 4140, 900, 300});
-    b.picture(QStringLiteral("picRimuoviSegmento"), QStyle::SP_TrashIcon, {5400, 4080, 420, 420},
+    b.label(QStringLiteral("lblAggiungi"), QStringLiteral("Add"), 27, {3360, 4140, 1020, 300});
+    b.picture(QStringLiteral("picRimuoviSegmento"), QStyle::SP_TrashIcon, {4440, 4080, 420, 420},
               &frmPalinsesto::picRimuoviSegmento_Click);
-    b.label(QStringLiteral("lblRimuovi"), QStringLiteral("Remove"), 28, {5880, 4140, 900, 300});
+    b.label(QStringLiteral("lblRimuovi"), QStringLiteral("Remove"), 28, {4920, 4140, 1020, 300});
     b.pictureButton(QStringLiteral("picCopiaSegmento"), QStringLiteral("lblDuplicaSegmento"), QStringLiteral("Copy"), 38,
-                    QStyle::SP_FileLinkIcon, {6840, 4080, 1080, 420}, &frmPalinsesto::picCopiaSegmento_Click);
+                    QStyle::SP_FileLinkIcon, {6000, 4080, 1920, 420}, &frmPalinsesto::picCopiaSegmento_Click);
 
     // Detail panel of the selected segment: start time, spot grid, eight slot rows.
-    QFrame* detail = b.panel(QStringLiteral("picDettaglio"), {120, 4620, 7800, 3300});
+    QFrame* detail = b.panel(QStringLiteral("picDettaglio"), {120, 4620, 7800, 3600});
     detail->setVisible(false);
     Builder d = b.in(detail);
     d.label(QStringLiteral("lblDettaglioPalinsesto"), QStringLiteral("Dettaglio Palinsesto"), 23, {120, 60, 1800, 300});
@@ -129,9 +144,14 @@ void frmPalinsesto::buildControls(Builder& b)
         if (digits != typed)
             minutes->setText(digits);
     });
-    QTableView* spots = d.grid(QStringLiteral("grdDettaglio"), {420, kSlotTop, 5160, kSlotStep * kSlots});
+    QTableView* spots =
+        d.grid(QStringLiteral("grdDettaglio"), {420, kSlotTop - kSlotStep, 5160, kSlotStep * (kSlots + 1) + 30});
     spots->setModel(&m_spots);
-    spots->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    spots->horizontalHeader()->setFixedHeight(tw(kSlotStep));
+    spots->verticalHeader()->setVisible(false); // the slot numbers stand beside it
+    spots->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    spots->verticalHeader()->setDefaultSectionSize(tw(kSlotStep));
+    fitColumns(spots);
     d.imageList(QStringLiteral("imgListSmall"), {{QStringLiteral("PlayOff"), QStringLiteral(":/images/play_small_off.png")},
                                                  {QStringLiteral("PlayOn"), QStringLiteral(":/images/play_small_on.png")}});
     for (int i = 0; i < kSlots; ++i) {
