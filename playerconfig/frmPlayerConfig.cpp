@@ -1,6 +1,8 @@
 #include "playerconfig/frmPlayerConfig.h"
 
+#include "playerconfig/CardReadBack.h"
 #include "playerconfig/LevelTables.h"
+#include "projects/ProjectDatabase.h"
 #include "shell/FileLookup.h"
 #include "shell/Ini.h"
 #include "shell/Language.h"
@@ -16,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -268,6 +271,7 @@ void frmPlayerConfig::onLoad()
     case 2:
         if (!IngressiNonUsati)
             restoreInputFileNames(m_ingressi, [] { letEventsRun(); });
+        pointImportedRowsAtCardFiles();
         [[fallthrough]];
     case 1:
         m_chooser->setFolder(project.PercorsoProgetto);
@@ -297,6 +301,23 @@ void frmPlayerConfig::onLoad()
     // the write and erase use: the label says so from the start.
     AggiornaPercorsoMemoryCard();
     widget()->installEventFilter(this);
+}
+
+void frmPlayerConfig::pointImportedRowsAtCardFiles()
+{
+    const CardReadBackReport report =
+        pointRowsAtCardFiles(state().project.PercorsoProgetto, [] { letEventsRun(); });
+    for (const CardReadBackFailure& failure : report.failures) {
+        // A database that is not ours stays as it is, quietly: the editors and
+        // the card write refuse it with their own message when it is used.
+        if (failure.result.errorNumber == DbError::NotADatabase)
+            continue;
+        MostraAvviso(T(8, 6),
+                     messageWithErrorNumber(T(4, 58) + QLatin1Char('\n') + QDir::toNativeSeparators(failure.database),
+                                            failure.result) +
+                         QLatin1Char('\n') + T(4, 59),
+                     T(14, 22), true);
+    }
 }
 
 void frmPlayerConfig::applyLayout()

@@ -1,4 +1,5 @@
 #include "playerconfig/card/CardPlan.h"
+#include "playerconfig/CardReadBack.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/ProjectNameRules.h"
@@ -220,15 +221,16 @@ private:
                 m_plan.problem = {CardPlanProblem::Kind::BadCardName, row.alias, shown, 0, 0};
                 return;
             }
-            // A project that came from a card keeps its MP3 files under their card names.
-            if (m_project.hasFile(row.alias)) {
+            // The row's own file first: a card name is given by position, so
+            // after a reorder the project file of that name may be another
+            // entry's audio. Only a row whose own file is missing (a project
+            // that came from a card and was not read back) takes it.
+            if (const QString own = rowOwnFile(row.filePath, row.fileName); !own.isEmpty())
+                addMedia(stage, own, row.alias);
+            else if (m_project.hasFile(row.alias))
                 addMedia(stage, m_project.path(row.alias), row.alias);
-                continue;
-            }
-            const QString source = AggiungiBackslash(row.filePath) + row.fileName;
-            if (row.filePath.isEmpty() || !isPlainFileName(row.fileName) || !QFileInfo(source).isFile())
+            else
                 return missing(shown);
-            addMedia(stage, source, row.alias);
         }
     }
 

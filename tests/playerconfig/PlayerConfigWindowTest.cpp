@@ -480,6 +480,42 @@ TEST_F(PlayerConfigWindowTest, AnImportedProjectGetsItsFileNamesBack)
     EXPECT_EQ(m_fake->players[1].current, folder + QStringLiteral("/Intro.mp3"));
 }
 
+// Playlist and schedule files keep their card names; their rows are pointed
+// at them, so a later reorder cannot hand one entry's card name another's file.
+TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectsRowsNameTheCardFilesItKeeps)
+{
+    const QString folder = make(5);
+    {
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(folder + QStringLiteral("/playlist.mdb")));
+        ASSERT_TRUE(db.insertRow(DbTable::List, {{"Pos", 1}, {"FileName", "Intro.mp3"}, {"FilePath", "C:\\Music\\"},
+                                                 {"Alias", "P01-001.mp3"}, {"NPlaylist", 1}}));
+    }
+    QFile::copy(music() + QStringLiteral("/song.mp3"), folder + QStringLiteral("/P01-001.mp3"));
+    // A schedule database another program wrote: left alone, and no message
+    // now (the schedule editor and the card write name it when it is used).
+    const QByteArray jet = QByteArray("Standard Jet DB").rightJustified(200, '\0');
+    {
+        QFile f(folder + QStringLiteral("/scheduler.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(jet);
+    }
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    open(folder, kProgettoDaCard);
+    EXPECT_FALSE(seen.shown);
+    clearModalActions();
+
+    ProjectDatabase db;
+    ASSERT_TRUE(db.open(folder + QStringLiteral("/playlist.mdb")));
+    QVariant name, where;
+    ASSERT_TRUE(db.lookup(QStringLiteral("SELECT [FileName] FROM [List]"), {}, &name));
+    ASSERT_TRUE(db.lookup(QStringLiteral("SELECT [FilePath] FROM [List]"), {}, &where));
+    EXPECT_EQ(name.toString(), QStringLiteral("P01-001.mp3"));
+    EXPECT_EQ(where.toString(), folder + QLatin1Char('/'));
+    EXPECT_EQ(read(folder + QStringLiteral("/scheduler.mdb")), jet);
+}
+
 TEST_F(PlayerConfigWindowTest, ASerialLineTakesInputsFiveAndSix)
 {
     const QString folder = make(1);

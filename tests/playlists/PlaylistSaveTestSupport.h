@@ -14,9 +14,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-// Texts in failure messages as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 // A project "P" in the projects folder with a playlist.mdb made from the
 // template, MP3 stand-ins in a music folder outside it, English texts, and an
 // editor's working copy opened the way the editor opens it.

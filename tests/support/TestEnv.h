@@ -6,6 +6,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Texts in failure messages as text, not as arrays of characters.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // A program folder of our own in a temporary folder: a copy of the built
 // program folder's resources (language files, help, templates) so end-to-end

@@ -107,23 +107,27 @@ TEST_F(CardTest, ScheduleSpotsGetOneFileEachAndPlaylistRowsOfOneFileOne)
                            "7 F0-0021.mp3 <- jingle.mp3", "7 F0-0012.mp3 <- news.mp3"}));
 }
 
-TEST_F(CardTest, AProjectFileNamedByTheCardNameIsTakenBeforeTheRowsOwnFile)
+TEST_F(CardTest, TheRowsOwnFileComesFirstAndACardNamedProjectFileStandsInOnlyForAMissingOne)
 {
-    // An imported project: the card's files under their card names, the rows
-    // still naming the folders of the computer that wrote the card.
-    put(QStringLiteral("p01-001.MP3"), "imported");
-    song(QStringLiteral("a.mp3")); // exists as well, and still loses
-    database(QStringLiteral("playlist.mdb"), {{QStringLiteral("P01-001.mp3"), QStringLiteral("a.mp3"), {}, 1, 1},
-                                              {QStringLiteral("P01-002.mp3"), QStringLiteral("b.mp3"),
-                                               QStringLiteral("C:\\Music\\"), 2, 1}});
-    put(QStringLiteral("P01-002.mp3"), "imported too");
+    // A project that came from a card keeps the card's files under their card
+    // names. Two rows already point at theirs, and a reorder gave them each
+    // other's card name: each must still take its own file.
+    put(QStringLiteral("P01-001.mp3"), "first");
+    put(QStringLiteral("P01-002.mp3"), "second");
+    // The third still names the folder of the computer that wrote the card.
+    put(QStringLiteral("p01-003.MP3"), "third");
+    const QString projectFolder = project() + QLatin1Char('/');
+    database(QStringLiteral("playlist.mdb"),
+             {{QStringLiteral("P01-001.mp3"), QStringLiteral("P01-002.mp3"), projectFolder, 1, 1},
+              {QStringLiteral("P01-002.mp3"), QStringLiteral("P01-001.mp3"), projectFolder, 2, 1},
+              {QStringLiteral("P01-003.mp3"), QStringLiteral("c.mp3"), QStringLiteral("C:\\Music\\"), 3, 1}});
 
     const CardPlan plan = buildCardPlan(input(5), roomy());
     ASSERT_TRUE(plan.ok());
-    ASSERT_EQ(plan.stages[5].files.size(), 2);
-    EXPECT_EQ(plan.stages[5].files[0].source, project() + QStringLiteral("/p01-001.MP3"));
-    EXPECT_EQ(plan.stages[5].files[0].destination, card() + QStringLiteral("/P01-001.mp3"));
-    EXPECT_EQ(plan.stages[5].files[1].source, project() + QStringLiteral("/P01-002.mp3"));
+    EXPECT_EQ(layout(plan).filter(QStringLiteral("6 ")),
+              (QStringList{"6 P01-001.mp3 <- P01-002.mp3", "6 P01-002.mp3 <- P01-001.mp3",
+                           "6 P01-003.mp3 <- p01-003.MP3"}));
+    EXPECT_EQ(plan.stages[5].files[2].source, project() + QStringLiteral("/p01-003.MP3"));
 }
 
 TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
@@ -144,12 +148,17 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
         {"a file name that climbs out", "playlist.mdb", {"P01-001.mp3", "../music/ok.mp3", music() + "/"}, Kind::MissingSource,
          music() + "/../music/ok.mp3"},
         {"no folder", "playlist.mdb", {"P01-001.mp3", "ok.mp3", QString("")}, Kind::MissingSource, "/ok.mp3"},
+        {"a relative folder", "playlist.mdb", {"P01-001.mp3", "ok.mp3", QString("music")}, Kind::MissingSource,
+         "music/ok.mp3"},
         {"empty card name", "playlist.mdb", {"", "ok.mp3"}, Kind::BadCardName, ""},
         {"a path", "scheduler.mdb", {"../../x.mp3", "ok.mp3"}, Kind::BadCardName, "../../x.mp3"},
         {"a device name", "playlist.mdb", {"CON.mp3", "ok.mp3"}, Kind::BadCardName, "CON.mp3"},
         {"a character FAT refuses", "playlist.mdb", {"a:b.mp3", "ok.mp3"}, Kind::BadCardName, "a:b.mp3"},
         {"a project file's name", "playlist.mdb", {"config.TXT", "ok.mp3"}, Kind::BadCardName, "config.TXT"},
     };
+    // From here the relative folder would reach the file.
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(path(QString()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* db : {"inputcfg.mdb", "playlist.mdb", "scheduler.mdb"})
@@ -159,6 +168,7 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
         EXPECT_EQ(plan.problem.kind, c.kind);
         EXPECT_EQ(plan.problem.subject, c.subject);
     }
+    QDir::setCurrent(started);
 
     QFile::remove(project() + QStringLiteral("/Config.txt"));
     EXPECT_EQ(buildCardPlan(input(5), roomy()).problem.subject, QStringLiteral("Config.txt"));

@@ -56,20 +56,20 @@ protected:
         return music() + QLatin1Char('/') + name;
     }
 
-    // A project database with these List rows.
-    void database(const QString& name, const QList<Row>& rows) const
+    // A project database with these List rows (in another folder: a card's).
+    void database(const QString& name, const QList<Row>& rows, const QString& folder = QString()) const
     {
-        const QString file = project() + QLatin1Char('/') + name;
+        const QString file = (folder.isEmpty() ? project() : folder) + QLatin1Char('/') + name;
         QFile::remove(file);
         ASSERT_TRUE(QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), file));
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         ProjectDatabase db;
         ASSERT_TRUE(db.open(file).isOk());
         for (const Row& r : rows) {
-            const QString folder = r.filePath.isNull() ? music() + QLatin1Char('/') : r.filePath;
+            const QString filePath = r.filePath.isNull() ? music() + QLatin1Char('/') : r.filePath;
             ASSERT_TRUE(db.insertRow(DbTable::List, {{QStringLiteral("Pos"), r.pos},
                                                      {QStringLiteral("FileName"), r.fileName},
-                                                     {QStringLiteral("FilePath"), folder},
+                                                     {QStringLiteral("FilePath"), filePath},
                                                      {QStringLiteral("Alias"), r.alias},
                                                      {QStringLiteral("NPlaylist"), r.nPlaylist}})
                             .isOk());
