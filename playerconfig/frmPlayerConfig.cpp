@@ -59,8 +59,8 @@ frmPlayerConfig::frmPlayerConfig() : Form(QStringLiteral("frmPlayerConfig"), 4, 
 void frmPlayerConfig::buildControls(Builder& b)
 {
     b.window(S("Tirk - Player Configuration"), kWindowWidth, kWindowHeight);
-    b.label(S("lblTipoPlayer"), QString(), 0, {120, 60, 6960, 360})->setProperty("heading", true);
-    ClickableLabel* card = b.label(S("lblPathMemoryCard"), S("Memory Card Path not selected"), 22, {7200, 60, 4485, 360});
+    b.label(S("lblTipoPlayer"), QString(), 0, {120, 60, 5400, 360})->setProperty("heading", true);
+    ClickableLabel* card = b.label(S("lblPathMemoryCard"), S("Memory Card Path not selected"), 22, {5640, 60, 6045, 360});
     card->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QObject::connect(card, &ClickableLabel::doubleClicked, card, [this] { lblPathMemoryCard_DblClick(); });
 
@@ -197,16 +197,16 @@ void frmPlayerConfig::buildInputs(Builder& b)
               &frmPlayerConfig::cmdMp3Preview_Play_Click);
     a.picture(S("cmdMp3Preview_Stop"), S(":/images/stop.png"), {630, 1080, 510, 390},
               &frmPlayerConfig::cmdMp3Preview_Stop_Click);
-    a.label(S("lblPreview"), S("Preview"), 3, {1200, 1080, 900, 390});
+    a.label(S("lblPreview"), S("Preview"), 3, {1170, 1080, 960, 390});
 }
 
 void frmPlayerConfig::buildButtons(Builder& b)
 {
     const int top = 7560, height = 600;
     b.pictureButton(S("picPlaylist"), S("lblPlaylist"), S("Playlist"), 38, S(":/playerconfig/playlist.png"),
-                    {120, top, 1700, height}, &frmPlayerConfig::picPlaylist_Click);
+                    {120, top, 1800, height}, &frmPlayerConfig::picPlaylist_Click);
     b.pictureButton(S("picPalinsesto"), S("lblPalinsesto"), S("Palinsesto"), 39, S(":/playerconfig/schedule.png"),
-                    {1940, top, 1700, height}, &frmPlayerConfig::picPalinsesto_Click)
+                    {1940, top, 1800, height}, &frmPlayerConfig::picPalinsesto_Click)
         .setVisible(false);
     b.pictureButton(S("picSave"), S("lblSave"), S("Save"), 42, S(":/playerconfig/save.png"), {1940, top, 1400, height},
                     &frmPlayerConfig::picSave_Click);

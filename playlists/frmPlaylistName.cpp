@@ -27,11 +27,11 @@ void frmPlaylistName::buildControls(Builder& b)
     b.window(QStringLiteral("Select Playlist Name"), 4800, 2760);
     b.label(QStringLiteral("lblNomePlaylist"), QStringLiteral("PlaylistName"), 1, {240, 180, 3720, 300});
     b.helpPicture({4080, 120, 480, 480});
-    QLineEdit* box = b.textBox(QStringLiteral("txtNomePlaylist"), {240, 540, 2520, 375});
+    QLineEdit* box = b.textBox(QStringLiteral("txtNomePlaylist"), {240, 540, 2160, 375});
     box->setMaxLength(kMaxPlaylistNameLength);
     connect(box, &QLineEdit::textChanged, this, &frmPlaylistName::txtNomePlaylist_Change);
     connect(box, &QLineEdit::returnPressed, this, &frmPlaylistName::picOk_Click);
-    b.label(QStringLiteral("lblCaratteriDisponibili"), QStringLiteral("CharsLeft:8/8"), 2, {2880, 570, 1800, 300});
+    b.label(QStringLiteral("lblCaratteriDisponibili"), QStringLiteral("CharsLeft:8/8"), 2, {2520, 570, 2160, 300});
     ClickableLabel* warn = b.label(QStringLiteral("lblWarn"), QStringLiteral("Warning"), 5, {240, 1020, 4320, 780});
     warn->setWordWrap(true);
     warn->setAlignment(Qt::AlignLeft | Qt::AlignTop);

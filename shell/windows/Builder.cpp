@@ -116,6 +116,8 @@ PictureButton Builder::pictureButton(const QString& pictureName, const QString& 
     b.picture->setCursor(Qt::PointingHandCursor);
     b.caption = label(captionName, design, tag, {captionLeft, at.y, at.w - at.h - kGap, at.h});
     b.caption->setAlignment((side == Side::PictureLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    // A longer translation takes a second line beside the picture instead of being cut off.
+    b.caption->setWordWrap(true);
     b.caption->setButton(true);
     if (onClick)
         QObject::connect(b.caption, &ClickableLabel::clicked, b.caption, onClick.bind(m_form));

@@ -1,7 +1,7 @@
 // What every window shares, tested once over all of them: a window with help
 // opens the help document by F1 and by its help picture, the others ignore
-// F1; every caption a window localises has its text in both languages. A new
-// window is added to the tables.
+// F1; every caption a window localises has its text in both languages and
+// fits its control in both. A new window is added to the tables.
 #include "app/Main.h"
 #include "app/frmConfig.h"
 #include "app/frmMain.h"
@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QAbstractButton>
 #include <QLabel>
 #include <functional>
 
@@ -167,6 +168,56 @@ TEST_F(AllWindowsTest, EveryLocalisedCaptionHasItsTextInBothLanguages)
                     EXPECT_TRUE(italian.contains(k)) << w.name << ": Italiano.lan lacks " << k.toStdString();
                 }
             }
+            leave(w, f);
+        }
+    }
+}
+
+// A caption longer than its control is cut off on the screen without a
+// word: the texts of both languages must fit where the window puts them.
+QStringList captionsThatDoNotFit(Form& f)
+{
+    QStringList out;
+    for (QWidget* c : f.widget()->findChildren<QWidget*>()) {
+        QString text;
+        bool fits = true;
+        if (auto* l = qobject_cast<QLabel*>(c)) {
+            text = l->text();
+            if (!l->pixmap().isNull() || text.trimmed().isEmpty())
+                continue;
+            if (l->wordWrap()) {
+                // A word longer than the line is not broken: it sticks out.
+                const QRect room = l->contentsRect();
+                const QRect need =
+                    l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
+                fits = need.width() <= room.width() && need.height() <= room.height();
+            } else {
+                fits = l->sizeHint().width() <= l->width() && l->sizeHint().height() <= l->height();
+            }
+        } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+            text = b->text();
+            if (text.isEmpty())
+                continue;
+            fits = b->sizeHint().width() <= b->width();
+        } else {
+            continue;
+        }
+        if (!fits || !c->parentWidget()->rect().contains(c->geometry()))
+            out << c->objectName() + QStringLiteral(" '") + text + QLatin1Char('\'');
+    }
+    return out;
+}
+
+TEST_F(AllWindowsTest, EveryCaptionFitsItsControlInBothLanguages)
+{
+    for (const char* language : {"English.lan", "Italiano.lan"}) {
+        for (const Window& w : kWindows) {
+            // Some loads choose the language again from the settings file.
+            state().settings.FileLingua = path(QStringLiteral("Language/") + QLatin1String(language));
+            Form& f = w.instance();
+            f.load();
+            for (const QString& caption : captionsThatDoNotFit(f))
+                ADD_FAILURE() << language << ", " << w.name << ": " << caption.toStdString();
             leave(w, f);
         }
     }
