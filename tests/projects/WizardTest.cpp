@@ -74,9 +74,9 @@ TEST_F(WizardTest, MakesEachKindWithExactlyItsFourFiles)
     } kinds[] = {
         {1, -1, 1, "inputcfg.mdb", "Tirk (Inputs)"},
         {2, -1, 2, "scheduler.mdb", "Tirk (Scheduled)"},
-        {21, 0, 5, "playlist.mdb", "Tirk (Playlist Playlists selected by input)"},
-        {21, 1, 6, "playlist.mdb", "Tirk (Playlist Weekly playlists)"},
-        {21, 2, 7, "playlist.mdb", "Tirk (Playlist Playlists selected by input code)"},
+        {21, 0, 5, "playlist.mdb", "Tirk (Playlist selected by input)"},
+        {21, 1, 6, "playlist.mdb", "Tirk (Playlist by day of the week)"},
+        {21, 2, 7, "playlist.mdb", "Tirk (Playlist selected by input code)"},
     };
     for (const auto& k : kinds) {
         const QString name = QStringLiteral("Kind %1").arg(k.mode);
