@@ -1,6 +1,8 @@
 #include "shell/windows/QtPlatform.h"
+#include "shell/Language.h"
 #include "shell/RemovableVolumes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -12,6 +14,19 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+
+void localiseStandardButtons(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
+        {QMessageBox::Ok, "9011023"}, {QMessageBox::Yes, "9011024"},
+        {QMessageBox::No, "9011025"}, {QMessageBox::Cancel, "9011026"}};
+    for (const auto& [which, key] : texts) {
+        QAbstractButton* b = box.button(which);
+        const QString text = LeggiStringaLingua(QLatin1String(key));
+        if (b && !text.trimmed().isEmpty())
+            b->setText(text);
+    }
+}
 
 Platform::Answer QtPlatform::messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,
                                         Answer defaultButton)
@@ -32,6 +47,7 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& titl
     else if (buttons == Buttons::YesNoCancel)
         set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     box.setStandardButtons(set);
+    localiseStandardButtons(box);
     const auto toStd = [](Answer a) {
         switch (a) {
         case Answer::Yes: return QMessageBox::Yes;

@@ -2,6 +2,12 @@
 #include "shell/Platform.h"
 #include "shell/windows/QtAudioPreview.h"
 
+class QMessageBox;
+
+// Gives the standard buttons of a message box the texts of the language in
+// use (Qt's own are English); a text the language file lacks keeps Qt's.
+void localiseStandardButtons(QMessageBox& box);
+
 // The platform on a real desktop, through Qt.
 class QtPlatform final : public Platform {
 public:

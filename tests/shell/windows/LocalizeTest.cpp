@@ -2,10 +2,12 @@
 #include "shell/ProgramState.h"
 #include "shell/windows/Builder.h"
 #include "shell/windows/Localize.h"
+#include "shell/windows/QtPlatform.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -51,6 +53,30 @@ TEST_F(LocalizeTest, LocalizzaFormTakesTextsByWindowNumberAndTag)
     EXPECT_EQ(f.control<QCheckBox>(QStringLiteral("chkBox"))->text(), QStringLiteral("design"));
     EXPECT_EQ(f.widget()->windowTitle(), QStringLiteral("design caption")); // blank caption text
     f.unload();
+}
+
+// The leave question names its answers ("Annulla: ...") by the buttons the
+// user must find under it.
+TEST_F(LocalizeTest, MessageBoxButtonsSpeakTheLanguageInUse)
+{
+    copyResources();
+    state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    localiseStandardButtons(box);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&S\u00ec"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&No"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Annulla"));
+
+    // Before any language file is read (the settings file's own messages)
+    // the buttons keep Qt's texts.
+    state().settings.FileLingua = path(QStringLiteral("Language/missing.lan"));
+    QMessageBox plain;
+    plain.setStandardButtons(QMessageBox::Ok);
+    const QString qtText = plain.button(QMessageBox::Ok)->text();
+    localiseStandardButtons(plain);
+    EXPECT_EQ(plain.button(QMessageBox::Ok)->text(), qtText);
+    EXPECT_FALSE(qtText.isEmpty());
 }
 
 } // namespace
