@@ -69,8 +69,9 @@ void frmPlayerConfig::buildControls(Builder& b)
 
     m_chooser = new Mp3ChooserPanel(b, {8040, 480, 3645, 6840}, Mp3ChooserOptions::forPlayerConfig());
     auto* fileFrame = control<QWidget>(S("fraFileName"));
-    b.in(fileFrame).picture(S("cmdOkFileMp3"), S(":/playerconfig/ok.png"), {3645 - 720, 300, 600, 600},
-                            &frmPlayerConfig::cmdOkFileMp3_Click);
+    QWidget* ok = b.in(fileFrame).picture(S("cmdOkFileMp3"), S(":/playerconfig/ok.png"), {3645 - 720, 300, 600, 600},
+                                          &frmPlayerConfig::cmdOkFileMp3_Click);
+    QWidget::setTabOrder(control<QWidget>(S("cmbFileMp3")), ok); // the file, then its OK
     // The panel's signals reach this load's controls only: the connections go with the panel.
     connect(m_chooser, &Mp3ChooserPanel::choiceChanged, m_chooser, [this](bool blank) { onChoiceChanged(blank); });
     connect(m_chooser, &Mp3ChooserPanel::readStarted, m_chooser, [this] { showOk(false); });

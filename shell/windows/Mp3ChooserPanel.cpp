@@ -33,6 +33,7 @@ constexpr int kHeadingH = 480;
 constexpr int kFileFrameH = 1020;
 constexpr int kPreviewH = 390;
 constexpr int kInfoH = 1620;
+constexpr int kNoticeRowH = 300; // the refusal notice's own row under the lines
 constexpr int kGap = 90;
 
 } // namespace
@@ -119,16 +120,25 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
     else
         connect(heading, &ClickableLabel::doubleClicked, this, [this] { browseForFolder(); });
 
+    // Where a refused file keeps its lines (they tell the user why), the
+    // refusal notice gets a row of its own under them; elsewhere it covers them.
+    const bool noticeBelowLines = m_options.linesShown == InfoLinesShown::AnyLayer3;
+    const int infoH = kInfoH + (noticeBelowLines ? kNoticeRowH : 0);
+
     // Rows from the bottom up: the information frame, the preview buttons,
     // the file list (or its frame); the folder list takes the rest.
-    const int infoTop = at.h - kInfoH;
+    const int infoTop = at.h - infoH;
     const int previewTop = infoTop - kGap - kPreviewH;
     const int listsTop = kHeadingH + kGap;
     const int listsBottom = previewTop - kGap;
-    int folderBottom;
+    // The folder list first, then the files below it: Tab follows the panel
+    // down as the eye does.
+    const int frameTop = listsBottom - kFileFrameH;
+    const int folderBottom = m_options.dropDownWithBlank ? frameTop - kGap
+                                                         : listsTop + (listsBottom - listsTop - kGap) / 2;
+    m_folders = in.folderList(QStringLiteral("DirDirectoryMp3"), {0, listsTop, w, folderBottom - listsTop},
+                              [this] { onFolderListChanged(); });
     if (m_options.dropDownWithBlank) {
-        const int frameTop = listsBottom - kFileFrameH;
-        folderBottom = frameTop - kGap;
         QWidget* frameParent = m_container;
         int x = 0, y = frameTop;
         if (!m_options.fileFrame.isEmpty()) {
@@ -145,14 +155,10 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
         m_combo = f.dropDownList(m_options.fileList, {x, y + 420, w - 2 * x - 720, 345},
                                  [this] { onSelectionChanged(); });
     } else {
-        const int half = (listsBottom - listsTop - kGap) / 2;
-        folderBottom = listsTop + half;
         m_files = in.fileList(m_options.fileList, QStringLiteral("*.mp3"),
                               {0, folderBottom + kGap, w, listsBottom - folderBottom - kGap},
                               [this] { onSelectionChanged(); });
     }
-    m_folders = in.folderList(QStringLiteral("DirDirectoryMp3"), {0, listsTop, w, folderBottom - listsTop},
-                              [this] { onFolderListChanged(); });
 
     m_play = in.picture(m_options.play, Picture(m_options.playOff), {0, previewTop, 510, kPreviewH},
                         [this] { playChosen(); });
@@ -171,7 +177,7 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
             caption->move(m_stop->pos());
     }
 
-    QFrame* info = in.panel(QStringLiteral("fraFileInfo"), {0, infoTop, w, kInfoH});
+    QFrame* info = in.panel(QStringLiteral("fraFileInfo"), {0, infoTop, w, infoH});
     info->setFrameShape(QFrame::StyledPanel);
     Builder i = b.in(info);
     i.label(m_options.infoHeading, QStringLiteral("FileInfo"), m_options.infoHeadingTag, {90, 45, w - 180, 270})
@@ -182,8 +188,9 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
         m_lines[n] = i.label(QLatin1String(names[n]), QLatin1String(designs[n]), 0, {90, 360 + n * 285, w - 180, 270});
         m_lines[n]->setStyleSheet(QStringLiteral("color: #0000c0;"));
     }
-    m_badFile = i.label(QStringLiteral("lblBadFileType"), QStringLiteral("BadFileType"), m_options.badFileTag,
-                        {90, 360, w - 180, 4 * 285});
+    const Twips notice = noticeBelowLines ? Twips{90, 360 + 4 * 285, w - 180, kNoticeRowH}
+                                          : Twips{90, 360, w - 180, 4 * 285};
+    m_badFile = i.label(QStringLiteral("lblBadFileType"), QStringLiteral("BadFileType"), m_options.badFileTag, notice);
     m_badFile->setAlignment(Qt::AlignCenter);
     m_badFile->setWordWrap(true);
     m_badFile->setStyleSheet(QStringLiteral("color: %1; background: #e0e0e0;").arg(colorFromValue(kRefusalColour).name()));

@@ -66,11 +66,15 @@ TEST_F(ChooserPanelTest, ConfigurationListHasABlankEntryAndSelectsTheFirstFile)
     EXPECT_EQ(f.panel->selectedEntry(), QStringLiteral("A.MP3"));
     EXPECT_EQ(f.panel->infoTimer()->interval(), 500);
 
-    // MPEG 2: refused by the inputs' rule, its lines still shown.
+    // MPEG 2: refused by the inputs' rule, its lines still shown, and not
+    // hidden under the refusal notice: they tell why the file is refused.
     fireTimer(f, QStringLiteral("tmrInfoMp3"));
     EXPECT_EQ(f.verdicts, QList<bool>({false}));
     EXPECT_EQ(textOf(f, QStringLiteral("lblVersioneMpeg")), QStringLiteral("MPEG 2 Layer 3"));
-    EXPECT_TRUE(f.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(f.widget()));
+    const QWidget* notice = f.control<QLabel>(QStringLiteral("lblBadFileType"));
+    EXPECT_TRUE(notice->isVisibleTo(f.widget()));
+    for (const char* line : {"lblVersioneMpeg", "lblBitrate", "lblFreq", "lblDurata"})
+        EXPECT_FALSE(notice->geometry().intersects(f.control<QLabel>(QLatin1String(line))->geometry())) << line;
 
     ASSERT_TRUE(f.panel->selectEntry(QStringLiteral("b.mp3")));
     EXPECT_TRUE(textOf(f, QStringLiteral("lblVersioneMpeg")).isEmpty()); // cleared at the choice
@@ -192,6 +196,25 @@ TEST_F(ChooserPanelTest, EditorsListFilesWithoutSelectionAndDifferInLastMp3Dir)
     EXPECT_EQ(schedule.panel->infoTimer()->interval(), 1000);
     ASSERT_TRUE(schedule.panel->setFolder(music()));
     EXPECT_FALSE(lastMp3Dir().contains(QStringLiteral("LastMp3Dir")));
+}
+
+// Tab follows the panel from the top: the folder list, then the folder's files.
+TEST_F(ChooserPanelTest, TabGoesFromTheFoldersToTheirFiles)
+{
+    const auto nextTabStop = [](QWidget* from) {
+        QWidget* w = from->nextInFocusChain();
+        while (w != from && !(w->focusPolicy() & Qt::TabFocus))
+            w = w->nextInFocusChain();
+        return w;
+    };
+    for (const auto& [options, files] : {std::pair{Mp3ChooserOptions::forPlayerConfig(), "cmbFileMp3"},
+                                         std::pair{Mp3ChooserOptions::forPlaylistEditor(), "filMp3"}}) {
+        frmChooserHost f(options);
+        f.show();
+        EXPECT_EQ(nextTabStop(f.control<QWidget>(QStringLiteral("DirDirectoryMp3")))->objectName(),
+                  QLatin1String(files));
+        f.unload();
+    }
 }
 
 } // namespace
