@@ -14,13 +14,6 @@ namespace {
 
 const QString kFileName = QStringLiteral("Config.cfg");
 
-QString cartellaSenzaSeparatore(QString path)
-{
-    while (path.size() > 1 && path.endsWith(kSep))
-        path.chop(1);
-    return path;
-}
-
 } // namespace
 
 QByteArray testoConfigCfg(const ProgramState::Project& s, const QString& use485)
@@ -44,7 +37,7 @@ OpResult AggiornaFile_ConfigCFG()
 {
     ProgramState::Project& s = state().project;
     if (s.ProjectName.isEmpty())
-        s.ProjectName = EstraiNomeFile(cartellaSenzaSeparatore(s.PercorsoProgetto));
+        s.ProjectName = EstraiNomeFile(withoutTrailingSeparator(s.PercorsoProgetto));
     // An empty project folder would put the file in the root folder.
     if (s.PercorsoProgetto.trimmed().isEmpty())
         return OpResult::failed(systemErrorText(ENOENT), ENOENT);

@@ -32,12 +32,7 @@ void dimenticaIdentita(ProgramState::Project& s)
     s.Analyzer = 0;
 }
 
-QString nomeCartella(QString path)
-{
-    while (path.size() > 1 && path.endsWith(kSep))
-        path.chop(1);
-    return EstraiNomeFile(path);
-}
+QString nomeCartella(const QString& path) { return EstraiNomeFile(withoutTrailingSeparator(path)); }
 
 } // namespace
 

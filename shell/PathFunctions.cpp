@@ -7,6 +7,13 @@ QString AggiungiBackslash(const QString& path)
     return path + kSep;
 }
 
+QString withoutTrailingSeparator(QString path)
+{
+    while (path.size() > 1 && path.endsWith(kSep))
+        path.chop(1);
+    return path;
+}
+
 QString EstraiPercorso(const QString& path)
 {
     const qsizetype i = path.lastIndexOf(kSep);

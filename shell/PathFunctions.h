@@ -7,6 +7,8 @@ inline constexpr QChar kSep = QLatin1Char('/');
 
 // The path with a separator appended unless it already ends with one; "" gives the root.
 QString AggiungiBackslash(const QString& path);
+// The path without its trailing separators; the root "/" stays as it is.
+QString withoutTrailingSeparator(QString path);
 // Everything up to and including the last separator; "" when there is none.
 QString EstraiPercorso(const QString& path);
 // Everything after the last separator; the whole text when there is none.

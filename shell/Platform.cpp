@@ -1,4 +1,5 @@
 #include "shell/Platform.h"
+#include "shell/PathFunctions.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -58,8 +59,5 @@ void letEventsRun()
 QString BrowseForFolder(const QString& title, const QString& startFolder)
 {
     const QString start = QFileInfo(startFolder.trimmed()).isDir() ? startFolder.trimmed() : QString();
-    QString folder = platform().browseForFolder(title, start);
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder;
+    return withoutTrailingSeparator(platform().browseForFolder(title, start));
 }

@@ -14,13 +14,6 @@
 
 namespace {
 
-QString withoutTrailingSeparator(QString path)
-{
-    while (path.size() > 1 && path.endsWith(kSep))
-        path.chop(1);
-    return path;
-}
-
 OpResult errnoFailure(int number, const QString& path)
 {
     if (number == 0)

@@ -128,13 +128,6 @@ void FormTimer::tick()
 
 namespace {
 constexpr int kPathRole = Qt::UserRole;
-
-QString withoutTrailingSeparator(QString path)
-{
-    while (path.size() > 1 && path.endsWith(kSep))
-        path.chop(1);
-    return path;
-}
 } // namespace
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent)

@@ -12,6 +12,11 @@ TEST(PathFunctions, Examples)
     EXPECT_EQ(AggiungiBackslash(QStringLiteral("/Music/")), QStringLiteral("/Music/"));
     EXPECT_EQ(AggiungiBackslash(QString()), QStringLiteral("/"));
 
+    EXPECT_EQ(withoutTrailingSeparator(QStringLiteral("/Music//")), QStringLiteral("/Music"));
+    EXPECT_EQ(withoutTrailingSeparator(QStringLiteral("/Music")), QStringLiteral("/Music"));
+    EXPECT_EQ(withoutTrailingSeparator(QStringLiteral("//")), QStringLiteral("/"));
+    EXPECT_EQ(withoutTrailingSeparator(QString()), QString());
+
     EXPECT_EQ(EstraiPercorso(QStringLiteral("/Music/a.mp3")), QStringLiteral("/Music/"));
     EXPECT_EQ(EstraiPercorso(QStringLiteral("/")), QStringLiteral("/"));
     EXPECT_EQ(EstraiPercorso(QStringLiteral("a.mp3")), QString());
