@@ -30,7 +30,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         QDir().mkpath(project());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), project() + "/inputcfg.mdb"));
+        ASSERT_TRUE(copyTemplateDatabase(project() + "/inputcfg.mdb"));
         ASSERT_TRUE(db.open(project()));
     }
     QString project() const { return path(QStringLiteral("Projects/P")); }

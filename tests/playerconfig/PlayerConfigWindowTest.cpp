@@ -74,7 +74,6 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    static QByteArray read(const QString& file) { return ProjectsTest::bytesOf(file); }
     void writeConfig(const QString& folder, const QByteArray& bytes) const
     {
         QFile f(folder + QStringLiteral("/Config.txt"));
@@ -122,7 +121,7 @@ TEST_F(PlayerConfigWindowTest, LoadThenSaveKeepsTheTemplateByteForByte)
         EXPECT_EQ(textOf(w(), QStringLiteral("lblVolume_DB")), QStringLiteral("0 dB"));
         EXPECT_EQ(textOf(w(), QStringLiteral("lblTreble_dB")), QStringLiteral("0 dB"));
         ASSERT_TRUE(w().AggiornaFile_ConfigTXT()) << mode;
-        EXPECT_EQ(read(folder + QStringLiteral("/Config.txt")), readFile(QStringLiteral("Defaults/4%1Config.txt").arg(mode)));
+        EXPECT_EQ(bytesOf(folder + QStringLiteral("/Config.txt")), readFile(QStringLiteral("Defaults/4%1Config.txt").arg(mode)));
         leave(Platform::Answer::Yes);
     }
     EXPECT_TRUE(m_fake->messages.size() == 3); // the three leave questions, nothing else
@@ -137,7 +136,7 @@ TEST_F(PlayerConfigWindowTest, AFileWithOnlyAnUnknownKeyGetsTheNineKeysAfterIt)
     EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optIMOD_ActiveLow"))->isChecked());
     EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optTPCM_On"))->isChecked());
     ASSERT_TRUE(w().AggiornaFile_ConfigTXT());
-    EXPECT_EQ(read(folder + QStringLiteral("/Config.txt")),
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/Config.txt")),
               QByteArray("[Config]\r\nXYZW=5\r\nLOUT=14\r\nLLOU=0\r\nLTRE=10\r\nLBAS=10\r\nMOMN=0\r\nIMOD=1\r\n"
                          "TPCM=0\r\nMICP=0\r\nMIRS=0\r\n"));
 }
@@ -154,7 +153,7 @@ TEST_F(PlayerConfigWindowTest, PersistenceTimeBox)
     EXPECT_EQ(textOf(w(), QStringLiteral("lblBass_dB")), QStringLiteral("-7 dB"));
     EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optMIRS_Restart"))->isChecked());
     ASSERT_TRUE(w().AggiornaFile_ConfigTXT());
-    EXPECT_TRUE(read(folder + QStringLiteral("/Config.txt")).contains("TPCM=7\r\n"));
+    EXPECT_TRUE(bytesOf(folder + QStringLiteral("/Config.txt")).contains("TPCM=7\r\n"));
 
     // Typing: digits pass, other characters do not; Enter applies the box's rule.
     box->setFocus();
@@ -170,7 +169,7 @@ TEST_F(PlayerConfigWindowTest, PersistenceTimeBox)
     // Emptied and saved: the box's rule gives "0", never an empty value.
     box->clear();
     ASSERT_TRUE(w().AggiornaFile_ConfigTXT());
-    EXPECT_TRUE(read(folder + QStringLiteral("/Config.txt")).contains("TPCM=0\r\n"));
+    EXPECT_TRUE(bytesOf(folder + QStringLiteral("/Config.txt")).contains("TPCM=0\r\n"));
     EXPECT_EQ(box->text(), QStringLiteral("0"));
 
     box->setText(QStringLiteral("12"));
@@ -267,7 +266,7 @@ TEST_F(PlayerConfigWindowTest, ModeTextAndActiveLowNotice)
 TEST_F(PlayerConfigWindowTest, LeavingAsksAndSavesNothing)
 {
     const QString folder = make(2);
-    const QByteArray before = read(folder + QStringLiteral("/Config.txt"));
+    const QByteArray before = bytesOf(folder + QStringLiteral("/Config.txt"));
     frmMain::instance().show(); // the menu stays loaded and hidden, as after the wizard
     frmMain::instance().hide();
     open(folder);
@@ -291,12 +290,12 @@ TEST_F(PlayerConfigWindowTest, LeavingAsksAndSavesNothing)
     EXPECT_FALSE(w().ingressi().isOpen());
     EXPECT_EQ(state().project.PlayerType, 1);
     EXPECT_TRUE(frmMain::instance().isVisible());
-    EXPECT_EQ(read(folder + QStringLiteral("/Config.txt")), before);
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/Config.txt")), before);
 
     open(folder);
     m_fake->answers.enqueue(Platform::Answer::No);
     EXPECT_THROW(click(w(), QStringLiteral("lblTermina")), ProgramEnded);
-    EXPECT_EQ(read(folder + QStringLiteral("/Config.txt")), before);
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/Config.txt")), before);
 }
 
 TEST_F(PlayerConfigWindowTest, AssignReplaceAndRemoveAnInputFile)
@@ -378,7 +377,7 @@ TEST_F(PlayerConfigWindowTest, AFailedAssignmentIsLogged)
     QDir logs(logFolder());
     const QStringList files = logs.entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
-    const QString log = QString::fromUtf8(read(logs.filePath(files[0])));
+    const QString log = QString::fromUtf8(bytesOf(logs.filePath(files[0])));
     EXPECT_TRUE(log.contains(QStringLiteral("frmPlayerConfig/Routine cmdOKFileMp3: err n\u00B0"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("File: song.mp3")));
 }
@@ -469,7 +468,7 @@ TEST_F(PlayerConfigWindowTest, AnImportedProjectGetsItsFileNamesBack)
     open(folder, kProgettoDaCard);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Intro.mp3")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/1.mp3")));
-    EXPECT_EQ(read(path(QStringLiteral("Projects/x.mp3"))), QByteArray("outside"));
+    EXPECT_EQ(bytesOf(path(QStringLiteral("Projects/x.mp3"))), QByteArray("outside"));
     const QList<InputRow> all = rows();
     EXPECT_EQ(all[0].filePath, folder + QLatin1Char('/'));
     EXPECT_EQ(all[1].filePath, QStringLiteral("C:\\Music\\"));

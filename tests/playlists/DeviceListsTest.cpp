@@ -1,6 +1,7 @@
 #include "playlists/CardNames.h"
 #include "playlists/DeviceLists.h"
 #include "shell/SafeWrite.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,11 +116,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QByteArray read(const QString& name) const
-    {
-        QFile f(p(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray read(const QString& name) const { return bytesOf(p(name)); }
     QStringList entries() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     QTemporaryDir m_dir;
 };

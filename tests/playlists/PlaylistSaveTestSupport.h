@@ -26,8 +26,7 @@ protected:
         state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
         state().project.PercorsoProgetto = project();
         QDir().mkpath(project());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), project(QStringLiteral("playlist.mdb"))));
-        QFile::setPermissions(project(QStringLiteral("playlist.mdb")), QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(copyTemplateDatabase(project(QStringLiteral("playlist.mdb"))));
         ASSERT_TRUE(m_master.open(project(QStringLiteral("playlist.mdb"))).isOk());
     }
     void TearDown() override
@@ -88,25 +87,9 @@ protected:
         return savePlaylists(m_editor, project(), kind, hooks);
     }
 
-    // A column of every row of a database, by ID.
-    QStringList column(const QString& file, const QString& name)
-    {
-        ProjectDatabase db;
-        EXPECT_TRUE(db.open(file).isOk());
-        RowSet rows;
-        EXPECT_TRUE(rows.open(db, QStringLiteral("SELECT * FROM [List] ORDER BY [ID]")).isOk());
-        QStringList out;
-        for (int i = 0; i < rows.rowCount(); ++i)
-            out << rows.value(i, name).toString();
-        return out;
-    }
-    QStringList masterColumn(const QString& name) { return column(project(QStringLiteral("playlist.mdb")), name); }
+    QStringList masterColumn(const QString& name) { return listColumn(project(QStringLiteral("playlist.mdb")), name); }
 
-    QByteArray projectFile(const QString& name) const
-    {
-        QFile f(project(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray projectFile(const QString& name) const { return bytesOf(project(name)); }
     QStringList projectEntries(const QString& pattern = QStringLiteral("*")) const
     {
         return QDir(project()).entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);

@@ -21,8 +21,7 @@ protected:
         QDir().mkpath(m_project);
         state().project.PercorsoProgetto = m_project;
         m_master = m_project + QStringLiteral("/playlist.mdb");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), m_master));
-        QFile::setPermissions(m_master, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(copyTemplateDatabase(m_master));
     }
 
     // Frame headers (MPEG 1 unless said) in files of zeros.

@@ -28,8 +28,7 @@ protected:
         QDir().mkpath(path(QStringLiteral("project")));
         const QString file = path(QStringLiteral("project/") + name);
         QFile::remove(file);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_TRUE(copyTemplateDatabase(file));
         return file;
     }
 

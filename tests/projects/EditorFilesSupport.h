@@ -1,6 +1,7 @@
 #pragma once
 #include "projects/ProjectDatabase.h"
 #include "projects/RowSet.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Adds a List row to `db` and returns its ID.
+// Adds a List row to `db` and returns its ID; `segment` is the schedule
+// segment a spot belongs to (IDSched).
 inline qint64 addRow(ProjectDatabase& db, int playlist, int pos, const QString& name, const QString& folder,
-                     const QVariant& alias = {})
+                     const QVariant& alias = {}, const QVariant& segment = {})
 {
     qint64 id = 0;
     EXPECT_TRUE(db.insertRow(DbTable::List,
@@ -18,10 +20,24 @@ inline qint64 addRow(ProjectDatabase& db, int playlist, int pos, const QString& 
                               {QStringLiteral("Pos"), pos},
                               {QStringLiteral("FileName"), name},
                               {QStringLiteral("FilePath"), folder},
-                              {QStringLiteral("Alias"), alias}},
+                              {QStringLiteral("Alias"), alias},
+                              {QStringLiteral("IDSched"), segment}},
                              &id)
                     .isOk());
     return id;
+}
+
+// One column of every List row of the database `file`, by ID, as text.
+inline QStringList listColumn(const QString& file, const QString& column)
+{
+    ProjectDatabase db;
+    EXPECT_TRUE(db.open(file).isOk());
+    RowSet rows;
+    EXPECT_TRUE(rows.open(db, QStringLiteral("SELECT * FROM [List] ORDER BY [ID]")).isOk());
+    QStringList out;
+    for (int i = 0; i < rows.rowCount(); ++i)
+        out << rows.value(i, column).toString();
+    return out;
 }
 
 // A temporary folder for the editors' files: project databases copied from
@@ -43,11 +59,6 @@ protected:
         f.write(bytes);
     }
 
-    static QByteArray bytesOf(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
     QByteArray read(const QString& rel) const { return bytesOf(p(rel)); }
 
     // A project database made from the template, as the wizard makes one.
@@ -55,8 +66,7 @@ protected:
     {
         QDir().mkpath(QFileInfo(p(rel)).path());
         QFile::remove(p(rel));
-        EXPECT_TRUE(QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), p(rel)));
-        QFile::setPermissions(p(rel), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_TRUE(copyTemplateDatabase(p(rel)));
         return p(rel);
     }
 

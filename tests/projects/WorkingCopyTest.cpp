@@ -21,18 +21,7 @@ protected:
     }
 
     WorkingCopy copy() const { return WorkingCopy(p(QStringLiteral("proj")), EditorDatabase::Playlist); }
-
-    static QStringList fileNames(const QString& file)
-    {
-        ProjectDatabase db;
-        EXPECT_TRUE(db.open(file).isOk());
-        RowSet rows;
-        EXPECT_TRUE(rows.open(db, QStringLiteral("SELECT [FileName] FROM [List] ORDER BY [ID]")).isOk());
-        QStringList out;
-        for (int i = 0; i < rows.rowCount(); ++i)
-            out << rows.value(i, 0).toString();
-        return out;
-    }
+    static QStringList fileNames(const QString& file) { return listColumn(file, QStringLiteral("FileName")); }
 };
 
 TEST_F(WorkingCopyTest, NamesOneSpellingPerEditor)

@@ -3,6 +3,7 @@
 #include "projects/ProjectDatabase.h"
 #include "schedules/ScheduleStore.h"
 #include "shell/ProgramState.h"
+#include "tests/projects/EditorFilesSupport.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -25,8 +26,7 @@ protected:
         state().project.PlayerType = 4;
         state().project.PlayerMode = 2;
         ASSERT_TRUE(QDir().mkpath(projectFolder()));
-        ASSERT_TRUE(QFile::copy(path(QStringLiteral("source.mdb")), projectFile(kSchedulerDatabase)));
-        QFile::setPermissions(projectFile(kSchedulerDatabase), QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(copyTemplateDatabase(projectFile(kSchedulerDatabase)));
         ASSERT_TRUE(db.open(projectFile(kSchedulerDatabase)).isOk());
     }
     void TearDown() override
@@ -53,16 +53,7 @@ protected:
     qint64 spot(qint64 segmentId, int pos, const QString& fileName, const QString& folder = QStringLiteral("/music/"),
                 int schedule = 0)
     {
-        qint64 id = 0;
-        EXPECT_TRUE(db.insertRow(DbTable::List,
-                                 {{QStringLiteral("Pos"), pos},
-                                  {QStringLiteral("FileName"), fileName},
-                                  {QStringLiteral("FilePath"), folder},
-                                  {QStringLiteral("NPlaylist"), schedule},
-                                  {QStringLiteral("IDSched"), segmentId}},
-                                 &id)
-                        .isOk());
-        return id;
+        return addRow(db, schedule, pos, fileName, folder, {}, segmentId);
     }
     // `count` spots spread over segments of eight, for the 500-spot limit; one transaction.
     void fillSpots(int count)

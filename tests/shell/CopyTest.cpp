@@ -1,4 +1,5 @@
 #include "shell/FileCopy.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +22,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    QByteArray read(const QString& rel) const
-    {
-        QFile f(p(rel));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray read(const QString& rel) const { return bytesOf(p(rel)); }
     // Every entry under a folder, relative, sorted: shows stray temporary files too.
     QStringList tree(const QString& rel) const
     {

@@ -1,5 +1,6 @@
 #pragma once
 #include "tests/support/FakePlatform.h"
+#include "tests/support/TestFiles.h"
 
 #include <QString>
 #include <QTemporaryDir>

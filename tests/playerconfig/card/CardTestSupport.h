@@ -61,8 +61,7 @@ protected:
     {
         const QString file = (folder.isEmpty() ? project() : folder) + QLatin1Char('/') + name;
         QFile::remove(file);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(copyTemplateDatabase(file));
         ProjectDatabase db;
         ASSERT_TRUE(db.open(file).isOk());
         for (const Row& r : rows) {
@@ -112,11 +111,5 @@ protected:
             out << QDir(folder).relativeFilePath(it.next());
         out.sort();
         return out;
-    }
-
-    static QByteArray bytesOf(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 };
