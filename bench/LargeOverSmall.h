@@ -1,5 +1,4 @@
 #pragma once
-#include <QString>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,22 +34,3 @@ inline void timeLargeOverSmall(benchmark::State& state,
     state.counters["ratio"] = std::chrono::duration<double>(large) / std::chrono::duration<double>(small);
 }
 
-// The editors' saves: `Bench` prepares "small.mdb" and "large.mdb" (ok()
-// tells whether it could) and times one save of either with save(name,
-// gather); the argument of the benchmark is whether the user answers Yes to
-// the copy question.
-template <typename Bench>
-void timeSaveLargeOverSmall(benchmark::State& state, const char* notPrepared)
-{
-    Bench bench;
-    if (!bench.ok()) {
-        state.SkipWithError(notPrepared);
-        return;
-    }
-    const bool gather = state.range(0) != 0;
-    timeLargeOverSmall(state, [&](bool large) {
-        return bench.save(large ? QStringLiteral("large.mdb") : QStringLiteral("small.mdb"), gather);
-    });
-    if (!bench.ok())
-        state.SkipWithError("a save failed");
-}

@@ -13,6 +13,7 @@
 #include "playerconfig/card/CardPlan.h"
 #include "playerconfig/card/CardWrite.h"
 #include "projects/ProjectDatabase.h"
+#include "tests/support/TestFiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,11 +56,10 @@ public:
         write(QStringLiteral("Config.txt"), "[Config]\r\nVOLU=20\r\n");
         write(QStringLiteral("Config.cfg"), "[CONFIG]\r\nProjectName=Bench\r\nPlayerMode=5\r\n");
         const QString database = project() + QStringLiteral("/playlist.mdb");
-        if (!QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), database)) {
+        if (!copyTemplateDatabase(database)) {
             m_error = "source.mdb is missing: build the program first";
             return;
         }
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
         ProjectDatabase db;
         QList<QVariantList> rows;
         for (int i = 0; i < kFiles; ++i)

@@ -17,6 +17,7 @@
 #include "projects/ProjectDatabase.h"
 #include "shell/Mp3Acceptance.h"
 #include "shell/mp3info/Mp3Info.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,11 +49,10 @@ public:
         if (!m_error.empty())
             return;
         const QString db = m_dir.filePath(QStringLiteral("tmpPlaylist.mdb"));
-        if (!QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), db)) {
+        if (!copyTemplateDatabase(db)) {
             m_error = "build the program first: source.mdb is missing";
             return;
         }
-        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
         if (!m_db.open(db) || !m_db.useAsWorkingCopy())
             m_error = "cannot open the working copy";
     }

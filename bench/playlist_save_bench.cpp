@@ -10,77 +10,42 @@
 // into the project folder. The project is made afresh before each save,
 // outside the timed part.
 
-#include "bench/LargeOverSmall.h"
+#include "bench/EditorSaveBench.h"
 #include "playlists/PlaylistSave.h"
-#include "projects/DatabaseLayout.h"
-#include "projects/ProjectDatabase.h"
-#include "projects/WorkingCopy.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kPlaylists = 7;
 
-class Bench {
+class Bench : public EditorSaveBench {
 public:
     Bench()
     {
         setProgramFolderForTests(QStringLiteral(TIRK_PROGRAM_DIR));
         state().settings.FileLingua = QStringLiteral(TIRK_PROGRAM_DIR "/Language/English.lan");
-        QDir().mkpath(music());
-        const QByteArray bytes(4096, 'm');
-        for (int i = 0; i < kPlaylists * 500 / 2; ++i) {
-            QFile f(music() + QStringLiteral("song%1.mp3").arg(i));
-            if (f.open(QIODevice::WriteOnly))
-                f.write(bytes);
-        }
+        writeMusic(QStringLiteral("song"), kPlaylists * 500 / 2);
         m_ok = makePlaylists(50, QStringLiteral("small.mdb")) && makePlaylists(500, QStringLiteral("large.mdb"));
     }
-    bool ok() const { return m_ok; }
 
     // One save of the playlists held in `prepared`; the time of the save alone.
     Clock::duration save(const QString& prepared, bool gather)
     {
-        const QString project = m_dir.path() + QStringLiteral("/Project");
-        QDir(project).removeRecursively();
-        QDir().mkpath(project);
-        QFile::copy(m_dir.path() + QLatin1Char('/') + prepared, project + QLatin1Char('/') + kPlaylistDatabase);
-        const WorkingCopy wc(project, EditorDatabase::Playlist);
+        const WorkingCopy wc(project(), EditorDatabase::Playlist);
         ProjectDatabase db;
-        if (!wc.make() || !db.open(wc.path()))
+        if (!openEditor(prepared, wc, db))
             return {};
         PlaylistSaveHooks hooks;
         hooks.askGather = [gather] { return gather; };
-        const auto start = Clock::now();
-        const PlaylistSaveResult r = savePlaylists(db, project, {5, true, 1}, hooks);
-        const auto took = Clock::now() - start;
-        if (!r.isOk())
-            m_ok = false;
-        return took;
+        return timed([&] { return savePlaylists(db, project(), {5, true, 1}, hooks).isOk(); });
     }
 
 private:
-    QString music() const { return m_dir.path() + QStringLiteral("/Music/"); }
-
     bool makePlaylists(int entries, const QString& name)
     {
-        const QString file = m_dir.path() + QLatin1Char('/') + name;
-        if (!QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), file))
-            return false;
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         ProjectDatabase db;
-        if (!db.open(file))
+        if (!newDatabase(name, db))
             return false;
         QList<QVariantList> rows;
         int next = 0;
@@ -95,9 +60,6 @@ private:
                      rows)
             .isOk();
     }
-
-    QTemporaryDir m_dir;
-    bool m_ok = false;
 };
 
 void BM_PlaylistSaveLargeOverSmall(benchmark::State& state)

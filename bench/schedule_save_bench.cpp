@@ -8,77 +8,43 @@
 // 4 KiB files) is gathered into the project folder. The project is made
 // afresh before each save, outside the timed part.
 
-#include "bench/LargeOverSmall.h"
-#include "projects/DatabaseLayout.h"
-#include "projects/ProjectDatabase.h"
-#include "projects/WorkingCopy.h"
+#include "bench/EditorSaveBench.h"
 #include "schedules/ScheduleSave.h"
 #include "schedules/ScheduleStore.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTime>
-
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class Bench {
+class Bench : public EditorSaveBench {
 public:
     Bench()
     {
         setProgramFolderForTests(m_dir.path());
-        QDir().mkpath(m_dir.path() + QStringLiteral("/Music"));
-        const QByteArray bytes(4096, 'm');
-        for (int i = 0; i < 480; ++i) {
-            QFile f(music() + QStringLiteral("spot%1.mp3").arg(i));
-            if (f.open(QIODevice::WriteOnly))
-                f.write(bytes);
-        }
+        writeMusic(QStringLiteral("spot"), 480);
         m_ok = makeSchedule(6, QStringLiteral("small.mdb")) && makeSchedule(60, QStringLiteral("large.mdb"));
     }
-    bool ok() const { return m_ok; }
 
     // One save of the schedule held in `prepared`; the time of the save alone.
     Clock::duration save(const QString& prepared, bool gather)
     {
-        const QString project = m_dir.path() + QStringLiteral("/Project");
-        QDir(project).removeRecursively();
-        QDir().mkpath(project);
-        QFile::copy(m_dir.path() + QLatin1Char('/') + prepared, project + QLatin1Char('/') + kSchedulerDatabase);
-        state().project.PercorsoProgetto = project;
-        WorkingCopy wc(project, EditorDatabase::Scheduler);
+        state().project.PercorsoProgetto = project();
+        const WorkingCopy wc(project(), EditorDatabase::Scheduler);
         ProjectDatabase db;
-        if (!wc.make() || !db.open(wc.path()))
+        if (!openEditor(prepared, wc, db))
             return {};
-        const ScheduleSaveRequest request{project, QStringLiteral("Schedule"), QStringLiteral("Segment"),
+        const ScheduleSaveRequest request{project(), QStringLiteral("Schedule"), QStringLiteral("Segment"),
                                           [gather] { return gather; }};
-        const auto start = Clock::now();
-        const OpResult r = saveSchedule(db, wc, request, {}, nullptr);
-        const auto took = Clock::now() - start;
-        if (!r)
-            m_ok = false;
-        return took;
+        return timed([&] { return saveSchedule(db, wc, request, {}, nullptr).isOk(); });
     }
 
 private:
-    QString music() const { return m_dir.path() + QStringLiteral("/Music/"); }
-
     bool makeSchedule(int segments, const QString& name)
     {
-        const QString file = m_dir.path() + QLatin1Char('/') + name;
-        if (!QFile::copy(QStringLiteral(TIRK_PROGRAM_DIR "/source.mdb"), file))
-            return false;
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         ProjectDatabase db;
-        if (!db.open(file))
+        if (!newDatabase(name, db))
             return false;
         ScheduleStore store(db, 0);
         int next = 0;
@@ -98,9 +64,6 @@ private:
         }
         return true;
     }
-
-    QTemporaryDir m_dir;
-    bool m_ok = false;
 };
 
 void BM_ScheduleSaveLargeOverSmall(benchmark::State& state)

@@ -1,0 +1,92 @@
+#pragma once
+// What the editors' save benchmarks share: a temporary folder holding MP3
+// stand-ins and the prepared databases "small.mdb" and "large.mdb", a project
+// folder made afresh before each save, and the timing of the two sizes.
+
+#include "bench/LargeOverSmall.h"
+#include "projects/ProjectDatabase.h"
+#include "projects/WorkingCopy.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+class EditorSaveBench {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    bool ok() const { return m_ok; }
+
+protected:
+    QString music() const { return m_dir.path() + QStringLiteral("/Music/"); }
+    QString project() const { return m_dir.path() + QStringLiteral("/Project"); }
+
+    // `count` distinct 4 KiB stand-ins "<prefix>0.mp3", ... in music().
+    void writeMusic(const QString& prefix, int count) const
+    {
+        QDir().mkpath(music());
+        const QByteArray bytes(4096, 'm');
+        for (int i = 0; i < count; ++i) {
+            QFile f(music() + prefix + QString::number(i) + QStringLiteral(".mp3"));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+        }
+    }
+
+    // A prepared database `name` made from the template and opened on `db`.
+    bool newDatabase(const QString& name, ProjectDatabase& db) const
+    {
+        const QString file = m_dir.path() + QLatin1Char('/') + name;
+        return copyTemplateDatabase(file) && db.open(file);
+    }
+
+    // Outside the timed part: the project folder emptied, holding the
+    // prepared database `prepared` as the editor's master, and the editor's
+    // working copy made and opened on `db` as the editor opens it.
+    bool openEditor(const QString& prepared, const WorkingCopy& wc, ProjectDatabase& db) const
+    {
+        QDir(project()).removeRecursively();
+        QDir().mkpath(project());
+        QFile::copy(m_dir.path() + QLatin1Char('/') + prepared, wc.masterPath());
+        return wc.make() && db.open(wc.path());
+    }
+
+    // The time of one save alone; a save that fails marks the bench not ok.
+    template <typename Save>
+    Clock::duration timed(Save&& save)
+    {
+        const auto start = Clock::now();
+        const bool saved = save();
+        const auto took = Clock::now() - start;
+        if (!saved)
+            m_ok = false;
+        return took;
+    }
+
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
+
+// `Bench` (an EditorSaveBench) prepares "small.mdb" and "large.mdb" and times
+// one save of either with save(name, gather); the argument of the benchmark
+// is whether the user answers Yes to the copy question.
+template <typename Bench>
+void timeSaveLargeOverSmall(benchmark::State& state, const char* notPrepared)
+{
+    Bench bench;
+    if (!bench.ok()) {
+        state.SkipWithError(notPrepared);
+        return;
+    }
+    const bool gather = state.range(0) != 0;
+    timeLargeOverSmall(state, [&](bool large) {
+        return bench.save(large ? QStringLiteral("large.mdb") : QStringLiteral("small.mdb"), gather);
+    });
+    if (!bench.ok())
+        state.SkipWithError("a save failed");
+}
