@@ -2,7 +2,6 @@
 #include "playerconfig/frmPanelExtra.h"
 #include "playerconfig/frmTempiFade.h"
 #include "shell/ProgramState.h"
-#include "shell/windows/Builder.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowHelpers.h"
@@ -15,13 +14,6 @@
 #include <QSlider>
 
 namespace {
-
-// The window the dialogs return to.
-class Behind final : public Form {
-public:
-    Behind() : Form(QStringLiteral("frmBehind")) {}
-    void buildControls(Builder& b) override { b.window(QStringLiteral("Behind"), 3000, 3000); }
-};
 
 // The shipped texts and a Tirk inputs project "P" whose Config.txt and
 // Config.cfg each test fills.
@@ -55,7 +47,7 @@ protected:
 
     const QByteArray kConfigCfg = "[CONFIG]\r\nProjectName=P\r\nPlayerName=Tirk\r\nPlayerType=4\r\nPlayerConfig=0\r\n"
                                   "PlayerConfigDesc=Tirk (Inputs)\r\nPlayerMode=1\r\nAnalyzer=0\r\n";
-    Behind m_behind;
+    StandInWindow m_behind; // the window the dialogs return to
 };
 
 // --- fade times and levels ---------------------------------------------------

@@ -2,7 +2,6 @@
 #include "playerconfig/ProjectSaveWindow.h"
 #include "playerconfig/frmSalva.h"
 #include "shell/SafeWrite.h"
-#include "shell/windows/Builder.h"
 #include "shell/windows/CopiaFiles.h"
 #include "shell/windows/frmProgress.h"
 #include "tests/playerconfig/SavedProjectTestSupport.h"
@@ -15,13 +14,6 @@
 #include <cerrno>
 
 namespace {
-
-// The configuration window the save belongs to.
-class ConfigWindow final : public Form {
-public:
-    ConfigWindow() : Form(QStringLiteral("frmConfigWindow")) {}
-    void buildControls(Builder& b) override { b.window(QStringLiteral("Config"), 3000, 3000); }
-};
 
 class SaveWindowTest : public SavedProjectTest {
 protected:
@@ -61,7 +53,7 @@ protected:
         return texts;
     }
 
-    ConfigWindow m_window;
+    StandInWindow m_window; // the configuration window the save belongs to
     ConfigWindowSave m_save;
     QByteArray m_configCfg;
 };

@@ -21,15 +21,6 @@
 
 namespace {
 
-// The window the editor returns to.
-class Opener final : public Form {
-public:
-    Opener() : Form(QStringLiteral("frmOpener")) {}
-
-protected:
-    void buildControls(Builder& b) override { b.window(QStringLiteral("Opener"), 3000, 2000); }
-};
-
 class EditorWindowTest : public PlaylistsTest {
 protected:
     void SetUp() override
@@ -117,7 +108,7 @@ protected:
         ASSERT_TRUE(open());
     }
 
-    Opener m_opener;
+    StandInWindow m_opener; // the window the editor returns to
 };
 
 TEST_F(EditorWindowTest, CancelAndTheCloseBoxDropEveryEditAndShowTheOpenerAgain)

@@ -21,15 +21,6 @@
 
 namespace {
 
-// The window the editor returns to (the player configuration window's place).
-class StandIn final : public Form {
-public:
-    StandIn() : Form(QStringLiteral("frmStandIn")) {}
-
-protected:
-    void buildControls(Builder& b) override { b.window(QStringLiteral("Stand-in"), 3000, 2000); }
-};
-
 class ScheduleEditorTest : public ScheduleTest {
 protected:
     void TearDown() override
@@ -71,7 +62,7 @@ protected:
     }
     Mp3ChooserPanel* chooser() { return editor().widget()->findChild<Mp3ChooserPanel*>(); }
 
-    StandIn standIn;
+    StandInWindow standIn; // the window the editor returns to (the player configuration window's place)
 };
 
 TEST_F(ScheduleEditorTest, OpensOnAWorkingCopyWithTheEarliestSegmentSelected)

@@ -1,4 +1,5 @@
 #include "tests/support/WindowHelpers.h"
+#include "shell/windows/Builder.h"
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/Controls.h"
 #include "shell/windows/Form.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
+
+void StandInWindow::buildControls(Builder& b) { b.window(QStringLiteral("Stand-in"), 3000, 2000); }
 
 void unloadAllForms()
 {

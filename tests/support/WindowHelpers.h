@@ -1,11 +1,22 @@
 #pragma once
+#include "shell/windows/Form.h"
+
 #include <QString>
 #include <Qt>
 
-class Form;
 class QWidget;
 
 // Helpers for tests that drive windows by their controls' object names.
+
+// An empty window standing in for the caller a window under test shows
+// again when it closes.
+class StandInWindow final : public Form {
+public:
+    StandInWindow() : Form(QStringLiteral("frmStandIn")) {}
+
+protected:
+    void buildControls(Builder& b) override;
+};
 
 // Unloads every window a test left loaded (run after each window test).
 void unloadAllForms();

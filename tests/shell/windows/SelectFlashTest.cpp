@@ -8,15 +8,6 @@
 
 namespace {
 
-// A window standing in for the caller, shown again when the chooser closes.
-class Caller final : public Form {
-public:
-    Caller() : Form(QStringLiteral("frmCaller")) {}
-
-protected:
-    void buildControls(Builder&) override {}
-};
-
 class SelectFlashTest : public ProgramFolderTest {
 protected:
     void SetUp() override
@@ -29,7 +20,7 @@ protected:
     }
     static frmSelectFlash& chooser() { return frmSelectFlash::instance(); }
 
-    Caller m_caller;
+    StandInWindow m_caller; // shown again when the chooser closes
 };
 
 TEST_F(SelectFlashTest, EachWayOutLeavesThePathAndTheCancelFlagAsTheCallerExpects)
