@@ -1,5 +1,4 @@
 // The save, report and dialog buttons of the player configuration window.
-#include "app/Main.h"
 #include "playerconfig/frmConfig485.h"
 #include "playerconfig/frmPanelExtra.h"
 #include "playerconfig/frmPlayerConfig.h"
@@ -9,7 +8,7 @@
 #include "projects/ProjectLoader.h"
 #include "shell/ProgramFolder.h"
 #include "shell/windows/Builder.h"
-#include "tests/projects/ProjectTestSupport.h"
+#include "tests/projects/ProjectWindowTestSupport.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/WindowHelpers.h"
 
@@ -20,13 +19,11 @@ namespace {
 
 // A wizard-made Tirk inputs project "Shop" open in the configuration window,
 // its Config.cfg holding Use485=0 as the serial-line dialog writes it.
-class ConfigWindowButtonsTest : public ProjectsTest {
+class ConfigWindowButtonsTest : public ConfigWindowTest {
 protected:
     void SetUp() override
     {
-        ProjectsTest::SetUp();
-        registerAppHooks();
-        writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\n");
+        ConfigWindowTest::SetUp();
         writeFile(QStringLiteral("Analyzer.mp3"), "analyzer");
         NewProjectKind kind;
         kind.playerMode = 1;
@@ -41,14 +38,6 @@ protected:
         ASSERT_TRUE(caricaIdentitaProgetto(m_folder).caricato());
         w().Funzione = kProgettoDaDisco;
         w().show();
-    }
-    void TearDown() override
-    {
-        if (w().isLoaded()) {
-            m_fake->answers.enqueue(Platform::Answer::Yes);
-            w().unload();
-        }
-        ProjectsTest::TearDown();
     }
     static frmPlayerConfig& w() { return frmPlayerConfig::instance(); }
     QByteArray file(const char* name) const { return bytesOf(m_folder + QLatin1Char('/') + QLatin1String(name)); }

@@ -1,7 +1,6 @@
 #include "playerconfig/frmPlayerConfig.h"
 #include "playlists/frmPlaylistEditor.h"
 
-#include "app/Main.h"
 #include "app/frmMain.h"
 #include "projects/ProjectCreation.h"
 #include "projects/ProjectLoader.h"
@@ -10,7 +9,7 @@
 #include "shell/ProgramState.h"
 #include "shell/windows/Controls.h"
 #include "shell/windows/Mp3ChooserPanel.h"
-#include "tests/projects/ProjectTestSupport.h"
+#include "tests/projects/ProjectWindowTestSupport.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/Mp3Files.h"
 #include "tests/support/WindowHelpers.h"
@@ -28,23 +27,15 @@ namespace {
 
 // A project made by the wizard's own creation in a temporary projects folder,
 // opened the way the open-project window opens it.
-class PlayerConfigWindowTest : public ProjectsTest {
+class PlayerConfigWindowTest : public ConfigWindowTest {
 protected:
     void SetUp() override
     {
-        ProjectsTest::SetUp();
-        registerAppHooks();
-        writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\n");
+        ConfigWindowTest::SetUp();
         writeFile(QStringLiteral("Music/song.mp3"), mp3files::mpeg1());
         writeFile(QStringLiteral("Music/other.mp3"), mp3files::mpeg1(500));
         writeFile(QStringLiteral("Music/mpeg2.mp3"), mp3files::mpeg2());
     }
-    void TearDown() override
-    {
-        leave(Platform::Answer::Yes);
-        ProjectsTest::TearDown();
-    }
-
     static frmPlayerConfig& w() { return frmPlayerConfig::instance(); }
     QString music() const { return path(QStringLiteral("Music")); }
 
@@ -86,13 +77,6 @@ protected:
         ASSERT_TRUE(caricaIdentitaProgetto(folder).caricato());
         w().Funzione = funzione;
         w().show();
-    }
-    void leave(Platform::Answer answer)
-    {
-        if (!w().isLoaded())
-            return;
-        m_fake->answers.enqueue(answer);
-        w().unload();
     }
 
     template <typename T = QWidget>

@@ -1,4 +1,3 @@
-#include "app/Main.h"
 #include "playerconfig/frmPlayerConfig.h"
 #include "projects/ProjectCreation.h"
 #include "projects/ProjectLoader.h"
@@ -8,7 +7,7 @@
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/frmProgress.h"
 #include "shell/windows/frmSelectFlash.h"
-#include "tests/projects/ProjectTestSupport.h"
+#include "tests/projects/ProjectWindowTestSupport.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/Mp3Files.h"
 #include "tests/support/WindowHelpers.h"
@@ -22,13 +21,11 @@ namespace {
 
 // An inputs project with two combinations, opened in the configuration
 // window; an empty folder stands in for the card the platform lists.
-class CardWindowTest : public ProjectsTest {
+class CardWindowTest : public ConfigWindowTest {
 protected:
     void SetUp() override
     {
-        ProjectsTest::SetUp();
-        registerAppHooks();
-        writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\n");
+        ConfigWindowTest::SetUp();
         writeFile(QStringLiteral("Music/song.mp3"), mp3files::mpeg1());
         writeFile(QStringLiteral("Music/other.mp3"), mp3files::mpeg1(500));
         QDir().mkpath(card());
@@ -41,11 +38,7 @@ protected:
     void TearDown() override
     {
         setCopyFaultForTests({});
-        if (w().isLoaded()) {
-            m_fake->answers.enqueue(Platform::Answer::Yes);
-            w().unload();
-        }
-        ProjectsTest::TearDown();
+        ConfigWindowTest::TearDown();
     }
 
     static frmPlayerConfig& w() { return frmPlayerConfig::instance(); }
