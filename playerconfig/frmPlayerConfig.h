@@ -39,7 +39,7 @@ public:
 
     // How the project was opened: 0 new (the wizard), 1 from disk, 2 from a card.
     int16_t Funzione = 0;
-    // The save dialog's answer (Part of the save).
+    // True when the last Save was left at its dialog (Back or the close box).
     bool AnnullaSalvataggio = false;
 
     // Writes LOUT..MIRS into the project's Config.txt. Failed when the file is
