@@ -496,7 +496,7 @@ TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectsRowsNameTheCardFilesItK
     ASSERT_TRUE(db.lookup(QStringLiteral("SELECT [FilePath] FROM [List]"), {}, &where));
     EXPECT_EQ(name.toString(), QStringLiteral("P01-001.mp3"));
     EXPECT_EQ(where.toString(), folder + QLatin1Char('/'));
-    EXPECT_EQ(read(folder + QStringLiteral("/scheduler.mdb")), jet);
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/scheduler.mdb")), jet);
 }
 
 TEST_F(PlayerConfigWindowTest, ASerialLineTakesInputsFiveAndSix)
