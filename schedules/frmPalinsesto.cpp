@@ -105,7 +105,10 @@ void frmPalinsesto::buildControls(Builder& b)
     QTableView* segments = b.grid(QStringLiteral("grdSegmenti"), {120, 120, 7800, 3900});
     segments->setModel(&m_segments);
     fitColumns(segments);
-    connect(segments->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    // A pick is a change of the selected row: a mouse click makes the row
+    // current before it selects it, so the current-row signal would come while
+    // no row is selected yet.
+    connect(segments->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_busy)
             grdSegmenti_RowColChange();
     });
@@ -284,16 +287,18 @@ void frmPalinsesto::AggiornaVociInElenco()
 void frmPalinsesto::grdSegmenti_RowColChange()
 {
     auto* grid = control<QTableView>(QStringLiteral("grdSegmenti"));
-    const QModelIndex current = grid ? grid->selectionModel()->currentIndex() : QModelIndex();
-    const bool selected = current.isValid() && grid->selectionModel()->isRowSelected(current.row(), {});
-    const qint64 id = selected ? m_segments.idAt(current.row()) : 0;
+    // The selected row, not the current one: the arrow keys select the new row
+    // before they make it current.
+    const QModelIndexList picked = grid ? grid->selectionModel()->selectedRows() : QModelIndexList();
+    const int row = picked.isEmpty() ? -1 : picked.first().row();
+    const qint64 id = row >= 0 ? m_segments.idAt(row) : 0;
     IDSegmento = 0;
     QList<SpotRow> spots;
     if (id > 0) {
         IDSegmento = int32_t(id);
         if (!store().spotsOf(id, &spots))
             spots.clear();
-        showTimeBoxes(m_segments.segments()[current.row()].start);
+        showTimeBoxes(m_segments.segments()[row].start);
     } else {
         control<QLineEdit>(QStringLiteral("txtMin"))->clear();
     }

@@ -13,6 +13,8 @@
 #include "tests/support/WindowHelpers.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <cerrno>
 #include <sqlite3.h>
 #include <QLabel>
@@ -92,6 +94,33 @@ TEST_F(ScheduleEditorTest, OpensOnAWorkingCopyWithTheEarliestSegmentSelected)
     EXPECT_EQ(editor().control<QTableView>(QStringLiteral("grdDettaglio"))->model()->rowCount(), 2);
     editor().CaricaSegmenti(-1);
     EXPECT_EQ(box("txtMin"), QStringLiteral("01"));
+}
+
+// The user picks a segment with the mouse or the arrow keys; either way the
+// detail panel follows the row that ends up selected.
+TEST_F(ScheduleEditorTest, ASegmentPickedInTheGridShowsItsDetail)
+{
+    const qint64 late = segment(0, 5);
+    segment(0, 1);
+    spot(late, 1, "a1.mp3");
+    open();
+    auto* grid = editor().control<QTableView>(QStringLiteral("grdSegmenti"));
+    editor().widget()->show();
+
+    const QPoint at = grid->visualRect(grid->model()->index(1, 0)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &e);
+    }
+    EXPECT_EQ(editor().IDSegmento, late);
+    EXPECT_EQ(box("txtMin"), QStringLiteral("05"));
+    EXPECT_EQ(editor().control<QTableView>(QStringLiteral("grdDettaglio"))->model()->rowCount(), 1);
+
+    pressKey(grid, Qt::Key_Up);
+    EXPECT_NE(editor().IDSegmento, late);
+    EXPECT_EQ(box("txtMin"), QStringLiteral("01"));
+    EXPECT_EQ(editor().control<QTableView>(QStringLiteral("grdDettaglio"))->model()->rowCount(), 0);
 }
 
 TEST_F(ScheduleEditorTest, AnEmptyScheduleShowsNoDetail)
