@@ -3,6 +3,7 @@
 #include "playlists/PlaylistReport.h"
 #include "playlists/PlaylistSave.h"
 #include "playlists/PlaylistSaveMessages.h"
+#include "shell/DesktopOpen.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
@@ -103,5 +104,5 @@ void mostraReportPlaylist(ProjectDatabase& db, const QString& projectFolder, con
                      messageWithErrorNumber(LeggiStringaLingua(QStringLiteral("0050083")), written), okButton(), true);
         return;
     }
-    platform().openWithDefaultApp(AggiungiBackslash(projectFolder) + kPlaylistReportName + QStringLiteral(".htm"));
+    openWithDesktop(AggiungiBackslash(projectFolder) + kPlaylistReportName + QStringLiteral(".htm"));
 }

@@ -502,6 +502,17 @@ TEST_F(EditorWindowTest, ReportWritesThePageAndOpensIt)
     EXPECT_EQ(m_fake->opened.first(), m_project + QStringLiteral("/Playlist.htm"));
     EXPECT_TRUE(readFile(QStringLiteral("project/Playlist.htm")).contains("g1<BR>"));
     EXPECT_TRUE(editor().isLoaded());
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+}
+
+TEST_F(EditorWindowTest, ReportThatNothingCanOpenIsNamedToTheUser)
+{
+    openForSave();
+    m_fake->noDefaultApp = true;
+    click(editor(), QStringLiteral("picReport"));
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_TRUE(m_fake->messages.first().text.contains(m_project + QStringLiteral("/Playlist.htm")));
+    EXPECT_TRUE(editor().isLoaded());
 }
 
 } // namespace
