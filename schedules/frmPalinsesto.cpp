@@ -193,7 +193,7 @@ void frmPalinsesto::buildControls(Builder& b)
     b.pictureButton(QStringLiteral("picAnnulla"), QStringLiteral("lblAnnulla"), QStringLiteral("Cancel"), 10,
                     QStyle::SP_DialogCancelButton, {11460, 7980, 1620, 540}, &frmPalinsesto::picAnnulla_Click);
     b.helpPicture({13140, 7980, 540, 540});
-    b.escape(&frmPalinsesto::picAnnulla_Click);
+    // No Escape for Cancel: one stray keystroke would drop every edit of the session.
 
     b.timer(QStringLiteral("tmrAggiornaLayout"), 1000, &frmPalinsesto::tmrAggiornaLayout_Timer,
             Builder::TimerStart::Running, Builder::TimerShot::Once);

@@ -137,7 +137,7 @@ TEST_F(ScheduleEditorTest, AnEmptyScheduleShowsNoDetail)
     EXPECT_EQ(gridRows(), 0);
 }
 
-// Cancel, the close box and Escape discard every edit.
+// Cancel and the close box discard every edit.
 TEST_F(ScheduleEditorTest, LeavingWithoutSavingLeavesTheProjectAsItWas)
 {
     const qint64 seg = segment(0, 3);
@@ -147,7 +147,6 @@ TEST_F(ScheduleEditorTest, LeavingWithoutSavingLeavesTheProjectAsItWas)
     const std::function<void()> leave[] = {
         [] { click(editor(), QStringLiteral("lblAnnulla")); },
         [] { editor().widget()->close(); },
-        [] { pressKey(editor().widget(), Qt::Key_Escape); },
     };
     for (const auto& how : leave) {
         open();
@@ -163,6 +162,17 @@ TEST_F(ScheduleEditorTest, LeavingWithoutSavingLeavesTheProjectAsItWas)
         EXPECT_EQ(editor().frmDaMostrare, nullptr);
         standIn.unload();
     }
+}
+
+// Escape, pressed to leave a list or a box, must not throw the session's edits away.
+TEST_F(ScheduleEditorTest, EscapeKeepsTheEditorAndItsEdits)
+{
+    open();
+    click(editor(), QStringLiteral("picAggiungiSegmento"));
+    pressKey(editor().control<QWidget>(QStringLiteral("txtMin")), Qt::Key_Escape);
+    pressKey(editor().widget(), Qt::Key_Escape);
+    EXPECT_TRUE(editor().isLoaded());
+    EXPECT_EQ(working("SELECT COUNT(*) FROM [HEAD]"), 1);
 }
 
 TEST_F(ScheduleEditorTest, AStaleWorkingCopyIsReplacedByAFreshOne)
