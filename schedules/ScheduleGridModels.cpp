@@ -9,6 +9,12 @@ void SegmentGridModel::setSegments(const QList<SegmentRow>& rows)
     endResetModel();
 }
 
+void SegmentGridModel::setTimeHeading(const QString& heading)
+{
+    m_timeHeading = heading;
+    emit headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
 int SegmentGridModel::rowOfId(qint64 id) const
 {
     for (int i = 0; i < m_rows.size(); ++i) {
@@ -29,7 +35,7 @@ int SegmentGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant SegmentGridModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.size())
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || index.row() >= m_rows.size())
         return {};
     const SegmentRow& row = m_rows[index.row()];
     if (index.column() == 0)
@@ -43,7 +49,7 @@ QVariant SegmentGridModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    return section == 0 ? QStringLiteral("Time") : QStringLiteral("Spot%1").arg(section);
+    return section == 0 ? m_timeHeading : QStringLiteral("Spot%1").arg(section);
 }
 
 void SpotGridModel::setSpots(const QList<SpotRow>& rows)
@@ -51,6 +57,13 @@ void SpotGridModel::setSpots(const QList<SpotRow>& rows)
     beginResetModel();
     m_rows = rows;
     endResetModel();
+}
+
+void SpotGridModel::setHeadings(const QString& fileName, const QString& filePath)
+{
+    m_headings[0] = fileName;
+    m_headings[1] = filePath;
+    emit headerDataChanged(Qt::Horizontal, 0, 1);
 }
 
 int SpotGridModel::rowOfPos(int pos) const
@@ -77,7 +90,7 @@ int SpotGridModel::columnCount(const QModelIndex& parent) const { return parent.
 
 QVariant SpotGridModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.size())
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || index.row() >= m_rows.size())
         return {};
     const SpotRow& row = m_rows[index.row()];
     return index.column() == 0 ? row.fileName : row.filePath;
@@ -89,5 +102,5 @@ QVariant SpotGridModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    return section == 0 ? QStringLiteral("FileName") : QStringLiteral("FilePath");
+    return m_headings[section == 0 ? 0 : 1];
 }

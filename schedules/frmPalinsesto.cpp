@@ -204,6 +204,16 @@ void frmPalinsesto::onLoad()
     Clessidra hourglass;
     m_busy = false;
     control<QTableView>(QStringLiteral("grdSegmenti"))->actions().first()->setText(T(14, 38));
+    // The grids' headings and what each small slot button does, in the language in use.
+    m_segments.setTimeHeading(T(14, 52));
+    m_spots.setHeadings(T(14, 53), T(14, 54));
+    for (int i = 0; i < kSlots; ++i) {
+        control<QWidget>(slotName("picRimuoviSpot", i))->setToolTip(T(14, 57));
+        control<QWidget>(slotName("UpDownFileUp", i))->setToolTip(T(14, 58));
+        control<QWidget>(slotName("UpDownFileDown", i))->setToolTip(T(14, 59));
+        control<QWidget>(slotName("picPlay", i))->setToolTip(T(14, 60));
+        control<QWidget>(slotName("picStop", i))->setToolTip(T(14, 61));
+    }
     Mp3Valido = false;
     IDSegmento = 0;
 
@@ -322,7 +332,10 @@ void frmPalinsesto::AggiornaPulsantiSpot()
     const bool external = state().settings.UseExternalPlayer;
     for (int i = 0; i < kSlots; ++i) {
         const SlotButtons shown = slotButtons(i, n, external);
-        control<QWidget>(slotName("picAggiungiSpot", i))->setVisible(shown.put);
+        auto* put = control<QWidget>(slotName("picAggiungiSpot", i));
+        put->setVisible(shown.put);
+        // One picture adds on the first free slot and replaces on an occupied one.
+        put->setToolTip(i < n ? T(14, 56) : T(14, 55));
         control<QWidget>(slotName("picRimuoviSpot", i))->setVisible(shown.remove);
         control<QWidget>(slotName("UpDownFile", i))->setVisible(shown.up || shown.down);
         control<QWidget>(slotName("UpDownFileUp", i))->setVisible(shown.up);

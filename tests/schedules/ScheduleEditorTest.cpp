@@ -417,6 +417,30 @@ TEST_F(ScheduleSlotsTest, TheFirstFreeSlotAddsAndOccupiedSlotsOfferTheirButtons)
     EXPECT_EQ(slotButtons(3), QStringLiteral("100000"));
 }
 
+// The grids and the small slot pictures say what they hold and do in the
+// language in use; the cut-off cells tell their whole text on hovering.
+TEST_F(ScheduleSlotsTest, HeadingsAndSlotTooltipsSpeakTheLanguageInUse)
+{
+    state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
+    const qint64 seg = segment(0, 1);
+    spot(seg, 1, QStringLiteral("A long spot name.mp3"));
+    open();
+    const QAbstractItemModel* segments = editor().control<QTableView>(QStringLiteral("grdSegmenti"))->model();
+    const QAbstractItemModel* spots = editor().control<QTableView>(QStringLiteral("grdDettaglio"))->model();
+    EXPECT_EQ(segments->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Ora"));
+    EXPECT_EQ(spots->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome file"));
+    EXPECT_EQ(spots->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Percorso"));
+    EXPECT_EQ(segments->index(0, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("A long spot name.mp3"));
+
+    const auto tip = [](const char* name, int slot) {
+        return editor().control<QWidget>(arrayElementName(QLatin1String(name), slot))->toolTip();
+    };
+    EXPECT_EQ(tip("picAggiungiSpot", 0), QStringLiteral("Sostituisci questo spot con il file MP3 scelto"));
+    EXPECT_EQ(tip("picAggiungiSpot", 1), QStringLiteral("Aggiungi il file MP3 scelto come spot successivo"));
+    EXPECT_EQ(tip("picRimuoviSpot", 0), QStringLiteral("Rimuovi questo spot"));
+    EXPECT_EQ(tip("picPlay", 0), QStringLiteral("Ascolta questo spot"));
+}
+
 TEST_F(ScheduleSlotsTest, TheVerdictBelongsToTheFileChosenNow)
 {
     segment(0, 1);
