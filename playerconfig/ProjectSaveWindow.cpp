@@ -67,7 +67,8 @@ void showOutcome(const ProjectSaveResult& result)
 {
     const QString ok = T(14, 22);
     if (result.missingFile)
-        MostraAvviso(T(7, 9), T(7, 19) + QStringLiteral(":\n") + *result.missingFile, ok);
+        // The save stopped before the copy: say so, or the user takes the project for complete.
+        MostraAvviso(T(7, 9), T(7, 19) + QStringLiteral(":\n") + *result.missingFile + QLatin1Char('\n') + T(7, 20), ok);
     if (!result.notCopied.isEmpty())
         MostraAvviso(T(7, 5), T(7, 40) + QLatin1Char('\n') + result.notCopied.join(QLatin1Char('\n')), ok);
     if (result.failed())

@@ -117,7 +117,9 @@ TEST_F(SaveWindowTest, EachEndHasItsMessage)
     answerNextSiNo(SiNoAnswer::Yes, &notice);
     runProjectSave(m_save);
     EXPECT_EQ(notice.title, QStringLiteral("File not found"));
-    EXPECT_EQ(notice.text, QStringLiteral("This file cannot be found:\nother.mp3"));
+    EXPECT_EQ(notice.text, QStringLiteral("This file cannot be found:\nother.mp3\nNo MP3 file was copied into the "
+                                          "project folder: choose the file again for its input, or save without "
+                                          "copying the MP3 files."));
     EXPECT_TRUE(m_fake->messages.isEmpty());
 
     // A failed write: what failed, with its number, never "completed".
