@@ -89,9 +89,12 @@ void frmPlayerConfig::buildControls(Builder& b)
     panel->hide();
     Builder p = b.in(panel);
     p.picture(S("imgPlayer"), Picture(), {600, 600, 4965, 4800});
-    ClickableLabel* mode = p.label(S("lblModoPanelBig"), QString(), 0, {600, 5640, 4965, 480});
+    // The mode comes from the project's description, which a card import may
+    // bring in any length: a long one takes a second line instead of being cut.
+    ClickableLabel* mode = p.label(S("lblModoPanelBig"), QString(), 0, {300, 5520, 5565, 840});
     mode->setProperty("heading", true);
     mode->setAlignment(Qt::AlignCenter);
+    mode->setWordWrap(true);
     b.panel(S("picPanelSmall"), {0, 0, 600, 600})->hide();
 
     buildButtons(b);

@@ -247,6 +247,24 @@ TEST_F(PlayerConfigWindowTest, ModeTextAndActiveLowNotice)
     EXPECT_TRUE(c<QRadioButton>(QStringLiteral("optIMOD_ActiveLow"))->isChecked());
 }
 
+TEST_F(PlayerConfigWindowTest, ALongModeTextFitsThePlayerPanel)
+{
+    // The description the wizard gave a playlist project before its kinds
+    // were shortened, in the longer of the two languages.
+    state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
+    const QString folder = make(7, QStringLiteral("Long"));
+    setCfg(folder, "PlayerConfigDesc", "Tirk (Playlist Playlist scelte dal codice degli ingressi)");
+    open(folder);
+    auto* mode = c<QLabel>(QStringLiteral("lblModoPanelBig"));
+    ASSERT_TRUE(mode->text().endsWith(QStringLiteral("Playlist Playlist scelte dal codice degli ingressi")));
+    const QRect room = mode->contentsRect();
+    const int flags = mode->wordWrap() ? Qt::TextWordWrap : 0;
+    const QRect need = mode->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, mode->text());
+    EXPECT_LE(need.width(), room.width());
+    EXPECT_LE(need.height(), room.height());
+    EXPECT_TRUE(mode->parentWidget()->rect().contains(mode->geometry()));
+}
+
 TEST_F(PlayerConfigWindowTest, LeavingAsksAndSavesNothing)
 {
     const QString folder = make(2);
