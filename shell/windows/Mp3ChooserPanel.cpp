@@ -112,12 +112,12 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
                  {0, 90, w - 600, 300});
     heading->setProperty("heading", true);
     const Handler browse = [this] { browseForFolder(); };
+    // The disk picture looks like a button in every chooser, so a click opens
+    // the picker everywhere; the editors' double-click is served by its first click.
     ClickableLabel* disk = in.picture(QStringLiteral("picDisk"), QStringLiteral(":/images/disk.png"),
-                                      {w - 480, 0, 480, kHeadingH}, m_options.pickerOnDiskDoubleClick ? Handler{} : browse);
+                                      {w - 480, 0, 480, kHeadingH}, browse);
     disk->setToolTip(LeggiStringaLingua(QStringLiteral("50014")));
-    if (m_options.pickerOnDiskDoubleClick)
-        connect(disk, &ClickableLabel::doubleClicked, this, [this] { browseForFolder(); });
-    else
+    if (!m_options.pickerOnDiskDoubleClick)
         connect(heading, &ClickableLabel::doubleClicked, this, [this] { browseForFolder(); });
 
     // Where a refused file keeps its lines (they tell the user why), the

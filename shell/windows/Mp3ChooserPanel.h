@@ -44,7 +44,8 @@ struct Mp3ChooserOptions {
     bool hideStopWithExternalPlayer = true;
     bool playTakesStopPlace = false;      // the hidden stop button's place goes to the play button
                                           // (else the caption moves left into it)
-    bool pickerOnDiskDoubleClick = false; // else a click on the disk picture or a double-click on the heading
+    bool pickerOnDiskDoubleClick = false; // the picker belongs to the disk picture alone (a click or a
+                                          // double-click); else a double-click on the heading opens it too
     bool badFileShownAtStart = false;     // the refusal notice shows before the first read
     QString playOn = QStringLiteral(":/images/play_on.png");
     QString playOff = QStringLiteral(":/images/play_off.png");

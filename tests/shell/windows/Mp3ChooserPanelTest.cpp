@@ -124,6 +124,19 @@ TEST_F(ChooserPanelTest, PickerOpensTheFolderAndStoresItAsReturned)
     EXPECT_TRUE(lastMp3Dir().contains(QStringLiteral("LastMp3Dir=") + music() + QStringLiteral("\r\n")));
 }
 
+// The editors' disk picture opens the picker on a click as well as on a
+// double-click: it looks like a button, like the configuration window's.
+TEST_F(ChooserPanelTest, TheEditorsDiskPictureOpensThePickerOnAClick)
+{
+    frmChooserHost f(Mp3ChooserOptions::forPlaylistEditor());
+    f.show();
+    f.panel->setFolder(path(QStringLiteral("Empty")));
+    m_fake->folderAnswers << music();
+    click(f, QStringLiteral("picDisk"));
+    EXPECT_EQ(m_fake->folderTitles, QStringList({QStringLiteral("Choose the MP3 folder")}));
+    EXPECT_EQ(f.panel->folder(), music());
+}
+
 TEST_F(ChooserPanelTest, OnePreviewAtATime)
 {
     frmChooserHost f(Mp3ChooserOptions::forPlayerConfig());
