@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QFileDialog>
+#include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QUrl>
@@ -26,6 +27,47 @@ void localiseStandardButtons(QMessageBox& box)
         if (b && !text.trimmed().isEmpty())
             b->setText(text);
     }
+}
+
+namespace {
+
+// The file list's column headings (name, size, type, date) in the language in use.
+class LocalisedHeadings final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char* const keys[] = {"9011034", "9011035", "9011036", "9011037"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4) {
+            const QString text = LeggiStringaLingua(QLatin1String(keys[section]));
+            if (!text.trimmed().isEmpty())
+                return text;
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+QString chosenFile(QFileDialog& dialog)
+{
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+} // namespace
+
+void localiseFileDialog(QFileDialog& dialog, const char* acceptKey)
+{
+    const std::pair<QFileDialog::DialogLabel, const char*> labels[] = {
+        {QFileDialog::LookIn, "9011027"},
+        {QFileDialog::FileName, dialog.fileMode() == QFileDialog::Directory ? "9011033" : "9011028"},
+        {QFileDialog::FileType, "9011029"},
+        {QFileDialog::Accept, acceptKey},
+        {QFileDialog::Reject, "9011026"}};
+    for (const auto& [which, key] : labels) {
+        const QString text = LeggiStringaLingua(QLatin1String(key));
+        if (!text.trimmed().isEmpty())
+            dialog.setLabelText(which, text);
+    }
+    dialog.setProxyModel(new LocalisedHeadings(&dialog));
 }
 
 Platform::Answer QtPlatform::messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,
@@ -87,26 +129,37 @@ bool QtPlatform::openWithDefaultApp(const QString& path)
 
 QString QtPlatform::browseForFolder(const QString& title, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title,
-                                             startFolder.isEmpty() ? QDir::homePath() : startFolder);
+    QFileDialog dialog(QApplication::activeWindow(), title, startFolder.isEmpty() ? QDir::homePath() : startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    localiseFileDialog(dialog, "9011030");
+    return chosenFile(dialog);
 }
 
 QString QtPlatform::openFileDialog(const QString& title, const QString& startFolder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
-                                        startFolder.isEmpty() ? QDir::homePath() : startFolder, filter);
+    QFileDialog dialog(QApplication::activeWindow(), title, startFolder.isEmpty() ? QDir::homePath() : startFolder,
+                       filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    localiseFileDialog(dialog, "9011031");
+    return chosenFile(dialog);
 }
 
 QStringList QtPlatform::openFilesDialog(const QString& title, const QString& startFolder, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), title,
-                                         startFolder.isEmpty() ? QDir::homePath() : startFolder, filter);
+    QFileDialog dialog(QApplication::activeWindow(), title, startFolder.isEmpty() ? QDir::homePath() : startFolder,
+                       filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    localiseFileDialog(dialog, "9011031");
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
 QString QtPlatform::saveFileDialog(const QString& title, const QString& startPath, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
-                                        startPath.isEmpty() ? QDir::homePath() : startPath, filter);
+    QFileDialog dialog(QApplication::activeWindow(), title, startPath.isEmpty() ? QDir::homePath() : startPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    localiseFileDialog(dialog, "9011032");
+    return chosenFile(dialog);
 }
 
 int QtPlatform::systemLocaleId()

@@ -2,11 +2,17 @@
 #include "shell/Platform.h"
 #include "shell/windows/QtAudioPreview.h"
 
+class QFileDialog;
 class QMessageBox;
 
 // Gives the standard buttons of a message box the texts of the language in
 // use (Qt's own are English); a text the language file lacks keeps Qt's.
 void localiseStandardButtons(QMessageBox& box);
+
+// Gives Qt's own file dialog (used where the desktop offers none) the labels,
+// buttons and column headings of the language in use; a text the language
+// file lacks keeps Qt's. `accept` is the key of the accept button's text.
+void localiseFileDialog(QFileDialog& dialog, const char* acceptKey);
 
 // The platform on a real desktop, through Qt.
 class QtPlatform final : public Platform {

@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QAbstractProxyModel>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -77,6 +79,30 @@ TEST_F(LocalizeTest, MessageBoxButtonsSpeakTheLanguageInUse)
     localiseStandardButtons(plain);
     EXPECT_EQ(plain.button(QMessageBox::Ok)->text(), qtText);
     EXPECT_FALSE(qtText.isEmpty());
+}
+
+// Qt's own file dialog (where the desktop offers none) speaks the language in
+// use too: its labels, its buttons and the headings of its file list.
+TEST_F(LocalizeTest, FileDialogsSpeakTheLanguageInUse)
+{
+    copyResources();
+    state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
+    QFileDialog folders(nullptr, QStringLiteral("title"), path(QString()));
+    folders.setFileMode(QFileDialog::Directory);
+    localiseFileDialog(folders, "9011030");
+    EXPECT_EQ(folders.labelText(QFileDialog::LookIn), QStringLiteral("Cerca in:"));
+    EXPECT_EQ(folders.labelText(QFileDialog::FileName), QStringLiteral("Cartella:"));
+    EXPECT_EQ(folders.labelText(QFileDialog::Accept), QStringLiteral("Scegli"));
+    EXPECT_EQ(folders.labelText(QFileDialog::Reject), QStringLiteral("Annulla"));
+    ASSERT_NE(folders.proxyModel(), nullptr);
+    EXPECT_EQ(folders.proxyModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    EXPECT_EQ(folders.proxyModel()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Data modifica"));
+
+    QFileDialog files(nullptr, QStringLiteral("title"), path(QString()));
+    files.setFileMode(QFileDialog::ExistingFiles);
+    localiseFileDialog(files, "9011031");
+    EXPECT_EQ(files.labelText(QFileDialog::FileName), QStringLiteral("Nome file:"));
+    EXPECT_EQ(files.labelText(QFileDialog::Accept), QStringLiteral("Apri"));
 }
 
 } // namespace
