@@ -637,8 +637,12 @@ void frmPlayerConfig::showOk(bool visible)
     if (!ok)
         return;
     ok->setVisible(visible);
-    if (visible)
+    if (visible) {
         ok->setEnabled(true);
+        // One picture assigns or, with the blank entry, removes: say which before the click.
+        const bool blank = m_chooser && m_chooser->selectedEntry().trimmed().isEmpty();
+        ok->setToolTip(T(4, blank ? 61 : 60));
+    }
 }
 
 void frmPlayerConfig::onChoiceChanged(bool blank)

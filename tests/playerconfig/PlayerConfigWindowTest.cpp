@@ -333,6 +333,8 @@ TEST_F(PlayerConfigWindowTest, AssignReplaceAndRemoveAnInputFile)
 
     panel->selectEntry(QStringLiteral("song.mp3"));
     fireTimer(w(), QStringLiteral("tmrInfoMp3"));
+    EXPECT_EQ(c<QWidget>(QStringLiteral("cmdOkFileMp3"))->toolTip(),
+              QStringLiteral("Give the chosen MP3 file to this combination of inputs"));
     click(w(), QStringLiteral("cmdOkFileMp3"));
     QList<InputRow> all = rows();
     ASSERT_EQ(all.size(), 1);
@@ -362,6 +364,8 @@ TEST_F(PlayerConfigWindowTest, AssignReplaceAndRemoveAnInputFile)
     // The blank entry with a combination: OK removes its file.
     panel->selectEntry(QStringLiteral(" "));
     EXPECT_TRUE(shown(QStringLiteral("cmdOkFileMp3")));
+    EXPECT_EQ(c<QWidget>(QStringLiteral("cmdOkFileMp3"))->toolTip(),
+              QStringLiteral("Take the MP3 file away from this combination of inputs"));
     click(w(), QStringLiteral("cmdOkFileMp3"));
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_FALSE(shown(QStringLiteral("fraFileAssociato")));
