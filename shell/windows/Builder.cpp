@@ -107,14 +107,18 @@ PictureButton Builder::pictureButton(const QString& pictureName, const QString& 
 {
     constexpr int kGap = 240;
     const int pictureLeft = side == Side::PictureLeft ? at.x : at.x + at.w - at.h;
-    const int captionLeft = side == Side::PictureLeft ? at.x + at.h + kGap : at.x;
+    const int captionLeft = side == Side::PictureLeft ? at.x + at.h : at.x;
     PictureButton b;
     b.picture = picture(pictureName, image, {pictureLeft, at.y, at.h, at.h}, onClick);
     if (captionName.isEmpty())
         return b;
     b.picture->setButton(false); // one keyboard stop per button: the caption
     b.picture->setCursor(Qt::PointingHandCursor);
-    b.caption = label(captionName, design, tag, {captionLeft, at.y, at.w - at.h - kGap, at.h});
+    b.caption = label(captionName, design, tag, {captionLeft, at.y, at.w - at.h, at.h});
+    // The gap between picture and text is part of the caption, as a margin: a
+    // click there reaches the button instead of falling between its two halves.
+    const int gap = Twips{0, 0, kGap, 0}.pixels().width();
+    b.caption->setContentsMargins(side == Side::PictureLeft ? gap : 0, 0, side == Side::PictureLeft ? 0 : gap, 0);
     b.caption->setAlignment((side == Side::PictureLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     // A longer translation takes a second line beside the picture instead of being cut off.
     b.caption->setWordWrap(true);

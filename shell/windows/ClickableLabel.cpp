@@ -51,5 +51,5 @@ void ClickableLabel::paintEvent(QPaintEvent* e)
     // A dashed frame in the designs' dark blue: visible on every background the windows use.
     QPainter painter(this);
     painter.setPen(QPen(QColor(0x1d, 0x4f, 0x7c), 1, Qt::DashLine));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(contentsRect().adjusted(0, 0, -1, -1));
 }

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableView>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace {
@@ -168,6 +169,22 @@ TEST_F(FormTest, BuildersNamePlaceAndConnectTheControlsAndTheLoadLocalises)
     click(f, QStringLiteral("chkIn(2)"));
     EXPECT_EQ(f.ran, (QStringList{QStringLiteral("go"), QStringLiteral("go"), QStringLiteral("opt21"), QStringLiteral("chk2")}));
     EXPECT_TRUE(f.control<QCheckBox>(QStringLiteral("chkIn(2)"))->isChecked());
+
+    // The space between a button's picture and its text is no dead spot, and
+    // the text stays where the design puts it.
+    f.ran.clear();
+    const QRect picture = f.control<QWidget>(QStringLiteral("picGo"))->geometry();
+    auto* caption = f.control<QLabel>(QStringLiteral("lblGo"));
+    const QPoint between(picture.right() + 8, picture.center().y());
+    ASSERT_EQ(f.widget()->childAt(between), caption);
+    const QPointF at = caption->mapFrom(f.widget(), between);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, caption->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(caption, &e);
+    }
+    EXPECT_EQ(f.ran, QStringList{QStringLiteral("go")});
+    EXPECT_EQ(caption->mapTo(f.widget(), caption->contentsRect().topLeft()).x(), picture.right() + 1 + 16);
 
     // Setting from code runs the click as the designs' code expects; a plain
     // setChecked does not.
