@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QIdentityProxyModel>
 #include <QLocale>
@@ -68,6 +69,11 @@ void localiseFileDialog(QFileDialog& dialog, const char* acceptKey)
             dialog.setLabelText(which, text);
     }
     dialog.setProxyModel(new LocalisedHeadings(&dialog));
+    // A folder dialog names its only file type itself, in Qt's English.
+    const QString folders = LeggiStringaLingua(QStringLiteral("9011038"));
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        types && dialog.fileMode() == QFileDialog::Directory && types->count() == 1 && !folders.trimmed().isEmpty())
+        types->setItemText(0, folders);
 }
 
 Platform::Answer QtPlatform::messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QAbstractProxyModel>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -97,6 +98,9 @@ TEST_F(LocalizeTest, FileDialogsSpeakTheLanguageInUse)
     ASSERT_NE(folders.proxyModel(), nullptr);
     EXPECT_EQ(folders.proxyModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome"));
     EXPECT_EQ(folders.proxyModel()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Data modifica"));
+    auto* types = folders.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->itemText(0), QStringLiteral("Cartelle"));
 
     QFileDialog files(nullptr, QStringLiteral("title"), path(QString()));
     files.setFileMode(QFileDialog::ExistingFiles);
