@@ -162,6 +162,22 @@ TEST_F(PlayerConfigWindowTest, PersistenceTimeBox)
     EXPECT_EQ(box->text(), QStringLiteral("0"));
 }
 
+TEST_F(PlayerConfigWindowTest, AClickInALevelSlidersTrackMovesItFourPositions)
+{
+    const QString folder = make(2);
+    writeConfig(folder, "[Config]\r\nIMOD=0\r\nLOUT=25\r\n");
+    open(folder);
+    auto* slider = c<QSlider>(QStringLiteral("sliVolume"));
+    ASSERT_EQ(slider->value(), 14);
+    const QPoint nearTheBottom(slider->width() / 2, slider->height() - 3);
+    clickAt(slider, nearTheBottom);
+    EXPECT_EQ(slider->value(), 10);
+    clickAt(slider, nearTheBottom);
+    EXPECT_EQ(slider->value(), 6);
+    clickAt(slider, QPoint(slider->width() / 2, 3));
+    EXPECT_EQ(slider->value(), 10);
+}
+
 TEST_F(PlayerConfigWindowTest, AConfigTxtThatCannotBeWrittenIsReported)
 {
     const QString folder = make(2);

@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
 #include <cerrno>
@@ -82,11 +81,7 @@ protected:
         const auto found = files->findItems(file, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << file.toStdString();
         const QPoint at = files->visualItemRect(found.first()).center();
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, at, files->viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(files->viewport(), &e);
-        }
+        clickAt(files->viewport(), at);
         ASSERT_EQ(files->selectedFile(), file);
     }
 

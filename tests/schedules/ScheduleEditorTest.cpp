@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <cerrno>
 #include <sqlite3.h>
 #include <QLabel>
@@ -108,11 +107,7 @@ TEST_F(ScheduleEditorTest, ASegmentPickedInTheGridShowsItsDetail)
     editor().widget()->show();
 
     const QPoint at = grid->visualRect(grid->model()->index(1, 0)).center();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(grid->viewport(), &e);
-    }
+    clickAt(grid->viewport(), at);
     EXPECT_EQ(editor().IDSegmento, late);
     EXPECT_EQ(box("txtMin"), QStringLiteral("05"));
     EXPECT_EQ(editor().control<QTableView>(QStringLiteral("grdDettaglio"))->model()->rowCount(), 1);

@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/windows/Form.h"
 
+#include <QPointF>
 #include <QString>
 #include <Qt>
 
@@ -33,6 +34,10 @@ QString textOf(Form& form, const QString& name);
 // timer stops first). Fails the test when the timer is not running, so a
 // timer the window forgot to start is caught.
 void fireTimer(Form& form, const QString& name);
+
+// Presses and releases the left mouse button at a point of a control (in the
+// control's own coordinates), as a click would.
+void clickAt(QWidget* target, QPointF at);
 
 // Sends a key press (and release) to a control, as typing would.
 void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,

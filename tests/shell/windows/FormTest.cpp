@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableView>
-#include <QMouseEvent>
 #include <QTimer>
 
 namespace {
@@ -178,11 +177,7 @@ TEST_F(FormTest, BuildersNamePlaceAndConnectTheControlsAndTheLoadLocalises)
     const QPoint between(picture.right() + 8, picture.center().y());
     ASSERT_EQ(f.widget()->childAt(between), caption);
     const QPointF at = caption->mapFrom(f.widget(), between);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, at, caption->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(caption, &e);
-    }
+    clickAt(caption, at);
     EXPECT_EQ(f.ran, QStringList{QStringLiteral("go")});
     EXPECT_EQ(caption->mapTo(f.widget(), caption->contentsRect().topLeft()).x(), picture.right() + 1 + 16);
 
