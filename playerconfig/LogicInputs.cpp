@@ -3,6 +3,7 @@
 #include "projects/DatabaseLayout.h"
 #include "projects/RowSet.h"
 #include "shell/FileLookup.h"
+#include "shell/Language.h"
 #include "shell/PathFunctions.h"
 
 #include <QFile>
@@ -64,7 +65,7 @@ OpResult InputsDatabase::open(const QString& projectFolder)
     m_folder = projectFolder;
     if (projectFolder.trimmed().isEmpty()) {
         m_db.close();
-        return OpResult::failed(QStringLiteral("No project folder"), ENOENT);
+        return OpResult::failed(languageText("9011150"), ENOENT);
     }
     return m_db.open(AggiungiBackslash(projectFolder) + kInputsDatabase);
 }
@@ -86,9 +87,9 @@ std::optional<InputRow> InputsDatabase::rowFor(int combination)
 OpResult InputsDatabase::assign(int combination, const QString& fileName, const QString& folder)
 {
     if (!validCombination(combination))
-        return OpResult::failed(QStringLiteral("No input combination chosen"), EINVAL);
+        return OpResult::failed(languageText("9011151"), EINVAL);
     if (fileName.trimmed().isEmpty())
-        return OpResult::failed(QStringLiteral("No file chosen"), EINVAL);
+        return OpResult::failed(languageText("9011152"), EINVAL);
     const DbFields fields = {{QStringLiteral("FileName"), fileName},
                              {QStringLiteral("FilePath"), AggiungiBackslash(folder)},
                              {QStringLiteral("Pos"), combination},
@@ -112,7 +113,7 @@ OpResult InputsDatabase::remove(int combination, bool* removed)
         return OpResult::ok();
     const std::optional<InputRow> row = rowFor(combination);
     if (!row)
-        return m_db.isOpen() ? OpResult::ok() : OpResult::failed(QStringLiteral("Database not open"), EBADF);
+        return m_db.isOpen() ? OpResult::ok() : OpResult::failed(languageText("9011153"), EBADF);
     return m_db.deleteRow(DbTable::List, row->id, removed);
 }
 

@@ -2,6 +2,7 @@
 
 #include "playerconfig/LevelTables.h"
 #include "shell/Ini.h"
+#include "shell/Language.h"
 #include "shell/NumberText.h"
 #include "shell/PathFunctions.h"
 
@@ -88,7 +89,7 @@ StoredParameterTexts parameterTexts(const PlayerParameters& p)
 OpResult writePlayerParameters(const QString& projectFolder, const PlayerParameters& p)
 {
     if (projectFolder.trimmed().isEmpty())
-        return OpResult::failed(QStringLiteral("No project folder"), ENOENT);
+        return OpResult::failed(languageText("9011150"), ENOENT);
     const QString file = configTxtPath(projectFolder);
     const StoredParameterTexts texts = parameterTexts(p);
     for (size_t i = 0; i < kPlayerParameterKeys.size(); ++i) {

@@ -399,7 +399,7 @@ PlayerParameters frmPlayerConfig::parametri() const
 OpResult frmPlayerConfig::AggiornaFile_ConfigTXT()
 {
     if (!isLoaded())
-        return OpResult::failed(S("The player configuration is not open"));
+        return OpResult::failed(languageText("9011155"));
     // The box's rule runs again before writing, so the file and the box agree.
     auto* box = control<QLineEdit>(S("lstTPCM"));
     const QString checkedText = tpcmBoxRule(box->text());

@@ -1,6 +1,7 @@
 #include "playlists/DeviceLists.h"
 
 #include "shell/FileLookup.h"
+#include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 #include "shell/TextCodec.h"
@@ -99,7 +100,7 @@ QByteArray deviceListBytes(const DeviceList& list) { return textFileBytes(list.l
 OpResult writeDeviceLists(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u)
 {
     if (projectFolder.isEmpty())
-        return OpResult::failed(QStringLiteral("No project folder is set."), EINVAL);
+        return OpResult::failed(languageText("9011130"), EINVAL);
     const QString folder = AggiungiBackslash(projectFolder);
     QSet<QString> written;
     QSet<QString> writtenFolded;

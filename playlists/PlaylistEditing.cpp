@@ -1,5 +1,6 @@
 #include "playlists/PlaylistEditing.h"
 
+#include "shell/Language.h"
 #include "shell/Mp3Acceptance.h"
 #include "shell/PathFunctions.h"
 #include "shell/mp3info/Mp3Info.h"
@@ -105,7 +106,7 @@ OpResult CurrentPlaylist::addFile(const FileToAdd& file, AddOutcome* outcome)
     bool ok = false;
     const int stored = storedCount(&ok);
     if (!ok)
-        return OpResult::failed(QStringLiteral("The playlist cannot be read."), DbError::Misuse);
+        return OpResult::failed(languageText("9011161"), DbError::Misuse);
     if (stored >= kMaxPlaylistEntries) {
         outcome->limitReached = true;
         return OpResult::ok();
@@ -134,7 +135,7 @@ OpResult CurrentPlaylist::addFiles(const QList<FileToAdd>& files, const AddProgr
     bool ok = false;
     int stored = storedCount(&ok);
     if (!ok)
-        return OpResult::failed(QStringLiteral("The playlist cannot be read."), DbError::Misuse);
+        return OpResult::failed(languageText("9011161"), DbError::Misuse);
     int next = ProssimaPosizione(m_db, m_number);
 
     // Every header is read before anything is written, so a stop leaves the

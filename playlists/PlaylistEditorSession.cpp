@@ -16,7 +16,7 @@ OpResult PlaylistEditorSession::open(const QString& projectFolder, int playerTyp
     m_named.clear();
     m_selected = -1;
     if (!m_kind.supported()) {
-        return OpResult::failed(QStringLiteral("Player type %1 in mode %2 has no playlists.").arg(playerType).arg(playerMode),
+        return OpResult::failed(languageText("9011160", {QString::number(playerType), QString::number(playerMode)}),
                                 kUnsupportedPlaylistKind);
     }
     m_copy = std::make_unique<WorkingCopy>(projectFolder, EditorDatabase::Playlist);

@@ -5,6 +5,7 @@
 #include "playlists/PlaylistReport.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/WorkingCopy.h"
+#include "shell/Language.h"
 #include "shell/PathFunctions.h"
 
 #include <QDir>
@@ -76,9 +77,9 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
 
     const WorkingCopy working(projectFolder, EditorDatabase::Playlist);
     if (projectFolder.isEmpty() || !QFileInfo(projectFolder).isDir())
-        return fail(Step::Start, OpResult::failed(QStringLiteral("The project folder does not exist."), ENOENT));
+        return fail(Step::Start, OpResult::failed(languageText("9011162"), ENOENT));
     if (!db.isOpen() || QFileInfo(db.filePath()).canonicalFilePath() != QFileInfo(working.path()).canonicalFilePath())
-        return fail(Step::Start, OpResult::failed(QStringLiteral("The playlists' working copy is not open."), EBADF));
+        return fail(Step::Start, OpResult::failed(languageText("9011163"), EBADF));
     const bool named = kind.playerMode == 9;
     const QString folder = AggiungiBackslash(projectFolder);
 

@@ -1,4 +1,5 @@
 #include "projects/DbConnection.h"
+#include "shell/Language.h"
 
 #include <QDir>
 #include <QTime>
@@ -9,7 +10,7 @@ QString displayPath(const QString& path) { return QDir::toNativeSeparators(path)
 
 OpResult dbNotOpen()
 {
-    return OpResult::failed(QStringLiteral("The database is not open."), SQLITE_MISUSE);
+    return OpResult::failed(languageText("9011100"), SQLITE_MISUSE);
 }
 
 OpResult dbFailure(const QString& path, int resultCode, const QString& detail)
@@ -20,33 +21,30 @@ OpResult dbFailure(const QString& path, int resultCode, const QString& detail)
     switch (code) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        text = QStringLiteral("The database \"%1\" is in use by another program; the change was not made. "
-                              "Try again when the other program has finished with it.")
-                   .arg(file);
+        text = languageText("9011101", {file});
         break;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        text = QStringLiteral("The database \"%1\" cannot be written (the file or its folder is read-only).")
-                   .arg(file);
+        text = languageText("9011102", {file});
         break;
     case SQLITE_FULL:
-        text = QStringLiteral("The disk holding the database \"%1\" is full; the change was not made.").arg(file);
+        text = languageText("9011103", {file});
         break;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        text = QStringLiteral("The database \"%1\" is damaged or is not a database of this program.").arg(file);
+        text = languageText("9011104", {file});
         break;
     case SQLITE_IOERR:
-        text = QStringLiteral("The database \"%1\" could not be read or written.").arg(file);
+        text = languageText("9011105", {file});
         break;
     case SQLITE_CANTOPEN:
-        text = QStringLiteral("The database \"%1\" could not be opened.").arg(file);
+        text = languageText("9011106", {file});
         break;
     case SQLITE_CONSTRAINT:
-        text = QStringLiteral("A value does not fit the database \"%1\"; the change was not made.").arg(file);
+        text = languageText("9011107", {file});
         break;
     default:
-        text = QStringLiteral("The database \"%1\" reported an error.").arg(file);
+        text = languageText("9011108", {file});
         break;
     }
     if (!detail.isEmpty())
@@ -77,8 +75,7 @@ DbStatement::DbStatement(DbConnection& connection, const QString& sql) : m_conne
     // One statement per call: a second one hidden in the text would run unseen.
     const QByteArray rest = QByteArray(tail).trimmed();
     if (!m_stmt || !(rest.isEmpty() || rest == ";")) {
-        m_status = OpResult::failed(QStringLiteral("Exactly one SQL statement was expected: %1").arg(sql),
-                                    SQLITE_MISUSE);
+        m_status = OpResult::failed(languageText("9011109", {sql}), SQLITE_MISUSE);
     }
 }
 
@@ -90,10 +87,8 @@ OpResult DbStatement::bind(const QVariantList& values)
         return m_status;
     const int expected = sqlite3_bind_parameter_count(m_stmt);
     if (expected != values.size()) {
-        return OpResult::failed(QStringLiteral("The statement takes %1 values, %2 were given: %3")
-                                    .arg(expected)
-                                    .arg(values.size())
-                                    .arg(QString::fromUtf8(sqlite3_sql(m_stmt))),
+        return OpResult::failed(languageText("9011110", {QString::number(expected), QString::number(values.size()),
+                                                         QString::fromUtf8(sqlite3_sql(m_stmt))}),
                                 SQLITE_MISUSE);
     }
     sqlite3_clear_bindings(m_stmt);
@@ -120,8 +115,7 @@ OpResult DbStatement::bind(const QVariantList& values)
             case QMetaType::ULong:
             case QMetaType::ULongLong:
                 if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-                    return OpResult::failed(QStringLiteral("The number %1 is too large for the database.")
-                                                .arg(v.toULongLong()),
+                    return OpResult::failed(languageText("9011111", {QString::number(v.toULongLong())}),
                                             SQLITE_MISMATCH);
                 rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
                 break;
@@ -144,16 +138,14 @@ OpResult DbStatement::bind(const QVariantList& values)
             case QMetaType::QTime: {
                 const QTime time = v.toTime();
                 if (!time.isValid())
-                    return OpResult::failed(QStringLiteral("An invalid time of day cannot be stored."),
-                                            SQLITE_MISMATCH);
+                    return OpResult::failed(languageText("9011112"), SQLITE_MISMATCH);
                 const QByteArray utf8 = time.toString(QStringLiteral("HH:mm")).toUtf8();
                 rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
                 break;
             }
             default:
                 // Dates and other types have no agreed stored form: refuse rather than guess.
-                return OpResult::failed(QStringLiteral("A value of type %1 cannot be stored in the database.")
-                                            .arg(QString::fromLatin1(v.typeName())),
+                return OpResult::failed(languageText("9011113", {QString::fromLatin1(v.typeName())}),
                                         SQLITE_MISMATCH);
             }
         }
@@ -268,9 +260,7 @@ OpResult canonicalFields(DbTable table, const DbFields& fields, QStringList* col
     for (const auto& [name, value] : fields) {
         const QString column = canonicalColumn(table, name);
         if (column.isEmpty() || column == QLatin1String("ID") || columns->contains(column)) {
-            return OpResult::failed(
-                QStringLiteral("The column \"%1\" cannot be written in table %2.").arg(name, tableName(table)),
-                SQLITE_MISUSE);
+            return OpResult::failed(languageText("9011114", {name, tableName(table)}), SQLITE_MISUSE);
         }
         *columns << column;
         *values << value;
@@ -343,10 +333,9 @@ OpResult updateRowOn(DbConnection& connection, DbTable table, qint64 id, const D
     if (OpResult r = executeOn(connection, sql, values, &changed); !r)
         return r;
     if (changed == 0) {
-        return OpResult::failed(QStringLiteral("The row %1 of table %2 in the database \"%3\" no longer exists.")
-                                    .arg(id)
-                                    .arg(tableName(table), displayPath(connection.path)),
-                                SQLITE_NOTFOUND);
+        return OpResult::failed(
+            languageText("9011115", {QString::number(id), tableName(table), displayPath(connection.path)}),
+            SQLITE_NOTFOUND);
     }
     return OpResult::ok();
 }

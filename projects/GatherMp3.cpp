@@ -2,6 +2,7 @@
 
 #include "projects/ProjectDatabase.h"
 #include "shell/FileLookup.h"
+#include "shell/Language.h"
 #include "shell/PathFunctions.h"
 
 #include <QFile>
@@ -127,9 +128,9 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
     GatherReport& out = report ? *report : local;
     out = {};
     if (projectFolder.isEmpty())
-        return OpResult::failed(QStringLiteral("No project folder is set."), EINVAL);
+        return OpResult::failed(languageText("9011130"), EINVAL);
     if (!QFileInfo(projectFolder).isDir())
-        return OpResult::failed(QStringLiteral("The project folder \"%1\" does not exist.").arg(projectFolder), ENOENT);
+        return OpResult::failed(languageText("9011133", {projectFolder}), ENOENT);
 
     const GatherPlan plan = planGathering(projectFolder, rows);
     out.problems = plan.problems;

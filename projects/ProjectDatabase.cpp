@@ -2,6 +2,7 @@
 
 #include "projects/DbConnection.h"
 #include "shell/FileLookup.h"
+#include "shell/Language.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,8 +24,7 @@ OpResult checkFileKind(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return OpResult::failed(QStringLiteral("The database \"%1\" cannot be read (%2).")
-                                    .arg(displayPath(path), file.errorString()),
+        return OpResult::failed(languageText("9011116", {displayPath(path), file.errorString()}),
                                 SQLITE_CANTOPEN);
     }
     const QByteArray head = file.read(100);
@@ -37,13 +37,11 @@ OpResult checkFileKind(const QString& path)
     if (head.startsWith(accessStart)
         && (head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB"))) {
         return OpResult::failed(
-            QStringLiteral("\"%1\" is an Access database made by an older program; this program reads only its "
-                           "own databases. The file was left unchanged.")
-                .arg(displayPath(path)),
+            languageText("9011117", {displayPath(path)}),
             SQLITE_NOTADB);
     }
     return OpResult::failed(
-        QStringLiteral("\"%1\" is not a database of this program. The file was left unchanged.").arg(displayPath(path)),
+        languageText("9011118", {displayPath(path)}),
         SQLITE_NOTADB);
 }
 
@@ -72,9 +70,7 @@ OpResult checkLayout(DbConnection& connection)
         }
         if (missing) {
             return OpResult::failed(
-                QStringLiteral("\"%1\" is not a database of this program (its table %2 is missing or incomplete). "
-                               "The file was left unchanged.")
-                    .arg(displayPath(connection.path), tableName(table)),
+                languageText("9011119", {displayPath(connection.path), tableName(table)}),
                 SQLITE_NOTADB);
         }
     }
@@ -104,17 +100,17 @@ OpResult ProjectDatabase::open(const QString& filePath, Access access)
             return r;
     }
     if (filePath.isEmpty()) {
-        return OpResult::failed(QStringLiteral("No database file was named (no project is open)."),
+        return OpResult::failed(languageText("9011120"),
                                 SQLITE_CANTOPEN);
     }
     const QString path = resolveNoCase(filePath);
     const QFileInfo info(path);
     if (!info.exists()) {
-        return OpResult::failed(QStringLiteral("The database \"%1\" does not exist.").arg(displayPath(filePath)),
+        return OpResult::failed(languageText("9011121", {displayPath(filePath)}),
                                 SQLITE_CANTOPEN);
     }
     if (!info.isFile()) {
-        return OpResult::failed(QStringLiteral("\"%1\" is not a file.").arg(displayPath(path)), SQLITE_CANTOPEN);
+        return OpResult::failed(languageText("9011122", {displayPath(path)}), SQLITE_CANTOPEN);
     }
     if (OpResult r = checkFileKind(path); !r)
         return r;
@@ -146,7 +142,7 @@ OpResult ProjectDatabase::open(const QString& filePath, Access access)
         r = fetchAll(c, QStringLiteral("PRAGMA journal_mode=DELETE"), {}, nullptr, &rows);
         if (r && (rows.isEmpty() || rows.first().value(0).toString().compare(QLatin1String("delete"),
                                                                              Qt::CaseInsensitive) != 0)) {
-            r = dbFailure(path, SQLITE_BUSY, QStringLiteral("its journal mode could not be set"));
+            r = dbFailure(path, SQLITE_BUSY, languageText("9011123"));
         }
     }
     if (!r) {
@@ -165,7 +161,7 @@ OpResult ProjectDatabase::close()
         return OpResult::ok();
     if (c.transactionDepth > 0) {
         return OpResult::failed(
-            QStringLiteral("The database \"%1\" cannot be closed while a change is running.").arg(displayPath(c.path)),
+            languageText("9011124", {displayPath(c.path)}),
             SQLITE_MISUSE);
     }
     const int rc = sqlite3_close(c.handle);
@@ -196,7 +192,7 @@ OpResult ProjectDatabase::useAsWorkingCopy()
     OpResult r = fetchAll(c, QStringLiteral("PRAGMA journal_mode=MEMORY"), {}, nullptr, &rows);
     if (r && (rows.isEmpty() || rows.first().value(0).toString().compare(QLatin1String("memory"),
                                                                          Qt::CaseInsensitive) != 0)) {
-        r = dbFailure(c.path, SQLITE_BUSY, QStringLiteral("its journal mode could not be set"));
+        r = dbFailure(c.path, SQLITE_BUSY, languageText("9011123"));
     }
     return r;
 }

@@ -3,6 +3,7 @@
 #include "projects/DatabaseLayout.h"
 #include "projects/ProjectDatabase.h"
 #include "shell/FileLookup.h"
+#include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 
@@ -23,7 +24,7 @@ const QString kJournalSuffix = QStringLiteral("-journal");
 
 OpResult noProject()
 {
-    return OpResult::failed(QStringLiteral("No project folder is set."), EINVAL);
+    return OpResult::failed(languageText("9011130"), EINVAL);
 }
 
 OpResult fileFailure(const QString& path, int number)
@@ -92,7 +93,7 @@ OpResult WorkingCopy::make(const CopyProgressFn& progress) const
     const QString master = masterPath();
     if (!QFileInfo(master).isFile()) {
         return OpResult::failed(
-            QStringLiteral("The database \"%1\" does not exist.").arg(QDir::toNativeSeparators(master)), ENOENT);
+            languageText("9011121", {QDir::toNativeSeparators(master)}), ENOENT);
     }
     {
         // A foreign file (an Access database from an old card) is named as it is,
@@ -119,13 +120,10 @@ OpResult WorkingCopy::commit(const CopyProgressFn& progress) const
     const QString working = path();
     if (!QFileInfo(working).isFile()) {
         return OpResult::failed(
-            QStringLiteral("The working copy \"%1\" does not exist.").arg(QDir::toNativeSeparators(working)), ENOENT);
+            languageText("9011131", {QDir::toNativeSeparators(working)}), ENOENT);
     }
     if (QFileInfo::exists(working + kJournalSuffix)) {
-        return OpResult::failed(QStringLiteral("The working copy \"%1\" is still in use or holds an unfinished "
-                                               "change; it was not saved.")
-                                    .arg(QDir::toNativeSeparators(working)),
-                                EBUSY);
+        return OpResult::failed(languageText("9011132", {QDir::toNativeSeparators(working)}), EBUSY);
     }
 
     const QString master = masterPath();

@@ -8,6 +8,7 @@
 #include "schedules/ScheduleReport.h"
 #include "schedules/ScheduleStore.h"
 #include "shell/FileLookup.h"
+#include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 
@@ -50,7 +51,7 @@ OpResult writePalinFile(ProjectDatabase& db, const QString& projectFolder, int* 
     if (spots)
         *spots = 0;
     if (projectFolder.isEmpty())
-        return OpResult::failed(QStringLiteral("No project folder is set."), ENOENT);
+        return OpResult::failed(languageText("9011130"), ENOENT);
     RowSet rows;
     OpResult r = rows.open(db, QStringLiteral("SELECT [HEAD].[StartTime],[List].[IDSched],[List].[Alias] FROM [List] "
                                               "INNER JOIN [HEAD] ON [HEAD].[ID]=[List].[IDSched] "
@@ -99,9 +100,9 @@ OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const Schedule
     ScheduleSaveOutcome& out = outcome ? *outcome : local;
     out = {};
     if (request.projectFolder.isEmpty() || !QFileInfo(request.projectFolder).isDir())
-        return OpResult::failed(QStringLiteral("The project folder does not exist."), ENOENT);
+        return OpResult::failed(languageText("9011162"), ENOENT);
     if (!db.isOpen() || QFileInfo(db.filePath()).canonicalFilePath() != QFileInfo(wc.path()).canonicalFilePath())
-        return OpResult::failed(QStringLiteral("The schedule's working copy is not open."), EBADF);
+        return OpResult::failed(languageText("9011170"), EBADF);
 
     report(progress, 1, 0, 0);
     if (OpResult r = CreaReportPalinsesto(db, kScheduleReportName, request.reportTitle, request.headingWord); !r)

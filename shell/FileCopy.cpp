@@ -1,5 +1,6 @@
 #include "shell/FileCopy.h"
 #include "shell/FileLookup.h"
+#include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 
@@ -343,7 +344,8 @@ OpResult pairsFromLists(QString& sources, QString& destinations, QList<CopyPair>
     if (sources.isEmpty() && destinations.isEmpty())
         return OpResult::ok();
     if (from.size() != to.size())
-        return OpResult::failed(QStringLiteral("%1 sources and %2 destinations").arg(from.size()).arg(to.size()), EINVAL);
+        return OpResult::failed(languageText("9011140", {QString::number(from.size()), QString::number(to.size())}),
+                                EINVAL);
     for (qsizetype i = 0; i < from.size(); ++i)
         pairs->append({from[i], to[i]});
     return OpResult::ok();

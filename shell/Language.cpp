@@ -107,6 +107,43 @@ QString LeggiStringaLingua(const QString& key)
     return LeggiIniLingua(state().settings.FileLingua, QStringLiteral("Strings"), key, QString());
 }
 
+namespace {
+
+QString fillArguments(const QString& text, const QStringList& args)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('%') && i + 1 < text.size() && text.at(i + 1) >= QLatin1Char('1') &&
+            text.at(i + 1) <= QLatin1Char('9')) {
+            const int n = text.at(i + 1).digitValue();
+            if (n <= args.size()) {
+                out += args.at(n - 1);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString languageText(const char* key, const QStringList& args)
+{
+    const QString name = QString::fromLatin1(key);
+    QString text = LeggiStringaLingua(name);
+    if (text.isEmpty()) {
+        text = LeggiIniLingua(AggiungiBackslash(languageFolder()) + QStringLiteral("English.lan"),
+                              QStringLiteral("Strings"), name, QString());
+    }
+    if (text.isEmpty())
+        return args.isEmpty() ? name : name + QStringLiteral(": ") + args.join(QStringLiteral(", "));
+    return fillArguments(text, args);
+}
+
 QString T(int window, int item)
 {
     return LeggiStringaLingua(AggiungiZeriIniziali(QString::number(window), 3) +

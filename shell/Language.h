@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // Texts come from the language file by seven-digit key: the window number in
 // three digits and the item in four (item 0000 is the window's caption).
@@ -14,6 +15,11 @@ QString LeggiStringaLingua(const QString& key);
 // One key of a language file: at most 253 characters; a missing file gives
 // the default and is never created.
 QString LeggiIniLingua(const QString& file, const QString& section, const QString& key, const QString& def);
+// A sentence of our own (a detail line of a failure) in the language in use,
+// "%1".."%9" filled from `args` in one pass, so a file name holding "%2" stays
+// as it is. A key the language file lacks reads from English.lan; failing
+// that, the key and the arguments, so a file name is never lost.
+QString languageText(const char* key, const QStringList& args = {});
 // Shorthand: the text of window `window`, item `item` ("0090013" for 9, 13).
 QString T(int window, int item);
 // The language folder in the program folder.

@@ -1,5 +1,6 @@
 #include "playerconfig/card/CardWrite.h"
 #include "shell/FileCopy.h"
+#include "shell/Language.h"
 #include "shell/SafeWrite.h"
 
 #include <QFile>
@@ -47,7 +48,7 @@ OpResult runStages(const CardPlan& plan, CardWriteProgress& state, const CardWri
 OpResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& progress)
 {
     if (!plan.ok())
-        return OpResult::failed(QStringLiteral("The card write was not checked."), EINVAL);
+        return OpResult::failed(languageText("9011154"), EINVAL);
     CardWriteProgress state;
     state.fileCount = plan.fileCount;
     state.bytesTotal = plan.bytesToCopy;

@@ -22,6 +22,17 @@ const QString kAwkwardName2 = QStringLiteral("caff\u00e8 l'ultimo.mp3");
 
 class DatabaseTest : public ProgramFolderTest {
 protected:
+    // Failure texts come from the language file in use: English unless a test says otherwise.
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        useLanguage("English.lan");
+    }
+    static void useLanguage(const char* file)
+    {
+        state().settings.FileLingua = QStringLiteral(TIRK_SOURCE_DIR "/resources/Language/") + QLatin1String(file);
+    }
+
     // A project database copied from the built template, as the wizard makes one.
     QString freshDatabase(const QString& name = QStringLiteral("playlist.mdb")) const
     {
@@ -499,6 +510,32 @@ TEST_F(DatabaseTest, AWorkingCopyKeepsNoJournalFileYetUndoesAFailedChange)
     ProjectDatabase again;
     ASSERT_TRUE(again.open(file).isOk());
     EXPECT_EQ(count(again, QStringLiteral("SELECT COUNT(*) FROM [List]")), 1);
+}
+
+TEST_F(DatabaseTest, FailuresAreDescribedInTheLanguageInUse)
+{
+    useLanguage("Italiano.lan");
+    const QString missing = path(QStringLiteral("project/playlist.mdb"));
+    // A "%2" in a file name is part of the name, never the place of the next value.
+    const QString foreign = path(QStringLiteral("card %2/playlist.mdb"));
+    QDir().mkpath(path(QStringLiteral("card %2")));
+    {
+        RawSqlite raw(foreign, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        ASSERT_EQ(raw.exec("CREATE TABLE List (ID INTEGER PRIMARY KEY)"), SQLITE_OK);
+    }
+    const struct {
+        QString file;
+        QString expected;
+    } cases[] = {
+        {missing, QStringLiteral("Il database \"%1\" non esiste.").arg(missing)},
+        {foreign, QStringLiteral("\"%1\" non \u00e8 un database di questo programma (la tabella List manca o \u00e8 "
+                                 "incompleta). Il file non \u00e8 stato modificato.")
+                      .arg(foreign)},
+    };
+    for (const auto& c : cases) {
+        ProjectDatabase db;
+        EXPECT_EQ(db.open(c.file).message, c.expected);
+    }
 }
 
 TEST_F(DatabaseTest, ALockedDatabaseFailsClearlyAndLosesNothing)

@@ -82,6 +82,22 @@ TEST_F(LanguageTest, TextsAreCutAt253CharactersAndMissingOnesAreEmpty)
     EXPECT_TRUE(m_fake->messages.isEmpty());
 }
 
+TEST_F(LanguageTest, OwnSentencesFillTheirValuesOnceAndFallBackToEnglish)
+{
+    writeFile(QStringLiteral("Language/English.lan"),
+              "[Strings]\r\n9011116=Cannot read \"%1\" (%2).\r\n9011121=\"%1\" does not exist.\r\n");
+    writeFile(QStringLiteral("Language/Other.lan"), "[Strings]\r\n9011116=\"%1\" illeggibile (%2).\r\n");
+    state().settings.FileLingua = path(QStringLiteral("Language/Other.lan"));
+    // A value holding "%2" stays as it is; a placeholder without a value too.
+    EXPECT_EQ(languageText("9011116", {QStringLiteral("a%2b"), QStringLiteral("x")}),
+              QStringLiteral("\"a%2b\" illeggibile (x)."));
+    EXPECT_EQ(languageText("9011116", {QStringLiteral("a")}), QStringLiteral("\"a\" illeggibile (%2)."));
+    // A key the language in use lacks reads in English; without any text the values are still shown.
+    EXPECT_EQ(languageText("9011121", {QStringLiteral("f")}), QStringLiteral("\"f\" does not exist."));
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Language/English.lan"))));
+    EXPECT_EQ(languageText("9011121", {QStringLiteral("f")}), QStringLiteral("9011121: f"));
+}
+
 // Edits that keep the size and land within the same second (or the same
 // nanosecond, as a file replaced by a rename can) are seen all the same.
 TEST_F(LanguageTest, EveryChangeOfTheLanguageFileIsSeen)
