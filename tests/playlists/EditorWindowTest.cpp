@@ -345,6 +345,18 @@ TEST_F(EditorWindowTest, NamedPlaylistsAreAddedUnderFreeNamesAndRemovedWithTheir
     EXPECT_EQ(selector()->count(), 0);
     EXPECT_TRUE(grid().isEmpty());
     EXPECT_EQ(textOf(editor(), QStringLiteral("lblPlaylistFiles")), QStringLiteral("Playlist files-max 500: 0"));
+    // Neither add reaches the removed playlist's number: each says there is no playlist.
+    choose(music, QStringLiteral("a.mp3"));
+    fireTimer(editor(), QStringLiteral("tmrInfoMp3"));
+    ASSERT_TRUE(shown("cmdAggiungiFile"));
+    for (const char* add : {"cmdAggiungiFile", "cmdAggiungiTuttiFiles"}) {
+        SiNoSeen refused;
+        answerNextSiNo(SiNoAnswer::Yes, &refused);
+        click(editor(), QLatin1String(add));
+        EXPECT_EQ(refused.title, LeggiStringaLingua(QStringLiteral("0050039"))) << add;
+    }
+    EXPECT_TRUE(grid().isEmpty());
+    EXPECT_TRUE(entries(editor().session().db(), 1).isEmpty());
     // Import is refused without a word, before any dialog.
     click(editor(), QStringLiteral("picImporta"));
     EXPECT_TRUE(m_fake->fileDialogs.isEmpty());

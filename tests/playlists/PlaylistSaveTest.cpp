@@ -232,6 +232,7 @@ TEST_F(PlaylistSaveTest, AFailureKeepsTheOldDatabaseAndTheEditorsWorkingCopy)
         const char* name;
         std::function<void()> inject;
         Step step;
+        bool gather = false;
     };
     const QList<Case> cases = {
         {"the commit's copy",
@@ -248,6 +249,9 @@ TEST_F(PlaylistSaveTest, AFailureKeepsTheOldDatabaseAndTheEditorsWorkingCopy)
         {"the report",
          [] { setWriteFaultForTests([](const QString& p) { return p.endsWith(QLatin1String("/Playlist.htm")) ? EIO : 0; }); },
          Step::Report},
+        {"an MP3 file's copy",
+         [] { setCopyFaultForTests([](const QString& d, qint64) { return d.endsWith(QLatin1String("/a.mp3")) ? ENOSPC : 0; }); },
+         Step::Gathering, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,7 +263,7 @@ TEST_F(PlaylistSaveTest, AFailureKeepsTheOldDatabaseAndTheEditorsWorkingCopy)
         openEditor();
         c.inject();
 
-        const PlaylistSaveResult r = save(perPlaylist(), false);
+        const PlaylistSaveResult r = save(perPlaylist(), c.gather);
 
         EXPECT_TRUE(r.result.isFailed());
         EXPECT_EQ(r.failedStep, c.step);
@@ -271,7 +275,14 @@ TEST_F(PlaylistSaveTest, AFailureKeepsTheOldDatabaseAndTheEditorsWorkingCopy)
         QVariant pos;
         ASSERT_TRUE(m_editor.lookup(QStringLiteral("SELECT [Pos] FROM [List]"), {}, &pos).isOk());
         EXPECT_EQ(pos.toInt(), 1);
+        if (c.gather) { // nothing half-copied is left, and the row keeps its own folder
+            EXPECT_TRUE(projectEntries(QStringLiteral("*.mp3")).isEmpty());
+            QVariant folder;
+            ASSERT_TRUE(m_editor.lookup(QStringLiteral("SELECT [FilePath] FROM [List]"), {}, &folder).isOk());
+            EXPECT_EQ(folder.toString(), music());
+        }
         setWriteFaultForTests({});
+        setCopyFaultForTests({});
         TearDown();
     }
 }
