@@ -2,6 +2,7 @@
 #include "projects/ProjectCreation.h"
 #include "projects/ProjectLoader.h"
 #include "shell/FileCopy.h"
+#include "shell/Language.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/ClickableLabel.h"
@@ -69,6 +70,9 @@ TEST_F(CardWindowTest, TheFirstWriteAsksForTheCardWritesItSilentlyAndShowsItsPat
 {
     open();
     EXPECT_EQ(label(), QStringLiteral("Memory Card Path not selected"));
+    // The write's caption is also the title of its probe notice.
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblRecordFlash")), LeggiStringaLingua(QStringLiteral("0040037")));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblCancellaFlash")), LeggiStringaLingua(QStringLiteral("0040036")));
     whenModalShows([] { click(frmSelectFlash::instance(), QStringLiteral("lblOk")); });
     click(w(), QStringLiteral("lblRecordFlash"));
 
