@@ -22,13 +22,31 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# apt-get ARGS..., waiting up to 15 minutes while another run of the package
+# manager holds one of its locks rather than failing. DPkg::Lock::Timeout
+# covers dpkg's own lock only: "update" gives up at once on the lock of the
+# package lists, so a lock failure is tried again until the time is up.
+apt_get_waiting() {
+  local deadline=$((SECONDS + 900)) log rc
+  log=$(mktemp)
+  while :; do
+    set +e
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@" 2>&1 | tee "$log"
+    rc=${PIPESTATUS[0]}
+    set -e
+    if ((rc == 0)) || ! grep -q 'Could not get lock' "$log" || ((SECONDS >= deadline)); then
+      rm -f "$log"
+      return "$rc"
+    fi
+    echo "setup: another package manager run holds its lock; waiting" >&2
+    sleep 5
+  done
+}
+
 if ((${#missing[@]})); then
   sudo_cmd=(); [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  # Another installation running at the same time holds the package manager's
-  # lock: wait for it rather than fail.
-  wait_lock=(-o DPkg::Lock::Timeout=900)
-  "${sudo_cmd[@]}" apt-get "${wait_lock[@]}" update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get "${wait_lock[@]}" install -y --no-install-recommends "${missing[@]}"
+  apt_get_waiting update
+  apt_get_waiting install -y --no-install-recommends "${missing[@]}"
 fi
 
 case "$mode" in
