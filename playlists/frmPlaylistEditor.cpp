@@ -81,6 +81,7 @@ void frmPlaylistEditor::buildControls(Builder& b)
         b.label(QStringLiteral("lblAttendere"), QStringLiteral("..Wait..."), 28, {120, 3300, 4800, 600});
     attendere->setAlignment(Qt::AlignCenter);
     attendere->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colorFromValue(kRed).name()));
+    attendere->setProperty("red", true); // so the first tick already turns it green
     b.timer(QStringLiteral("tmrAttendere"), 500, &frmPlaylistEditor::tmrAttendere_Timer);
 
     // Selector frame, inputs frame and the named playlists' panel share the top.

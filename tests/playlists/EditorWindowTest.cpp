@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QTableView>
@@ -132,6 +133,20 @@ TEST_F(EditorWindowTest, CancelAndTheCloseBoxDropEveryEditAndShowTheOpenerAgain)
         EXPECT_EQ(readFile(QStringLiteral("project/playlist.mdb")), before);
         EXPECT_EQ(projectFiles(), QStringList{QStringLiteral("playlist.mdb")});
     }
+}
+
+// The wait message starts red and changes colour on every tick, the first included.
+TEST_F(EditorWindowTest, TheWaitMessageBlinksFromItsFirstTick)
+{
+    ASSERT_TRUE(open());
+    const auto colour = [] { return ctl<QLabel>(QStringLiteral("lblAttendere"))->styleSheet(); };
+    EXPECT_TRUE(colour().contains(QStringLiteral("#ff0000")));
+    ctl<FormTimer>(QStringLiteral("tmrAttendere"))->start(); // as a long operation starts it
+    for (const char* expected : {"#00ff00", "#ff0000", "#00ff00"}) {
+        fireTimer(editor(), QStringLiteral("tmrAttendere"));
+        EXPECT_TRUE(colour().contains(QLatin1String(expected))) << expected;
+    }
+    click(editor(), QStringLiteral("picAnnulla"));
 }
 
 TEST_F(EditorWindowTest, ProjectsItCannotEditAreRefusedWithAMessage)
