@@ -587,7 +587,7 @@ void frmPlaylistEditor::cmdPlayMp3_Click()
     const QString path =
         rows.value(QStringLiteral("FilePath")).toString() + rows.value(QStringLiteral("FileName")).toString();
     if (!QFileInfo(path).isFile()) {
-        MostraAvviso(testo("9011018"), testo("9011017") + QLatin1Char('\n') + path, pulsanteOk());
+        MostraFileMancante(path, pulsanteOk());
         letEventsRun();
         return;
     }

@@ -609,9 +609,7 @@ void frmPalinsesto::picPlay_Click(int index)
     const QString path = AggiungiBackslash(spot.filePath) + spot.fileName;
     if (!QFileInfo(path).isFile()) {
         hourglass.rilascia();
-        MostraAvviso(LeggiStringaLingua(QStringLiteral("9011018")),
-                     LeggiStringaLingua(QStringLiteral("9011017")) + QStringLiteral("\r\n") + QDir::toNativeSeparators(path),
-                     okButton());
+        MostraFileMancante(path, okButton());
         return;
     }
     if (state().settings.UseExternalPlayer) {

@@ -1,7 +1,10 @@
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/Style.h"
 #include "shell/windows/frmSiNo.h"
+#include "shell/Language.h"
 #include "shell/ProgramState.h"
+
+#include <QDir>
 
 namespace {
 
@@ -35,4 +38,11 @@ void MostraAvviso(const QString& title, const QString& message, const QString& b
         f.ImpostaColoreNota(colorFromValue(frmSiNo::kColoreErrore));
     f.MostraSoloOk(buttonText);
     f.show(true);
+}
+
+void MostraFileMancante(const QString& path, const QString& buttonText)
+{
+    MostraAvviso(LeggiStringaLingua(QStringLiteral("9011018")),
+                 LeggiStringaLingua(QStringLiteral("9011017")) + QLatin1Char('\n') + QDir::toNativeSeparators(path),
+                 buttonText);
 }

@@ -13,3 +13,7 @@ uint8_t ChiediSiNo(const QString& title, const QString& message);
 // A notice with one button captioned buttonText; error shows the message in
 // the orange of error texts.
 void MostraAvviso(const QString& title, const QString& message, const QString& buttonText, bool error = false);
+
+// The notice of a preview whose file is not where its row says: the texts of
+// 9011018 (title) and 9011017, then the file's path on a line of its own.
+void MostraFileMancante(const QString& path, const QString& buttonText);

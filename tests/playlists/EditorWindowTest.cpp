@@ -449,7 +449,7 @@ TEST_F(EditorWindowTest, RowPreviewPlaysTheRowsFileOrNamesTheMissingOne)
     SiNoSeen seen;
     answerNextSiNo(SiNoAnswer::Yes, &seen);
     click(editor(), QStringLiteral("cmdPlayMp3"));
-    EXPECT_TRUE(seen.text.endsWith(QStringLiteral("/no/such/folder/gone.mp3")));
+    EXPECT_TRUE(seen.text.endsWith(QStringLiteral("\n/no/such/folder/gone.mp3")));
 
     // Both previews stop when the editor closes.
     ctl<QTableView>(QStringLiteral("grdPlaylist"))->setCurrentIndex(ctl<QTableView>(QStringLiteral("grdPlaylist"))->model()->index(0, 0));

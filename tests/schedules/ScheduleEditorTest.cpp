@@ -521,7 +521,7 @@ TEST_F(ScheduleSlotsTest, PlayingASlotStopsThePreviewsAndShowsWhichSlotPlays)
     answerNextSiNo(SiNoAnswer::Yes, &seen);
     click(editor(), QStringLiteral("picPlay(1)"));
     EXPECT_EQ(seen.title, QStringLiteral("File not found"));
-    EXPECT_TRUE(seen.text.endsWith(QStringLiteral("\r\n") + path(QStringLiteral("Nowhere/gone.mp3"))));
+    EXPECT_TRUE(seen.text.endsWith(QLatin1Char('\n') + path(QStringLiteral("Nowhere/gone.mp3"))));
     EXPECT_EQ(m_fake->players[1].played.size(), 2);
     EXPECT_EQ(m_fake->busyDepth, 0);
 
