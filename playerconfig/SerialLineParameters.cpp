@@ -1,5 +1,6 @@
 #include "playerconfig/SerialLineParameters.h"
 #include "playerconfig/ParameterFile.h"
+#include "playerconfig/PlayerConfigLayout.h"
 #include "shell/Ini.h"
 #include "shell/Language.h"
 #include "shell/NumberText.h"
@@ -105,10 +106,8 @@ bool readUse485(const QString& projectFolder)
 {
     if (projectFolder.isEmpty())
         return false;
-    const std::optional<double> n =
-        numbertext::parse(LeggiIni(configCfgPath(projectFolder), QStringLiteral("Config"), QStringLiteral("Use485"),
-                                   QStringLiteral("0")));
-    return n && *n == 1;
+    return use485FromText(
+        LeggiIni(configCfgPath(projectFolder), QStringLiteral("Config"), QStringLiteral("Use485"), QStringLiteral("0")));
 }
 
 OpResult writeUse485(const QString& projectFolder, bool on)

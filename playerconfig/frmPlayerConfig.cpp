@@ -2,9 +2,9 @@
 
 #include "playerconfig/CardReadBack.h"
 #include "playerconfig/LevelTables.h"
+#include "playerconfig/SerialLineParameters.h"
 #include "projects/ProjectDatabase.h"
 #include "shell/FileLookup.h"
-#include "shell/Ini.h"
 #include "shell/Language.h"
 #include "shell/Log.h"
 #include "shell/PathFunctions.h"
@@ -289,9 +289,7 @@ void frmPlayerConfig::onLoad()
     letEventsRun();
 
     if (project.PlayerType == 4 && !project.PercorsoProgetto.isEmpty())
-        state().project.Use485 =
-            use485FromText(LeggiIni(AggiungiBackslash(project.PercorsoProgetto) + S("config.cfg"), S("Config"),
-                                    S("Use485"), S("0")));
+        state().project.Use485 = readUse485(project.PercorsoProgetto);
     applyLayout();
 
     auto* mpll = control<QWidget>(S("fraMPLL"));
