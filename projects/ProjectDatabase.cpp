@@ -83,6 +83,17 @@ OpResult runPlain(DbConnection& connection, const char* sql)
     return statement.run();
 }
 
+// SQLite answers a journal mode it could not take with the mode it kept:
+// that answer is a failure, or the database would run on in the wrong mode.
+OpResult setJournalMode(DbConnection& connection, const char* mode)
+{
+    QList<QVariantList> rows;
+    OpResult r = fetchAll(connection, QStringLiteral("PRAGMA journal_mode=") + QLatin1String(mode), {}, nullptr, &rows);
+    if (r && (rows.isEmpty() || rows.first().value(0).toString().compare(QLatin1String(mode), Qt::CaseInsensitive) != 0))
+        r = dbFailure(connection.path, SQLITE_BUSY, languageText("9011123"));
+    return r;
+}
+
 } // namespace
 
 ProjectDatabase::ProjectDatabase() : m_connection(std::make_shared<DbConnection>()) {}
@@ -138,12 +149,7 @@ OpResult ProjectDatabase::open(const QString& filePath, Access access)
     if (r && access == Access::ReadWrite) {
         // One self-contained file whenever it is closed: a WAL file beside it
         // would be lost when the database alone is copied to the card.
-        QList<QVariantList> rows;
-        r = fetchAll(c, QStringLiteral("PRAGMA journal_mode=DELETE"), {}, nullptr, &rows);
-        if (r && (rows.isEmpty() || rows.first().value(0).toString().compare(QLatin1String("delete"),
-                                                                             Qt::CaseInsensitive) != 0)) {
-            r = dbFailure(path, SQLITE_BUSY, languageText("9011123"));
-        }
+        r = setJournalMode(c, "DELETE");
     }
     if (!r) {
         sqlite3_close(handle);
@@ -188,13 +194,7 @@ OpResult ProjectDatabase::useAsWorkingCopy()
     DbConnection& c = *m_connection;
     if (OpResult r = runPlain(c, "PRAGMA synchronous=OFF"); !r)
         return r;
-    QList<QVariantList> rows;
-    OpResult r = fetchAll(c, QStringLiteral("PRAGMA journal_mode=MEMORY"), {}, nullptr, &rows);
-    if (r && (rows.isEmpty() || rows.first().value(0).toString().compare(QLatin1String("memory"),
-                                                                         Qt::CaseInsensitive) != 0)) {
-        r = dbFailure(c.path, SQLITE_BUSY, languageText("9011123"));
-    }
-    return r;
+    return setJournalMode(c, "MEMORY");
 }
 
 void ProjectDatabase::setBusyTimeout(int milliseconds)
