@@ -193,9 +193,9 @@ void frmTempiFade::picSave_Click()
     if (!isLoaded())
         return;
     // A box the user typed into and never left still passes its rule.
-    for (QLineEdit* box : timeBoxes())
-        confirmTime(box);
     const QList<QLineEdit*> boxes = timeBoxes();
+    for (QLineEdit* box : boxes)
+        confirmTime(box);
     FadeParameters p;
     p.mp3Level = static_cast<int16_t>(control<QSlider>(QStringLiteral("sliLMP3"))->value());
     p.lineLevel = static_cast<int16_t>(control<QSlider>(QStringLiteral("sliLLIN"))->value());
