@@ -7,6 +7,7 @@
 #include "projects/WorkingCopy.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
+#include "shell/report/HtmlReport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,7 +90,7 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
 
     tell(kSaveStageReport, 2, 4);
     if (OpResult r = CreaReportPlaylist(db, projectFolder, kind); !r)
-        return fail(Step::Report, naming(folder + kPlaylistReportName + QStringLiteral(".htm"), r));
+        return fail(Step::Report, naming(reportFilePath(projectFolder, kPlaylistReportName), r));
 
     tell(kSaveStageCardNames, 3, 4);
     QList<PlaylistRow> all;

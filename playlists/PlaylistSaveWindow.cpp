@@ -5,9 +5,9 @@
 #include "playlists/PlaylistSaveMessages.h"
 #include "shell/DesktopOpen.h"
 #include "shell/Language.h"
-#include "shell/PathFunctions.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
+#include "shell/report/HtmlReport.h"
 #include "shell/windows/BusyWindow.h"
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/frmProgress.h"
@@ -104,5 +104,5 @@ void mostraReportPlaylist(ProjectDatabase& db, const QString& projectFolder, con
                      messageWithErrorNumber(LeggiStringaLingua(QStringLiteral("0050083")), written), okButton(), true);
         return;
     }
-    openWithDesktop(AggiungiBackslash(projectFolder) + kPlaylistReportName + QStringLiteral(".htm"));
+    openWithDesktop(reportFilePath(projectFolder, kPlaylistReportName));
 }

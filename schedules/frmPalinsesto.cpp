@@ -10,6 +10,7 @@
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
+#include "shell/report/HtmlReport.h"
 #include "shell/windows/Builder.h"
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/Mp3ChooserPanel.h"
@@ -638,7 +639,7 @@ void frmPalinsesto::picReport_Click()
         showChangeFailure(QStringLiteral("0140046"), r);
         return;
     }
-    openWithDesktop(AggiungiBackslash(state().project.PercorsoProgetto) + kScheduleReportName + QStringLiteral(".htm"));
+    openWithDesktop(reportFilePath(state().project.PercorsoProgetto, kScheduleReportName));
 }
 
 void frmPalinsesto::picSave_Click()

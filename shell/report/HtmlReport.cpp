@@ -138,7 +138,7 @@ OpResult openReportIn(const QString& projectFolder, const QString& name)
         return failure(EINVAL);
 
     const QString folder = AggiungiBackslash(projectFolder);
-    const QString target = folder + name + QStringLiteral(".htm");
+    const QString target = reportFilePath(projectFolder, name);
     if (OpResult r = checkWritable(projectFolder, target); !r)
         return r;
 
@@ -162,6 +162,11 @@ OpResult openReportIn(const QString& projectFolder, const QString& name)
             writeFileSafely(folder + picture, bytes); // a missing picture only leaves a broken image
     }
     return OpResult::ok();
+}
+
+QString reportFilePath(const QString& folder, const QString& name)
+{
+    return AggiungiBackslash(folder) + name + QStringLiteral(".htm");
 }
 
 void ScriviRigaHTML(const QString& line)

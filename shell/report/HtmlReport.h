@@ -24,6 +24,8 @@ OpResult ApriReportHTML(QString& name, const QString& title = QString());
 // The same for the report `name`.htm in `folder`, for logic given its project
 // folder rather than reading the current project (no empty-name rule).
 OpResult openReportIn(const QString& folder, const QString& name);
+// The file the report `name` is written to in `folder`: `name`.htm there.
+QString reportFilePath(const QString& folder, const QString& name);
 
 // Adds one line to the open report; nothing happens while none is open.
 void ScriviRigaHTML(const QString& line);
