@@ -34,6 +34,15 @@ constexpr int kInputsWidth = 1875;
 QString testo(const char* key) { return LeggiStringaLingua(QLatin1String(key)); }
 QString pulsanteOk() { return testo("0140022"); }
 
+// Why the editor cannot open on the project.
+void avvisoApertura(const OpResult& r)
+{
+    MostraAvviso(testo("0050000"),
+                 r.errorNumber == kUnsupportedPlaylistKind ? testo("0050046")
+                                                           : messageWithErrorNumber(testo("0050047"), r),
+                 pulsanteOk(), true);
+}
+
 } // namespace
 
 frmPlaylistEditor& frmPlaylistEditor::instance()
@@ -55,10 +64,7 @@ bool frmPlaylistEditor::Apri(Form* caller)
         r = f.apriSessione();
     }
     if (!r) {
-        const QString text = r.errorNumber == kUnsupportedPlaylistKind
-                                 ? testo("0050046")
-                                 : messageWithErrorNumber(testo("0050047"), r);
-        MostraAvviso(testo("0050000"), text, pulsanteOk(), true);
+        avvisoApertura(r);
         return false;
     }
     f.ProssimoFormDaMostrare = caller;
@@ -190,10 +196,7 @@ void frmPlaylistEditor::onLoad()
         // Shown without Apri: open here, or say why not and close again.
         if (const OpResult r = apriSessione(); !r) {
             clessidra.rilascia();
-            MostraAvviso(testo("0050000"),
-                         r.errorNumber == kUnsupportedPlaylistKind ? testo("0050046")
-                                                                   : messageWithErrorNumber(testo("0050047"), r),
-                         pulsanteOk(), true);
+            avvisoApertura(r);
             QMetaObject::invokeMethod(this, [this] { unload(); }, Qt::QueuedConnection);
             return;
         }

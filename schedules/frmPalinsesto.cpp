@@ -40,6 +40,12 @@ constexpr int kSlotStep = 345;
 
 QString okButton() { return T(14, 22); }
 
+// Why the editor cannot open on the project.
+void showOpenFailure(const OpResult& r)
+{
+    MostraAvviso(T(14, 0), messageWithErrorNumber(T(14, 43), r), okButton(), true);
+}
+
 QString slotName(const char* array, int index) { return arrayElementName(QLatin1String(array), index); }
 
 // The columns share the grid's width, also after every reload of its rows.
@@ -76,7 +82,7 @@ bool frmPalinsesto::Apri(Form* caller)
         r = f.openWorkingCopy();
     }
     if (!r) {
-        MostraAvviso(T(14, 0), messageWithErrorNumber(T(14, 43), r), okButton(), true);
+        showOpenFailure(r);
         return false;
     }
     f.frmDaMostrare = caller;
@@ -222,7 +228,7 @@ void frmPalinsesto::onLoad()
     if (!m_db.isOpen() && !state().project.PercorsoProgetto.isEmpty()) {
         if (const OpResult r = openWorkingCopy(); !r) {
             hourglass.rilascia();
-            MostraAvviso(T(14, 0), messageWithErrorNumber(T(14, 43), r), okButton(), true);
+            showOpenFailure(r);
             QMetaObject::invokeMethod(this, [this] { unload(); }, Qt::QueuedConnection);
             return;
         }
