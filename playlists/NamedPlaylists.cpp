@@ -1,11 +1,11 @@
 #include "playlists/NamedPlaylists.h"
 
+#include "projects/ProjectNameRules.h"
 #include "projects/RowSet.h"
 #include "shell/Language.h"
 
 namespace {
 
-const QString kForbidden = QStringLiteral("\\/:?\"<>|");
 // The card write deletes every "*_LOCAL_.m3u" of the card in this kind: a
 // playlist whose list ended so would be deleted from the card.
 const QString kLocalSuffix = QStringLiteral("_LOCAL_");
@@ -17,10 +17,8 @@ PlaylistNameCheck checkPlaylistName(const QString& typed)
     const QString name = typed.trimmed();
     if (name.isEmpty())
         return PlaylistNameCheck::Empty;
-    for (const QChar c : name) {
-        if (kForbidden.contains(c))
-            return PlaylistNameCheck::ForbiddenChar;
-    }
+    if (contieneCarattereVietato(name))
+        return PlaylistNameCheck::ForbiddenChar;
     if (name.size() > kMaxPlaylistNameLength || name.endsWith(kLocalSuffix, Qt::CaseInsensitive))
         return PlaylistNameCheck::NotForTheCard;
     for (const QChar c : name) {
@@ -29,8 +27,6 @@ PlaylistNameCheck checkPlaylistName(const QString& typed)
     }
     return PlaylistNameCheck::Ok;
 }
-
-QString forbiddenPlaylistNameChars() { return QStringLiteral(" \\ / : ? \" < > |"); }
 
 OpResult CaricaElencoPlaylist(ProjectDatabase& db, QList<NamedPlaylist>* playlists)
 {

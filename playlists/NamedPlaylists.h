@@ -21,12 +21,10 @@ inline constexpr int kMaxPlaylistNameLength = 8;
 enum class PlaylistNameCheck {
     Ok,
     Empty,           // nothing but blanks
-    ForbiddenChar,   // one of \ / : ? " < > |
+    ForbiddenChar,   // one of \ / : ? " < > |, as for project names (contieneCarattereVietato)
     NotForTheCard,   // an asterisk, a control character, too long, or ending in "_LOCAL_"
 };
 PlaylistNameCheck checkPlaylistName(const QString& typed);
-// The characters of the warning, as shown after its text: " \ / : ? " < > |".
-QString forbiddenPlaylistNameChars();
 
 // The named playlists in ascending name order (letters without regard to
 // case), one per distinct name and number (CaricaElencoPlaylist).

@@ -1,6 +1,7 @@
 #include "playlists/frmPlaylistName.h"
 
 #include "playlists/NamedPlaylists.h"
+#include "projects/ProjectNameRules.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
@@ -76,7 +77,7 @@ void frmPlaylistName::picOk_Click()
     case PlaylistNameCheck::Empty:
         return;
     case PlaylistNameCheck::ForbiddenChar:
-        warn->setText(LeggiStringaLingua(QStringLiteral("0150006")) + QLatin1Char('\n') + forbiddenPlaylistNameChars());
+        warn->setText(LeggiStringaLingua(QStringLiteral("0150006")) + QLatin1Char('\n') + elencoCaratteriVietati());
         warn->setVisible(true);
         return;
     case PlaylistNameCheck::NotForTheCard:
