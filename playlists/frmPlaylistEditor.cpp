@@ -33,6 +33,8 @@ constexpr int kInputsWidth = 1875;
 
 QString testo(const char* key) { return LeggiStringaLingua(QLatin1String(key)); }
 QString pulsanteOk() { return testo("0140022"); }
+// The wait message in one of its two colours.
+QString stileAttesa(int colore) { return QStringLiteral("color: %1; font-weight: 600;").arg(colorFromValue(colore).name()); }
 
 // Why the editor cannot open on the project.
 void avvisoApertura(const OpResult& r)
@@ -86,7 +88,7 @@ void frmPlaylistEditor::buildControls(Builder& b)
     ClickableLabel* attendere =
         b.label(QStringLiteral("lblAttendere"), QStringLiteral("..Wait..."), 28, {120, 3300, 4800, 600});
     attendere->setAlignment(Qt::AlignCenter);
-    attendere->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colorFromValue(kRed).name()));
+    attendere->setStyleSheet(stileAttesa(kRed));
     attendere->setProperty("red", true); // so the first tick already turns it green
     b.timer(QStringLiteral("tmrAttendere"), 500, &frmPlaylistEditor::tmrAttendere_Timer);
 
@@ -354,8 +356,7 @@ void frmPlaylistEditor::tmrAttendere_Timer()
     auto* label = control<ClickableLabel>(QStringLiteral("lblAttendere"));
     const bool rosso = label->property("red").toBool();
     label->setProperty("red", !rosso);
-    label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;")
-                             .arg(colorFromValue(rosso ? kGreen : kRed).name()));
+    label->setStyleSheet(stileAttesa(rosso ? kGreen : kRed));
 }
 
 void frmPlaylistEditor::inizioAttesa()
