@@ -10,7 +10,7 @@ OpResult PlaylistEditorSession::open(const QString& projectFolder, int playerTyp
                                      const CopyProgressFn& progress, const TextOfKey& text)
 {
     close();
-    m_kind = text ? playlistKind(playerType, playerMode, text) : playlistKind(playerType, playerMode);
+    m_kind = playlistKind(playerType, playerMode, text);
     m_playerMode = playerMode;
     m_projectFolder = projectFolder;
     m_named.clear();

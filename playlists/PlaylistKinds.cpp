@@ -15,8 +15,9 @@ QStringList numbered(const QString& word, int first, int last)
 
 } // namespace
 
-PlaylistKind playlistKind(int playerType, int playerMode, const TextOfKey& text)
+PlaylistKind playlistKind(int playerType, int playerMode, const TextOfKey& given)
 {
+    const TextOfKey text = given ? given : TextOfKey([](const QString& key) { return LeggiStringaLingua(key); });
     PlaylistKind kind;
     const bool single = playerType == 2 || ((playerType == 3 || playerType == 4) && playerMode == 4);
     if (single) {
@@ -63,9 +64,4 @@ PlaylistKind playlistKind(int playerType, int playerMode, const TextOfKey& text)
         return kind;
     }
     return {};
-}
-
-PlaylistKind playlistKind(int playerType, int playerMode)
-{
-    return playlistKind(playerType, playerMode, [](const QString& key) { return LeggiStringaLingua(key); });
 }

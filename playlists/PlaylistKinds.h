@@ -41,6 +41,5 @@ struct PlaylistKind {
 using TextOfKey = std::function<QString(const QString& key)>;
 
 // The kind for a player type and mode; entry texts come from `text`
-// (the language file by default).
-PlaylistKind playlistKind(int playerType, int playerMode, const TextOfKey& text);
-PlaylistKind playlistKind(int playerType, int playerMode);
+// (the language file when it is empty).
+PlaylistKind playlistKind(int playerType, int playerMode, const TextOfKey& text = {});
