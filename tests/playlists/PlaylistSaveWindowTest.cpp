@@ -1,7 +1,5 @@
 #include "playlists/PlaylistSaveWindow.h"
 #include "shell/Language.h"
-#include "shell/windows/Builder.h"
-#include "shell/windows/Form.h"
 #include "shell/windows/Style.h"
 #include "shell/windows/frmProgress.h"
 #include "shell/windows/frmSiNo.h"
@@ -13,19 +11,6 @@
 #include <cerrno>
 
 namespace {
-
-// Stands in for the playlist editor: a window with one button.
-class StandInEditor final : public Form {
-public:
-    StandInEditor() : Form(QStringLiteral("frmStandInEditor")) {}
-
-protected:
-    void buildControls(Builder& b) override
-    {
-        b.window(QStringLiteral("Editor"), 3000, 2000);
-        b.label(QStringLiteral("lblAny"), QStringLiteral("Any"), 0, {0, 0, 1000, 300});
-    }
-};
 
 class PlaylistSaveWindowTest : public PlaylistSaveTest {
 protected:
@@ -41,7 +26,7 @@ protected:
     }
     bool runSave() { return eseguiSalvataggioPlaylist(m_window, m_editor, project(), perPlaylist()); }
 
-    StandInEditor m_window;
+    StandInWindow m_window; // stands in for the playlist editor
 };
 
 TEST_F(PlaylistSaveWindowTest, TheEditorTakesNoInputWhileTheSaveAsks)
