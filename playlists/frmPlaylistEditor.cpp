@@ -3,7 +3,6 @@
 #include "playlists/PlaylistImport.h"
 #include "playlists/PlaylistSaveWindow.h"
 #include "playlists/frmPlaylistName.h"
-#include "shell/FileLookup.h"
 #include "shell/Language.h"
 #include "shell/Log.h"
 #include "shell/Platform.h"

@@ -17,7 +17,6 @@
 #include "shell/windows/frmProgress.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
