@@ -9,7 +9,6 @@
 #include "shell/Settings.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -154,7 +153,7 @@ void frmConfig::cmdSelPrjDir_Click()
         return;
     auto* dir = control<QLineEdit>(QStringLiteral("txtProjectDir"));
     const QString chosen = BrowseForFolder(T(9, 5), dir->text());
-    if (!chosen.trimmed().isEmpty() && QFileInfo(chosen.trimmed()).isDir())
+    if (isUsableProjectsFolder(chosen))
         dir->setText(chosen);
 }
 
