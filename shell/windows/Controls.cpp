@@ -219,9 +219,9 @@ void FileList::refresh()
         return;
     QStringList files;
     for (const QString& p : m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        for (const QString& f : listMatching(m_path, p.trimmed()))
-            if (!files.contains(f))
-                files << f;
+        files << listMatching(m_path, p.trimmed());
+    // A file several patterns match is listed once.
+    files.removeDuplicates();
     std::sort(files.begin(), files.end(),
               [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     addItems(files);

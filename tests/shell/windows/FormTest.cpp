@@ -331,6 +331,13 @@ TEST_F(FormTest, FolderAndFileListsFollowTheOpenFolder)
     for (int i = 0; i < files->count(); ++i)
         listed << files->item(i)->text();
     EXPECT_EQ(listed, (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.MP3")}));
+    // A file that several patterns match is listed once.
+    FileList both(QStringLiteral("*.mp3; A.*;*.txt"));
+    both.setPath(folders->path());
+    listed.clear();
+    for (int i = 0; i < both.count(); ++i)
+        listed << both.item(i)->text();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.MP3"), QStringLiteral("notes.txt")}));
 
     // Enter on a highlighted sub-folder opens it.
     folders->setCurrentRow(folders->count() - 1);
