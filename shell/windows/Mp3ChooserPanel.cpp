@@ -26,7 +26,6 @@ const QString kPathSection = QStringLiteral("Path");
 const QString kLastMp3Dir = QStringLiteral("LastMp3Dir");
 constexpr int kChosenPlayer = 0;
 constexpr int kHostPlayer = 1;
-constexpr int kRefusalColour = 33023; // orange
 
 // Fixed heights of the panel's rows in twips; the lists share what is left.
 constexpr int kHeadingH = 480;
@@ -193,7 +192,7 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
     m_badFile = i.label(QStringLiteral("lblBadFileType"), QStringLiteral("BadFileType"), m_options.badFileTag, notice);
     m_badFile->setAlignment(Qt::AlignCenter);
     m_badFile->setWordWrap(true);
-    m_badFile->setStyleSheet(QStringLiteral("color: %1; background: #e0e0e0;").arg(colorFromValue(kRefusalColour).name()));
+    m_badFile->setStyleSheet(QStringLiteral("color: %1; background: #e0e0e0;").arg(colorFromValue(kErrorTextColour).name()));
     m_badFile->setVisible(m_options.badFileShownAtStart);
 
     m_timer = b.timer(QStringLiteral("tmrInfoMp3"), m_options.timerMs, [this] { readChosenFileNow(); },

@@ -16,3 +16,6 @@ inline QColor designBlue() { return QColor(56, 131, 188); }
 // A colour as the window designs store it: 0x00BBGGRR (255 is red, 33023 the
 // orange of error texts, 16777215 white).
 QColor colorFromValue(int value);
+
+// The orange of error texts and refusal notices, as a design value (colorFromValue).
+inline constexpr int kErrorTextColour = 33023;

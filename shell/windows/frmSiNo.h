@@ -17,7 +17,7 @@ public:
     static frmSiNo& instance();
 
     // The orange of error texts, as the callers give it (colorFromValue, shell/windows/Style.h).
-    static constexpr int kColoreErrore = 33023;
+    static constexpr int kColoreErrore = kErrorTextColour;
     static QColor coloreDesign() { return designBlue(); }
 
     // One-button notice: the No button hides, the Yes button takes the caption
