@@ -1,6 +1,7 @@
 #include "shell/TextCodec.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -45,17 +46,17 @@ bool isValidUtf8(const QByteArray& bytes)
     return true;
 }
 
-// The Windows-1252 byte of a character; 0 when it has none. The five
+// The Windows-1252 byte of a character; none when it has none. The five
 // unassigned bytes read as the control characters of the same number, and
 // write back as them.
-char cp1252Byte(char16_t u)
+std::optional<char> cp1252Byte(char16_t u)
 {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return static_cast<char>(u);
     for (std::size_t i = 0; i < kCp1252High.size(); ++i)
-        if ((kCp1252High[i] == u && u != 0) || (kCp1252High[i] == 0 && u == 0x80 + i))
+        if (kCp1252High[i] == u || (kCp1252High[i] == 0 && u == 0x80 + i))
             return static_cast<char>(0x80 + i);
-    return 0;
+    return std::nullopt;
 }
 
 } // namespace
@@ -88,7 +89,7 @@ bool canEncode(const QString& text, TextEncoding enc)
     if (enc != TextEncoding::Windows1252)
         return true;
     for (const QChar ch : text)
-        if (ch.unicode() != 0 && cp1252Byte(ch.unicode()) == 0)
+        if (!cp1252Byte(ch.unicode()))
             return false;
     return true;
 }
@@ -99,10 +100,8 @@ QByteArray encodeText(const QString& text, TextEncoding enc)
         return text.toUtf8();
     QByteArray out;
     out.reserve(text.size());
-    for (const QChar ch : text) {
-        const char mapped = ch.unicode() == 0 ? '\0' : cp1252Byte(ch.unicode());
-        out.append(ch.unicode() != 0 && mapped == 0 ? '?' : mapped);
-    }
+    for (const QChar ch : text)
+        out.append(cp1252Byte(ch.unicode()).value_or('?'));
     return out;
 }
 
