@@ -171,12 +171,6 @@ bool FolderList::setPath(const QString& folder)
     return true;
 }
 
-QString FolderList::highlightedPath() const
-{
-    const QListWidgetItem* item = currentItem();
-    return item ? item->data(kPathRole).toString() : m_path;
-}
-
 void FolderList::openEntry(QListWidgetItem* item)
 {
     if (item)
@@ -203,12 +197,6 @@ FileList::FileList(const QString& pattern, QWidget* parent) : QListWidget(parent
 void FileList::setPath(const QString& folder)
 {
     m_path = withoutTrailingSeparator(folder);
-    refresh();
-}
-
-void FileList::setPattern(const QString& pattern)
-{
-    m_pattern = pattern;
     refresh();
 }
 

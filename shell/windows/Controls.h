@@ -45,9 +45,6 @@ class UpDown final : public QWidget {
     Q_OBJECT
 public:
     UpDown(QLineEdit* buddy, int minimum, int maximum, int step, QWidget* parent = nullptr);
-    QLineEdit* buddy() const { return m_buddy; }
-    int minimum() const { return m_min; }
-    int maximum() const { return m_max; }
     void stepUp() { stepBy(m_step); }
     void stepDown() { stepBy(-m_step); }
 
@@ -70,7 +67,6 @@ public:
     explicit ImageList(QObject* parent = nullptr) : QObject(parent) {}
     void add(const QString& key, const QPixmap& picture) { m_pictures.insert(key, picture); }
     QPixmap picture(const QString& key) const { return m_pictures.value(key); }
-    QStringList keys() const { return m_pictures.keys(); }
     void show(QLabel* target, const QString& key) const;
 
 private:
@@ -102,8 +98,6 @@ public:
     // Opens the folder (refreshing the list when it is the same one); false
     // when it is no folder, which leaves the list as it was.
     bool setPath(const QString& folder);
-    // The folder of the highlighted entry.
-    QString highlightedPath() const;
 
 signals:
     void changed();
@@ -125,9 +119,7 @@ class FileList final : public QListWidget {
 public:
     explicit FileList(const QString& pattern, QWidget* parent = nullptr);
     QString path() const { return m_path; }
-    QString pattern() const { return m_pattern; }
     void setPath(const QString& folder);
-    void setPattern(const QString& pattern);
     // Lists the folder again.
     void refresh();
     // The selected entry's file name; "" when none.

@@ -82,9 +82,6 @@ public:
     // controls: keep it in a QPointer across unloads.
     Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& options);
 
-    const Mp3ChooserOptions& options() const { return m_options; }
-    QFrame* container() const { return m_container; }
-
     // --- folder ---
     QString folder() const;
     // Opens `folder` in the folder list; another folder refills the file
