@@ -1,6 +1,7 @@
 #include "playerconfig/PlayerParameters.h"
 #include "playerconfig/ProjectSave.h"
 #include "projects/ConfigCfg.h"
+#include "shell/FileCopy.h"
 #include "shell/Ini.h"
 #include "shell/SafeWrite.h"
 #include "tests/playerconfig/SavedProjectTestSupport.h"

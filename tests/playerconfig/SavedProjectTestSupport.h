@@ -1,7 +1,6 @@
 #pragma once
 #include "playerconfig/LogicInputs.h"
 #include "projects/ProjectCreation.h"
-#include "shell/FileCopy.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "tests/support/TestEnv.h"
@@ -43,11 +42,6 @@ protected:
         addRow(5, "song.mp3", "Music/B/");
         addRow(6, "song.mp3", "Music/A/");
         addRow(9, "SONG.mp3", "Music/C/");
-    }
-    void TearDown() override
-    {
-        setCopyFaultForTests({});
-        ProgramFolderTest::TearDown();
     }
 
     void addRow(int pos, const char* name, const char* folder)

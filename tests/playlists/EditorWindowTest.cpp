@@ -32,12 +32,6 @@ protected:
         kind(4, 4);
     }
 
-    void TearDown() override
-    {
-        setCommitRenameFaultForTests({});
-        PlaylistsTest::TearDown();
-    }
-
     static void kind(int type, int mode)
     {
         state().project.PlayerType = int16_t(type);

@@ -33,8 +33,6 @@ protected:
     {
         m_editor.close();
         m_master.close();
-        setCopyFaultForTests({});
-        setCommitRenameFaultForTests({});
         ProgramFolderTest::TearDown();
     }
 

@@ -8,11 +8,6 @@ namespace {
 
 class CardImportTest : public CardTest {
 protected:
-    void TearDown() override
-    {
-        setCopyFaultForTests({});
-        CardTest::TearDown();
-    }
     QString projects() const { return path(QStringLiteral("Projects")); }
     QString imported() const { return path(QStringLiteral("Projects/Imported")); }
 };

@@ -27,7 +27,6 @@ protected:
     }
     void TearDown() override
     {
-        setCopyFaultForTests({});
         setCopyWindowDelayForTests(700);
         ProjectWindowsTest::TearDown();
     }

@@ -1,4 +1,6 @@
 #include "tests/support/TestEnv.h"
+#include "projects/WorkingCopy.h"
+#include "shell/FileCopy.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/SafeWrite.h"
@@ -33,6 +35,16 @@ FakePlatform& resetFake()
 
 bool runningAsRoot() { return ::geteuid() == 0; }
 
+namespace {
+// A fault a test injects into a write, a copy or a commit never outlives it.
+void clearFaults()
+{
+    setWriteFaultForTests({});
+    setCopyFaultForTests({});
+    setCommitRenameFaultForTests({});
+}
+} // namespace
+
 void ProgramFolderTest::SetUp()
 {
     m_dir = std::make_unique<QTemporaryDir>();
@@ -40,14 +52,14 @@ void ProgramFolderTest::SetUp()
     resetStateForTests();
     m_fake = &resetFake();
     setProgramFolderForTests(m_dir->path());
-    setWriteFaultForTests({});
+    clearFaults();
 }
 
 void ProgramFolderTest::TearDown()
 {
+    clearFaults(); // before the steps, so unloading a window meets no fault the test left
     for (const auto& step : afterEachTest())
         step();
-    setWriteFaultForTests({});
     setProgramFolderForTests(QString());
     m_dir.reset();
 }

@@ -14,7 +14,8 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 // A program folder of our own in a temporary folder: a copy of the built
 // program folder's resources (language files, help, templates) so end-to-end
-// tests never touch the build tree. Resets the program state and the fake.
+// tests never touch the build tree. Resets the program state and the fake,
+// and clears the write, copy and commit faults a test injected.
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;

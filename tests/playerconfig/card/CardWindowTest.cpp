@@ -36,11 +36,6 @@ protected:
         kind.playerConfigDesc = QStringLiteral("Tirk (Inputs)");
         ASSERT_TRUE(createProject(state().settings.ProjectsDir, QStringLiteral("Shop"), kind, programFolder()).ok());
     }
-    void TearDown() override
-    {
-        setCopyFaultForTests({});
-        ConfigWindowTest::TearDown();
-    }
 
     static frmPlayerConfig& w() { return frmPlayerConfig::instance(); }
     QString card() const { return path(QStringLiteral("card/")); }

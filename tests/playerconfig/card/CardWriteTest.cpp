@@ -13,12 +13,6 @@ namespace {
 
 class CardWriteTest : public CardTest {
 protected:
-    void TearDown() override
-    {
-        setCopyFaultForTests({});
-        CardTest::TearDown();
-    }
-
     // A named-playlists project with a list, a report and three songs.
     CardPlan namedPlaylistsPlan()
     {

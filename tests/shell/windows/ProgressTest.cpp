@@ -186,7 +186,6 @@ protected:
     }
     void TearDown() override
     {
-        setCopyFaultForTests({});
         setCopyWindowDelayForTests(700);
         ProgressTest::TearDown();
     }
