@@ -4,7 +4,6 @@
 #include "shell/ProgramState.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowHelpers.h"
-#include "shell/windows/Builder.h"
 
 #include <QLabel>
 
@@ -71,17 +70,9 @@ TEST_F(MainMenuTest, NewProjectSetsTheTirkPlayerFromPictureOrLabel)
     }
 }
 
-class frmHidden final : public Form {
-public:
-    frmHidden() : Form(QStringLiteral("frmHidden")) {}
-
-protected:
-    void buildControls(Builder&) override {}
-};
-
 TEST_F(MainMenuTest, ExitEndsTheProgramEvenWithAHiddenWindowLoaded)
 {
-    frmHidden hidden; // a window left loaded and hidden, as the configuration window can be
+    StandInWindow hidden; // a window left loaded and hidden, as the configuration window can be
     hidden.load();
     frmMain::instance().show();
     label("lblUscita")->click();
