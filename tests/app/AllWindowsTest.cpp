@@ -25,10 +25,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowHelpers.h"
 
-#include "shell/IniDocument.h"
-
 #include <QDir>
-#include <QFile>
 #include <QSet>
 #include <QAbstractButton>
 #include <QLabel>
@@ -43,17 +40,6 @@ struct Window {
     bool captionByNumber = true; // false: the load gives the window another caption
     bool asksOnLeaving = false;  // leaving asks Yes / No / Cancel
 };
-
-QSet<QString> keysOf(const QString& lan)
-{
-    QFile f(lan);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QSet<QString> keys;
-    for (const auto& kv : IniDocument::fromBytes(f.readAll()).keys(QStringLiteral("Strings")))
-        keys.insert(kv.first);
-    return keys;
-}
 
 const Window kWindows[] = {
     {"frmMain", []() -> Form& { return frmMain::instance(); }, true},
@@ -143,8 +129,8 @@ TEST_F(AllWindowsTest, WindowsWithoutHelpIgnoreF1)
 // "opt" or "fra" control: each such key must be in both language files.
 TEST_F(AllWindowsTest, EveryLocalisedCaptionHasItsTextInBothLanguages)
 {
-    const QSet<QString> english = keysOf(path(QStringLiteral("Language/English.lan")));
-    const QSet<QString> italian = keysOf(path(QStringLiteral("Language/Italiano.lan")));
+    const QSet<QString> english = languageKeys(path(QStringLiteral("Language/English.lan")));
+    const QSet<QString> italian = languageKeys(path(QStringLiteral("Language/Italiano.lan")));
     ASSERT_FALSE(english.isEmpty());
     {
         for (const Window& w : kWindows) {

@@ -1,4 +1,5 @@
 #include "shell/IniDocument.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -17,14 +18,6 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QSet<QString> keysOf(const QString& lan)
-{
-    QSet<QString> keys;
-    for (const auto& kv : IniDocument::fromBytes(readAll(lan)).keys(QStringLiteral("Strings")))
-        keys.insert(kv.first);
-    return keys;
 }
 
 // Keys written in the code: seven-digit literals, the five-digit keys passed
@@ -59,7 +52,7 @@ TEST(LanguageFiles, EveryKeyTheCodeUsesIsInBothFiles)
     const QSet<QString> used = keysUsedByCode();
     ASSERT_FALSE(used.isEmpty());
     for (const char* lan : {"English.lan", "Italiano.lan"}) {
-        const QSet<QString> keys = keysOf(kSource + QStringLiteral("/resources/Language/") + QLatin1String(lan));
+        const QSet<QString> keys = languageKeys(kSource + QStringLiteral("/resources/Language/") + QLatin1String(lan));
         for (const QString& k : used)
             EXPECT_TRUE(keys.contains(k)) << lan << " lacks key " << k.toStdString();
     }
@@ -67,8 +60,8 @@ TEST(LanguageFiles, EveryKeyTheCodeUsesIsInBothFiles)
 
 TEST(LanguageFiles, BothFilesHoldTheSameKeys)
 {
-    const QSet<QString> en = keysOf(kSource + QStringLiteral("/resources/Language/English.lan"));
-    const QSet<QString> it = keysOf(kSource + QStringLiteral("/resources/Language/Italiano.lan"));
+    const QSet<QString> en = languageKeys(kSource + QStringLiteral("/resources/Language/English.lan"));
+    const QSet<QString> it = languageKeys(kSource + QStringLiteral("/resources/Language/Italiano.lan"));
     for (const QString& k : en - it)
         ADD_FAILURE() << "Italiano.lan lacks " << k.toStdString();
     for (const QString& k : it - en)

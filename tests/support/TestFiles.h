@@ -1,8 +1,11 @@
 #pragma once
 // File helpers for every kind of test, the plain ones included, and for the
 // benchmarks.
+#include "shell/IniDocument.h"
+
 #include <QByteArray>
 #include <QFile>
+#include <QSet>
 #include <QString>
 
 // A project database at `file` made from the built template source.mdb, as
@@ -22,4 +25,16 @@ inline QByteArray bytesOf(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The keys of a language file's [Strings] section; none when it cannot be read.
+inline QSet<QString> languageKeys(const QString& lan)
+{
+    QFile f(lan);
+    QSet<QString> keys;
+    if (!f.open(QIODevice::ReadOnly))
+        return keys;
+    for (const auto& kv : IniDocument::fromBytes(f.readAll()).keys(QStringLiteral("Strings")))
+        keys.insert(kv.first);
+    return keys;
 }
