@@ -22,10 +22,9 @@
 #include "shell/windows/frmProgress.h"
 #include "shell/windows/frmSelectFlash.h"
 #include "shell/windows/frmSiNo.h"
-#include "tests/support/TestEnv.h"
+#include "tests/projects/ProjectTestSupport.h"
 #include "tests/support/WindowHelpers.h"
 
-#include <QDir>
 #include <QSet>
 #include <QAbstractButton>
 #include <QLabel>
@@ -62,16 +61,12 @@ const Window kWindows[] = {
     {"frmConfig485", []() -> Form& { return frmConfig485::instance(); }, true},
 };
 
-class AllWindowsTest : public ProgramFolderTest {
+class AllWindowsTest : public ProjectsTest {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        copyResources();
+        ProjectsTest::SetUp();
         registerAppHooks();
-        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
-        state().settings.ProjectsDir = path(QStringLiteral("Projects"));
-        QDir().mkpath(state().settings.ProjectsDir);
         m_fake->volumes = {path(QStringLiteral("card/"))}; // the card chooser shows only with a card
         writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\nLanguageFile=English.lan\r\n");
     }
