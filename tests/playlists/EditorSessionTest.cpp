@@ -7,10 +7,6 @@ namespace {
 
 class EditorSessionTest : public PlaylistsTest {
 protected:
-    QStringList projectFiles() const
-    {
-        return QDir(m_project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    }
     static QString keyText(const QString& key) { return QLatin1Char('<') + key + QLatin1Char('>'); }
 };
 
@@ -31,7 +27,7 @@ TEST_F(EditorSessionTest, CloseWithoutSaveLeavesTheMasterAsItWasAndNoCopyBehind)
     ASSERT_TRUE(session.current().clear().isOk());
     session.close();
     EXPECT_EQ(readFile(QStringLiteral("project/playlist.mdb")), before);
-    EXPECT_EQ(projectFiles(), QStringList{QStringLiteral("playlist.mdb")});
+    EXPECT_EQ(folderEntries(m_project), QStringList{QStringLiteral("playlist.mdb")});
 }
 
 TEST_F(EditorSessionTest, NothingOpensWithoutAGoodMasterOrAKnownKind)
@@ -49,7 +45,7 @@ TEST_F(EditorSessionTest, NothingOpensWithoutAGoodMasterOrAKnownKind)
     EXPECT_TRUE(session.open(m_project, 4, 5).isFailed());
 
     EXPECT_FALSE(session.isOpen());
-    EXPECT_EQ(projectFiles(), QStringList{QStringLiteral("playlist.mdb")});
+    EXPECT_EQ(folderEntries(m_project), QStringList{QStringLiteral("playlist.mdb")});
 }
 
 TEST_F(EditorSessionTest, SelectorEntriesChooseThePlaylistNumber)

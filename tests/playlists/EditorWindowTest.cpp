@@ -80,11 +80,6 @@ protected:
         ASSERT_EQ(files->selectedFile(), file);
     }
 
-    QStringList projectFiles() const
-    {
-        return QDir(m_project).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
-
     // The editor of a kind with one list per playlist on playlist 1 (f1, f2) and playlist 3 (g1).
     void openForSave()
     {
@@ -125,7 +120,7 @@ TEST_F(EditorWindowTest, CancelAndTheCloseBoxDropEveryEditAndShowTheOpenerAgain)
         EXPECT_TRUE(m_opener.isVisible());
         EXPECT_EQ(editor().ProssimoFormDaMostrare, nullptr);
         EXPECT_EQ(readFile(QStringLiteral("project/playlist.mdb")), before);
-        EXPECT_EQ(projectFiles(), QStringList{QStringLiteral("playlist.mdb")});
+        EXPECT_EQ(folderEntries(m_project), QStringList{QStringLiteral("playlist.mdb")});
     }
 }
 

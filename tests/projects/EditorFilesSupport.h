@@ -78,11 +78,7 @@ protected:
     }
 
     // Every entry of a folder, hidden ones included, sorted: shows stray temporary files.
-    QStringList entries(const QString& rel = {}) const
-    {
-        return QDir(p(rel)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
-    }
+    QStringList entries(const QString& rel = {}) const { return folderEntries(p(rel)); }
 
     QTemporaryDir m_dir;
     QString m_root = m_dir.path() + QStringLiteral("/L'\u00e9t\u00e9");

@@ -33,9 +33,5 @@ protected:
     }
 
     // Every entry of a folder, hidden ones included, sorted.
-    static QStringList entries(const QString& folder)
-    {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
-    }
+    static QStringList entries(const QString& folder) { return folderEntries(folder); }
 };

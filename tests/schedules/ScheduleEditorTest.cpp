@@ -57,10 +57,6 @@ protected:
         EXPECT_TRUE(editor().database().lookup(sql, values, &v).isOk()) << sql.toStdString();
         return v.toLongLong();
     }
-    static QStringList entriesOf(const QString& folder)
-    {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
     Mp3ChooserPanel* chooser() { return editor().widget()->findChild<Mp3ChooserPanel*>(); }
 
     StandInWindow standIn; // the window the editor returns to (the player configuration window's place)
@@ -189,7 +185,7 @@ TEST_F(ScheduleEditorTest, AMissingScheduleDatabaseIsToldAndNothingIsCreated)
     EXPECT_FALSE(frmPalinsesto::Apri(&standIn));
     EXPECT_TRUE(seen.text.startsWith(QStringLiteral("The schedule cannot be opened.\nN\u00B0:"))) << seen.text.toStdString();
     EXPECT_FALSE(editor().isLoaded());
-    EXPECT_TRUE(entriesOf(projectFolder()).isEmpty());
+    EXPECT_TRUE(folderEntries(projectFolder()).isEmpty());
 }
 
 TEST_F(ScheduleEditorTest, AddStartsAMinuteAfterTheLatestAndWaitsForTheMinutes)

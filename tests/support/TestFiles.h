@@ -4,9 +4,11 @@
 #include "shell/IniDocument.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // A project database at `file` made from the built template source.mdb, as
 // the wizard makes one (the copy made writable); false when it could not be
@@ -37,4 +39,11 @@ inline QSet<QString> languageKeys(const QString& lan)
     for (const auto& kv : IniDocument::fromBytes(f.readAll()).keys(QStringLiteral("Strings")))
         keys.insert(kv.first);
     return keys;
+}
+
+// Every entry of a folder, hidden ones included, sorted by name: shows stray
+// temporary files.
+inline QStringList folderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
