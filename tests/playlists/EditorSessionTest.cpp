@@ -12,11 +12,7 @@ protected:
 
 TEST_F(EditorSessionTest, CloseWithoutSaveLeavesTheMasterAsItWasAndNoCopyBehind)
 {
-    {
-        ProjectDatabase master;
-        ASSERT_TRUE(master.open(m_master).isOk());
-        fill(master, 1, 3);
-    }
+    fillMaster(1, 3);
     const QByteArray before = readFile(QStringLiteral("project/playlist.mdb"));
     PlaylistEditorSession session;
     ASSERT_TRUE(session.open(m_project, 4, 4).isOk());

@@ -84,12 +84,8 @@ protected:
     void openForSave()
     {
         kind(4, 5);
-        {
-            ProjectDatabase master;
-            ASSERT_TRUE(master.open(m_master).isOk());
-            fill(master, 1, 2);
-            fill(master, 3, 1, QStringLiteral("g"));
-        }
+        fillMaster(1, 2);
+        fillMaster(3, 1, QStringLiteral("g"));
         ASSERT_TRUE(open());
     }
 
@@ -98,11 +94,7 @@ protected:
 
 TEST_F(EditorWindowTest, CancelAndTheCloseBoxDropEveryEditAndShowTheOpenerAgain)
 {
-    {
-        ProjectDatabase master;
-        ASSERT_TRUE(master.open(m_master).isOk());
-        fill(master, 1, 3);
-    }
+    fillMaster(1, 3);
     const QByteArray before = readFile(QStringLiteral("project/playlist.mdb"));
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Cancel");
@@ -206,12 +198,8 @@ TEST_F(EditorWindowTest, TheKindDecidesWhatTheWindowShows)
 TEST_F(EditorWindowTest, InputBoxesAndSelectorFollowEachOther)
 {
     kind(3, 7);
-    {
-        ProjectDatabase master;
-        ASSERT_TRUE(master.open(m_master).isOk());
-        fill(master, 6, 1, QStringLiteral("six"));
-        fill(master, 7, 1, QStringLiteral("seven"));
-    }
+    fillMaster(6, 1, QStringLiteral("six"));
+    fillMaster(7, 1, QStringLiteral("seven"));
     ASSERT_TRUE(open());
     const auto box = [](int i) { return ctl<QCheckBox>(arrayElementName(QStringLiteral("chkIn"), i)); };
     const auto lamp = [](int i) { return ctl<Shape>(arrayElementName(QStringLiteral("shaIn"), i))->fillColor(); };
@@ -269,11 +257,7 @@ TEST_F(EditorWindowTest, TheAddButtonBelongsToTheFileNowChosenAndAccepted)
 
 TEST_F(EditorWindowTest, AddAllStopsAtTheLimitWithItsMessage)
 {
-    {
-        ProjectDatabase master;
-        ASSERT_TRUE(master.open(m_master).isOk());
-        fill(master, 1, 498);
-    }
+    fillMaster(1, 498);
     QString music;
     for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "4.mp3", "5.mp3"})
         music = mp3(QStringLiteral("music"), QLatin1String(name), accepted());

@@ -72,6 +72,14 @@ protected:
                         .isOk());
     }
 
+    // fill() on the project's playlist.mdb.
+    void fillMaster(int playlist, int count, const QString& prefix = QStringLiteral("f")) const
+    {
+        ProjectDatabase master;
+        ASSERT_TRUE(master.open(m_master).isOk());
+        fill(master, playlist, count, prefix);
+    }
+
     QString m_project;
     QString m_master;
 };
