@@ -48,14 +48,7 @@ protected:
     }
     static bool shown(const char* name) { return !ctl<QWidget>(QLatin1String(name))->isHidden(); }
     static QComboBox* selector() { return ctl<QComboBox>(QStringLiteral("cmbPlaylist")); }
-    static QStringList grid()
-    {
-        QStringList names;
-        auto* view = ctl<QTableView>(QStringLiteral("grdPlaylist"));
-        for (int r = 0; r < view->model()->rowCount(); ++r)
-            names << view->model()->index(r, 0).data().toString();
-        return names;
-    }
+    static QStringList grid() { return gridColumn(editor(), QStringLiteral("grdPlaylist")); }
 
     bool open()
     {

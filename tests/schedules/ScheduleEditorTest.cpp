@@ -362,14 +362,7 @@ protected:
         ASSERT_TRUE(chooser()->selectEntry(name));
         editor().Mp3Valido = true; // as the information read of an accepted file leaves it
     }
-    QStringList spotFiles()
-    {
-        QStringList out;
-        auto* grid = editor().control<QTableView>(QStringLiteral("grdDettaglio"));
-        for (int r = 0; r < grid->model()->rowCount(); ++r)
-            out << grid->model()->index(r, 0).data().toString();
-        return out;
-    }
+    QStringList spotFiles() { return gridColumn(editor(), QStringLiteral("grdDettaglio")); }
     QString slotButtons(int slot)
     {
         QString out;

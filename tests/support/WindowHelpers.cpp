@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 void StandInWindow::buildControls(Builder& b) { b.window(QStringLiteral("Stand-in"), 3000, 2000); }
@@ -65,6 +66,21 @@ QString textOf(Form& form, const QString& name)
     if (w)
         ADD_FAILURE() << name.toStdString() << " shows no text";
     return {};
+}
+
+QStringList gridColumn(Form& form, const QString& name, int column)
+{
+    QWidget* w = find(form, name);
+    auto* grid = qobject_cast<QTableView*>(w);
+    if (!grid) {
+        if (w)
+            ADD_FAILURE() << name.toStdString() << " is not a grid";
+        return {};
+    }
+    QStringList texts;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        texts << grid->model()->index(r, column).data().toString();
+    return texts;
 }
 
 void fireTimer(Form& form, const QString& name)

@@ -3,6 +3,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QWidget;
@@ -29,6 +30,9 @@ void click(Form& form, const QString& name);
 // The text the named control shows: a label's or button's caption, a text
 // box's text, a drop-down list's current entry, a frame's title.
 QString textOf(Form& form, const QString& name);
+
+// The texts of one column of the named grid (a table view), top to bottom.
+QStringList gridColumn(Form& form, const QString& name, int column = 0);
 
 // Runs the named timer's tick now, as if its interval had passed (a one-shot
 // timer stops first). Fails the test when the timer is not running, so a
