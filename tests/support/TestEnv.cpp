@@ -4,6 +4,7 @@
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/SafeWrite.h"
+#include "shell/SystemCalls.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -42,6 +43,7 @@ void clearFaults()
     setWriteFaultForTests({});
     setCopyFaultForTests({});
     setCommitRenameFaultForTests({});
+    setSystemCallHookForTests({});
 }
 } // namespace
 

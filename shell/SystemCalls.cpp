@@ -1,0 +1,132 @@
+#include "shell/SystemCalls.h"
+
+#include <QHash>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
+namespace {
+
+SystemCallHook g_hook;
+// The path each descriptor was opened under, kept only while a hook is set.
+QHash<int, QByteArray> g_paths;
+
+// The hook's verdict for a call; 0 when there is no hook.
+int verdict(SystemCall call, const QByteArray& path)
+{
+    if (!g_hook)
+        return 0;
+    return g_hook(call, path);
+}
+
+int verdictFor(SystemCall call, int fd) { return g_hook ? verdict(call, g_paths.value(fd)) : 0; }
+
+template <typename T>
+T refuse(int err)
+{
+    errno = err;
+    return static_cast<T>(-1);
+}
+
+void remember(int fd, const char* path)
+{
+    if (fd >= 0 && g_hook)
+        g_paths.insert(fd, QByteArray(path));
+}
+
+} // namespace
+
+void setSystemCallHookForTests(SystemCallHook hook)
+{
+    g_hook = std::move(hook);
+    g_paths.clear();
+}
+
+int sysOpen(const char* path, int flags, mode_t mode)
+{
+    if (const int err = verdict(SystemCall::Open, QByteArray(path)))
+        return refuse<int>(err);
+    const int fd = ::open(path, flags, mode);
+    remember(fd, path);
+    return fd;
+}
+
+int sysMkostemp(char* pathTemplate, int flags)
+{
+    if (const int err = verdict(SystemCall::Open, QByteArray(pathTemplate)))
+        return refuse<int>(err);
+    const int fd = ::mkostemp(pathTemplate, flags);
+    remember(fd, pathTemplate);
+    return fd;
+}
+
+ssize_t sysWrite(int fd, const void* data, size_t size)
+{
+    if (const int err = verdictFor(SystemCall::Write, fd))
+        return refuse<ssize_t>(err);
+    return ::write(fd, data, size);
+}
+
+ssize_t sysCopyFileRange(int in, int out, size_t size)
+{
+    if (const int err = verdictFor(SystemCall::CopyRange, out))
+        return refuse<ssize_t>(err);
+    return ::copy_file_range(in, nullptr, out, nullptr, size, 0);
+}
+
+ssize_t sysSendfile(int out, int in, size_t size)
+{
+    if (const int err = verdictFor(SystemCall::CopyRange, out))
+        return refuse<ssize_t>(err);
+    return ::sendfile(out, in, nullptr, size);
+}
+
+int sysFsync(int fd)
+{
+    if (const int err = verdictFor(SystemCall::Fsync, fd))
+        return refuse<int>(err);
+    return ::fsync(fd);
+}
+
+int sysFdatasync(int fd)
+{
+    if (const int err = verdictFor(SystemCall::Fsync, fd))
+        return refuse<int>(err);
+    return ::fdatasync(fd);
+}
+
+int sysSyncfs(int fd)
+{
+    if (const int err = verdictFor(SystemCall::Fsync, fd))
+        return refuse<int>(err);
+    return ::syncfs(fd);
+}
+
+int sysClose(int fd)
+{
+    const int err = verdictFor(SystemCall::Close, fd);
+    g_paths.remove(fd);
+    if (err) {
+        // The descriptor goes all the same, as after a close that failed.
+        ::close(fd);
+        return refuse<int>(err);
+    }
+    return ::close(fd);
+}
+
+int sysRename(const char* from, const char* to)
+{
+    if (const int err = verdict(SystemCall::Rename, QByteArray(to)))
+        return refuse<int>(err);
+    return ::rename(from, to);
+}
+
+int sysUnlink(const char* path)
+{
+    if (const int err = verdict(SystemCall::Unlink, QByteArray(path)))
+        return refuse<int>(err);
+    return ::unlink(path);
+}

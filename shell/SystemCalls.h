@@ -1,0 +1,44 @@
+#pragma once
+#include <QByteArray>
+#include <functional>
+
+#include <sys/types.h>
+
+// The system calls through which the program writes, copies, renames and
+// removes files. Each call goes to the kernel unchanged; tests reach under the
+// writers here, not in front of them: a hook sees every call just before it is
+// made and may make it fail with an errno value (the call is then not made) or
+// end the process to stand for a crash at that very point.
+
+enum class SystemCall {
+    Open,          // open, mkostemp: `path` is the file opened or created
+    Write,         // write, pwrite
+    CopyRange,     // copy_file_range, sendfile: `path` is the destination
+    Fsync,         // fsync, fdatasync, syncfs
+    Close,
+    Rename,        // `path` is the destination
+    Unlink,
+};
+
+// What a hook sees: the call and the path of the file it concerns (for calls
+// on a descriptor, the path it was opened under by sysOpen/sysMkostemp; empty
+// for a descriptor opened elsewhere). Returns 0 to let the call go on, or an
+// errno value to fail it with.
+using SystemCallHook = std::function<int(SystemCall call, const QByteArray& path)>;
+
+// Installs the hook; an empty function removes it.
+void setSystemCallHookForTests(SystemCallHook hook);
+
+// The wrappers. Each returns what the system call returns and sets errno as it
+// does; EINTR is not retried here.
+int sysOpen(const char* path, int flags, mode_t mode = 0);
+int sysMkostemp(char* pathTemplate, int flags);
+ssize_t sysWrite(int fd, const void* data, size_t size);
+ssize_t sysCopyFileRange(int in, int out, size_t size);
+ssize_t sysSendfile(int out, int in, size_t size);
+int sysFsync(int fd);
+int sysFdatasync(int fd);
+int sysSyncfs(int fd);
+int sysClose(int fd);
+int sysRename(const char* from, const char* to);
+int sysUnlink(const char* path);
