@@ -1,7 +1,9 @@
 #include "shell/SystemCalls.h"
+#include "shell/TempFiles.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QPair>
 
@@ -48,4 +50,26 @@ TEST_F(SystemCallsTest, RefusedCloseStillReleasesTheDescriptor)
     EXPECT_EQ(sysClose(fd), -1);
     EXPECT_EQ(errno, EIO);
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1); // closed all the same
+}
+
+// Only the program's own temporary names go; a user's hidden files and files
+// that merely look alike stay.
+TEST_F(SystemCallsTest, LeftTemporaryFilesAreRemovedAndNothingElse)
+{
+    const QStringList ours{QStringLiteral(".4.mp3.part-a1B2c3"), QStringLiteral(".Config.txt.tmp-XyZ123"),
+                           QStringLiteral(".playlist.mdb.commit-000aaa")};
+    const QStringList others{QStringLiteral(".hidden"), QStringLiteral("Config.txt.a1B2c3"),
+                             QStringLiteral(".4.mp3.part-a1B2"), QStringLiteral("4.mp3.part-a1B2c3"),
+                             QStringLiteral(".x.tmp-a1B2c3d"), QStringLiteral("song.mp3")};
+    for (const QString& name : ours + others)
+        writeFile(name, "x");
+    ASSERT_TRUE(removeProgramTemporaries(m_dir->path()));
+    for (const QString& name : ours)
+        EXPECT_FALSE(QFile::exists(path(name))) << name.toStdString();
+    for (const QString& name : others)
+        EXPECT_TRUE(QFile::exists(path(name))) << name.toStdString();
+    EXPECT_TRUE(isProgramTemporaryName(
+        QFileInfo(temporaryTemplateFor(path(QStringLiteral("PALIN.TXT")), TemporaryKind::Write))
+            .fileName()
+            .replace(QStringLiteral("XXXXXX"), QStringLiteral("q9W8e7"))));
 }

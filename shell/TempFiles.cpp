@@ -1,0 +1,58 @@
+#include "shell/TempFiles.h"
+#include "shell/PathFunctions.h"
+#include "shell/SafeWrite.h"
+#include "shell/SystemCalls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+
+namespace {
+
+QLatin1String kindText(TemporaryKind kind)
+{
+    switch (kind) {
+    case TemporaryKind::Copy: return QLatin1String(".part-");
+    case TemporaryKind::Write: return QLatin1String(".tmp-");
+    case TemporaryKind::Commit: return QLatin1String(".commit-");
+    }
+    return QLatin1String(".tmp-");
+}
+
+} // namespace
+
+QString temporaryTemplateFor(const QString& finalPath, TemporaryKind kind)
+{
+    const QFileInfo info(finalPath);
+    return AggiungiBackslash(info.absolutePath()) + QLatin1Char('.') + info.fileName() + kindText(kind) +
+           QStringLiteral("XXXXXX");
+}
+
+bool isProgramTemporaryName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.(part|tmp|commit)-[A-Za-z0-9]{6}$"));
+    return pattern.match(name).hasMatch();
+}
+
+OpResult removeProgramTemporaries(const QString& folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return OpResult::failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), systemErrorText(ENOENT)),
+                                ENOENT);
+    OpResult result;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isProgramTemporaryName(name))
+            continue;
+        const QString path = AggiungiBackslash(folder) + name;
+        if (sysUnlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT && result.isOk()) {
+            const int err = errno;
+            result = OpResult::failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), systemErrorText(err)),
+                                      err);
+        }
+    }
+    return result;
+}

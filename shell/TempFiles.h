@@ -1,0 +1,24 @@
+#pragma once
+#include "shell/Result.h"
+
+#include <QString>
+
+// The program's own temporary files: a file on its way to its name is written
+// beside it under a hidden name, a dot, the final name, a kind (".part-" for a
+// copy, ".tmp-" for a whole-file write, ".commit-" for a database commit) and
+// six random letters or digits, e.g. ".Config.txt.tmp-a1B2c3". A crash or a
+// pulled card can leave one behind; nothing else the user keeps is named so.
+
+enum class TemporaryKind { Copy, Write, Commit };
+
+// The mkostemp template for a temporary file of `kind` beside `finalPath`:
+// the folder, a dot, the name, the kind and "XXXXXX".
+QString temporaryTemplateFor(const QString& finalPath, TemporaryKind kind);
+
+// True when `name` (a name, not a path) is one of the program's temporary files.
+bool isProgramTemporaryName(const QString& name);
+
+// Removes the program's temporary files left in `folder` (not in its
+// sub-folders). A folder that cannot be listed or a file that cannot go is
+// a failure naming it; the others are removed all the same.
+OpResult removeProgramTemporaries(const QString& folder);
