@@ -1,42 +1,167 @@
 #include "shell/SafeWrite.h"
+#include "shell/SystemCalls.h"
+#include "shell/TempFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-std::function<int(const QString&)> g_fault;
+
+OpResult failure(int err) { return OpResult::failed(systemErrorText(err), err); }
+
+mode_t processUmask()
+{
+    // Read once: setting it back at once is the only way to learn it.
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
 }
 
-void setWriteFaultForTests(std::function<int(const QString&)> hook) { g_fault = std::move(hook); }
+// A link is written through, as an editor would: the link stays a link.
+QString resolvedTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() && info.exists())
+        return info.canonicalFilePath();
+    return info.absoluteFilePath();
+}
+
+// 0 when every byte went out; else the errno of the write that failed.
+int writeAll(int fd, const QByteArray& data)
+{
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = sysWrite(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO; // a regular file never takes nothing; don't spin
+        p += n;
+        left -= n;
+    }
+    return 0;
+}
+
+int fsyncOf(int fd)
+{
+    int r;
+    do
+        r = sysFsync(fd);
+    while (r != 0 && errno == EINTR);
+    return r == 0 ? 0 : errno;
+}
+
+// The rename is durable only once the folder is synced. A folder that cannot
+// be opened, or a file system that has no such sync, is passed over.
+int syncFolder(const QByteArray& folder)
+{
+    const int fd = sysOpen(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int err = fsyncOf(fd);
+    if (err == EINVAL || err == ENOTSUP || err == ENOSYS)
+        err = 0;
+    sysClose(fd); // nothing was written through it
+    return err;
+}
+
+// The final path a whole-file write's temporary file stands for, "" for any
+// other file.
+QString targetOfTemporary(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    static const QLatin1String kind(".tmp-");
+    constexpr qsizetype randomPart = 6;
+    if (!isProgramTemporaryName(name) || name.mid(name.size() - randomPart - kind.size(), kind.size()) != kind)
+        return QString();
+    return info.path() + QLatin1Char('/') + name.mid(1, name.size() - 1 - kind.size() - randomPart);
+}
+
+} // namespace
 
 QString systemErrorText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
 
+void setWriteFaultForTests(std::function<int(const QString&)> hook)
+{
+    if (!hook) {
+        setSystemCallHookForTests({});
+        return;
+    }
+    setSystemCallHookForTests([hook = std::move(hook)](SystemCall call, const QByteArray& path) {
+        if (call != SystemCall::Write && call != SystemCall::Fsync)
+            return 0;
+        const QString target = targetOfTemporary(QFile::decodeName(path));
+        return target.isEmpty() ? 0 : hook(target);
+    });
+}
+
+OpResult checkReplaceable(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return failure(EISDIR);
+        if (!S_ISREG(st.st_mode))
+            return failure(EACCES);
+        // access() tells a read-only file system (EROFS) from a read-only file.
+        if (::access(name.constData(), W_OK) != 0)
+            return failure(errno);
+    } else if (errno != ENOENT) {
+        return failure(errno);
+    }
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return failure(errno);
+    return OpResult::ok();
+}
+
 OpResult writeFileSafely(const QString& path, const QByteArray& data)
 {
-    if (g_fault) {
-        if (const int err = g_fault(path); err != 0)
-            return OpResult::failed(systemErrorText(err), err);
-    }
-    const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
-        return OpResult::failed(systemErrorText(EACCES), EACCES);
+    const QString target = resolvedTarget(path);
+    if (OpResult r = checkReplaceable(target); !r)
+        return r;
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat old {};
+    const mode_t mode = ::stat(targetName.constData(), &old) == 0 ? old.st_mode & 07777 : 0666 & ~processUmask();
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int err = errno ? errno : EIO;
-        return OpResult::failed(file.errorString(), err);
+    removeTemporariesOf(target, TemporaryKind::Write);
+    QByteArray temporary = QFile::encodeName(temporaryTemplateFor(target, TemporaryKind::Write));
+    const int fd = sysMkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return failure(errno);
+    // mkostemp makes 0600. A file system without modes (FAT) refuses this,
+    // which costs nothing.
+    if (mode != 0600)
+        ::fchmod(fd, mode);
+
+    int err = writeAll(fd, data);
+    if (err == 0)
+        err = fsyncOf(fd);
+    // After EINTR the descriptor is gone all the same and the data was synced.
+    if (sysClose(fd) != 0 && err == 0 && errno != EINTR)
+        err = errno;
+    if (err == 0 && sysRename(temporary.constData(), targetName.constData()) != 0)
+        err = errno;
+    if (err != 0) {
+        sysUnlink(temporary.constData()); // should it stay (a pulled card), the next write removes it
+        return failure(err);
     }
-    if (file.write(data) != data.size()) {
-        const int err = errno ? errno : EIO;
-        const QString msg = file.errorString();
-        file.cancelWriting();
-        return OpResult::failed(msg, err);
-    }
-    if (!file.commit()) {
-        const int err = errno ? errno : EIO;
-        return OpResult::failed(file.errorString(), err);
-    }
+    if (const int synced = syncFolder(QFile::encodeName(QFileInfo(target).absolutePath())); synced != 0)
+        return failure(synced);
     return OpResult::ok();
 }

@@ -7,11 +7,27 @@
 
 // Replaces a whole file through a temporary file in the same folder and a
 // rename, so a crash, a full disk or a removed card never leaves a truncated
-// file where a good one was. A read-only target is refused.
+// file where a good one was. Every step is checked (open, write, fsync,
+// close, rename): a failure at any of them leaves the old file as it was,
+// removes the temporary file and comes back with the errno of that step. The
+// new file keeps the mode of the one it replaces (a new one gets 0666 less the
+// umask); a symbolic link is written through to its target. Temporaries that
+// an earlier write of the same file left behind (a crash, a pulled card) are
+// removed first. After the rename the folder is synced too; a failure there
+// is reported although the new file is already in place.
 OpResult writeFileSafely(const QString& path, const QByteArray& data);
 
-// Tests make writes fail: the hook gets the target path and returns an errno
-// value to fail with (0 lets the write go on). An empty function removes it.
+// Whether `path` may be replaced, without touching anything: an existing
+// entry must be a regular file we may write (EISDIR for a folder), and its
+// folder must take new names. A read-only file system says EROFS, a missing
+// folder ENOENT, a lack of permission EACCES.
+OpResult checkReplaceable(const QString& path);
+
+// Tests make whole-file writes fail: the hook gets the target path and returns
+// an errno value (0 lets the write go on). It acts at the system calls, on
+// the write (and fsync) of that target's temporary file, so the real failure
+// path runs. It takes the system-call hook (shell/SystemCalls.h) of the test;
+// an empty function removes it.
 void setWriteFaultForTests(std::function<int(const QString& path)> hook);
 
 // The system's description of an errno value.

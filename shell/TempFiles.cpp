@@ -37,6 +37,17 @@ bool isProgramTemporaryName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
+void removeTemporariesOf(const QString& finalPath, TemporaryKind kind)
+{
+    const QFileInfo info(finalPath);
+    const QString prefix = QLatin1Char('.') + info.fileName() + kindText(kind);
+    const QString folder = AggiungiBackslash(info.absolutePath());
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.size() == prefix.size() + 6 && name.startsWith(prefix) && isProgramTemporaryName(name))
+            sysUnlink(QFile::encodeName(folder + name).constData());
+    }
+}
+
 OpResult removeProgramTemporaries(const QString& folder)
 {
     const QDir dir(folder);

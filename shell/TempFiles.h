@@ -18,6 +18,11 @@ QString temporaryTemplateFor(const QString& finalPath, TemporaryKind kind);
 // True when `name` (a name, not a path) is one of the program's temporary files.
 bool isProgramTemporaryName(const QString& name);
 
+// Removes the temporary files of `kind` that earlier, unfinished writes of
+// `finalPath` left beside it; the others stay. Best effort: what cannot go
+// now goes at a later write.
+void removeTemporariesOf(const QString& finalPath, TemporaryKind kind);
+
 // Removes the program's temporary files left in `folder` (not in its
 // sub-folders). A folder that cannot be listed or a file that cannot go is
 // a failure naming it; the others are removed all the same.

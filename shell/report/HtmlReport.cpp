@@ -11,7 +11,6 @@
 
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <utility>
 
@@ -103,15 +102,7 @@ OpResult checkWritable(const QString& folder, const QString& target)
         return failure(ENOENT);
     if (!dir.isDir())
         return failure(ENOTDIR);
-    const QFileInfo file(target);
-    if (file.exists() && !file.isFile())
-        return failure(EISDIR);
-    if (file.exists() && !file.isWritable())
-        return failure(EACCES);
-    QTemporaryFile probe(AggiungiBackslash(folder) + QStringLiteral(".report-XXXXXX"));
-    if (!probe.open())
-        return failure(errno ? errno : EACCES);
-    return OpResult::ok();
+    return checkReplaceable(target);
 }
 
 } // namespace

@@ -1,0 +1,145 @@
+// Every writer of whole files, on real file systems that refuse the write:
+// the failure is reported, the file that was there stays byte for byte and no
+// temporary file is left.
+#include "playerconfig/PlayerParameters.h"
+#include "playlists/DeviceLists.h"
+#include "projects/ConfigCfg.h"
+#include "projects/ProjectCreation.h"
+#include "schedules/ScheduleSave.h"
+#include "shell/Ini.h"
+#include "shell/ProgramFolder.h"
+#include "shell/SafeWrite.h"
+#include "shell/Settings.h"
+#include "shell/report/HtmlReport.h"
+#include "tests/schedules/ScheduleTestSupport.h"
+#include "tests/support/Mounts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+struct Writer {
+    const char* name;
+    QString file;    // the file it replaces, in the folder written to; "" when it makes new files
+    QByteArray old;  // what that file holds before
+    std::function<OpResult(const QString& folder)> write;
+};
+
+void put(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+class WholeFileWritesTest : public ScheduleTest {
+protected:
+    QList<Writer> writers()
+    {
+        return {
+            {"ScriviIni", QStringLiteral("Config.cfg"), "[CONFIG]\r\nProjectName=Old\r\n",
+             [](const QString& folder) {
+                 return ScriviIni(folder + QStringLiteral("/Config.cfg"), QStringLiteral("Config"),
+                                  QStringLiteral("Use485"), QStringLiteral("1"));
+             }},
+            {"Config.txt keys of a Save", QStringLiteral("Config.txt"), "[Config]\r\nLOUT=5\r\nLMP3=3\r\n",
+             [](const QString& folder) { return writePlayerParameters(folder, PlayerParameters{}); }},
+            {"Config.cfg", QStringLiteral("Config.cfg"), "[CONFIG]\r\nProjectName=Old\r\nUse485=1\r\n",
+             [](const QString& folder) {
+                 state().project.PercorsoProgetto = folder;
+                 return AggiornaFile_ConfigCFG();
+             }},
+            {"settings save", QStringLiteral("TirkSoftware.ini"), "[Config]\r\nLanguageFile=English.lan\r\n",
+             [this](const QString& folder) {
+                 return saveProgramSettings(folder + QStringLiteral("/TirkSoftware.ini"), path(QStringLiteral("Projects")),
+                                            true, QStringLiteral("Italiano"));
+             }},
+            {"HTML report", QStringLiteral("Demo.htm"), "<HTML>the old page</HTML>\r\n",
+             [](const QString& folder) {
+                 if (const OpResult r = openReportIn(folder, QStringLiteral("Demo")); !r)
+                     return r;
+                 ScriviRigaHTML(QStringLiteral("<P>a new page</P>"));
+                 return ChiudiReportHTML();
+             }},
+            {"device lists", QStringLiteral("PLAYLIST.TXT"), "OLD\r\n",
+             [](const QString& folder) {
+                 return writeDeviceLists(folder,
+                                         {{QStringLiteral("PLAYLIST.TXT"), {QStringLiteral("F0-0011")}},
+                                          {QStringLiteral("1.m3u"), {QStringLiteral("F0-0011")}}},
+                                         false);
+             }},
+            {"PALIN.TXT", QStringLiteral("PALIN.TXT"), "00:00\tOLD\t\r\n",
+             [this](const QString& folder) { return writePalinFile(db, folder); }},
+            {"new project", QString(), QByteArray(),
+             [](const QString& folder) {
+                 return fillNewProject(folder, QStringLiteral("New"), NewProjectKind{1, QStringLiteral("Tirk (Inputs)")},
+                                       programFolder());
+             }},
+        };
+    }
+
+    void SetUp() override
+    {
+        ScheduleTest::SetUp();
+        spot(segment(8, 0), 1, QStringLiteral("a.mp3"));
+        ASSERT_TRUE(giveSpotCardNames(db).isOk());
+    }
+
+    // Runs every writer against a folder that `prepare` makes from a plain
+    // folder holding the writer's old file; `prepare` gives the folder to
+    // write to, or "" with the reason the test cannot run here.
+    void expectEveryWriterRefused(int errorNumber,
+                                  const std::function<std::unique_ptr<TestMount>(const QString& plain, QString* whyNot)>& prepare)
+    {
+        for (const Writer& w : writers()) {
+            const QString plain = path(QStringLiteral("plain"));
+            QDir(plain).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(plain));
+            if (!w.file.isEmpty())
+                put(plain + QLatin1Char('/') + w.file, w.old);
+            QString whyNot;
+            const std::unique_ptr<TestMount> mount = prepare(plain, &whyNot);
+            if (!mount)
+                GTEST_SKIP() << whyNot.toStdString();
+            const QStringList before = folderEntries(mount->path());
+
+            const OpResult r = w.write(mount->path());
+
+            EXPECT_TRUE(r.isFailed()) << w.name;
+            EXPECT_EQ(r.errorNumber, errorNumber) << w.name << ": " << r.message.toStdString();
+            EXPECT_TRUE(r.message.contains(systemErrorText(errorNumber))) << w.name << ": " << r.message.toStdString();
+            if (!w.file.isEmpty()) {
+                EXPECT_EQ(bytesOf(mount->path() + QLatin1Char('/') + w.file), w.old) << w.name;
+            }
+            EXPECT_EQ(folderEntries(mount->path()), before) << w.name;
+        }
+    }
+};
+
+// A 64 KB tmpfs filled to the brim: the first block any writer needs is refused.
+TEST_F(WholeFileWritesTest, AFullDiskFailsEveryWriterAndKeepsTheOldFiles)
+{
+    expectEveryWriterRefused(ENOSPC, [this](const QString& plain, QString* whyNot) {
+        auto full = TestMount::tmpfs(path(QStringLiteral("full")), 64, whyNot);
+        if (!full)
+            return full;
+        for (const QString& name : folderEntries(plain))
+            EXPECT_TRUE(QFile::copy(plain + QLatin1Char('/') + name, full->path() + QLatin1Char('/') + name));
+        EXPECT_TRUE(full->fill());
+        return full;
+    });
+}
+
+TEST_F(WholeFileWritesTest, AReadOnlyFileSystemFailsEveryWriterSayingSo)
+{
+    expectEveryWriterRefused(EROFS, [this](const QString& plain, QString* whyNot) {
+        return TestMount::readOnlyBind(plain, path(QStringLiteral("ro")), whyNot);
+    });
+}
+
+} // namespace
