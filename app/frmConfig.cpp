@@ -174,7 +174,7 @@ void frmConfig::cmdSave_Click()
                                                control<QRadioButton>(QStringLiteral("optExternal"))->isChecked(),
                                                language->currentIndex() >= 0 ? language->currentText() : QString());
     if (!saved) {
-        // Nothing is known to be saved: the marker stays so the user can try again.
+        // Nothing was saved (the keys go in one write): the marker stays so the user can try again.
         platform().messageBox(messageWithErrorNumber(T(9, 12), saved), T(9, 11), Platform::Icon::Information);
         ImpostaModificato(true);
         return;

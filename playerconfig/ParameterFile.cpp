@@ -1,7 +1,7 @@
 #include "playerconfig/ParameterFile.h"
 #include "playerconfig/PlayerParameters.h"
 #include "shell/Ini.h"
-#include "shell/SafeWrite.h"
+#include "shell/Language.h"
 
 #include <cerrno>
 
@@ -19,12 +19,13 @@ QString readParameterText(const QString& projectFolder, const QString& key)
 
 OpResult writeParameterTexts(const QString& projectFolder, const QList<QPair<QString, QString>>& keys)
 {
-    if (projectFolder.isEmpty())
-        return OpResult::failed(QStringLiteral("Config.txt: ") + systemErrorText(ENOENT), ENOENT);
-    const QString file = configTxtPath(projectFolder);
-    for (const auto& [key, value] : keys) {
-        if (const OpResult r = ScriviIni(file, kSection, key, value); !r)
-            return OpResult::failed(QStringLiteral("Config.txt: ") + r.message, r.errorNumber);
-    }
+    // Without a project the path would name the root folder.
+    if (projectFolder.trimmed().isEmpty())
+        return OpResult::failed(languageText("9011150"), ENOENT);
+    QList<IniEntry> entries;
+    for (const auto& [key, value] : keys)
+        entries.push_back({kSection, key, value});
+    if (const OpResult r = ScriviIniKeys(configTxtPath(projectFolder), entries); !r)
+        return OpResult::failed(QStringLiteral("Config.txt: ") + r.message, r.errorNumber);
     return OpResult::ok();
 }

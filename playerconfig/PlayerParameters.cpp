@@ -1,12 +1,10 @@
 #include "playerconfig/PlayerParameters.h"
 
 #include "playerconfig/LevelTables.h"
+#include "playerconfig/ParameterFile.h"
 #include "shell/Ini.h"
-#include "shell/Language.h"
 #include "shell/NumberText.h"
 #include "shell/PathFunctions.h"
-
-#include <cerrno>
 
 namespace {
 
@@ -88,16 +86,11 @@ StoredParameterTexts parameterTexts(const PlayerParameters& p)
 
 OpResult writePlayerParameters(const QString& projectFolder, const PlayerParameters& p)
 {
-    if (projectFolder.trimmed().isEmpty())
-        return OpResult::failed(languageText("9011150"), ENOENT);
-    const QString file = configTxtPath(projectFolder);
     const StoredParameterTexts texts = parameterTexts(p);
-    for (size_t i = 0; i < kPlayerParameterKeys.size(); ++i) {
-        const OpResult r = ScriviIni(file, kSection, QLatin1String(kPlayerParameterKeys[i]), texts[i]);
-        if (!r)
-            return OpResult::failed(file + QStringLiteral(": ") + r.message, r.errorNumber);
-    }
-    return OpResult::ok();
+    QList<QPair<QString, QString>> keys;
+    for (size_t i = 0; i < kPlayerParameterKeys.size(); ++i)
+        keys.push_back({QLatin1String(kPlayerParameterKeys[i]), texts[i]});
+    return writeParameterTexts(projectFolder, keys);
 }
 
 TpcmKey tpcmKeyPress(char16_t code)

@@ -63,12 +63,11 @@ PlayerParameters applyStoredParameters(const StoredParameterTexts& stored, Playe
 // file never receives an empty or out-of-range value.
 StoredParameterTexts parameterTexts(const PlayerParameters& p);
 
-// AggiornaFile_ConfigTXT's work: writes the nine keys in order with ScriviIni
-// into section "Config" of the project's Config.txt (each replaced in place or
-// appended to the section; every other line kept byte for byte). Never creates
-// the file. The first write that fails (missing or read-only file, full disk)
-// stops the writing and comes back as the result; an empty project folder is
-// refused.
+// AggiornaFile_ConfigTXT's work: the nine keys in order into section "Config"
+// of the project's Config.txt, through writeParameterTexts (each replaced in
+// place or appended to the section; every other line kept byte for byte; all
+// nine in one whole-file write or none). Never creates the file; an empty
+// project folder is refused.
 OpResult writePlayerParameters(const QString& projectFolder, const PlayerParameters& p);
 
 // --- The persistence-time box (TPCM) -----------------------------------------

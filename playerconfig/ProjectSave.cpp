@@ -123,7 +123,8 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
         return result;
     }
     if (steps.writeConfigTxt)
-        check(QStringLiteral("Config.txt"), steps.writeConfigTxt());
+        if (const OpResult r = steps.writeConfigTxt(); r.isFailed())
+            result.failures << r; // names Config.txt already
 
     tick(SaveStage::Report);
     if (const OpResult r = writeProjectReport(request.project); r.isFailed())

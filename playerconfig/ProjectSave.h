@@ -29,7 +29,7 @@ struct ProjectSaveRequest {
 
 struct ProjectSaveSteps {
     std::function<OpResult()> writeConfigCfg; // rewrites Config.cfg
-    std::function<OpResult()> writeConfigTxt; // writes the window's parameters
+    std::function<OpResult()> writeConfigTxt; // writes the window's parameters; a failure names Config.txt
     // Copies the MP3 files; copyPairs when empty. The window passes the copy
     // with its progress window and Cancel.
     std::function<OpResult(const QList<CopyPair>&)> copy;

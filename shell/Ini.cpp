@@ -72,25 +72,34 @@ QString LeggiIni(const QString& file, const QString& section, const QString& key
 
 OpResult ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value)
 {
+    return ScriviIniKeys(file, {{section, key, value}});
+}
+
+OpResult ScriviIniKeys(const QString& file, const QList<IniEntry>& entries)
+{
     const QString path = resolveNoCase(file);
     QByteArray bytes;
     if (!QFileInfo(path).isFile() || !readWholeFile(path, &bytes)) {
         if (state().settings.DebugAbilitato)
-            ScriviLog(QStringLiteral("Scrittura file ") + file + QStringLiteral("Sezione [") + section +
-                      QStringLiteral("] Parametro=") + key + QStringLiteral(" Valore=") + value +
-                      QStringLiteral(" : Errore lettura parametri - errore:file inesistente"));
+            for (const IniEntry& e : entries)
+                ScriviLog(QStringLiteral("Scrittura file ") + file + QStringLiteral("Sezione [") + e.section +
+                          QStringLiteral("] Parametro=") + e.key + QStringLiteral(" Valore=") + e.value +
+                          QStringLiteral(" : Errore lettura parametri - errore:file inesistente"));
         return OpResult::failed(systemErrorText(ENOENT), ENOENT);
     }
     // A line break inside a name or value would write lines nobody asked for.
-    for (const QString& part : {section, key, value})
-        if (part.contains(QLatin1Char('\r')) || part.contains(QLatin1Char('\n')))
-            return OpResult::failed(systemErrorText(EINVAL), EINVAL);
+    for (const IniEntry& e : entries)
+        for (const QString& part : {e.section, e.key, e.value})
+            if (part.contains(QLatin1Char('\r')) || part.contains(QLatin1Char('\n')))
+                return OpResult::failed(systemErrorText(EINVAL), EINVAL);
     IniDocument doc = IniDocument::fromBytes(bytes);
-    // A character the file's encoding has no byte for is never turned into
-    // "?": the file is rewritten in UTF-8, which holds it (and which every
-    // reader of ours accepts).
-    if (!doc.canHold(section) || !doc.canHold(key) || !doc.canHold(value))
-        doc.convertToUtf8();
-    doc.setValue(section, key, value);
+    for (const IniEntry& e : entries) {
+        // A character the file's encoding has no byte for is never turned into
+        // "?": the file is rewritten in UTF-8, which holds it (and which every
+        // reader of ours accepts).
+        if (!doc.canHold(e.section) || !doc.canHold(e.key) || !doc.canHold(e.value))
+            doc.convertToUtf8();
+        doc.setValue(e.section, e.key, e.value);
+    }
     return writeFileSafely(path, doc.toBytes());
 }

@@ -124,11 +124,18 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         return;
     }
     qsizetype lastContent = s;
+    bool replaced = false;
     QString name, k, v;
     for (qsizetype i = s + 1; i < m_lines.size(); ++i) {
         if (isSection(m_lines[i].text, &name))
             break;
         if (isKey(m_lines[i].text, &k, &v) && k.compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
+            // Readers take the first; a later one would leave the player two
+            // values for one key.
+            if (replaced) {
+                m_lines.remove(i--);
+                continue;
+            }
             QByteArray raw = encodeText(newText, m_encoding);
             const QByteArray& old = m_lines[i].raw;
             // keep the line's own terminator
@@ -137,11 +144,14 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
                 --t;
             raw += old.mid(t);
             m_lines[i] = {raw, newText};
-            return;
+            replaced = true;
+            continue;
         }
         if (!m_lines[i].text.trimmed().isEmpty())
             lastContent = i;
     }
+    if (replaced)
+        return;
     if (lastContent == m_lines.size() - 1)
         terminateLast();
     m_lines.insert(lastContent + 1, {encodeLine(newText), newText});

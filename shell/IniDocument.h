@@ -16,8 +16,9 @@ public:
 
     // The value of the first matching key of the first matching section.
     std::optional<QString> value(const QString& section, const QString& key) const;
-    // Replaces the key in place, appends it to its section, or appends the
-    // section at the end of the file.
+    // Replaces the key in place (its first line; later lines of the same key
+    // in that section go), appends it to its section, or appends the section
+    // at the end of the file.
     void setValue(const QString& section, const QString& key, const QString& value);
     // Every key of a section, in file order (first occurrence of each).
     QVector<QPair<QString, QString>> keys(const QString& section) const;

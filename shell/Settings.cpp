@@ -75,16 +75,11 @@ bool isUsableProjectsFolder(const QString& folder)
 OpResult saveProgramSettings(const QString& settingsFile, const QString& projectsDir, bool useExternalPlayer,
                              const QString& languageName)
 {
-    OpResult first = OpResult::ok();
-    const auto write = [&](const QString& section, const QString& key, const QString& value) {
-        const OpResult r = ScriviIni(settingsFile, section, key, value);
-        if (first.isOk() && !r.isOk())
-            first = r;
-    };
-    write(QStringLiteral("Path"), QStringLiteral("ProjectsDir"), AggiungiBackslash(projectsDir));
-    write(QStringLiteral("Config"), QStringLiteral("UseExternalPlayer"),
-          useExternalPlayer ? QStringLiteral("1") : QStringLiteral("0"));
+    QList<IniEntry> entries{
+        {QStringLiteral("Path"), QStringLiteral("ProjectsDir"), AggiungiBackslash(projectsDir)},
+        {QStringLiteral("Config"), QStringLiteral("UseExternalPlayer"),
+         useExternalPlayer ? QStringLiteral("1") : QStringLiteral("0")}};
     if (!languageName.isEmpty())
-        write(QStringLiteral("Config"), QStringLiteral("LanguageFile"), languageName + QStringLiteral(".lan"));
-    return first;
+        entries.push_back({QStringLiteral("Config"), QStringLiteral("LanguageFile"), languageName + QStringLiteral(".lan")});
+    return ScriviIniKeys(settingsFile, entries);
 }

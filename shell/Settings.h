@@ -22,6 +22,6 @@ bool isUsableProjectsFolder(const QString& folder);
 // Saves what the settings window edits into the settings file: [Path]
 // ProjectsDir (with a trailing separator), [Config] UseExternalPlayer ("1" or
 // "0") and, unless languageName is "", [Config] LanguageFile = languageName
-// & ".lan". Every key is tried; the first failure comes back.
+// & ".lan". One whole-file write: the file takes all of them or none.
 OpResult saveProgramSettings(const QString& settingsFile, const QString& projectsDir, bool useExternalPlayer,
                              const QString& languageName);

@@ -1,7 +1,11 @@
 // Every writer of whole files, on real file systems that refuse the write:
 // the failure is reported, the file that was there stays byte for byte and no
-// temporary file is left.
+// temporary file is left. Then: the keys of one Save reach their file in one
+// write.
+#include "playerconfig/ExtraParameters.h"
+#include "playerconfig/FadeParameters.h"
 #include "playerconfig/PlayerParameters.h"
+#include "playerconfig/SerialLineParameters.h"
 #include "playlists/DeviceLists.h"
 #include "projects/ConfigCfg.h"
 #include "projects/ProjectCreation.h"
@@ -10,6 +14,7 @@
 #include "shell/ProgramFolder.h"
 #include "shell/SafeWrite.h"
 #include "shell/Settings.h"
+#include "shell/SystemCalls.h"
 #include "shell/report/HtmlReport.h"
 #include "tests/schedules/ScheduleTestSupport.h"
 #include "tests/support/Mounts.h"
@@ -140,6 +145,42 @@ TEST_F(WholeFileWritesTest, AReadOnlyFileSystemFailsEveryWriterSayingSo)
     expectEveryWriterRefused(EROFS, [this](const QString& plain, QString* whyNot) {
         return TestMount::readOnlyBind(plain, path(QStringLiteral("ro")), whyNot);
     });
+}
+
+// One Save, one write: the keys of each Save reach their file with a single
+// rename, so a crash or a full disk can never leave some keys new and some old.
+TEST_F(WholeFileWritesTest, EachSaveReachesItsFileInOneWrite)
+{
+    const QString folder = projectFolder();
+    const QString settings = path(QStringLiteral("TirkSoftware.ini"));
+    const struct {
+        const char* name;
+        QString file;
+        std::function<OpResult()> save;
+    } saves[] = {
+        {"player configuration window", QStringLiteral("Config.txt"),
+         [&] { return writePlayerParameters(folder, PlayerParameters{}); }},
+        {"fade times and levels", QStringLiteral("Config.txt"), [&] { return writeFadeParameters(folder, FadeParameters{}); }},
+        {"extra parameters", QStringLiteral("Config.txt"), [&] { return ExtraParameters{}.write(folder); }},
+        {"serial line", QStringLiteral("Config.txt"),
+         [&] { return writeSerialLine(folder, SerialLineParameters::design(), false); }},
+        {"program settings", QStringLiteral("TirkSoftware.ini"),
+         [&] { return saveProgramSettings(settings, path(QStringLiteral("Projects")), true, QStringLiteral("English")); }},
+    };
+    put(folder + QStringLiteral("/Config.txt"), "[Config]\nLOUT=5\nLOUT=18\n");
+    for (const auto& s : saves) {
+        QStringList renamed;
+        setSystemCallHookForTests([&renamed](SystemCall call, const QByteArray& p) {
+            if (call == SystemCall::Rename)
+                renamed << QFileInfo(QFile::decodeName(p)).fileName();
+            return 0;
+        });
+        ASSERT_TRUE(s.save().isOk()) << s.name;
+        setSystemCallHookForTests({});
+        EXPECT_EQ(renamed, QStringList{s.file}) << s.name;
+    }
+    // The repeated key went with the first write.
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/Config.txt")).count("LOUT="), 1);
 }
 
 } // namespace

@@ -204,7 +204,8 @@ TEST_F(ParameterFileTest, ForeignFilesOpenAndGetOnlyInRangeValues)
     EXPECT_EQ(p.persistenceText, QStringLiteral("255")); // the first of the repeated keys
     EXPECT_FALSE(p.activeLow);
     ASSERT_TRUE(writePlayerParameters(project(), p));
-    EXPECT_EQ(config(), QByteArray("[config]\rLOUT=14\rLLOU=0\rNAME=caff\xE8\rLTRE=10\rLBAS=10\rTPCM=255\rTPCM=5\r"
+    // The repeated TPCM goes: the card gets the one value the window showed.
+    EXPECT_EQ(config(), QByteArray("[config]\rLOUT=14\rLLOU=0\rNAME=caff\xE8\rLTRE=10\rLBAS=10\rTPCM=255\r"
                                    "IMOD=0\rMOMN=0\r\nMICP=0\r\nMIRS=0\r\n"));
     EXPECT_TRUE(m_fake->messages.isEmpty());
 

@@ -2,6 +2,7 @@
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/SafeWrite.h"
+#include "shell/SystemCalls.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>
@@ -77,6 +78,12 @@ TEST_F(IniTest, WritesKeysInPlaceInTheirSectionOrInANewSection)
         {"windows-1252 short of a character becomes UTF-8, never '?'", "[Config]\r\nN=\xE8 \x80 \x81\nX=1\r\n",
          "Path", "ProjectsDir", "/home/\xCE\xA9",
          "[Config]\r\nN=\xC3\xA8 \xE2\x82\xAC \xC2\x81\nX=1\r\n[Path]\r\nProjectsDir=/home/\xCE\xA9\r\n"},
+        {"a repeated key keeps its first line, the value goes there", "[Config]\r\nLOUT=5\r\nX=1\r\nlout = 18\r\n",
+         "Config", "LOUT", "7", "[Config]\r\nLOUT=7\r\nX=1\r\n"},
+        {"repeated as the last line without its end", "[Config]\nA=1\nB=2\nA=3", "Config", "A", "4",
+         "[Config]\nA=4\nB=2\n"},
+        {"the same key in another section stays", "[A]\r\nK=1\r\n[B]\r\nK=2\r\nK=3\r\n[A]\r\nK=4\r\n", "B", "K",
+         "9", "[A]\r\nK=1\r\n[B]\r\nK=9\r\n[A]\r\nK=4\r\n"},
     };
     for (const WriteCase& c : cases) {
         writeFile(QStringLiteral("test.ini"), c.before);
@@ -84,6 +91,62 @@ TEST_F(IniTest, WritesKeysInPlaceInTheirSectionOrInANewSection)
             << c.name;
         EXPECT_EQ(readFile(QStringLiteral("test.ini")), c.after) << c.name;
     }
+}
+
+// The keys of one Save go in one write, byte for byte what writing them one
+// by one gives, on files made anywhere.
+TEST_F(IniTest, KeysWrittenTogetherGiveTheBytesOfKeyByKeyInOneWrite)
+{
+    const QList<IniEntry> entries{{QStringLiteral("Config"), QStringLiteral("LOUT"), QStringLiteral("7")},
+                                  {QStringLiteral("Config"), QStringLiteral("TPCM"), QStringLiteral("0")},
+                                  {QStringLiteral("Path"), QStringLiteral("ProjectsDir"), QStringLiteral("/p/")},
+                                  {QStringLiteral("Config"), QStringLiteral("Name"), QStringLiteral("caff\u00e8")},
+                                  {QStringLiteral("Config"), QStringLiteral("Sign"), QStringLiteral("\u03a9")}};
+    const struct {
+        const char* name;
+        QByteArray file;
+    } files[] = {
+        {"crlf", "[Config]\r\nLOUT=1\r\nTPCM=5\r\n[Path]\r\nProjectsDir=/old\r\n"},
+        {"lf only", "[Config]\nLOUT=1\nX=2\n"},
+        {"keys missing, no final line end", "[Config]\r\nX=2"},
+        {"no section at all", "; a comment\r\n"},
+        {"windows-1252, a later key needs UTF-8", "[Config]\r\nName=\xE8\r\nOther=\x80\r\n"},
+        {"repeated keys", "[Config]\r\nLOUT=5\r\nTPCM=1\r\nLOUT=18\r\n[Path]\r\nProjectsDir=a\r\nprojectsdir=b\r\n"},
+        {"utf-8 with a mark", "\xEF\xBB\xBF[Config]\r\nLOUT=1\r\n"},
+    };
+    for (const auto& f : files) {
+        writeFile(QStringLiteral("one-by-one.ini"), f.file);
+        for (const IniEntry& e : entries)
+            ASSERT_TRUE(ScriviIni(path(QStringLiteral("one-by-one.ini")), e.section, e.key, e.value).isOk()) << f.name;
+
+        writeFile(QStringLiteral("test.ini"), f.file);
+        int renames = 0;
+        setSystemCallHookForTests([&renames](SystemCall call, const QByteArray&) {
+            renames += call == SystemCall::Rename;
+            return 0;
+        });
+        ASSERT_TRUE(ScriviIniKeys(ini(), entries).isOk()) << f.name;
+        setSystemCallHookForTests({});
+        EXPECT_EQ(renames, 1) << f.name;
+        EXPECT_EQ(readFile(QStringLiteral("test.ini")), readFile(QStringLiteral("one-by-one.ini"))) << f.name;
+    }
+}
+
+TEST_F(IniTest, KeysWrittenTogetherGoAllOrNone)
+{
+    const QByteArray before = "[Config]\r\nA=1\r\n";
+    writeFile(QStringLiteral("test.ini"), before);
+    EXPECT_EQ(ScriviIniKeys(ini(), {{QStringLiteral("Config"), QStringLiteral("A"), QStringLiteral("2")},
+                                    {QStringLiteral("Config"), QStringLiteral("B"), QStringLiteral("x\ny")}})
+                  .errorNumber,
+              EINVAL);
+    setWriteFaultForTests([](const QString&) { return ENOSPC; });
+    EXPECT_EQ(ScriviIniKeys(ini(), {{QStringLiteral("Config"), QStringLiteral("A"), QStringLiteral("2")},
+                                    {QStringLiteral("Config"), QStringLiteral("B"), QStringLiteral("3")}})
+                  .errorNumber,
+              ENOSPC);
+    EXPECT_EQ(readFile(QStringLiteral("test.ini")), before);
+    EXPECT_EQ(folderEntries(path(QString())), QStringList{QStringLiteral("test.ini")});
 }
 
 TEST_F(IniTest, ALineBreakInANameOrValueIsRefusedAndTheFileStays)
