@@ -33,7 +33,14 @@ protected:
         if (!HasTool("lame") || !HasTool("sox"))
             return;
         dir_ = std::make_unique<TempDir>();
-        const auto p = [](const char* name) { return "'" + (dir_->path() / name).string() + "'"; };
+        // Appended piece by piece: GCC 12 reports a false -Wrestrict on
+        // "'" + std::string&& in optimised builds.
+        const auto p = [](const char* name) {
+            std::string quoted(1, '\'');
+            quoted += (dir_->path() / name).string();
+            quoted += '\'';
+            return quoted;
+        };
         const std::string tone = " synth " + std::to_string(kSeconds) + " sine 440";
         const std::string lame = "lame --quiet --noreplaygain ";
         const std::string commands[] = {
