@@ -79,12 +79,13 @@ TEST_F(ParameterDialogsTest, FadeTimesPassTheBoxRuleAlsoWhenTypedAndNeverConfirm
 
 TEST_F(ParameterDialogsTest, MixLevelTextsFollowTheTable)
 {
-    const struct {
-        int16_t position;
-        const char* text;
-    } rows[] = {{0, "OFF"}, {1, "2%"}, {13, "88%"}, {14, "100%"}, {20, "200%"}, {21, "OFF"}, {-1, "OFF"}};
-    for (const auto& r : rows)
-        EXPECT_EQ(LivelloPercento(r.position), QLatin1String(r.text)) << r.position;
+    // The whole design table, so a single changed row fails.
+    const char* const rows[21] = {"OFF", "2%",  "5%",  "9%",   "14%",  "20%",  "26%",  "33%",  "40%",  "48%", "56%",
+                                  "66%", "77%", "88%", "100%", "112%", "128%", "144%", "161%", "178%", "200%"};
+    for (int16_t position = 0; position <= 20; ++position)
+        EXPECT_EQ(LivelloPercento(position), QLatin1String(rows[position])) << position;
+    for (const int16_t outside : {int16_t(21), int16_t(-1), int16_t(32767), int16_t(-32768)})
+        EXPECT_EQ(LivelloPercento(outside), QLatin1String("OFF")) << outside;
 }
 
 TEST_F(ParameterDialogsTest, ASaveIntoAMissingOrUnwritableFileFailsNamingIt)

@@ -9,21 +9,30 @@
 
 namespace {
 
-TEST(LevelTables, EndsMiddleAndOutOfRange)
+TEST(LevelTables, EveryPositionShowsItsRowAndAnyOtherValueTheRowOfZero)
 {
+    // The whole design table, so a single changed row fails.
     const struct {
-        int16_t position;
         const char *volume, *loudness, *tones;
-    } cases[] = {
-        {0, "OFF", "0 dB", "-12 dB"},     {1, "-55 dB", "+0.5 dB", "-10 dB"}, {2, "-35 dB", "+1 dB", "-8 dB"},
-        {3, "-28 dB", "+1.5 dB", "-7 dB"}, {10, "-8 dB", "+7 dB", "0 dB"},     {14, "0 dB", "+11 dB", "+4 dB"},
-        {18, "+8 dB", "+15 dB", "+8 dB"},  {19, "+10 dB", "+16 dB", "+10 dB"}, {20, "+12 dB", "+17 dB", "+12 dB"},
-        {21, "OFF", "0 dB", "-12 dB"},     {-1, "OFF", "0 dB", "-12 dB"},     {32767, "OFF", "0 dB", "-12 dB"},
+    } rows[21] = {
+        {"OFF", "0 dB", "-12 dB"},      {"-55 dB", "+0.5 dB", "-10 dB"}, {"-35 dB", "+1 dB", "-8 dB"},
+        {"-28 dB", "+1.5 dB", "-7 dB"}, {"-23 dB", "+2 dB", "-6 dB"},    {"-20 dB", "+2.5 dB", "-5 dB"},
+        {"-17 dB", "+3 dB", "-4 dB"},   {"-14 dB", "+4 dB", "-3 dB"},    {"-12 dB", "+5 dB", "-2 dB"},
+        {"-10 dB", "+6 dB", "-1 dB"},   {"-8 dB", "+7 dB", "0 dB"},      {"-6 dB", "+8 dB", "+1 dB"},
+        {"-4 dB", "+9 dB", "+2 dB"},    {"-2 dB", "+10 dB", "+3 dB"},    {"0 dB", "+11 dB", "+4 dB"},
+        {"+2 dB", "+12 dB", "+5 dB"},   {"+4 dB", "+13 dB", "+6 dB"},    {"+6 dB", "+14 dB", "+7 dB"},
+        {"+8 dB", "+15 dB", "+8 dB"},   {"+10 dB", "+16 dB", "+10 dB"}, {"+12 dB", "+17 dB", "+12 dB"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(LivelloDb(c.position), QLatin1String(c.volume)) << c.position;
-        EXPECT_EQ(LivelloDbLoudness(c.position), QLatin1String(c.loudness)) << c.position;
-        EXPECT_EQ(LivelloDbToni(c.position), QLatin1String(c.tones)) << c.position;
+    for (int16_t position = 0; position <= 20; ++position) {
+        const auto& r = rows[position];
+        EXPECT_EQ(LivelloDb(position), QLatin1String(r.volume)) << position;
+        EXPECT_EQ(LivelloDbLoudness(position), QLatin1String(r.loudness)) << position;
+        EXPECT_EQ(LivelloDbToni(position), QLatin1String(r.tones)) << position;
+    }
+    for (const int16_t outside : {int16_t(21), int16_t(-1), int16_t(32767), int16_t(-32768)}) {
+        EXPECT_EQ(LivelloDb(outside), QLatin1String(rows[0].volume)) << outside;
+        EXPECT_EQ(LivelloDbLoudness(outside), QLatin1String(rows[0].loudness)) << outside;
+        EXPECT_EQ(LivelloDbToni(outside), QLatin1String(rows[0].tones)) << outside;
     }
 }
 
