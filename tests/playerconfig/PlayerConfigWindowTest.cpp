@@ -377,6 +377,16 @@ TEST_F(PlayerConfigWindowTest, AssignReplaceAndRemoveAnInputFile)
     tick(1);
     EXPECT_EQ(panel->selectedEntry(), QStringLiteral("other.mp3"));
 
+    // A combination whose file lies outside the chooser's folder selects the
+    // blank entry, so an OK cannot give it the file chosen before.
+    ASSERT_TRUE(w().ingressi().assign(7, QStringLiteral("far.mp3"), path(QStringLiteral("Elsewhere"))));
+    panel->selectEntry(QStringLiteral("song.mp3"));
+    tick(2);
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblFileAssociato")), QStringLiteral("far.mp3"));
+    EXPECT_EQ(panel->selectedEntry(), QStringLiteral(" "));
+    tick(2, false);
+    ASSERT_TRUE(w().ingressi().remove(7));
+
     // The blank entry with a combination: OK removes its file.
     panel->selectEntry(QStringLiteral(" "));
     EXPECT_TRUE(shown(QStringLiteral("cmdOkFileMp3")));
