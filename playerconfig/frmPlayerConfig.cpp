@@ -247,11 +247,11 @@ void frmPlayerConfig::onLoad()
     m_layout = layoutFor(project.PlayerType, project.PlayerMode, project.PlayerConfig,
                          state().settings.UseExternalPlayer);
     if (!m_layout.stopButtons) {
-        // The play button takes the stop button's place, the caption the play button's.
-        auto* play = control<QWidget>(S("cmdMp3Preview_Play"));
+        // The play button takes the stop button's place. The caption stays
+        // beside it: in the play button's old place, too narrow for the text,
+        // it would lie over the button and take its clicks.
         auto* stop = control<QWidget>(S("cmdMp3Preview_Stop"));
-        control<QWidget>(S("lblPreview"))->move(play->pos());
-        play->move(stop->pos());
+        control<QWidget>(S("cmdMp3Preview_Play"))->move(stop->pos());
         stop->hide();
     }
     control<QWidget>(S("fraMonitor"))->setVisible(m_layout.monitor);

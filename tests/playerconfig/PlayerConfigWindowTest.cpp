@@ -397,6 +397,24 @@ TEST_F(PlayerConfigWindowTest, AssignReplaceAndRemoveAnInputFile)
     EXPECT_FALSE(shown(QStringLiteral("fraFileAssociato")));
 }
 
+// The external player cannot be stopped: its play button stands in the stop
+// button's place, and the whole button takes a click.
+TEST_F(PlayerConfigWindowTest, WithTheExternalPlayerThePreviewCaptionLeavesThePlayButtonFree)
+{
+    state().settings.UseExternalPlayer = true;
+    open(make(1));
+    ASSERT_TRUE(w().ingressi().assign(1, QStringLiteral("song.mp3"), music()));
+    tick(1);
+    ASSERT_TRUE(shown(QStringLiteral("fraFileAssociato")));
+    QWidget* frame = c(QStringLiteral("fraFileAssociato"));
+    QWidget* play = c(QStringLiteral("cmdMp3Preview_Play"));
+    const QRect area = play->geometry();
+    for (const QPoint at : {area.topLeft(), area.center(), area.bottomRight(), QPoint(area.left() + 2, area.center().y())})
+        EXPECT_EQ(frame->childAt(at), play) << at.x() << "," << at.y();
+    EXPECT_TRUE(shown(QStringLiteral("lblPreview")));
+    EXPECT_FALSE(c(QStringLiteral("lblPreview"))->geometry().intersects(area));
+}
+
 TEST_F(PlayerConfigWindowTest, AFailedAssignmentIsLogged)
 {
     open(make(1));
