@@ -58,14 +58,16 @@ CardNotice writeEndNotice(const OpResult& result)
     return {T("0070005"), messageWithErrorNumber(T("0070007"), result)};
 }
 
+// The card's name has a line of its own: within the sentence, a message box
+// too narrow for it would break it after any "/" ("/dev/" | "mmcblk7").
 QString eraseFirstQuestion(const QString& cardRoot)
 {
-    return T("0040024") + QLatin1Char(' ') + cardName(cardRoot) + QStringLiteral("  ?");
+    return T("0040024") + QLatin1Char('\n') + cardName(cardRoot) + QStringLiteral("  ?");
 }
 
 QString eraseSecondQuestion(const QString& cardRoot)
 {
-    return T("0040025") + QLatin1Char(' ') + cardName(cardRoot) + QLatin1Char('\n') + T("0040026");
+    return T("0040025") + QLatin1Char('\n') + cardName(cardRoot) + QLatin1Char('\n') + T("0040026");
 }
 
 QString eraseResultText(const EraseOutcome& outcome)
