@@ -69,7 +69,8 @@ void frmTempiFade::buildControls(Builder& b)
     b.picture(QStringLiteral("picGrafico"), fadeDiagram(Twips{0, 0, 5400, 2460}.pixels().size()), {240, 240, 5400, 2460});
     b.label(QStringLiteral("lblAudioLevel"), QStringLiteral("Livello audio"), 1, {300, 0, 2400, 240});
     b.label(QStringLiteral("lblLineInput"), QStringLiteral("Line Input"), 2, {3900, 300, 1700, 240});
-    b.label(QStringLiteral("lblLineInputMixed"), QStringLiteral("Line Input Mixed"), 3, {3000, 1500, 2200, 240});
+    // Under the low stretch of the line, between it and the time axis.
+    b.label(QStringLiteral("lblLineInputMixed"), QStringLiteral("Line Input Mixed"), 3, {2700, 1830, 2700, 240});
     b.label(QStringLiteral("lblTime"), QStringLiteral("TIME"), 0, {4800, 2700, 840, 240});
 
     const Handler changes[] = {&frmTempiFade::sliLMP3_Change, &frmTempiFade::sliLLIN_Change, &frmTempiFade::sliLLI2_Change};

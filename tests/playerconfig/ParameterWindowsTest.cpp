@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -92,6 +94,32 @@ TEST_F(ParameterWindowsTest, FadeTimeBoxesTakeDigitsAndEnterConfirms)
     EXPECT_EQ(box->text(), QStringLiteral("47"));
     pressKey(box, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(box->text(), QStringLiteral("30"));
+}
+
+// The diagram's captions stand beside its line, never across it: no pixel of
+// the line lies under a caption.
+TEST_F(ParameterWindowsTest, FadeDiagramCaptionsLeaveItsLineFree)
+{
+    configTxt("[Config]\r\n");
+    frmTempiFade& d = open(frmTempiFade::instance());
+    const QLabel* diagram = in<QLabel>(d, "picGrafico");
+    const QImage image = diagram->pixmap().toImage();
+    ASSERT_FALSE(image.isNull());
+    const auto onTheLine = [](QColor c) { return c.blue() - c.red() > 30; }; // the line is dark blue
+    int linePixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            linePixels += onTheLine(image.pixelColor(x, y)) ? 1 : 0;
+    ASSERT_GT(linePixels, 100);
+    for (const char* caption : {"lblAudioLevel", "lblLineInput", "lblLineInputMixed", "lblTime"}) {
+        const QLabel* label = in<QLabel>(d, caption);
+        EXPECT_LE(label->sizeHint().height(), label->height()) << caption;
+        const QRect under = QRect(diagram->mapFrom(d.widget(), label->mapTo(d.widget(), QPoint(0, 0))), label->size())
+                                .intersected(image.rect());
+        for (int y = under.top(); y <= under.bottom(); ++y)
+            for (int x = under.left(); x <= under.right(); ++x)
+                ASSERT_FALSE(onTheLine(image.pixelColor(x, y))) << caption << " at " << x << "," << y;
+    }
 }
 
 TEST_F(ParameterWindowsTest, DialogsLeaveTheFilesByteForByteOnCancelAndDefaults)
