@@ -44,6 +44,11 @@ ProjectCreation makeFolder(const QString& projectsDir, const QString& name)
     case VerificaNome::Valido: break;
     }
     c.folder = percorsoNuovoProgetto(projectsDir, name);
+    // A rule of the name, not a fault of the disk: the windows say so in words.
+    if (erroreNomeCartella(name) != 0) {
+        c.failedAt = Step::NameNotForTheCard;
+        return c;
+    }
     // No projects folder means no place for a project: never the root folder.
     if (projectsDir.trimmed().isEmpty()) {
         c.failedAt = Step::Folder;

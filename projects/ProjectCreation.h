@@ -25,7 +25,8 @@ struct ProjectCreation {
         ForbiddenCharacter, // refused before anything was touched (no message: the note lists them)
         EmptyName,
         FolderExists,       // `folder` is the existing folder, left as it was
-        Folder,             // the folder could not be made (a name the card cannot hold, no rights...)
+        NameNotForTheCard,  // a name a memory card or Windows cannot hold as a folder (erroreNomeCartella)
+        Folder,             // the folder could not be made (no rights, a full disk...)
         ConfigCfg,          // the steps of the fill from the templates
         ConfigTxt,
         Database,

@@ -49,7 +49,7 @@ bool isUsableProjectName(const QString& nome)
            nome != QLatin1String(".") && nome != QLatin1String("..");
 }
 
-QString elencoCaratteriVietati() { return QStringLiteral(" \\ / : ? \" < > |"); }
+QString elencoCaratteriVietati() { return QStringLiteral(" \\ / : ? \" < > | *"); }
 
 VerificaNome verificaNomeProgetto(const QString& nome, const QString& projectsDir)
 {

@@ -6,10 +6,12 @@
 // Names of new project folders. The new-project wizard and the card import's
 // name prompt apply the same rules, so they live here once.
 
-// The eight characters the name note lists: \ / : ? " < > |
-// (the asterisk is not among them; the folder creation refuses it).
+// The eight characters refused without a word: \ / : ? " < > |
+// (the asterisk is not among them: erroreNomeCartella refuses it, with a notice).
 bool contieneCarattereVietato(const QString& nome);
-// The characters as the name note shows them after its text: " \ / : ? " < > |".
+// The characters as the name notes show them after their text, the eight and
+// the asterisk, since no project or playlist name may hold any of them:
+// " \ / : ? " < > | *".
 QString elencoCaratteriVietati();
 
 // True when a name read from a file (a card's Config.cfg, a project database)

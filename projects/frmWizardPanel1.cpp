@@ -155,6 +155,10 @@ void frmWizardPanel1::picGoOn_Click()
     case Step::FolderExists:
         tell("0030010", "0030007", Platform::Icon::Information);
         return;
+    case Step::NameNotForTheCard:
+        tell("0030012", "9011010", Platform::Icon::Information);
+        box->setFocus();
+        return;
     case Step::Folder:
     case Step::ConfigCfg:
     case Step::Fill:

@@ -359,7 +359,7 @@ TEST_F(EditorWindowTest, NameDialogCountsCharactersAndRefusesNamesTheCardCannotH
         EXPECT_FALSE(warn()->isHidden());
         box()->setText(QStringLiteral("a/b"));
         click(frmPlaylistName::instance(), QStringLiteral("lblOk"));
-        EXPECT_EQ(warn()->text(), LeggiStringaLingua(QStringLiteral("0150006")) + QStringLiteral("\n \\ / : ? \" < > |"));
+        EXPECT_EQ(warn()->text(), LeggiStringaLingua(QStringLiteral("0150006")) + QStringLiteral("\n \\ / : ? \" < > | *"));
         box()->setText(QStringLiteral("a*b"));
         click(frmPlaylistName::instance(), QStringLiteral("picOk"));
         EXPECT_EQ(warn()->text(), LeggiStringaLingua(QStringLiteral("0150008")));

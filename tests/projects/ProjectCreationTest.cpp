@@ -55,7 +55,7 @@ TEST_F(ProjectCreationTest, RefusalsTouchNothing)
         {projectsDir(), QStringLiteral("a:b"), ProjectCreation::Step::ForbiddenCharacter},
         {projectsDir(), QString(), ProjectCreation::Step::EmptyName},
         {projectsDir(), QStringLiteral("EXISTING"), ProjectCreation::Step::FolderExists},
-        {projectsDir(), QStringLiteral("star*"), ProjectCreation::Step::Folder},
+        {projectsDir(), QStringLiteral("star*"), ProjectCreation::Step::NameNotForTheCard},
         // Without a projects folder a project would land in the root folder.
         {QString(), QStringLiteral("Rootless"), ProjectCreation::Step::Folder},
     };

@@ -56,9 +56,9 @@ TEST_F(ProjectNameRulesTest, ChecksAndFolderNamesAsATable)
     }
 }
 
-TEST_F(ProjectNameRulesTest, TheNoteListsTheEightCharacters)
+TEST_F(ProjectNameRulesTest, TheNoteListsTheEightCharactersAndTheAsterisk)
 {
-    EXPECT_EQ(elencoCaratteriVietati(), QStringLiteral(" \\ / : ? \" < > |"));
+    EXPECT_EQ(elencoCaratteriVietati(), QStringLiteral(" \\ / : ? \" < > | *"));
 }
 
 TEST_F(ProjectNameRulesTest, CreatesOneFolderLevelOrSaysWhyNot)

@@ -54,7 +54,7 @@ TEST_F(WizardTest, OpensFromTheMenuLocalisedWithInputsChosen)
     EXPECT_EQ(find<QRadioButton>("optPanel(21)")->text(), QStringLiteral("Playlist"));
     EXPECT_EQ(find<QLabel>("lblNomeProgetto")->text(), QStringLiteral("Write Project Name"));
     EXPECT_EQ(find<QLabel>("lblNota")->text(),
-              QStringLiteral("Note: the name cannot contain these characters \\ / : ? \" < > |"));
+              QStringLiteral("Note: the name cannot contain these characters \\ / : ? \" < > | *"));
     EXPECT_TRUE(find<QRadioButton>("optPanel(1)")->isChecked());
     EXPECT_FALSE(find<QLabel>("picGoOn")->pixmap().isNull()); // the project windows' own pictures are there
     EXPECT_FALSE(find<QComboBox>("cmbPlaylist")->isEnabled());
@@ -139,6 +139,9 @@ TEST_F(WizardTest, ThePlaylistKindFollowsTheListOnlyOnceItIsOffered)
 
 TEST_F(WizardTest, RefusedNamesAsATable)
 {
+    const char* const kNotForTheCard =
+        "A memory card cannot hold a folder of this name (for example a name ending with a blank or a dot, holding "
+        "an asterisk, or a device name such as CON). Please choose another name.";
     makeProject(QStringLiteral("Existing"), {{QStringLiteral("keep.txt"), "mine"}});
     const struct {
         QString name;
@@ -152,10 +155,12 @@ TEST_F(WizardTest, RefusedNamesAsATable)
          "Project already exists"},
         {QStringLiteral("EXISTING"), "A project with this name already exists. Please choose another name.",
          "Project already exists"},
-        {QStringLiteral("a*b"), "An error occurred.\nN\u00B0:22\nInvalid argument", "Unable to create the project folder"},
-        {QStringLiteral("   "), "An error occurred.\nN\u00B0:22\nInvalid argument", "Unable to create the project folder"},
-        {QStringLiteral("NUL"), "An error occurred.\nN\u00B0:22\nInvalid argument", "Unable to create the project folder"},
-        {QStringLiteral("Shop."), "An error occurred.\nN\u00B0:22\nInvalid argument", "Unable to create the project folder"},
+        // Names a memory card cannot hold get the name rule's notice, not a system error.
+        {QStringLiteral("a*b"), kNotForTheCard, "Project name"},
+        {QStringLiteral("   "), kNotForTheCard, "Project name"},
+        {QStringLiteral("NUL"), kNotForTheCard, "Project name"},
+        {QStringLiteral("Shop."), kNotForTheCard, "Project name"},
+        {QString(128, QChar(0x00E8)), kNotForTheCard, "Project name"}, // 256 bytes
         {QString(256, QLatin1Char('x')), "", ""}, // the box takes 255 characters: the cut name is made
     };
     for (const auto& c : cases) {
