@@ -68,7 +68,6 @@ Mp3ChooserOptions Mp3ChooserOptions::forPlaylistEditor()
     o.stopPreviewsOnChoice = true;
     o.lastDirOnFolderChange = true;
     o.pickerOnDiskDoubleClick = true;
-    o.badFileShownAtStart = true;
     o.container = QStringLiteral("picMp3Chooser");
     o.folderHeadingTag = 45;
     o.fileList = QStringLiteral("filMp3");
@@ -193,7 +192,7 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
     m_badFile->setAlignment(Qt::AlignCenter);
     m_badFile->setWordWrap(true);
     m_badFile->setStyleSheet(QStringLiteral("color: %1; background: #e0e0e0;").arg(colorFromValue(kErrorTextColour).name()));
-    m_badFile->setVisible(m_options.badFileShownAtStart);
+    m_badFile->hide();
 
     m_timer = b.timer(QStringLiteral("tmrInfoMp3"), m_options.timerMs, [this] { readChosenFileNow(); },
                       Builder::TimerStart::Stopped, Builder::TimerShot::Once);
@@ -362,7 +361,9 @@ void Mp3ChooserPanel::readChosenFileNow()
         m_lines[2]->setText(r.lines.frequency);
         m_lines[3]->setText(r.lines.duration);
     }
-    m_badFile->setVisible(!r.accepted);
+    // The notice judges a file: with none chosen (the blank entry, an empty
+    // folder) there is nothing to refuse, though nothing is accepted either.
+    m_badFile->setVisible(!r.accepted && !selectedEntry().trimmed().isEmpty());
     m_lastAccepted = r.accepted;
     emit fileJudged(r);
     letEventsRun();

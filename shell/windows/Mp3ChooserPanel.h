@@ -46,7 +46,6 @@ struct Mp3ChooserOptions {
                                           // (else the caption moves left into it)
     bool pickerOnDiskDoubleClick = false; // the picker belongs to the disk picture alone (a click or a
                                           // double-click); else a double-click on the heading opens it too
-    bool badFileShownAtStart = false;     // the refusal notice shows before the first read
     QString playOn = QStringLiteral(":/images/play_on.png");
     QString playOff = QStringLiteral(":/images/play_off.png");
 

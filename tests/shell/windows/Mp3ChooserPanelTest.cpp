@@ -83,14 +83,15 @@ TEST_F(ChooserPanelTest, ConfigurationListHasABlankEntryAndSelectsTheFirstFile)
     EXPECT_EQ(textOf(f, QStringLiteral("lblBitrate")), QStringLiteral("Bitrate: 128kbit (CBR)"));
     EXPECT_FALSE(f.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(f.widget()));
 
-    // The blank entry: the verdict goes at once; a pending tick refuses it.
+    // The blank entry: the verdict goes at once; a pending tick refuses it,
+    // without the notice that a file cannot be played: no file is chosen.
     ASSERT_TRUE(f.panel->selectEntry(QStringLiteral("A.MP3"))); // the timer runs again
     ASSERT_TRUE(f.panel->selectEntry(QStringLiteral(" ")));
     EXPECT_FALSE(f.panel->lastAccepted());
     EXPECT_EQ(f.choices.last(), true);
     fireTimer(f, QStringLiteral("tmrInfoMp3"));
     EXPECT_FALSE(f.panel->lastAccepted());
-    EXPECT_TRUE(f.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(f.widget()));
+    EXPECT_FALSE(f.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(f.widget()));
 
     // Another folder: a fresh list, the verdict forgotten.
     ASSERT_TRUE(f.panel->selectEntry(QStringLiteral("b.mp3")));
@@ -100,6 +101,9 @@ TEST_F(ChooserPanelTest, ConfigurationListHasABlankEntryAndSelectsTheFirstFile)
     EXPECT_FALSE(f.panel->lastAccepted());
     EXPECT_EQ(f.panel->entries(), QStringList({" "}));
     EXPECT_EQ(f.panel->selectedEntry(), QStringLiteral(" "));
+    f.panel->readChosenFileNow();
+    EXPECT_FALSE(f.panel->lastAccepted());
+    EXPECT_FALSE(f.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(f.widget()));
 }
 
 TEST_F(ChooserPanelTest, PickerOpensTheFolderAndStoresItAsReturned)
@@ -189,7 +193,8 @@ TEST_F(ChooserPanelTest, EditorsListFilesWithoutSelectionAndDifferInLastMp3Dir)
 {
     frmChooserHost playlist(Mp3ChooserOptions::forPlaylistEditor());
     playlist.show();
-    EXPECT_TRUE(playlist.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(playlist.widget()));
+    // Nothing chosen yet: nothing refused either.
+    EXPECT_FALSE(playlist.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(playlist.widget()));
     ASSERT_TRUE(playlist.panel->setFolder(music()));
     EXPECT_EQ(playlist.panel->entries(), QStringList({"A.MP3", "b.mp3"}));
     EXPECT_TRUE(playlist.panel->selectedEntry().isEmpty());
