@@ -166,18 +166,20 @@ void frmPalinsesto::buildControls(Builder& b)
     for (int i = 0; i < kSlots; ++i) {
         const int y = kSlotTop + i * kSlotStep;
         d.label(slotName("lblPos", i), QString::number(i + 1), 0, {120, y, 240, 330})->setAlignment(Qt::AlignCenter);
-        d.picture(slotName("picAggiungiSpot", i), QStyle::SP_ArrowLeft, {5700, y, 330, 330},
+        d.picture(slotName("picAggiungiSpot", i), QStyle::SP_ArrowLeft, {5640, y, 330, 330},
                   [this, i] { picAggiungiSpot_Click(i); });
-        d.picture(slotName("picRimuoviSpot", i), QStyle::SP_DialogDiscardButton, {6060, y, 330, 330},
+        d.picture(slotName("picRimuoviSpot", i), QStyle::SP_DialogDiscardButton, {6000, y, 330, 330},
                   [this, i] { picRimuoviSpot_Click(i); });
-        QFrame* arrows = d.panel(slotName("UpDownFile", i), {6420, y, 330, 330});
+        // The two move arrows side by side, each as large as the other slot
+        // buttons: stacked in one row's height they were too small to hit.
+        QFrame* arrows = d.panel(slotName("UpDownFile", i), {6360, y, 660, 330});
         Builder a = d.in(arrows);
-        a.picture(slotName("UpDownFileUp", i), QStyle::SP_ArrowUp, {0, 0, 330, 165}, [this, i] { UpDownFile_UpClick(i); });
-        a.picture(slotName("UpDownFileDown", i), QStyle::SP_ArrowDown, {0, 165, 330, 165},
+        a.picture(slotName("UpDownFileUp", i), QStyle::SP_ArrowUp, {0, 0, 330, 330}, [this, i] { UpDownFile_UpClick(i); });
+        a.picture(slotName("UpDownFileDown", i), QStyle::SP_ArrowDown, {330, 0, 330, 330},
                   [this, i] { UpDownFile_DownClick(i); });
-        d.picture(slotName("picStop", i), QStringLiteral(":/images/stop_small.png"), {6780, y, 330, 330},
+        d.picture(slotName("picStop", i), QStringLiteral(":/images/stop_small.png"), {7050, y, 330, 330},
                   [this, i] { picStop_Click(i); });
-        d.picture(slotName("picPlay", i), QStringLiteral(":/images/play_small_off.png"), {7140, y, 330, 330},
+        d.picture(slotName("picPlay", i), QStringLiteral(":/images/play_small_off.png"), {7410, y, 330, 330},
                   [this, i] { picPlay_Click(i); });
     }
 
@@ -458,6 +460,11 @@ bool frmPalinsesto::eventFilter(QObject* watched, QEvent* event)
         const QString typed = key->text();
         if (!typed.isEmpty() && !minuteKeyPasses(typed.at(0)))
             return true;
+        // A full box would swallow the digit: a click that dropped the
+        // selection must not leave the minutes untypable.
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (!typed.isEmpty() && typed.at(0).isDigit() && !box->hasSelectedText() && box->text().size() >= box->maxLength())
+            box->selectAll();
         break;
     }
     default:

@@ -235,6 +235,17 @@ TEST_F(ScheduleEditorTest, TheMinuteBoxTakesDigitsAndStoresTheTimeWhenLeft)
         EXPECT_EQ(box("txtMin"), QStringLiteral("00")) << typed;
     }
     EXPECT_EQ(working("SELECT COUNT(*) FROM [HEAD] WHERE [StartTime]='00:00'"), 1);
+
+    // A click into the full box drops its selection; typing still replaces the minutes.
+    minutes->setFocus();
+    minutes->setText(QStringLiteral("07"));
+    minutes->setCursorPosition(1);
+    ASSERT_FALSE(minutes->hasSelectedText());
+    for (const char* key : {"0", "5"})
+        pressKey(minutes, Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(key));
+    EXPECT_EQ(minutes->text(), QStringLiteral("05"));
+    pressKey(minutes, Qt::Key_Return);
+    EXPECT_EQ(working("SELECT COUNT(*) FROM [HEAD] WHERE [StartTime]='00:05'"), 1);
 }
 
 TEST_F(ScheduleEditorTest, MinutesTypedJustBeforeSaveAreSaved)
@@ -423,6 +434,39 @@ TEST_F(ScheduleSlotsTest, HeadingsAndSlotTooltipsSpeakTheLanguageInUse)
     EXPECT_EQ(tip("picAggiungiSpot", 1), QStringLiteral("Aggiungi il file MP3 scelto come spot successivo"));
     EXPECT_EQ(tip("picRimuoviSpot", 0), QStringLiteral("Rimuovi questo spot"));
     EXPECT_EQ(tip("picPlay", 0), QStringLiteral("Ascolta questo spot"));
+
+    // In English too the headings are words, not the database's column names.
+    editor().unload();
+    state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+    open();
+    const QAbstractItemModel* english = editor().control<QTableView>(QStringLiteral("grdDettaglio"))->model();
+    EXPECT_EQ(english->headerData(0, Qt::Horizontal).toString(), QStringLiteral("File name"));
+    EXPECT_EQ(english->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Folder"));
+}
+
+// Each button of a slot row is a whole target of its own: the two move arrows
+// as large as the others, and no button over another.
+TEST_F(ScheduleSlotsTest, EverySlotButtonIsAFullSizeTargetOfItsOwn)
+{
+    const qint64 seg = segment(0, 1);
+    for (int pos = 1; pos <= 3; ++pos)
+        spot(seg, pos, QStringLiteral("s%1.mp3").arg(pos));
+    open();
+    QWidget* panel = editor().control<QWidget>(QStringLiteral("picDettaglio"));
+    const QSize full = editor().control<QWidget>(QStringLiteral("picPlay(1)"))->size();
+    QList<QRect> taken;
+    for (const char* name : {"picAggiungiSpot", "picRimuoviSpot", "UpDownFileUp", "UpDownFileDown", "picStop", "picPlay"}) {
+        QWidget* button = editor().control<QWidget>(arrayElementName(QLatin1String(name), 1));
+        ASSERT_TRUE(button->isVisibleTo(panel)) << name;
+        EXPECT_GE(button->width(), full.width()) << name;
+        EXPECT_GE(button->height(), full.height()) << name;
+        const QRect at(button->mapTo(panel, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(panel->rect().contains(at)) << name;
+        for (const QRect& other : taken)
+            EXPECT_FALSE(at.intersects(other)) << name;
+        taken << at;
+        EXPECT_EQ(panel->childAt(at.center()), button) << name;
+    }
 }
 
 TEST_F(ScheduleSlotsTest, TheVerdictBelongsToTheFileChosenNow)
