@@ -7,13 +7,17 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QProcess>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -69,6 +73,23 @@ void localiseFileDialog(QFileDialog& dialog, const char* acceptKey)
             dialog.setLabelText(which, text);
     }
     dialog.setProxyModel(new LocalisedHeadings(&dialog));
+    // Qt sizes the columns for its English headings: a longer one would be cut.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = list->header();
+        for (int column = 0; column < header->count(); ++column)
+            header->resizeSection(column, std::max(header->sectionSize(column), header->sectionSizeHint(column)));
+    }
+    // The tool buttons name themselves in their tool tips, in Qt's English.
+    const std::pair<const char*, const char*> tips[] = {
+        {"backButton", "9011300"},    {"forwardButton", "9011301"},  {"toParentButton", "9011302"},
+        {"newFolderButton", "9011303"}, {"listModeButton", "9011304"}, {"detailModeButton", "9011305"}};
+    for (const auto& [name, key] : tips) {
+        const QString text = LeggiStringaLingua(QLatin1String(key));
+        if (auto* button = dialog.findChild<QToolButton*>(QLatin1String(name)); button && !text.trimmed().isEmpty()) {
+            button->setToolTip(text);
+            button->setAccessibleName(text);
+        }
+    }
     // A folder dialog names its only file type itself, in Qt's English.
     const QString folders = LeggiStringaLingua(QStringLiteral("9011038"));
     if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));

@@ -11,7 +11,10 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -101,6 +104,20 @@ TEST_F(LocalizeTest, FileDialogsSpeakTheLanguageInUse)
     auto* types = folders.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(types, nullptr);
     EXPECT_EQ(types->itemText(0), QStringLiteral("Cartelle"));
+    // The tool buttons' names, and headings wider than Qt's English ones, whole.
+    const std::pair<const char*, const char*> tips[] = {
+        {"backButton", "Indietro"},         {"forwardButton", "Avanti"},        {"toParentButton", "Cartella superiore"},
+        {"newFolderButton", "Crea nuova cartella"}, {"listModeButton", "Vista elenco"}, {"detailModeButton", "Vista dettagli"}};
+    for (const auto& [name, tip] : tips) {
+        auto* button = folders.findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(tip)) << name;
+    }
+    auto* list = folders.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Dimensione"));
+    for (int column = 0; column < 4; ++column)
+        EXPECT_GE(list->header()->sectionSize(column), list->header()->sectionSizeHint(column)) << column;
 
     QFileDialog files(nullptr, QStringLiteral("title"), path(QString()));
     files.setFileMode(QFileDialog::ExistingFiles);
