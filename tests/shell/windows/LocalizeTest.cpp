@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSettings>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -91,6 +92,9 @@ TEST_F(LocalizeTest, FileDialogsSpeakTheLanguageInUse)
 {
     copyResources();
     state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
+    // Qt keeps the dialog's column widths among the user's settings and brings
+    // them back: here they start afresh, as on a first run.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path(QStringLiteral("qt-settings")));
     QFileDialog folders(nullptr, QStringLiteral("title"), path(QString()));
     folders.setFileMode(QFileDialog::Directory);
     localiseFileDialog(folders, "9011030");
