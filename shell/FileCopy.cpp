@@ -3,6 +3,8 @@
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
+#include "shell/SystemCalls.h"
+#include "shell/TempFiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -16,9 +18,10 @@
 
 namespace {
 
+// Bytes moved per call: the progress and a stop follow the copy block by block.
 constexpr qint64 kBlock = 1 << 20;
-
-std::function<int(const QString&, qint64)> g_fault;
+// Bytes written between two starts of writeback when the caller flushes.
+constexpr qint64 kWritebackStep = qint64(16) << 20;
 
 struct Job {
     QString source;      // empty for a folder to create
@@ -79,19 +82,25 @@ public:
         if (::stat(native(source).constData(), &st) != 0)
             return failure(errno, pair.source);
         m_guard = QFileInfo(pair.destination).canonicalFilePath();
-        return addEntry(source, pair.destination, /*followLink=*/true);
+        return addEntry(source, pair.destination, /*named=*/true);
     }
 
 private:
     QString m_guard; // the destination folder: never copied into itself
 
-    OpResult addEntry(const QString& source, const QString& destination, bool followLink = false)
+    // `named`: the source is a pair's own, not an entry found in a folder; a
+    // link is followed and any name is taken.
+    OpResult addEntry(const QString& source, const QString& destination, bool named = false)
     {
         struct stat st {};
-        const bool ok = followLink ? ::stat(native(source).constData(), &st) == 0 : lstatPath(source, &st);
+        const bool ok = named ? ::stat(native(source).constData(), &st) == 0 : lstatPath(source, &st);
         if (!ok)
             return failure(errno, source);
         if (S_ISLNK(st.st_mode))
+            return OpResult::ok();
+        // A temporary file of ours found in a folder is a copy or a write cut
+        // short by a crash or a pulled card: never a file to pass on.
+        if (!named && isProgramTemporaryName(EstraiNomeFile(source)))
             return OpResult::ok();
         if (S_ISDIR(st.st_mode)) {
             if (!m_guard.isEmpty() && QFileInfo(source).canonicalFilePath() == m_guard)
@@ -141,7 +150,7 @@ public:
     void reset()
     {
         if (m_fd >= 0)
-            ::close(m_fd);
+            sysClose(m_fd);
         m_fd = -1;
     }
 
@@ -150,6 +159,18 @@ private:
 };
 
 enum class Outcome { Done, Stopped, Failed };
+
+// How the bytes move, best first: copy_file_range where the kernel takes it
+// (one file system, or file systems that copy between them); across file
+// systems sendfile, which moves the source's cached pages into the
+// destination inside the kernel, one memory copy where read and write take
+// two; read and write only where neither is offered.
+enum class Method { CopyRange, Sendfile, ReadWrite };
+
+bool kernelDeclined(int err)
+{
+    return err == EXDEV || err == ENOSYS || err == EINVAL || err == EOPNOTSUPP || err == EPERM || err == ETXTBSY;
+}
 
 // Copies one file into a temporary file beside the destination, then renames
 // it into place; the temporary file goes on a stop or a failure.
@@ -165,16 +186,16 @@ public:
     Outcome copy(const Job& job)
     {
         struct stat st {};
-        FdGuard in(::open(native(job.source).constData(), O_RDONLY | O_CLOEXEC));
+        FdGuard in(sysOpen(native(job.source).constData(), O_RDONLY | O_CLOEXEC));
         if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
             return fail(errno, job.source);
+        ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL); // a hint: a larger read-ahead
 
         const QFileInfo dest(job.destination);
         if (dest.isDir() && !dest.isSymLink())
             return fail(EISDIR, job.destination);
-        QByteArray temp = native(AggiungiBackslash(dest.absolutePath()) + QStringLiteral(".") + dest.fileName() +
-                                 QStringLiteral(".part-XXXXXX"));
-        FdGuard out(::mkostemp(temp.data(), O_CLOEXEC));
+        QByteArray temp = native(temporaryTemplateFor(job.destination, TemporaryKind::Copy));
+        FdGuard out(sysMkostemp(temp.data(), O_CLOEXEC));
         if (out.get() < 0)
             return fail(errno, job.destination);
         m_temp = temp;
@@ -185,11 +206,11 @@ public:
             return discard(o);
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out.get(), times);
-        if (m_flush == CopyFlush::EachFile && ::fsync(out.get()) != 0)
+        if (m_flush == CopyFlush::EachFile && sysFsync(out.get()) != 0)
             return discard(fail(errno, job.destination));
-        if (::close(out.release()) != 0)
+        if (sysClose(out.release()) != 0)
             return discard(fail(errno, job.destination));
-        if (::rename(m_temp.constData(), native(job.destination).constData()) != 0)
+        if (sysRename(m_temp.constData(), native(job.destination).constData()) != 0)
             return discard(fail(errno, job.destination));
         m_temp.clear();
         return Outcome::Done;
@@ -211,7 +232,7 @@ private:
     Outcome discard(Outcome o)
     {
         if (!m_temp.isEmpty())
-            ::unlink(m_temp.constData());
+            sysUnlink(m_temp.constData());
         m_temp.clear();
         return o;
     }
@@ -220,34 +241,34 @@ private:
 
     Outcome transfer(int in, int out, const QString& destination)
     {
-        bool kernelCopy = true;
+        Method method = Method::CopyRange; // each pair may join other file systems
         qint64 written = 0;
+        qint64 writebackFrom = 0;
         for (;;) {
-            if (g_fault)
-                if (const int err = g_fault(destination, written); err != 0)
-                    return fail(err, destination);
             ssize_t n = -1;
-            if (kernelCopy) {
-                n = ::copy_file_range(in, nullptr, out, nullptr, kBlock, 0);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
-                              errno == EPERM || errno == ETXTBSY)) {
-                    kernelCopy = false; // file systems that cannot do it: plain blocks from here on
-                    continue;
-                }
-                if (n < 0)
-                    return fail(errno, destination);
-            } else {
-                n = readWrite(in, out);
-                if (n < 0)
-                    return fail(errno, destination);
+            switch (method) {
+            case Method::CopyRange: n = sysCopyFileRange(in, out, kBlock); break;
+            case Method::Sendfile: n = sysSendfile(out, in, kBlock); break;
+            case Method::ReadWrite: n = readWrite(in, out); break;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && method != Method::ReadWrite && kernelDeclined(errno)) {
+                method = method == Method::CopyRange ? Method::Sendfile : Method::ReadWrite;
+                continue;
+            }
+            if (n < 0)
+                return fail(errno, destination);
+            written += n;
+            if (m_flush == CopyFlush::ByCaller && (n == 0 || written - writebackFrom >= kWritebackStep)) {
+                // Starts the device on what is written, in large runs: nothing
+                // piles up in memory, and the caller's flush finds little left.
+                // A hint: its failure changes nothing.
+                ::sync_file_range(out, writebackFrom, 0, SYNC_FILE_RANGE_WRITE);
+                writebackFrom = written;
             }
             if (n == 0)
                 return Outcome::Done;
-            if (m_flush == CopyFlush::ByCaller)
-                ::sync_file_range(out, written, n, SYNC_FILE_RANGE_WRITE); // a hint: its failure changes nothing
-            written += n;
             m_state.bytesDone += n;
             if (!report())
                 return Outcome::Stopped;
@@ -267,7 +288,7 @@ private:
             return got;
         ssize_t done = 0;
         while (done < got) {
-            const ssize_t w = ::write(out, m_buffer.constData() + done, static_cast<size_t>(got - done));
+            const ssize_t w = sysWrite(out, m_buffer.constData() + done, static_cast<size_t>(got - done));
             if (w < 0 && errno == EINTR)
                 continue;
             if (w < 0)
@@ -284,7 +305,24 @@ private:
 
 } // namespace
 
-void setCopyFaultForTests(std::function<int(const QString&, qint64)> hook) { g_fault = std::move(hook); }
+void setCopyFaultForTests(std::function<int(const QString&, qint64)> hook)
+{
+    if (!hook) {
+        setSystemCallHookForTests({});
+        return;
+    }
+    // The copy's bytes reach its temporary file by write, copy_file_range or
+    // sendfile; the temporary file's size is what was written so far.
+    setSystemCallHookForTests([hook = std::move(hook)](SystemCall call, const QByteArray& path) {
+        if (call != SystemCall::Write && call != SystemCall::CopyRange)
+            return 0;
+        const QString destination = finalPathOfTemporary(QFile::decodeName(path), TemporaryKind::Copy);
+        if (destination.isEmpty())
+            return 0;
+        struct stat st {};
+        return hook(destination, ::stat(path.constData(), &st) == 0 ? static_cast<qint64>(st.st_size) : 0);
+    });
+}
 
 OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress, CopyFlush flush)
 {

@@ -35,10 +35,11 @@ enum class CopyFlush {
     // Each file is flushed (fsync) before it takes its name: a crash never
     // leaves a named file without its data.
     EachFile,
-    // The device starts writing each block at once, so progress follows the
-    // device and nothing piles up in memory, but nothing is waited for: the
-    // caller flushes the whole volume when the copy ends (the card write,
-    // whose one flush costs far less than a flush per file).
+    // The device starts writing as the copy goes (every few MiB and at each
+    // file's end), so progress follows the device and nothing piles up in
+    // memory, but nothing is waited for: the caller flushes the whole volume
+    // when the copy ends (the card write, whose one flush costs far less than
+    // a flush per file).
     ByCaller,
 };
 
@@ -54,6 +55,8 @@ OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress 
 OpResult pairsFromLists(QString& sources, QString& destinations, QList<CopyPair>* pairs);
 
 // Tests make a copy fail: the hook gets the destination and the bytes written
-// so far before every block and returns an errno value to fail with (0 lets
-// the copy go on). An empty function removes it.
+// so far before every write, copy_file_range or sendfile into the
+// destination's temporary file and returns an errno value to fail that call
+// with (0 lets the copy go on). It is installed as the system-call hook
+// (shell/SystemCalls.h), in place of any other; an empty function removes it.
 void setCopyFaultForTests(std::function<int(const QString& destination, qint64 written)> hook);

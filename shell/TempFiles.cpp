@@ -48,6 +48,16 @@ void removeTemporariesOf(const QString& finalPath, TemporaryKind kind)
     }
 }
 
+QString finalPathOfTemporary(const QString& path, TemporaryKind kind)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype kindAt = name.size() - 6 - kindText(kind).size();
+    if (!isProgramTemporaryName(name) || kindAt < 2 || name.mid(kindAt, kindText(kind).size()) != kindText(kind))
+        return {};
+    return AggiungiBackslash(info.path()) + name.mid(1, kindAt - 1);
+}
+
 OpResult removeProgramTemporaries(const QString& folder)
 {
     const QDir dir(folder);

@@ -23,6 +23,10 @@ bool isProgramTemporaryName(const QString& name);
 // now goes at a later write.
 void removeTemporariesOf(const QString& finalPath, TemporaryKind kind);
 
+// The final path that the temporary file `path` of `kind` stands for; "" when
+// `path` names no temporary file of that kind.
+QString finalPathOfTemporary(const QString& path, TemporaryKind kind);
+
 // Removes the program's temporary files left in `folder` (not in its
 // sub-folders). A folder that cannot be listed or a file that cannot go is
 // a failure naming it; the others are removed all the same.

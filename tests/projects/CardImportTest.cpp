@@ -44,6 +44,9 @@ TEST_F(CardImportTest, AWrittenCardImportsIntoAProjectHoldingTheSameFiles)
     ASSERT_TRUE(plan.ok());
     ASSERT_TRUE(writeCardPlan(plan).isOk());
     writeFile(QStringLiteral("card/DCIM/photo.jpg"), "sub-folders come too");
+    writeFile(QStringLiteral("card/.hidden"), "hidden files come too");
+    const QString leftover = QStringLiteral(".1.mp3.part-a1B2c3"); // a write cut short by a pulled card
+    writeFile(QStringLiteral("card/") + leftover, "half a song");
 
     QList<CopyPair> copied;
     const ProjectCreation made =
@@ -54,7 +57,8 @@ TEST_F(CardImportTest, AWrittenCardImportsIntoAProjectHoldingTheSameFiles)
     ASSERT_TRUE(made.ok()) << made.result.message.toStdString();
     EXPECT_EQ(made.folder, imported());
     EXPECT_EQ(copied, (QList<CopyPair>{{card() + QStringLiteral("/*.*"), imported()}}));
-    const QStringList onCard = tree(card());
+    QStringList onCard = tree(card());
+    onCard.removeOne(leftover);
     ASSERT_EQ(tree(imported()), onCard);
     for (const QString& name : onCard) {
         if (QFileInfo(card() + QLatin1Char('/') + name).isFile()) {

@@ -1,4 +1,5 @@
 #include "shell/FileCopy.h"
+#include "shell/SystemCalls.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -118,6 +119,38 @@ TEST_F(CopyTest, AFailingWriteStopsWithItsMessageAndLeavesNoPartialFile)
     }
 }
 
+TEST_F(CopyTest, AFailureAtAnySystemCallOfTheCopyKeepsTheOldFileAndLeavesNoTemporary)
+{
+    write(QStringLiteral("src/2.mp3"), big(2'500'000));
+    write(QStringLiteral("dst/2.mp3"), "previous");
+    for (const SystemCall failing :
+         {SystemCall::Open, SystemCall::CopyRange, SystemCall::Fsync, SystemCall::Close, SystemCall::Rename}) {
+        setSystemCallHookForTests([failing](SystemCall call, const QByteArray& path) {
+            return call == failing && path.contains("/dst/") ? EIO : 0;
+        });
+        const OpResult r = copyPairs({{p(QStringLiteral("src/2.mp3")), p(QStringLiteral("dst/2.mp3"))}});
+        EXPECT_EQ(r.errorNumber, EIO) << int(failing);
+        EXPECT_TRUE(r.message.contains(p(QStringLiteral("dst/2.mp3")))) << r.message.toStdString();
+        EXPECT_EQ(read(QStringLiteral("dst/2.mp3")), "previous");
+        EXPECT_EQ(tree(QStringLiteral("dst")), QStringList{"2.mp3"}) << int(failing);
+    }
+}
+
+// Where the kernel copies nothing between two files (neither copy_file_range
+// nor sendfile), the bytes go by read and write.
+TEST_F(CopyTest, FilesAreWholeWhereTheKernelDeclinesToCopy)
+{
+    write(QStringLiteral("src/2.mp3"), big(2'500'000));
+    int writes = 0;
+    setSystemCallHookForTests([&](SystemCall call, const QByteArray&) {
+        writes += call == SystemCall::Write;
+        return call == SystemCall::CopyRange ? EXDEV : 0;
+    });
+    ASSERT_TRUE(copyPairs({{p(QStringLiteral("src/2.mp3")), p(QStringLiteral("dst/2.mp3"))}}).isOk());
+    EXPECT_EQ(read(QStringLiteral("dst/2.mp3")), big(2'500'000));
+    EXPECT_GE(writes, 3);
+}
+
 TEST_F(CopyTest, AMissingSourceFailsBeforeAnythingIsCopied)
 {
     write(QStringLiteral("src/1.mp3"), "one");
@@ -148,6 +181,8 @@ TEST_F(CopyTest, WildcardCopiesEveryFileAndFolderWithoutFollowingLinks)
 {
     write(QStringLiteral("card/CONFIG.TXT"), "cfg");
     write(QStringLiteral("card/.hidden"), "h");
+    write(QStringLiteral("card/.4.mp3.part-a1B2c3"), "a copy cut short");
+    write(QStringLiteral("card/music/.x.mp3.tmp-a1B2c3"), "a write cut short");
     write(QStringLiteral("card/music/P01-001.mp3"), "m");
     write(QStringLiteral("card/music/deeper/x.mp3"), "x");
     QDir().mkpath(p(QStringLiteral("card/empty")));

@@ -72,4 +72,8 @@ TEST_F(SystemCallsTest, LeftTemporaryFilesAreRemovedAndNothingElse)
         QFileInfo(temporaryTemplateFor(path(QStringLiteral("PALIN.TXT")), TemporaryKind::Write))
             .fileName()
             .replace(QStringLiteral("XXXXXX"), QStringLiteral("q9W8e7"))));
+    EXPECT_EQ(finalPathOfTemporary(QStringLiteral("/card/.4.mp3.part-a1B2c3"), TemporaryKind::Copy),
+              QStringLiteral("/card/4.mp3"));
+    EXPECT_EQ(finalPathOfTemporary(QStringLiteral("/card/.4.mp3.part-a1B2c3"), TemporaryKind::Write), QString());
+    EXPECT_EQ(finalPathOfTemporary(QStringLiteral("/card/4.mp3"), TemporaryKind::Copy), QString());
 }
