@@ -36,6 +36,13 @@ QString chosenCard(frmPlayerConfig& window)
     return card;
 }
 
+// A card that is gone must be chosen again.
+void forgetCard(frmPlayerConfig& window)
+{
+    state().card.PercorsoMemoryCard.clear();
+    window.AggiornaPercorsoMemoryCard();
+}
+
 // Right before the card is touched: is it still there? A card pulled out
 // leaves its mount-point folder behind, which must never be written or
 // erased; the user is told and must choose the card again.
@@ -44,8 +51,7 @@ bool stillMounted(frmPlayerConfig& window, const QString& card)
     if (isMountedRemovableRoot(card))
         return true;
     tell(cardGoneNotice(card));
-    state().card.PercorsoMemoryCard.clear();
-    window.AggiornaPercorsoMemoryCard();
+    forgetCard(window);
     return false;
 }
 
@@ -139,7 +145,7 @@ void frmPlayerConfig::picRecordFlash_Click()
     const bool inputsOpen = ingressi().isOpen();
     if (inputsOpen)
         ingressi().close();
-    OpResult written;
+    CardWriteResult written;
     {
         WriteProgress progress(plan);
         written = writeCardPlan(plan, [&progress](const CardWriteProgress& w) { return progress(w); });
@@ -150,7 +156,9 @@ void frmPlayerConfig::picRecordFlash_Click()
     clessidra.rilascia();
     letEventsRun();
     if (!written)
-        tell(writeEndNotice(written));
+        tell(writeEndNotice(written, card));
+    if (written.cardRemoved)
+        forgetCard(*this);
 }
 
 // EmptyFlash (picture and caption): erases the files of the card's root after
@@ -170,6 +178,8 @@ void frmPlayerConfig::picCancellaFlash_Click()
     const EraseOutcome erased = eraseCardRoot(card);
     letEventsRun();
     platform().messageBox(eraseResultText(erased), T("0040028"), Platform::Icon::Exclamation);
+    if (erased.cardRemoved)
+        forgetCard(*this);
 }
 
 // A double-click on the card path label chooses another card.

@@ -1,6 +1,8 @@
 #include "playerconfig/card/CardErase.h"
+#include "playerconfig/card/CardVolume.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
+#include "shell/TempFiles.h"
 
 #include <QFile>
 #include <cerrno>
@@ -27,6 +29,7 @@ EraseOutcome eraseCardRoot(const QString& root)
 {
     EraseOutcome outcome;
     const QString folder = AggiungiBackslash(root);
+    const CardPresence card(folder);
     // The names are read first and deleted relative to the folder's own
     // descriptor, so a root replaced meanwhile is never the one erased.
     const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -43,7 +46,7 @@ EraseOutcome eraseCardRoot(const QString& root)
     QList<QByteArray> names;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.')
+        if (entry->d_name[0] != '.' || isProgramTemporaryName(QFile::decodeName(entry->d_name)))
             names << QByteArray(entry->d_name);
         errno = 0;
     }
@@ -69,6 +72,10 @@ EraseOutcome eraseCardRoot(const QString& root)
     if (::syncfs(dirFd) != 0)
         noteFailure(outcome, errno, folder);
     ::close(dirFd);
+    if (outcome.kind == EraseOutcome::Kind::Failed && card.removed()) {
+        outcome.cardRemoved = true;
+        outcome.failedPath = folder;
+    }
     if (outcome.kind != EraseOutcome::Kind::Failed)
         outcome.kind = outcome.deleted > 0 ? EraseOutcome::Kind::Erased : EraseOutcome::Kind::NoFiles;
     return outcome;

@@ -51,8 +51,11 @@ CardNotice probeFailedNotice()
     return {T("0040037"), T("0040048") + QStringLiteral(". ") + T("0040049"), false};
 }
 
-CardNotice writeEndNotice(const OpResult& result)
+CardNotice writeEndNotice(const CardWriteResult& result, const QString& cardRoot)
 {
+    if (result.cardRemoved)
+        return {T("0070005"), T("0060010") + QLatin1Char('\n') + cardRoot + QLatin1Char('\n') + T("0060120") +
+                                  QLatin1Char('\n') + T("0060011")};
     if (result.isCancelled())
         return {T("0070005"), T("0070007") + QLatin1Char('\n') + T("0060019")};
     return {T("0070005"), messageWithErrorNumber(T("0070007"), result)};
@@ -77,5 +80,8 @@ QString eraseResultText(const EraseOutcome& outcome)
     case EraseOutcome::Kind::NoFiles: return T("0040034");
     case EraseOutcome::Kind::Failed: break;
     }
+    if (outcome.cardRemoved)
+        return T("0040050") + QLatin1Char('\n') + T("0060010") + QLatin1Char('\n') + outcome.failedPath +
+               QLatin1Char('\n') + T("0060011");
     return T("0040050") + QLatin1Char('\n') + outcome.failedPath + QLatin1Char('\n') + outcome.message;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "playerconfig/card/CardErase.h"
 #include "playerconfig/card/CardPlan.h"
+#include "playerconfig/card/CardWrite.h"
 #include "shell/Result.h"
 
 #include <QString>
@@ -21,11 +22,12 @@ CardNotice cardGoneNotice(const QString& cardRoot);
 CardNotice planProblemNotice(const CardPlanProblem& problem);
 // The probe file could not be written and deleted.
 CardNotice probeFailedNotice();
-// A write that did not end well (cancelled or failed), naming what failed.
-CardNotice writeEndNotice(const OpResult& result);
+// A write that did not end well (cancelled or failed), naming what failed;
+// a card pulled meanwhile is told as such.
+CardNotice writeEndNotice(const CardWriteResult& result, const QString& cardRoot);
 
 // The two erase questions, naming the card and its volume.
 QString eraseFirstQuestion(const QString& cardRoot);
 QString eraseSecondQuestion(const QString& cardRoot);
-// The erase's result message.
+// The erase's result message; a card pulled meanwhile is told as such.
 QString eraseResultText(const EraseOutcome& outcome);

@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +66,33 @@ QString volumeDescription(const QString& root)
         name = QString::fromLocal8Bit(info.device());
     const QString size = QLocale::system().formattedDataSize(info.bytesTotal(), 1, QLocale::DataSizeSIFormat);
     return name.isEmpty() ? size : name + QStringLiteral(", ") + size;
+}
+
+CardPresence::CardPresence(const QString& root) : m_root(QFile::encodeName(root))
+{
+    struct stat st {};
+    m_known = ::stat(m_root.constData(), &st) == 0;
+    m_device = st.st_dev;
+}
+
+bool CardPresence::removed() const
+{
+    struct stat st {};
+    if (!m_known)
+        return false; // never there: not a card that was pulled
+    if (::stat(m_root.constData(), &st) != 0 || st.st_dev != m_device)
+        return true;
+    // A kernel file system keeps answering from its caches for a while after
+    // its device went; the device's entry tells at once. FUSE and other
+    // file systems without a device of their own have no entry.
+    if (major(st.st_dev) == 0)
+        return false;
+    if (!QFileInfo::exists(QStringLiteral("/sys/dev/block")))
+        return false; // no sysfs: nothing more to learn
+    QFile size(QStringLiteral("/sys/dev/block/%1:%2/size").arg(major(st.st_dev)).arg(minor(st.st_dev)));
+    if (!size.open(QIODevice::ReadOnly))
+        return true;
+    return size.readAll().trimmed() == "0";
 }
 
 OpResult syncCard(const QString& root)

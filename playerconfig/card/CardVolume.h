@@ -24,6 +24,25 @@ CardSpace cardSpace(const QString& root);
 // e.g. "SDCARD, 7.4 GB"; "" when nothing is known about it.
 QString volumeDescription(const QString& root);
 
+// The card as it stood when a write or an erase began, so that a failure
+// because the card was pulled is told apart from any other: the errno of the
+// call that failed says little (a write into a card's file system cut off
+// below it may fail with ENOENT, EIO or ENODEV, or not at all).
+class CardPresence {
+public:
+    explicit CardPresence(const QString& root);
+    // True when the card root is gone or cannot be reached, belongs to
+    // another file system than at the start (the mount point left behind by
+    // an unmount), or lies on a block device that is gone or has lost its
+    // medium.
+    bool removed() const;
+
+private:
+    QByteArray m_root;
+    quint64 m_device = 0;
+    bool m_known = false;
+};
+
 // Flushes everything written to the volume holding `root` to the device.
 OpResult syncCard(const QString& root);
 

@@ -1,15 +1,18 @@
 #include "playerconfig/card/CardWrite.h"
+#include "playerconfig/card/CardVolume.h"
 #include "shell/FileCopy.h"
 #include "shell/Language.h"
 #include "shell/SafeWrite.h"
+#include "shell/SystemCalls.h"
+#include "shell/TempFiles.h"
 
 #include <QFile>
 #include <cerrno>
-#include <unistd.h>
 
 namespace {
 
-OpResult runStages(const CardPlan& plan, CardWriteProgress& state, const CardWriteProgressFn& progress)
+OpResult runStages(const CardPlan& plan, CardWriteProgress& state, const CardWriteProgressFn& progress,
+                   const CardPresence& card)
 {
     const auto report = [&] { return !progress || progress(state); };
     for (const CardStage& stage : plan.stages) {
@@ -18,7 +21,7 @@ OpResult runStages(const CardPlan& plan, CardWriteProgress& state, const CardWri
         if (!report())
             return OpResult::cancelled();
         for (const QString& file : stage.deletions) {
-            if (::unlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT) {
+            if (sysUnlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT) {
                 const int err = errno;
                 return OpResult::failed(QStringLiteral("%1: %2").arg(file, systemErrorText(err)), err);
             }
@@ -31,6 +34,10 @@ OpResult runStages(const CardPlan& plan, CardWriteProgress& state, const CardWri
         const int filesBefore = state.fileNumber;
         const qint64 bytesBefore = state.bytesDone;
         const OpResult r = copyPairs(pairs, [&](const CopyProgress& p) {
+            // A card pulled meanwhile leaves its mount-point folder behind:
+            // the next file must not go there. Looked at once a file.
+            if (filesBefore + p.fileNumber != state.fileNumber && card.removed())
+                return false;
             state.fileNumber = filesBefore + p.fileNumber;
             state.bytesDone = bytesBefore + p.bytesDone;
             state.file = p.destination;
@@ -45,14 +52,23 @@ OpResult runStages(const CardPlan& plan, CardWriteProgress& state, const CardWri
 
 } // namespace
 
-OpResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& progress)
+CardWriteResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& progress)
 {
     if (!plan.ok())
-        return OpResult::failed(languageText("9011154"), EINVAL);
+        return {OpResult::failed(languageText("9011154"), EINVAL)};
+    const CardPresence card(plan.cardRoot);
     CardWriteProgress state;
     state.fileCount = plan.fileCount;
     state.bytesTotal = plan.bytesToCopy;
-    const OpResult result = runStages(plan, state, progress);
+    // What a crash or a pulled card left of an earlier write goes first.
+    OpResult result = removeProgramTemporaries(plan.cardRoot);
+    if (result)
+        result = runStages(plan, state, progress, card);
+    if (!result && card.removed()) {
+        if (result.isCancelled())
+            result = OpResult::failed(QStringLiteral("%1: %2").arg(plan.cardRoot, systemErrorText(ENODEV)), ENODEV);
+        return {result, true};
+    }
 
     // Flushed also after a stop or a failure: what was written must be whole
     // when the card is pulled.
@@ -63,6 +79,6 @@ OpResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& progress
         progress(state);
     const OpResult flushed = syncCard(plan.cardRoot);
     if (!result)
-        return result;
-    return flushed;
+        return {result};
+    return {flushed, !flushed && card.removed()};
 }

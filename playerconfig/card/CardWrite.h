@@ -27,5 +27,13 @@ struct CardWriteProgress {
 using CardWriteProgressFn = std::function<bool(const CardWriteProgress&)>;
 
 // Ok only when every deletion and copy and the final flush succeeded.
-// Cancelled when the callback stopped it; Failed names what failed.
-OpResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& progress = {});
+// Cancelled when the callback stopped it; Failed names what failed, and says
+// whether the card was pulled meanwhile (then the write stops at the next
+// file, whatever the failing call said, and nothing is flushed).
+struct CardWriteResult : OpResult {
+    bool cardRemoved = false;
+};
+
+// The program's temporary files that a crash or a pulled card left in the
+// card root are removed first.
+CardWriteResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& progress = {});

@@ -136,14 +136,17 @@ TEST_F(CardWindowTest, ARefusedPlanOrAFailedWriteIsToldAndARefusedPlanTouchesNot
     EXPECT_TRUE(onCard().isEmpty());
 
     writeFile(QStringLiteral("Music/other.mp3"), mp3files::mpeg1(500));
-    for (const bool cancel : {true, false}) {
-        SCOPED_TRACE(cancel);
-        setCopyFaultForTests([cancel](const QString& destination, qint64) {
+    enum class Ending { Cancel, Failure, CardPulled };
+    for (const Ending ending : {Ending::Cancel, Ending::Failure, Ending::CardPulled}) {
+        SCOPED_TRACE(int(ending));
+        setCopyFaultForTests([this, ending](const QString& destination, qint64) {
             if (!destination.endsWith(QLatin1String("6.mp3")))
                 return 0;
-            if (!cancel)
-                return EIO;
-            frmProgress::instance().picAnnulla_Click();
+            switch (ending) {
+            case Ending::Cancel: frmProgress::instance().picAnnulla_Click(); break;
+            case Ending::Failure: return EIO;
+            case Ending::CardPulled: QDir(card()).removeRecursively(); break;
+            }
             return 0;
         });
         SiNoSeen seen;
@@ -151,13 +154,18 @@ TEST_F(CardWindowTest, ARefusedPlanOrAFailedWriteIsToldAndARefusedPlanTouchesNot
         click(w(), QStringLiteral("lblRecordFlash"));
         EXPECT_EQ(seen.title, QStringLiteral("Result"));
         EXPECT_EQ(seen.color, QColor(255, 128, 0));
-        const QString expected = cancel ? QStringLiteral("The write was cancelled")
-                                        : QStringLiteral("N\u00B0:5\n") + card() + QStringLiteral("6.mp3");
+        const QString expected =
+            ending == Ending::Cancel    ? QStringLiteral("The write was cancelled")
+            : ending == Ending::Failure ? QStringLiteral("N\u00B0:5\n") + card() + QStringLiteral("6.mp3")
+                                        : QStringLiteral("The chosen memory card is no longer there:\n") + card();
         EXPECT_TRUE(seen.text.contains(expected)) << seen.text.toStdString();
         EXPECT_FALSE(onCard().contains(QStringLiteral("6.mp3")));
         EXPECT_TRUE(w().ingressi().isOpen());
         EXPECT_TRUE(w().widget()->isEnabled());
     }
+    // A pulled card must be chosen again.
+    EXPECT_EQ(state().card.PercorsoMemoryCard, QString());
+    EXPECT_EQ(label(), QStringLiteral("Memory Card Path not selected"));
 }
 
 TEST_F(CardWindowTest, EraseAsksTwiceNamingTheCardAndDeletesOnlyAfterTwoYes)

@@ -35,6 +35,10 @@ TEST_F(CardWriteTest, TheCardHoldsEveryPlannedFileAndNothingElseChanges)
     writeFile(QStringLiteral("card/Old_LOCAL_.m3u"), "another project's");
     writeFile(QStringLiteral("card/a.mp3"), "an older a");
     writeFile(QStringLiteral("card/DCIM/photo.jpg"), "jpg");
+    // Left by a write that a crash or a pulled card cut short.
+    writeFile(QStringLiteral("card/.b.mp3.part-a1B2c3"), "half of b");
+    writeFile(QStringLiteral("card/.Config.txt.tmp-XyZ123"), "half");
+    writeFile(QStringLiteral("card/.hidden"), "another computer's");
     const CardPlan plan = namedPlaylistsPlan();
 
     QList<int> positions;
@@ -52,7 +56,7 @@ TEST_F(CardWriteTest, TheCardHoldsEveryPlannedFileAndNothingElseChanges)
     for (const CardStage& stage : plan.stages)
         for (const CardFile& f : stage.files)
             EXPECT_EQ(bytesOf(f.destination), bytesOf(f.source)) << f.destination.toStdString();
-    EXPECT_EQ(tree(card()), (QStringList{"Analyzer.mp3", "Config.cfg", "Config.txt", "DCIM", "DCIM/photo.jpg",
+    EXPECT_EQ(tree(card()), (QStringList{".hidden", "Analyzer.mp3", "Config.cfg", "Config.txt", "DCIM", "DCIM/photo.jpg",
                                          "Morning.m3u", "Playlist.htm", "a.mp3", "b.mp3", "c.mp3", "notes.txt",
                                          "playlist.mdb"}));
     EXPECT_EQ(bytesOf(card() + QStringLiteral("/notes.txt")), QByteArray("the user's own"));
@@ -76,18 +80,47 @@ TEST_F(CardWriteTest, AFailingCopyIsReportedNamingTheFileAndNothingAfterItIsWrit
         return destination.endsWith(QLatin1String("/b.mp3")) ? ENOSPC : 0;
     });
     bool flushedLast = false;
-    const OpResult r = writeCardPlan(plan, [&](const CardWriteProgress& p) {
+    const CardWriteResult r = writeCardPlan(plan, [&](const CardWriteProgress& p) {
         flushedLast = p.flushing;
         return true;
     });
     ASSERT_TRUE(r.isFailed());
     EXPECT_EQ(r.errorNumber, ENOSPC);
+    EXPECT_FALSE(r.cardRemoved);
     EXPECT_TRUE(r.message.contains(card() + QStringLiteral("/b.mp3"))) << r.message.toStdString();
     EXPECT_TRUE(flushedLast);
     const QStringList onCard = tree(card());
     EXPECT_TRUE(onCard.contains(QStringLiteral("a.mp3")));
     EXPECT_FALSE(onCard.contains(QStringLiteral("b.mp3")));
     EXPECT_FALSE(onCard.contains(QStringLiteral("c.mp3")));
+}
+
+// Whatever the failing call said, a card root that is gone when the write
+// fails means the card was pulled; the write stops and flushes nothing.
+TEST_F(CardWriteTest, ACardPulledDuringTheWriteIsToldAsSuch)
+{
+    const CardPlan plan = namedPlaylistsPlan();
+    setCopyFaultForTests([this](const QString& destination, qint64) {
+        if (destination.endsWith(QLatin1String("/b.mp3")))
+            QDir(card()).removeRecursively();
+        return 0;
+    });
+    bool flushed = false;
+    const CardWriteResult r = writeCardPlan(plan, [&](const CardWriteProgress& p) {
+        flushed = flushed || p.flushing;
+        return true;
+    });
+    ASSERT_TRUE(r.isFailed());
+    EXPECT_TRUE(r.cardRemoved);
+    EXPECT_FALSE(flushed);
+    EXPECT_FALSE(QFileInfo::exists(card()));
+
+    copyResources();
+    state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+    EXPECT_EQ(writeEndNotice(r, card() + QLatin1Char('/')).text.split(QLatin1Char('\n')),
+              (QStringList{"The chosen memory card is no longer there:", card() + QLatin1Char('/'),
+                           "The write stopped: the memory card holds only part of the project.",
+                           "Insert it again and choose it once more."}));
 }
 
 TEST_F(CardWriteTest, AnUncheckedPlanWritesNothing)
@@ -127,14 +160,15 @@ TEST_F(CardWriteTest, OnlyTheRootOfAListedRemovableVolumeCountsAsTheCard)
 
 TEST_F(CardWriteTest, EraseDeletesTheRootsFilesAndKeepsFoldersHiddenFilesAndLinks)
 {
-    for (const char* name : {"Config.txt", "P01-001.mp3", "playlist.mdb", ".hidden", "DCIM/photo.jpg"})
+    for (const char* name :
+         {"Config.txt", "P01-001.mp3", "playlist.mdb", ".hidden", ".P01-002.mp3.part-a1B2c3", "DCIM/photo.jpg"})
         writeFile(QStringLiteral("card/") + QLatin1String(name), "x");
     writeFile(QStringLiteral("outside.txt"), "must stay");
     QFile::link(path(QStringLiteral("outside.txt")), card() + QStringLiteral("/link.txt"));
 
     const EraseOutcome erased = eraseCardRoot(card() + QLatin1Char('/'));
     EXPECT_EQ(erased.kind, EraseOutcome::Kind::Erased);
-    EXPECT_EQ(erased.deleted, 3);
+    EXPECT_EQ(erased.deleted, 4);
     EXPECT_EQ(tree(card()), (QStringList{".hidden", "DCIM", "DCIM/photo.jpg", "link.txt"}));
     EXPECT_EQ(readFile(QStringLiteral("outside.txt")), QByteArray("must stay"));
 
@@ -181,10 +215,11 @@ TEST_F(CardNoticeTest, EveryRefusalNamesWhatIsWrongAndSaysTheCardWasNotTouched)
         EXPECT_EQ(n.text.split(QLatin1Char('\n')), c.lines);
         EXPECT_TRUE(n.error);
     }
-    const CardNotice failed = writeEndNotice(OpResult::failed(card() + QStringLiteral("/b.mp3: No space left"), 28));
+    const CardNotice failed =
+        writeEndNotice({OpResult::failed(card() + QStringLiteral("/b.mp3: No space left"), 28)}, card());
     EXPECT_EQ(failed.text, QStringLiteral("The operation did not complete\nN\u00B0:28\n") + card() +
                                QStringLiteral("/b.mp3: No space left"));
-    EXPECT_TRUE(writeEndNotice(OpResult::cancelled()).text.endsWith(
+    EXPECT_TRUE(writeEndNotice({OpResult::cancelled()}, card()).text.endsWith(
         QStringLiteral("The write was cancelled: the memory card holds only part of the project.")));
 }
 
