@@ -1,0 +1,108 @@
+#include "playerconfig/card/CardErase.h"
+#include "playerconfig/card/CardWrite.h"
+#include "projects/CardImport.h"
+#include "shell/TempFiles.h"
+#include "tests/playerconfig/card/CardTestSupport.h"
+#include "tests/support/Mp3Files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
+namespace {
+
+// A card that is a file system of its own: a tmpfs shown at the card folder
+// through a bind mount. Cutting the bind off during a write is what a pulled
+// card does to the program (the mount point folder stays, the writes in
+// flight go on into the detached file system); binding it again is putting
+// the card back, with whatever the cut-off write left on it.
+class PulledCardTest : public CardTest {
+protected:
+    void SetUp() override
+    {
+        CardTest::SetUp();
+        if (!runningAsRoot())
+            GTEST_SKIP() << "mounting a card needs root";
+        QDir().mkpath(store());
+        if (::mount("tmpfs", QFile::encodeName(store()).constData(), "tmpfs", 0, "size=64m") != 0)
+            GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
+        m_storeMounted = true;
+        ASSERT_TRUE(insert()) << std::strerror(errno);
+    }
+    void TearDown() override
+    {
+        pull();
+        if (m_storeMounted)
+            ::umount2(QFile::encodeName(store()).constData(), MNT_DETACH);
+        CardTest::TearDown();
+    }
+
+    QString store() const { return path(QStringLiteral("store")); }
+    bool insert()
+    {
+        m_inserted = ::mount(QFile::encodeName(store()).constData(), QFile::encodeName(card()).constData(), nullptr,
+                             MS_BIND, nullptr) == 0;
+        return m_inserted;
+    }
+    void pull()
+    {
+        if (m_inserted)
+            ::umount2(QFile::encodeName(card()).constData(), MNT_DETACH);
+        m_inserted = false;
+    }
+    static QStringList temporaries(const QStringList& names)
+    {
+        QStringList out;
+        for (const QString& name : names)
+            if (isProgramTemporaryName(QFileInfo(name).fileName()))
+                out << name;
+        return out;
+    }
+
+private:
+    bool m_storeMounted = false;
+    bool m_inserted = false;
+};
+
+TEST_F(PulledCardTest, APulledCardIsToldItsFolderStaysEmptyAndWhatTheWriteLeftNeverSpreads)
+{
+    // Three songs of about 3 MiB, so the card goes in the middle of one.
+    QList<Row> rows;
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("s%1.mp3").arg(i);
+        writeFile(QStringLiteral("music/") + name, mp3files::mpeg1(7500 + i));
+        rows << Row(QStringLiteral("P01-00%1.mp3").arg(i), name, {}, i, 1);
+    }
+    database(QStringLiteral("playlist.mdb"), rows);
+    const CardPlan plan = buildCardPlan(input(5), roomy());
+    ASSERT_TRUE(plan.ok());
+
+    const CardWriteResult r = writeCardPlan(plan, [this](const CardWriteProgress& p) {
+        if (p.file.endsWith(QLatin1String("P01-002.mp3")))
+            pull();
+        return true;
+    });
+    ASSERT_TRUE(r.isFailed());
+    EXPECT_TRUE(r.cardRemoved) << r.message.toStdString();
+    EXPECT_TRUE(tree(card()).isEmpty()); // nothing went into the folder left behind
+
+    ASSERT_TRUE(insert());
+    const QStringList leftovers = temporaries(tree(card()));
+    ASSERT_EQ(leftovers.size(), 1) << tree(card()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(leftovers.first().startsWith(QLatin1String(".P01-002.mp3.part-")));
+
+    const ProjectCreation imported =
+        importCardProject(card() + QLatin1Char('/'), path(QStringLiteral("Projects")), QStringLiteral("Imported"));
+    ASSERT_TRUE(imported.ok()) << imported.result.message.toStdString();
+    EXPECT_TRUE(temporaries(tree(imported.folder)).isEmpty());
+    EXPECT_TRUE(tree(imported.folder).contains(QStringLiteral("P01-001.mp3")));
+
+    // The next write takes the leftover away and writes every file whole.
+    const CardWriteResult again = writeCardPlan(plan);
+    ASSERT_TRUE(again.isOk()) << again.message.toStdString();
+    EXPECT_TRUE(temporaries(tree(card())).isEmpty());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(bytesOf(card() + QStringLiteral("/P01-00%1.mp3").arg(i)), mp3files::mpeg1(7500 + i));
+}
+
+} // namespace
