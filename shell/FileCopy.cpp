@@ -308,20 +308,22 @@ private:
 void setCopyFaultForTests(std::function<int(const QString&, qint64)> hook)
 {
     if (!hook) {
-        setSystemCallHookForTests({});
+        setSystemCallHookForTests({}, HookOwner::Copy);
         return;
     }
     // The copy's bytes reach its temporary file by write, copy_file_range or
     // sendfile; the temporary file's size is what was written so far.
-    setSystemCallHookForTests([hook = std::move(hook)](SystemCall call, const QByteArray& path) {
-        if (call != SystemCall::Write && call != SystemCall::CopyRange)
-            return 0;
-        const QString destination = finalPathOfTemporary(QFile::decodeName(path), TemporaryKind::Copy);
-        if (destination.isEmpty())
-            return 0;
-        struct stat st {};
-        return hook(destination, ::stat(path.constData(), &st) == 0 ? static_cast<qint64>(st.st_size) : 0);
-    });
+    setSystemCallHookForTests(
+        [hook = std::move(hook)](SystemCall call, const QByteArray& path) {
+            if (call != SystemCall::Write && call != SystemCall::CopyRange)
+                return 0;
+            const QString destination = finalPathOfTemporary(QFile::decodeName(path), TemporaryKind::Copy);
+            if (destination.isEmpty())
+                return 0;
+            struct stat st {};
+            return hook(destination, ::stat(path.constData(), &st) == 0 ? static_cast<qint64>(st.st_size) : 0);
+        },
+        HookOwner::Copy);
 }
 
 OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress, CopyFlush flush)

@@ -57,6 +57,6 @@ OpResult pairsFromLists(QString& sources, QString& destinations, QList<CopyPair>
 // Tests make a copy fail: the hook gets the destination and the bytes written
 // so far before every write, copy_file_range or sendfile into the
 // destination's temporary file and returns an errno value to fail that call
-// with (0 lets the copy go on). It is installed as the system-call hook
-// (shell/SystemCalls.h), in place of any other; an empty function removes it.
+// with (0 lets the copy go on), as a system-call hook (shell/SystemCalls.h)
+// of its own; an empty function removes it.
 void setCopyFaultForTests(std::function<int(const QString& destination, qint64 written)> hook);

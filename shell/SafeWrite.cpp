@@ -78,19 +78,6 @@ int syncFolder(const QByteArray& folder)
     return err;
 }
 
-// The final path a whole-file write's temporary file stands for, "" for any
-// other file.
-QString targetOfTemporary(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    static const QLatin1String kind(".tmp-");
-    constexpr qsizetype randomPart = 6;
-    if (!isProgramTemporaryName(name) || name.mid(name.size() - randomPart - kind.size(), kind.size()) != kind)
-        return QString();
-    return info.path() + QLatin1Char('/') + name.mid(1, name.size() - 1 - kind.size() - randomPart);
-}
-
 } // namespace
 
 QString systemErrorText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
@@ -98,15 +85,17 @@ QString systemErrorText(int errorNumber) { return QString::fromLocal8Bit(std::st
 void setWriteFaultForTests(std::function<int(const QString&)> hook)
 {
     if (!hook) {
-        setSystemCallHookForTests({});
+        setSystemCallHookForTests({}, HookOwner::WholeFileWrite);
         return;
     }
-    setSystemCallHookForTests([hook = std::move(hook)](SystemCall call, const QByteArray& path) {
-        if (call != SystemCall::Write && call != SystemCall::Fsync)
-            return 0;
-        const QString target = targetOfTemporary(QFile::decodeName(path));
-        return target.isEmpty() ? 0 : hook(target);
-    });
+    setSystemCallHookForTests(
+        [hook = std::move(hook)](SystemCall call, const QByteArray& path) {
+            if (call != SystemCall::Write && call != SystemCall::Fsync)
+                return 0;
+            const QString target = finalPathOfTemporary(QFile::decodeName(path), TemporaryKind::Write);
+            return target.isEmpty() ? 0 : hook(target);
+        },
+        HookOwner::WholeFileWrite);
 }
 
 OpResult checkReplaceable(const QString& path)

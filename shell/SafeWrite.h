@@ -26,8 +26,8 @@ OpResult checkReplaceable(const QString& path);
 // Tests make whole-file writes fail: the hook gets the target path and returns
 // an errno value (0 lets the write go on). It acts at the system calls, on
 // the write (and fsync) of that target's temporary file, so the real failure
-// path runs. It takes the system-call hook (shell/SystemCalls.h) of the test;
-// an empty function removes it.
+// path runs, as a system-call hook (shell/SystemCalls.h) of its own; an empty
+// function removes it.
 void setWriteFaultForTests(std::function<int(const QString& path)> hook);
 
 // The system's description of an errno value.

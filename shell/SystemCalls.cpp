@@ -2,7 +2,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/sendfile.h>
@@ -10,19 +12,25 @@
 
 namespace {
 
-SystemCallHook g_hook;
+constexpr int kOwners = 3;
+SystemCallHook g_hooks[kOwners];
+bool g_hooked = false; // any hook installed
 // The path each descriptor was opened under, kept only while a hook is set.
 QHash<int, QByteArray> g_paths;
 
-// The hook's verdict for a call; 0 when there is no hook.
+// The hooks' verdict for a call: the first refusal; 0 when there is none.
 int verdict(SystemCall call, const QByteArray& path)
 {
-    if (!g_hook)
+    if (!g_hooked)
         return 0;
-    return g_hook(call, path);
+    for (const SystemCallHook& hook : g_hooks)
+        if (hook)
+            if (const int err = hook(call, path))
+                return err;
+    return 0;
 }
 
-int verdictFor(SystemCall call, int fd) { return g_hook ? verdict(call, g_paths.value(fd)) : 0; }
+int verdictFor(SystemCall call, int fd) { return g_hooked ? verdict(call, g_paths.value(fd)) : 0; }
 
 template <typename T>
 T refuse(int err)
@@ -33,16 +41,18 @@ T refuse(int err)
 
 void remember(int fd, const char* path)
 {
-    if (fd >= 0 && g_hook)
+    if (fd >= 0 && g_hooked)
         g_paths.insert(fd, QByteArray(path));
 }
 
 } // namespace
 
-void setSystemCallHookForTests(SystemCallHook hook)
+void setSystemCallHookForTests(SystemCallHook hook, HookOwner owner)
 {
-    g_hook = std::move(hook);
-    g_paths.clear();
+    g_hooks[static_cast<int>(owner)] = std::move(hook);
+    g_hooked = std::any_of(std::begin(g_hooks), std::end(g_hooks), [](const SystemCallHook& h) { return bool(h); });
+    if (!g_hooked)
+        g_paths.clear();
 }
 
 int sysOpen(const char* path, int flags, mode_t mode)

@@ -26,8 +26,14 @@ enum class SystemCall {
 // errno value to fail it with.
 using SystemCallHook = std::function<int(SystemCall call, const QByteArray& path)>;
 
-// Installs the hook; an empty function removes it.
-void setSystemCallHookForTests(SystemCallHook hook);
+// Who installs a hook: a test itself, or one of the writers' fault helpers
+// for tests (setWriteFaultForTests, setCopyFaultForTests), each in a place of
+// its own, so one test can make a whole-file write and a copy fail at once.
+// Every hook installed sees each call; the first that refuses it fails it.
+enum class HookOwner { Test, WholeFileWrite, Copy };
+
+// Installs the owner's hook; an empty function removes it.
+void setSystemCallHookForTests(SystemCallHook hook, HookOwner owner = HookOwner::Test);
 
 // The wrappers. Each returns what the system call returns and sets errno as it
 // does; EINTR is not retried here.
