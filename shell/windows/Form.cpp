@@ -27,6 +27,7 @@ QSet<Form*>& registry()
 class FormWidget final : public QWidget {
 public:
     explicit FormWidget(Form* form) : m_form(form) {}
+    Form* form() const { return m_form; }
 
 protected:
     void closeEvent(QCloseEvent* e) override { m_form->closeBox(this, e); }
@@ -48,6 +49,17 @@ protected:
 private:
     Form* m_form;
 };
+
+bool isLoadedControl(const QObject* control)
+{
+    const QObject* top = control;
+    while (top->parent())
+        top = top->parent();
+    // An unloaded window's controls wait for deleteLater under a root that is
+    // no longer its window's.
+    const auto* root = dynamic_cast<const FormWidget*>(top);
+    return !root || root->form()->widget() == root;
+}
 
 Form::Form(const QString& name, int windowNumber, Help help)
     : m_name(name), m_windowNumber(windowNumber), m_help(help)

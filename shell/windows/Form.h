@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/windows/Control.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,7 +22,9 @@ constexpr int tw(int twips) { return twips / 15; }
 // A window is described, not hand-built: the subclass gives its name, its
 // window number (the load then localises it, LocalizzaForm) and whether F1
 // opens the help, and describes its controls in buildControls with the
-// Builder (shell/windows/Builder.h). See the README's "Adding a window".
+// Builder (shell/windows/Builder.h), keeping a Control handle
+// (shell/windows/Control.h) for each control its code reads or changes. See
+// the README's "Adding a window".
 class Form : public QObject {
     Q_OBJECT
 public:
@@ -54,7 +58,8 @@ public:
     // The help of the window (F1 and its help picture): opens the help document.
     virtual void MostraHelp();
 
-    // A control by its object name, as the window names it.
+    // A control by its object name, as the window names it: for tests, which
+    // drive windows by name. A window's own code uses its Control handles.
     template <typename T>
     T* control(const QString& name) const
     {

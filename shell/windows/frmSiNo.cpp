@@ -20,8 +20,13 @@ constexpr int kYesLeft = 3600;
 // A button is a coloured box holding a picture and a caption; the three react
 // alike. The picture and caption let clicks through to the box, so one click
 // gives one answer; the box takes the keyboard focus.
-void makeButton(Builder& b, const char* box, const char* picture, const char* caption, const QString& design,
-                QStyle::StandardPixmap icon, int left, const Handler& answer)
+struct AnswerButton {
+    ClickableLabel* box;
+    ClickableLabel* caption;
+};
+
+AnswerButton makeButton(Builder& b, const char* box, const char* picture, const char* caption, const QString& design,
+                        QStyle::StandardPixmap icon, int left, const Handler& answer)
 {
     ClickableLabel* button = b.picture(QLatin1String(box), QPixmap(), {left, 0, kButtonWidth, kButtonHeight}, answer);
     button->setStyleSheet(QStringLiteral("background: %1;").arg(designBlue().name()));
@@ -33,6 +38,7 @@ void makeButton(Builder& b, const char* box, const char* picture, const char* ca
     parts.caption->setAlignment(Qt::AlignCenter);
     for (ClickableLabel* part : {parts.picture, parts.caption})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return {button, parts.caption};
 }
 
 } // namespace
@@ -46,24 +52,29 @@ frmSiNo& frmSiNo::instance()
 void frmSiNo::buildControls(Builder& b)
 {
     b.window(QStringLiteral("Question"), kInnerWidth, kInnerHeight);
-    b.shape(QStringLiteral("shaRettangoloBasso"), Shape::Kind::Rectangle, designBlue(), {0, 0, kInnerWidth, kButtonHeight + 20})
-        ->setBorderColor(Qt::transparent);
-    ClickableLabel* nota = b.label(QStringLiteral("lblNota"), QStringLiteral("Nota"), 0, {180, 180, 6315, 1755});
-    nota->setWordWrap(true);
-    nota->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont font = nota->font();
+    shaRettangoloBasso = b.shape(QStringLiteral("shaRettangoloBasso"), Shape::Kind::Rectangle, designBlue(),
+                                 {0, 0, kInnerWidth, kButtonHeight + 20});
+    shaRettangoloBasso->setBorderColor(Qt::transparent);
+    lblNota = b.label(QStringLiteral("lblNota"), QStringLiteral("Nota"), 0, {180, 180, 6315, 1755});
+    lblNota->setWordWrap(true);
+    lblNota->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont font = lblNota->font();
     font.setPointSizeF(font.pointSizeF() * 1.15);
-    nota->setFont(font);
+    lblNota->setFont(font);
 
-    makeButton(b, "cmdNo", "picCancel", "lblNo", QStringLiteral("N"), QStyle::SP_DialogCancelButton, kNoLeft,
-               &frmSiNo::cmdNo_Click);
-    makeButton(b, "cmdSi", "picSi", "lblYes", QStringLiteral("Y"), QStyle::SP_DialogApplyButton, kYesLeft,
-               &frmSiNo::cmdSi_Click);
+    const AnswerButton no = makeButton(b, "cmdNo", "picCancel", "lblNo", QStringLiteral("N"),
+                                       QStyle::SP_DialogCancelButton, kNoLeft, &frmSiNo::cmdNo_Click);
+    cmdNo = no.box;
+    lblNo = no.caption;
+    const AnswerButton yes = makeButton(b, "cmdSi", "picSi", "lblYes", QStringLiteral("Y"),
+                                        QStyle::SP_DialogApplyButton, kYesLeft, &frmSiNo::cmdSi_Click);
+    cmdSi = yes.box;
+    lblYes = yes.caption;
 
     ImpostaColoreNota(coloreDesign());
     dispondiPulsanti();
     // Enter is the window's key, whichever button has the focus.
-    for (QWidget* w : {b.root(), control<QWidget>(QStringLiteral("cmdSi")), control<QWidget>(QStringLiteral("cmdNo"))})
+    for (QWidget* w : {b.root(), static_cast<QWidget*>(cmdSi), static_cast<QWidget*>(cmdNo)})
         w->installEventFilter(this);
 }
 
@@ -71,53 +82,47 @@ void frmSiNo::buildControls(Builder& b)
 void frmSiNo::dispondiPulsanti()
 {
     QWidget* root = widget();
-    auto* si = control<QWidget>(QStringLiteral("cmdSi"));
-    auto* no = control<QWidget>(QStringLiteral("cmdNo"));
-    auto* band = control<QWidget>(QStringLiteral("shaRettangoloBasso"));
-    const int top = root->height() - si->height();
-    si->move(si->x(), top);
-    no->move(no->x(), top);
-    band->move(0, root->height() - band->height() + tw(20));
-    band->lower();
+    const int top = root->height() - cmdSi->height();
+    cmdSi->move(cmdSi->x(), top);
+    cmdNo->move(cmdNo->x(), top);
+    shaRettangoloBasso->move(0, root->height() - shaRettangoloBasso->height() + tw(20));
+    shaRettangoloBasso->lower();
 }
 
 void frmSiNo::onLoad()
 {
     platform().setBusyCursor(true);
-    control<QLabel>(QStringLiteral("lblYes"))->setText(LeggiStringaLingua(QStringLiteral("0050022")));
-    control<QLabel>(QStringLiteral("lblNo"))->setText(LeggiStringaLingua(QStringLiteral("0050021")));
+    lblYes->setText(LeggiStringaLingua(QStringLiteral("0050022")));
+    lblNo->setText(LeggiStringaLingua(QStringLiteral("0050021")));
     platform().setBusyCursor(false);
 }
 
 void frmSiNo::MostraSoloOk(const QString& TestoOK)
 {
     load();
-    control<QWidget>(QStringLiteral("cmdNo"))->hide();
-    control<QLabel>(QStringLiteral("lblYes"))->setText(TestoOK);
-    auto* si = control<QWidget>(QStringLiteral("cmdSi"));
-    si->move((widget()->width() - si->width()) / 2, si->y());
+    cmdNo->hide();
+    lblYes->setText(TestoOK);
+    cmdSi->move((widget()->width() - cmdSi->width()) / 2, cmdSi->y());
 }
 
 void frmSiNo::ImpostaNota(const QString& testo)
 {
     load();
-    control<QLabel>(QStringLiteral("lblNota"))->setText(testo);
+    lblNota->setText(testo);
     letEventsRun();
 }
 
 void frmSiNo::ImpostaColoreNota(const QColor& colore)
 {
     load();
-    auto* nota = control<QLabel>(QStringLiteral("lblNota"));
-    QPalette p = nota->palette();
+    QPalette p = lblNota->palette();
     p.setColor(QPalette::WindowText, colore);
-    nota->setPalette(p);
+    lblNota->setPalette(p);
 }
 
 QColor frmSiNo::coloreNota() const
 {
-    auto* nota = control<QLabel>(QStringLiteral("lblNota"));
-    return nota ? nota->palette().color(QPalette::WindowText) : QColor();
+    return lblNota ? lblNota->palette().color(QPalette::WindowText) : QColor();
 }
 
 void frmSiNo::cmdSi_Click()
@@ -143,8 +148,7 @@ bool frmSiNo::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             event->accept();
-            auto* no = control<QWidget>(QStringLiteral("cmdNo"));
-            if (no && !no->isVisibleTo(widget()))
+            if (cmdNo && !cmdNo->isVisibleTo(widget()))
                 cmdSi_Click();
             return true;
         }

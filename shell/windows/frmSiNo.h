@@ -4,7 +4,8 @@
 
 #include <QColor>
 
-class QLabel;
+class ClickableLabel;
+class Shape;
 
 // The program's own message window, shown modal: a Yes/No question answered in
 // state().answers.RispostaSiNo (1 yes, 2 no, untouched when closed with the close box),
@@ -40,4 +41,11 @@ protected:
 private:
     frmSiNo() : Form(QStringLiteral("frmSiNo")) {}
     void dispondiPulsanti();
+
+    Control<Shape> shaRettangoloBasso;
+    Control<ClickableLabel> lblNota;
+    Control<ClickableLabel> cmdNo;
+    Control<ClickableLabel> lblNo;
+    Control<ClickableLabel> cmdSi;
+    Control<ClickableLabel> lblYes;
 };

@@ -66,6 +66,47 @@ TEST_F(FormTest, ShowLoadsOnceHideKeepsControlsUnloadDestroysThem)
     f.unload();
 }
 
+// A window keeping typed handles on its controls, one of them an array.
+class frmHandles final : public Form {
+public:
+    frmHandles() : Form(QStringLiteral("frmHandles")) {}
+    Control<QCheckBox> chkProbe;
+    ControlArray<QRadioButton> optProbe;
+
+protected:
+    void buildControls(Builder& b) override
+    {
+        chkProbe = b.checkBox(QStringLiteral("chkProbe"), QStringLiteral("design"), 0, {0, 0, 900, 300});
+        optProbe[2] = b.option(QStringLiteral("optProbe"), 2, QStringLiteral("two"), 0, {0, 300, 900, 300});
+    }
+};
+
+TEST_F(FormTest, HandlesFollowTheLoadAndReadNullFromTheUnloadOn)
+{
+    frmHandles f;
+    EXPECT_EQ(f.chkProbe.get(), nullptr); // never loaded
+    EXPECT_EQ(f.optProbe(2), nullptr);
+    f.load();
+    EXPECT_EQ(f.chkProbe.get(), f.control<QCheckBox>(QStringLiteral("chkProbe")));
+    EXPECT_EQ(f.optProbe(2), f.control<QRadioButton>(QStringLiteral("optProbe(2)")));
+    EXPECT_EQ(f.optProbe(3), nullptr); // an index never built
+    QPointer<QCheckBox> first = f.chkProbe.get();
+
+    // The unloaded controls outlive the unload until the event loop deletes
+    // them; the handles let go at once.
+    f.unload();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(f.chkProbe.get(), nullptr);
+    EXPECT_FALSE(f.chkProbe);
+    EXPECT_EQ(f.optProbe(2), nullptr);
+
+    f.load(); // the next load assigns them anew, while the old controls still wait
+    ASSERT_FALSE(first.isNull());
+    EXPECT_NE(f.chkProbe.get(), first.data());
+    EXPECT_EQ(f.chkProbe.get(), f.control<QCheckBox>(QStringLiteral("chkProbe")));
+    f.unload();
+}
+
 TEST_F(FormTest, QueryUnloadTellsTheCloseBoxFromCodeAndMayRefuseIt)
 {
     frmProbe f;
