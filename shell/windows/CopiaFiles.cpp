@@ -1,13 +1,12 @@
 #include "shell/windows/CopiaFiles.h"
 #include "shell/windows/Builder.h"
-#include "shell/windows/ProgressLook.h"
 #include "shell/windows/SempreInPrimoPiano.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
 
-#include <QLabel>
+#include "shell/windows/ClickableLabel.h"
 
 namespace {
 int g_windowDelayMs = 700;
@@ -24,7 +23,7 @@ frmCopyProgress& frmCopyProgress::instance()
 
 void frmCopyProgress::buildControls(Builder& b)
 {
-    ProgressLook::build(b, QStringLiteral("Copy"), &frmCopyProgress::picAnnulla_Click);
+    buildProgressControls(b, QStringLiteral("Copy"), &frmCopyProgress::picAnnulla_Click);
     // Input goes to this window only while it shows, without a modal loop of
     // its own: the copy itself drives it.
     b.root()->setWindowModality(Qt::ApplicationModal);
@@ -33,25 +32,25 @@ void frmCopyProgress::buildControls(Builder& b)
 
 void frmCopyProgress::onLoad()
 {
-    control<QLabel>(QStringLiteral("lblOperazione"))->clear();
-    control<QLabel>(QStringLiteral("lblPerc"))->setText(QStringLiteral("0%"));
-    ProgressLook::setBarWidth(widget(), 0);
+    lblOperazione->clear();
+    lblPerc->setText(QStringLiteral("0%"));
+    setBarWidth(0);
     SempreInPrimoPiano(widget(), true);
 }
 
 bool frmCopyProgress::onQueryUnload(UnloadMode mode)
 {
-    return ProgressLook::allowUnload(mode, [this] { picAnnulla_Click(); });
+    return allowUnload(mode, [this] { picAnnulla_Click(); });
 }
 
-void frmCopyProgress::onUnload() { ProgressLook::unloadFromTop(widget()); }
+void frmCopyProgress::onUnload() { unloadFromTop(); }
 
 void frmCopyProgress::picAnnulla_Click()
 {
     if (!isLoaded() || m_annullato)
         return;
     m_annullato = true;
-    control<QLabel>(QStringLiteral("lblOperazione"))->setText(LeggiStringaLingua(QStringLiteral("70008")));
+    lblOperazione->setText(LeggiStringaLingua(QStringLiteral("70008")));
     letEventsRun();
 }
 
@@ -66,12 +65,10 @@ bool frmCopyProgress::avanzamento(const CopyProgress& p)
         m_ultimoAggiornamento.start();
         const double frazione =
             p.bytesTotal > 0 ? static_cast<double>(p.bytesDone) / static_cast<double>(p.bytesTotal) : 0.0;
-        ProgressLook::setBarWidth(widget(), frazione * ProgressLook::kBarFull);
-        control<QLabel>(QStringLiteral("lblPerc"))
-            ->setText(QString::number(static_cast<int>(frazione * 100)) + QLatin1Char('%'));
-        control<QLabel>(QStringLiteral("lblNumFile"))
-            ->setText(QString::number(p.fileNumber) + QLatin1Char('/') + QString::number(p.fileCount));
-        control<QLabel>(QStringLiteral("lblOperazione"))->setText(EstraiNomeFile(p.source));
+        setBarWidth(frazione * kBarFull);
+        lblPerc->setText(QString::number(static_cast<int>(frazione * 100)) + QLatin1Char('%'));
+        lblNumFile->setText(QString::number(p.fileNumber) + QLatin1Char('/') + QString::number(p.fileCount));
+        lblOperazione->setText(EstraiNomeFile(p.source));
         letEventsRun();
     }
     return !m_annullato;

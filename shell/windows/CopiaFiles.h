@@ -1,7 +1,7 @@
 #pragma once
 #include "shell/FileCopy.h"
 #include "shell/Result.h"
-#include "shell/windows/Form.h"
+#include "shell/windows/ProgressWindow.h"
 
 #include <QElapsedTimer>
 
@@ -20,7 +20,7 @@ void setCopyWindowDelayForTests(int milliseconds);
 // The copy window: the look of the progress window, with the file being
 // copied as its stage text. While shown it takes the program's input, so no
 // other window can start work in the middle of a copy.
-class frmCopyProgress final : public Form {
+class frmCopyProgress final : public ProgressWindow {
     Q_OBJECT
 public:
     static frmCopyProgress& instance();
@@ -30,7 +30,7 @@ public:
 
 private:
     friend OpResult CopiaFiles(const QList<CopyPair>& pairs);
-    frmCopyProgress() : Form(QStringLiteral("frmCopyProgress"), 20) {}
+    frmCopyProgress() : ProgressWindow(QStringLiteral("frmCopyProgress"), 20) {}
     void buildControls(Builder& b) override;
     void onLoad() override;
     bool onQueryUnload(UnloadMode mode) override;

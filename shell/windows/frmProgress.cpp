@@ -1,13 +1,11 @@
 #include "shell/windows/frmProgress.h"
 #include "shell/windows/Builder.h"
-#include "shell/windows/ProgressLook.h"
 #include "shell/windows/SempreInPrimoPiano.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
 
-#include <QLabel>
-#include <QTimer>
+#include "shell/windows/ClickableLabel.h"
 
 frmProgress& frmProgress::instance()
 {
@@ -17,31 +15,31 @@ frmProgress& frmProgress::instance()
 
 void frmProgress::buildControls(Builder& b)
 {
-    ProgressLook::build(b, QStringLiteral("Progress"), &frmProgress::picAnnulla_Click);
-    b.timer(QStringLiteral("tmrCicla"), 1000, &frmProgress::tmrCicla_Timer, Builder::TimerStart::Running);
+    buildProgressControls(b, QStringLiteral("Progress"), &frmProgress::picAnnulla_Click);
+    tmrCicla = b.timer(QStringLiteral("tmrCicla"), 1000, &frmProgress::tmrCicla_Timer, Builder::TimerStart::Running);
 }
 
 void frmProgress::onLoad()
 {
     state().answers.AnnullaOperazione = false;
-    ProgressLook::setBarWidth(widget(), 0);
+    setBarWidth(0);
     SempreInPrimoPiano(widget(), true);
 }
 
 bool frmProgress::onQueryUnload(UnloadMode mode)
 {
-    return ProgressLook::allowUnload(mode, [this] { picAnnulla_Click(); });
+    return allowUnload(mode, [this] { picAnnulla_Click(); });
 }
 
 void frmProgress::onUnload()
 {
-    control<QTimer>(QStringLiteral("tmrCicla"))->stop();
-    ProgressLook::unloadFromTop(widget());
+    tmrCicla->stop();
+    unloadFromTop();
 }
 
 void frmProgress::disegnaBarra()
 {
-    ProgressLook::setBarWidth(widget(), static_cast<double>(m_posizione) / ProgMax * ProgressLook::kBarFull);
+    setBarWidth(static_cast<double>(m_posizione) / ProgMax * kBarFull);
 }
 
 void frmProgress::Progresso(int32_t valProg)
@@ -69,16 +67,15 @@ void frmProgress::Step(int32_t NumFile, bool IndiceFileAutomatico)
         int64_t percent = scaled / ProgMax;
         if ((scaled % ProgMax != 0) && ((scaled < 0) != (ProgMax < 0)))
             --percent;
-        control<QLabel>(QStringLiteral("lblPerc"))->setText(QString::number(percent) + QLatin1Char('%'));
+        lblPerc->setText(QString::number(percent) + QLatin1Char('%'));
     }
-    auto* counter = control<QLabel>(QStringLiteral("lblNumFile"));
     if (NumFile > 0) {
         IndiceFile = IndiceFileAutomatico ? IndiceFile + 1 : NumFile;
-        counter->setText(QString::number(IndiceFile) + QLatin1Char('/') + QString::number(TotFile));
-        counter->setVisible(true);
+        lblNumFile->setText(QString::number(IndiceFile) + QLatin1Char('/') + QString::number(TotFile));
+        lblNumFile->setVisible(true);
         letEventsRun();
     } else {
-        counter->setVisible(false);
+        lblNumFile->setVisible(false);
     }
 }
 
@@ -86,16 +83,15 @@ void frmProgress::IncrementaContatoreFile()
 {
     load();
     ++IndiceFile;
-    auto* counter = control<QLabel>(QStringLiteral("lblNumFile"));
-    counter->setText(QString::number(IndiceFile) + QLatin1Char('/') + QString::number(TotFile));
-    counter->setVisible(true);
+    lblNumFile->setText(QString::number(IndiceFile) + QLatin1Char('/') + QString::number(TotFile));
+    lblNumFile->setVisible(true);
     letEventsRun();
 }
 
 void frmProgress::ImpostaOperazione(const QString& testo)
 {
     load();
-    control<QLabel>(QStringLiteral("lblOperazione"))->setText(testo);
+    lblOperazione->setText(testo);
 }
 
 void frmProgress::picAnnulla_Click()
@@ -103,12 +99,12 @@ void frmProgress::picAnnulla_Click()
     if (!isLoaded())
         return;
     state().answers.AnnullaOperazione = true;
-    control<QLabel>(QStringLiteral("lblOperazione"))->setText(LeggiStringaLingua(QStringLiteral("70008")));
+    lblOperazione->setText(LeggiStringaLingua(QStringLiteral("70008")));
     letEventsRun();
 }
 
 void frmProgress::tmrCicla_Timer()
 {
-    if (auto* label = control<QLabel>(QStringLiteral("lblOperazione")))
-        label->setVisible(!label->isVisibleTo(widget()));
+    if (lblOperazione)
+        lblOperazione->setVisible(!lblOperazione->isVisibleTo(widget()));
 }

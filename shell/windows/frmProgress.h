@@ -1,7 +1,9 @@
 #pragma once
-#include "shell/windows/Form.h"
+#include "shell/windows/ProgressWindow.h"
 
 #include <cstdint>
+
+class FormTimer;
 
 // The progress window of the long operations: a bar, a percentage, an
 // optional file counter and the blinking stage text lblOperazione, kept on top
@@ -13,7 +15,7 @@
 // lblOperazione and call Step / IncrementaContatoreFile, testing
 // AnnullaOperazione between steps; unload() at the end. The members and the
 // position keep their values across an unload.
-class frmProgress final : public Form {
+class frmProgress final : public ProgressWindow {
     Q_OBJECT
 public:
     static frmProgress& instance();
@@ -41,8 +43,10 @@ protected:
     void onUnload() override;
 
 private:
-    frmProgress() : Form(QStringLiteral("frmProgress"), 7) {}
+    frmProgress() : ProgressWindow(QStringLiteral("frmProgress"), 7) {}
     void disegnaBarra();
+
+    Control<FormTimer> tmrCicla;
 
     int32_t m_posizione = 0;
 };

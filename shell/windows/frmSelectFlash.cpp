@@ -19,7 +19,7 @@ void frmSelectFlash::buildControls(Builder& b)
     b.window(QStringLiteral("Selezione Percorso Memory Card"), 6000, 2700);
     b.label(QStringLiteral("lblMp3_Dir"), QStringLiteral("Select Memory Card path"), 3, {240, 240, 4800, 360})
         ->setProperty("heading", true);
-    b.dropDownList(QStringLiteral("cmdFlash"), {240, 780, 5520, 420});
+    cmdFlash = b.dropDownList(QStringLiteral("cmdFlash"), {240, 780, 5520, 420});
     b.pictureButton(QStringLiteral("picOk"), QStringLiteral("lblOk"), QStringLiteral("Ok"), 4,
                     QStringLiteral(":/images/ok.png"), {240, 1560, 1800, 720}, &frmSelectFlash::picOk_Click);
     b.pictureButton(QStringLiteral("picOpen"), QStringLiteral("lblExplore"), QStringLiteral("Explore"), 6,
@@ -34,11 +34,10 @@ void frmSelectFlash::onLoad()
 {
     state().card.AnnullaSelezioneFlash = false;
     m_scelta.clear();
-    auto* list = control<QComboBox>(QStringLiteral("cmdFlash"));
-    list->clear();
-    list->addItems(platform().removableVolumes());
-    if (list->count() > 0) {
-        list->setCurrentIndex(0);
+    cmdFlash->clear();
+    cmdFlash->addItems(platform().removableVolumes());
+    if (cmdFlash->count() > 0) {
+        cmdFlash->setCurrentIndex(0);
         return;
     }
     MostraAvviso(LeggiStringaLingua(QStringLiteral("0060002")), LeggiStringaLingua(QStringLiteral("0060001")),
@@ -49,8 +48,7 @@ void frmSelectFlash::onLoad()
 
 QString frmSelectFlash::selezione() const
 {
-    const auto* list = control<QComboBox>(QStringLiteral("cmdFlash"));
-    return list ? list->currentText() : QString();
+    return cmdFlash ? cmdFlash->currentText() : QString();
 }
 
 void frmSelectFlash::picOk_Click()

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QComboBox;
+
 // The memory-card chooser: lists the mounted removable volumes (the platform
 // finds them) in a list that cannot be typed into. OK stores the chosen root
 // in state().card.PercorsoMemoryCard; Cancel raises AnnullaSelezioneFlash;
@@ -32,6 +34,8 @@ private:
     QString selezione() const;
 
     QString m_scelta; // the root OK chose at the last showing
+
+    Control<QComboBox> cmdFlash;
 };
 
 // Shows the chooser modal for `caller` and returns the root chosen with OK,

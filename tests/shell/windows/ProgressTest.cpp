@@ -1,6 +1,5 @@
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/CopiaFiles.h"
-#include "shell/windows/ProgressLook.h"
 #include "shell/windows/frmProgress.h"
 #include "shell/ProgramState.h"
 #include "tests/support/TestEnv.h"
@@ -25,7 +24,7 @@ protected:
     static frmProgress& win() { return frmProgress::instance(); }
     static QString text(const char* name) { return win().control<QLabel>(QLatin1String(name))->text(); }
     static bool counterShown() { return win().control<QLabel>(QStringLiteral("lblNumFile"))->isVisibleTo(win().widget()); }
-    static double bar() { return ProgressLook::barWidth(win().widget()); }
+    static double bar() { return win().barWidth(); }
 };
 
 TEST_F(ProgressTest, StepsMoveBarAndPercentageUpToTheMaximum)
