@@ -28,7 +28,7 @@ void frmCaricaProgetto::buildControls(Builder& b)
     b.window(QStringLiteral("LoadProject"), 8700, 5700);
     b.label(QStringLiteral("lblPrjInDefaultDir"), QStringLiteral("Projects in default dir"), 1, {360, 300, 4440, 360})
         ->setProperty("heading", true);
-    b.listBox(QStringLiteral("lstProgetti"), {360, 720, 4440, 4560}, {}, &frmCaricaProgetto::lstProgetti_DblClick);
+    lstProgetti = b.listBox(QStringLiteral("lstProgetti"), {360, 720, 4440, 4560}, {}, &frmCaricaProgetto::lstProgetti_DblClick);
 
     const auto button = [&b](const char* picture, const char* caption, const char* design, int tag, const char* image,
                              int top, const Handler& action) {
@@ -49,21 +49,19 @@ void frmCaricaProgetto::buildControls(Builder& b)
 void frmCaricaProgetto::onLoad()
 {
     platform().setBusyCursor(true);
-    auto* list = control<QListWidget>(QStringLiteral("lstProgetti"));
-    list->clear();
-    list->addItems(elencoProgetti(state().settings.ProjectsDir));
-    if (list->count() > 0)
-        list->setCurrentRow(0);
+    lstProgetti->clear();
+    lstProgetti->addItems(elencoProgetti(state().settings.ProjectsDir));
+    if (lstProgetti->count() > 0)
+        lstProgetti->setCurrentRow(0);
     PercorsoDaCaricare.clear();
     platform().setBusyCursor(false);
 }
 
 void frmCaricaProgetto::picOpen_Click()
 {
-    auto* list = control<QListWidget>(QStringLiteral("lstProgetti"));
-    if (!list || list->count() == 0 || !list->currentItem())
+    if (!lstProgetti || lstProgetti->count() == 0 || !lstProgetti->currentItem())
         return;
-    const QString entry = list->currentItem()->text();
+    const QString entry = lstProgetti->currentItem()->text();
     if (entry.trimmed().isEmpty())
         return;
     platform().setBusyCursor(true);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+class QListWidget;
+
 // The open-project window: the projects of the projects folder, a folder
 // browse for a project anywhere, the import of a project from a memory card,
 // and Back to the main menu. Every opening
@@ -38,4 +40,6 @@ private:
 
     QString PercorsoDaCaricare;      // the folder to open, without a trailing separator
     int16_t OrigineCaricamento = 0;  // 1 disk (list or browse), 2 memory card
+
+    Control<QListWidget> lstProgetti;
 };

@@ -19,12 +19,12 @@ void frmRichiestaNomeForm::buildControls(Builder& b)
     b.window(QStringLiteral("Project name"), 7200, 3900);
     b.label(QStringLiteral("lblDigitareNomeProgetto"), QStringLiteral("DigitareNomeProgetto"), 1, {360, 300, 5700, 360})
         ->setProperty("heading", true);
-    QLineEdit* name = b.textBox(QStringLiteral("txtNomeProgetto"), {360, 720, 6480, 420});
-    name->setMaxLength(255);
-    connect(name, &QLineEdit::returnPressed, this, &frmRichiestaNomeForm::picGoOn_Click);
-    ClickableLabel* note = b.label(QStringLiteral("lblNota"), QStringLiteral("back"), 0, {360, 1260, 6480, 900});
-    note->setWordWrap(true);
-    note->setProperty("note", true);
+    txtNomeProgetto = b.textBox(QStringLiteral("txtNomeProgetto"), {360, 720, 6480, 420});
+    txtNomeProgetto->setMaxLength(255);
+    connect(txtNomeProgetto, &QLineEdit::returnPressed, this, &frmRichiestaNomeForm::picGoOn_Click);
+    lblNota = b.label(QStringLiteral("lblNota"), QStringLiteral("back"), 0, {360, 1260, 6480, 900});
+    lblNota->setWordWrap(true);
+    lblNota->setProperty("note", true);
     b.pictureButton(QStringLiteral("picGoBack"), QStringLiteral("lblIndietro"), QStringLiteral("back"), 4,
                     QStringLiteral(":/projects/back.png"), {360, 2700, 3000, 720}, &frmRichiestaNomeForm::picGoBack_Click);
     b.pictureButton(QStringLiteral("picGoOn"), QStringLiteral("lblOn"), QStringLiteral("on"), 3,
@@ -37,16 +37,14 @@ void frmRichiestaNomeForm::buildControls(Builder& b)
 void frmRichiestaNomeForm::onLoad()
 {
     m_nome.clear();
-    control<QLabel>(QStringLiteral("lblNota"))
-        ->setText(LeggiStringaLingua(QStringLiteral("0030002")) + QLatin1Char('\n') + elencoCaratteriVietati());
+    lblNota->setText(LeggiStringaLingua(QStringLiteral("0030002")) + QLatin1Char('\n') + elencoCaratteriVietati());
 }
 
 void frmRichiestaNomeForm::picGoOn_Click()
 {
-    auto* box = control<QLineEdit>(QStringLiteral("txtNomeProgetto"));
-    if (!box)
+    if (!txtNomeProgetto)
         return;
-    const QString name = box->text();
+    const QString name = txtNomeProgetto->text();
     const auto tell = [](const char* text, const char* title) {
         platform().messageBox(LeggiStringaLingua(QLatin1String(text)), LeggiStringaLingua(QLatin1String(title)),
                               Platform::Icon::Information);
@@ -56,7 +54,7 @@ void frmRichiestaNomeForm::picGoOn_Click()
         return; // the note lists the characters
     case VerificaNome::Vuoto:
         tell("0030001", "9011010");
-        box->setFocus();
+        txtNomeProgetto->setFocus();
         return;
     case VerificaNome::CartellaEsistente:
         tell("0030010", "0030007");
@@ -68,7 +66,7 @@ void frmRichiestaNomeForm::picGoOn_Click()
     // later, when the import makes the folder: ask again now.
     if (erroreNomeCartella(name) != 0) {
         tell("0030012", "9011010");
-        box->setFocus();
+        txtNomeProgetto->setFocus();
         return;
     }
     m_nome = name;
@@ -93,7 +91,7 @@ QString chiediNomeProgetto(const QString& proposto, Form* caller)
     frmRichiestaNomeForm& prompt = frmRichiestaNomeForm::instance();
     prompt.load();
     prompt.frmDaMostrare = caller;
-    prompt.control<QLineEdit>(QStringLiteral("txtNomeProgetto"))->setText(proposto);
+    prompt.txtNomeProgetto->setText(proposto);
     if (const QString caption = LeggiStringaLingua(QStringLiteral("0030011")); !caption.isEmpty())
         prompt.widget()->setWindowTitle(caption);
     prompt.show(true);

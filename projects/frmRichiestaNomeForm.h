@@ -3,6 +3,9 @@
 
 #include <QString>
 
+class ClickableLabel;
+class QLineEdit;
+
 // The project-name prompt of the card import: asks for another name when the
 // card's project name is taken or cannot name a folder. It only tests the
 // name against the project-name rules and hands it back; the import makes
@@ -30,6 +33,9 @@ private:
     friend QString chiediNomeProgetto(const QString& proposto, Form* caller);
 
     QString m_nome; // the accepted name; "" when the prompt was left without one
+
+    Control<QLineEdit> txtNomeProgetto;
+    Control<ClickableLabel> lblNota;
 };
 
 // Shows the prompt modal with `proposto` in its name box and the caption of

@@ -20,29 +20,27 @@ frmWizardPanel1& frmWizardPanel1::instance()
 
 frmWizardPanel1::frmWizardPanel1() : Form(QStringLiteral("frmWizardPanel1"), 16, Help::F1) {}
 
-QRadioButton* frmWizardPanel1::option(int index) const
-{
-    return control<QRadioButton>(QStringLiteral("optPanel(%1)").arg(index));
-}
-
 void frmWizardPanel1::buildControls(Builder& b)
 {
     b.window(QStringLiteral("Tirk Software Configuration"), 7200, 5700);
     b.label(QStringLiteral("lblSelectType"), QStringLiteral("Select Type"), 6, {360, 300, 6480, 360})->setProperty("heading", true);
-    b.option(QStringLiteral("optPanel"), 1, QStringLiteral("Inputs"), 1, {600, 780, 2400, 360}, &frmWizardPanel1::optPanel_Click)
-        ->setChecked(true);
-    b.option(QStringLiteral("optPanel"), 2, QStringLiteral("Scheduled"), 2, {600, 1200, 2400, 360}, &frmWizardPanel1::optPanel_Click);
-    b.option(QStringLiteral("optPanel"), 21, QStringLiteral("Playlist"), 3, {600, 1620, 2400, 360}, &frmWizardPanel1::optPanel_Click);
-    b.dropDownList(QStringLiteral("cmbPlaylist"), {3000, 1580, 3840, 420}, &frmWizardPanel1::cmbPlaylist_Click);
+    optPanel[1] = b.option(QStringLiteral("optPanel"), 1, QStringLiteral("Inputs"), 1, {600, 780, 2400, 360},
+                           &frmWizardPanel1::optPanel_Click);
+    optPanel(1)->setChecked(true);
+    optPanel[2] = b.option(QStringLiteral("optPanel"), 2, QStringLiteral("Scheduled"), 2, {600, 1200, 2400, 360},
+                           &frmWizardPanel1::optPanel_Click);
+    optPanel[21] = b.option(QStringLiteral("optPanel"), 21, QStringLiteral("Playlist"), 3, {600, 1620, 2400, 360},
+                            &frmWizardPanel1::optPanel_Click);
+    cmbPlaylist = b.dropDownList(QStringLiteral("cmbPlaylist"), {3000, 1580, 3840, 420}, &frmWizardPanel1::cmbPlaylist_Click);
 
-    b.label(QStringLiteral("lblNomeProgetto"), QStringLiteral("Write Project Name"), 0, {360, 2400, 6480, 360})
-        ->setProperty("heading", true);
-    QLineEdit* name = b.textBox(QStringLiteral("txtNomeProgetto"), {360, 2820, 6480, 420});
-    name->setMaxLength(255);
-    connect(name, &QLineEdit::returnPressed, this, &frmWizardPanel1::picGoOn_Click);
-    ClickableLabel* note = b.label(QStringLiteral("lblNota"), QStringLiteral("Note"), 0, {360, 3300, 6480, 600});
-    note->setWordWrap(true);
-    note->setProperty("note", true);
+    lblNomeProgetto = b.label(QStringLiteral("lblNomeProgetto"), QStringLiteral("Write Project Name"), 0, {360, 2400, 6480, 360});
+    lblNomeProgetto->setProperty("heading", true);
+    txtNomeProgetto = b.textBox(QStringLiteral("txtNomeProgetto"), {360, 2820, 6480, 420});
+    txtNomeProgetto->setMaxLength(255);
+    connect(txtNomeProgetto, &QLineEdit::returnPressed, this, &frmWizardPanel1::picGoOn_Click);
+    lblNota = b.label(QStringLiteral("lblNota"), QStringLiteral("Note"), 0, {360, 3300, 6480, 600});
+    lblNota->setWordWrap(true);
+    lblNota->setProperty("note", true);
 
     b.pictureButton(QStringLiteral("picGoBack"), QStringLiteral("lblIndietro"), QStringLiteral("back"), 5,
                     QStringLiteral(":/projects/back.png"), {360, 4440, 3000, 720}, &frmWizardPanel1::picGoBack_Click);
@@ -62,16 +60,14 @@ void frmWizardPanel1::onLoad()
     if (const QString caption = LeggiStringaLingua(QStringLiteral("0020000")); !caption.isEmpty())
         widget()->setWindowTitle(caption);
 
-    auto* kinds = control<QComboBox>(QStringLiteral("cmbPlaylist"));
-    kinds->clear();
-    kinds->addItem(LeggiStringaLingua(QStringLiteral("0160008")), 5);
-    kinds->addItem(LeggiStringaLingua(QStringLiteral("0160009")), 6);
-    kinds->addItem(LeggiStringaLingua(QStringLiteral("0160010")), 7);
-    kinds->setCurrentIndex(0);
+    cmbPlaylist->clear();
+    cmbPlaylist->addItem(LeggiStringaLingua(QStringLiteral("0160008")), 5);
+    cmbPlaylist->addItem(LeggiStringaLingua(QStringLiteral("0160009")), 6);
+    cmbPlaylist->addItem(LeggiStringaLingua(QStringLiteral("0160010")), 7);
+    cmbPlaylist->setCurrentIndex(0);
 
-    control<QLabel>(QStringLiteral("lblNomeProgetto"))->setText(LeggiStringaLingua(QStringLiteral("0030001")));
-    control<QLabel>(QStringLiteral("lblNota"))
-        ->setText(LeggiStringaLingua(QStringLiteral("0030002")) + elencoCaratteriVietati());
+    lblNomeProgetto->setText(LeggiStringaLingua(QStringLiteral("0030001")));
+    lblNota->setText(LeggiStringaLingua(QStringLiteral("0030002")) + elencoCaratteriVietati());
     platform().setBusyCursor(false);
     optPanel_Click(1);
 }
@@ -80,19 +76,19 @@ void frmWizardPanel1::optPanel_Click(int index)
 {
     if (!isLoaded())
         return;
-    control<QComboBox>(QStringLiteral("cmbPlaylist"))->setEnabled(index == 21);
+    cmbPlaylist->setEnabled(index == 21);
     AggiornaPlayerMode();
 }
 
 void frmWizardPanel1::AggiornaPlayerMode()
 {
-    if (option(1)->isChecked())
+    if (optPanel(1)->isChecked())
         state().project.PlayerMode = 1;
-    else if (option(2)->isChecked())
+    else if (optPanel(2)->isChecked())
         state().project.PlayerMode = 2;
-    else if (option(21)->isChecked())
+    else if (optPanel(21)->isChecked())
         state().project.PlayerMode =
-            static_cast<int16_t>(control<QComboBox>(QStringLiteral("cmbPlaylist"))->currentData().toInt());
+            static_cast<int16_t>(cmbPlaylist->currentData().toInt());
 }
 
 void frmWizardPanel1::cmbPlaylist_Click()
@@ -100,7 +96,7 @@ void frmWizardPanel1::cmbPlaylist_Click()
     // While the window loads it is not visible, so filling the list picks no kind.
     if (!isVisible())
         return;
-    option(21)->setChecked(true);
+    optPanel(21)->setChecked(true);
     optPanel_Click(21);
 }
 
@@ -114,16 +110,14 @@ void frmWizardPanel1::picGoOn_Click()
 
     QString desc = QStringLiteral("Tirk (");
     if (s.PlayerMode == 1)
-        desc += option(1)->text() + QLatin1Char(')');
+        desc += optPanel(1)->text() + QLatin1Char(')');
     else if (s.PlayerMode == 2)
-        desc += option(2)->text() + QLatin1Char(')');
+        desc += optPanel(2)->text() + QLatin1Char(')');
     else if (s.PlayerMode >= 4)
-        desc += option(21)->text() + QLatin1Char(' ') +
-                control<QComboBox>(QStringLiteral("cmbPlaylist"))->currentText() + QLatin1Char(')');
+        desc += optPanel(21)->text() + QLatin1Char(' ') + cmbPlaylist->currentText() + QLatin1Char(')');
     s.PlayerConfigDesc = desc;
 
-    auto* box = control<QLineEdit>(QStringLiteral("txtNomeProgetto"));
-    const QString name = box->text();
+    const QString name = txtNomeProgetto->text();
     const ProjectCreation made =
         createProject(state().settings.ProjectsDir, name, {s.PlayerMode, s.PlayerConfigDesc, s.PlayerName, s.PlayerType},
                       programFolder());
@@ -150,14 +144,14 @@ void frmWizardPanel1::picGoOn_Click()
         return; // the note beside the box lists the characters
     case Step::EmptyName:
         tell("0030001", "9011010", Platform::Icon::Information);
-        box->setFocus();
+        txtNomeProgetto->setFocus();
         return;
     case Step::FolderExists:
         tell("0030010", "0030007", Platform::Icon::Information);
         return;
     case Step::NameNotForTheCard:
         tell("0030012", "9011010", Platform::Icon::Information);
-        box->setFocus();
+        txtNomeProgetto->setFocus();
         return;
     case Step::Folder:
     case Step::ConfigCfg:

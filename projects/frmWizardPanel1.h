@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+class ClickableLabel;
+class QComboBox;
+class QLineEdit;
 class QRadioButton;
 
 // The new-project wizard: the project kind (inputs, scheduled, or one of the
@@ -34,8 +37,13 @@ protected:
 private:
     frmWizardPanel1();
     void AggiornaPlayerMode();
-    QRadioButton* option(int index) const;
 
     // Set by a successful Go on: the unload hands the project on.
     bool m_versoPlayerConfig = false;
+
+    ControlArray<QRadioButton> optPanel;
+    Control<QComboBox> cmbPlaylist;
+    Control<ClickableLabel> lblNomeProgetto;
+    Control<QLineEdit> txtNomeProgetto;
+    Control<ClickableLabel> lblNota;
 };
