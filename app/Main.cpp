@@ -8,10 +8,10 @@
 #include "shell/ProgramState.h"
 #include "shell/Settings.h"
 #include "shell/windows/AppHooks.h"
+#include "shell/windows/Controls.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 
 void registerAppHooks()
 {
@@ -39,8 +39,8 @@ void Main()
     letEventsRun();
 
     InizializzaLog();
-    if (auto* timer = splash.control<QTimer>(QStringLiteral("tmrChiusura")))
-        timer->start();
+    if (splash.tmrChiusura)
+        splash.tmrChiusura->start();
 
     CaricaImpostazioni();
     if (!QFileInfo(state().settings.ProjectsDir).isDir())

@@ -3,8 +3,6 @@
 #include "shell/Language.h"
 #include "shell/Platform.h"
 
-#include <QTimer>
-
 frmSplash& frmSplash::instance()
 {
     static frmSplash f;
@@ -16,33 +14,32 @@ void frmSplash::buildControls(Builder& b)
     b.window(QStringLiteral("Tirk GUI"), 7200, 4500);
     b.root()->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     b.picture(QStringLiteral("imgSplash"), QStringLiteral(":/images/splash.png"), {0, 0, 7200, 4500})->setScaledContents(true);
-    b.label(QStringLiteral("lblNomePrj"), QStringLiteral("Tirk Software Configuration"), 0, {480, 2700, 6240, 600})
-        ->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 600;"));
-    b.label(QStringLiteral("lblVersion"), QStringLiteral("0.0.0"), 0, {480, 3360, 6240, 400})
-        ->setStyleSheet(QStringLiteral("color: #dbe7f3; font-size: 12px;"));
-    b.timer(QStringLiteral("tmrChiusura"), 2000, &frmSplash::tmrChiusura_Timer);
+    lblNomePrj = b.label(QStringLiteral("lblNomePrj"), QStringLiteral("Tirk Software Configuration"), 0, {480, 2700, 6240, 600});
+    lblNomePrj->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 600;"));
+    lblVersion = b.label(QStringLiteral("lblVersion"), QStringLiteral("0.0.0"), 0, {480, 3360, 6240, 400});
+    lblVersion->setStyleSheet(QStringLiteral("color: #dbe7f3; font-size: 12px;"));
+    tmrChiusura = b.timer(QStringLiteral("tmrChiusura"), 2000, &frmSplash::tmrChiusura_Timer);
 }
 
 void frmSplash::onLoad()
 {
-    auto* title = control<QLabel>(QStringLiteral("lblNomePrj"));
-    title->setText(LeggiStringaLingua(QStringLiteral("0020000")));
-    control<QLabel>(QStringLiteral("lblVersion"))->setText(title->text() + QLatin1Char(' ') + QStringLiteral(TIRK_VERSION));
+    lblNomePrj->setText(LeggiStringaLingua(QStringLiteral("0020000")));
+    lblVersion->setText(lblNomePrj->text() + QLatin1Char(' ') + QStringLiteral(TIRK_VERSION));
     widget()->show();
     letEventsRun();
 }
 
 void frmSplash::tmrChiusura_Timer()
 {
-    if (auto* timer = control<QTimer>(QStringLiteral("tmrChiusura")))
-        timer->stop();
+    if (tmrChiusura)
+        tmrChiusura->stop();
     unload();
 }
 
 void frmSplash::onUnload()
 {
-    if (auto* timer = control<QTimer>(QStringLiteral("tmrChiusura")))
-        timer->stop();
+    if (tmrChiusura)
+        tmrChiusura->stop();
     if (frmRichiedente)
         frmRichiedente->show();
 }

@@ -28,15 +28,16 @@ void frmPlaylistName::buildControls(Builder& b)
     b.window(QStringLiteral("Select Playlist Name"), 4800, 2760);
     b.label(QStringLiteral("lblNomePlaylist"), QStringLiteral("PlaylistName"), 1, {240, 180, 3720, 300});
     b.helpPicture({4080, 120, 480, 480});
-    QLineEdit* box = b.textBox(QStringLiteral("txtNomePlaylist"), {240, 540, 2160, 375});
-    box->setMaxLength(kMaxPlaylistNameLength);
-    connect(box, &QLineEdit::textChanged, this, &frmPlaylistName::txtNomePlaylist_Change);
-    connect(box, &QLineEdit::returnPressed, this, &frmPlaylistName::picOk_Click);
-    b.label(QStringLiteral("lblCaratteriDisponibili"), QStringLiteral("CharsLeft:8/8"), 2, {2520, 570, 2160, 300});
-    ClickableLabel* warn = b.label(QStringLiteral("lblWarn"), QStringLiteral("Warning"), 5, {240, 1020, 4320, 780});
-    warn->setWordWrap(true);
-    warn->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    warn->setStyleSheet(QStringLiteral("color: %1;").arg(colorFromValue(255).name()));
+    txtNomePlaylist = b.textBox(QStringLiteral("txtNomePlaylist"), {240, 540, 2160, 375});
+    txtNomePlaylist->setMaxLength(kMaxPlaylistNameLength);
+    connect(txtNomePlaylist, &QLineEdit::textChanged, this, &frmPlaylistName::txtNomePlaylist_Change);
+    connect(txtNomePlaylist, &QLineEdit::returnPressed, this, &frmPlaylistName::picOk_Click);
+    lblCaratteriDisponibili =
+        b.label(QStringLiteral("lblCaratteriDisponibili"), QStringLiteral("CharsLeft:8/8"), 2, {2520, 570, 2160, 300});
+    lblWarn = b.label(QStringLiteral("lblWarn"), QStringLiteral("Warning"), 5, {240, 1020, 4320, 780});
+    lblWarn->setWordWrap(true);
+    lblWarn->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblWarn->setStyleSheet(QStringLiteral("color: %1;").arg(colorFromValue(255).name()));
     b.pictureButton(QStringLiteral("picOk"), QStringLiteral("lblOk"), QStringLiteral("Ok"), 3,
                     QStringLiteral(":/playlists/ok.png"), {240, 1980, 2040, 540}, &frmPlaylistName::picOk_Click);
     b.pictureButton(QStringLiteral("picCancel"), QStringLiteral("lblCanc"), QStringLiteral("Cancel"), 4,
@@ -49,40 +50,36 @@ void frmPlaylistName::buildControls(Builder& b)
 void frmPlaylistName::onLoad()
 {
     Clessidra clessidra;
-    PrefissoCaratteri = control<QWidget>(QStringLiteral("lblCaratteriDisponibili"))->property("text").toString()
-                        + QStringLiteral(": ");
-    TestoAvviso = control<ClickableLabel>(QStringLiteral("lblWarn"))->text();
+    PrefissoCaratteri = lblCaratteriDisponibili->text() + QStringLiteral(": ");
+    TestoAvviso = lblWarn->text();
     txtNomePlaylist_Change();
-    control<QWidget>(QStringLiteral("lblWarn"))->setVisible(false);
-    control<QLineEdit>(QStringLiteral("txtNomePlaylist"))->setFocus();
+    lblWarn->setVisible(false);
+    txtNomePlaylist->setFocus();
 }
 
 void frmPlaylistName::txtNomePlaylist_Change()
 {
-    auto* box = control<QLineEdit>(QStringLiteral("txtNomePlaylist"));
-    auto* warn = control<ClickableLabel>(QStringLiteral("lblWarn"));
-    if (!box || !warn)
+    if (!txtNomePlaylist || !lblWarn)
         return;
-    warn->setText(TestoAvviso);
-    warn->setVisible(box->text().trimmed().isEmpty());
-    control<ClickableLabel>(QStringLiteral("lblCaratteriDisponibili"))
-        ->setText(PrefissoCaratteri + QString::number(box->maxLength() - box->text().size()));
+    lblWarn->setText(TestoAvviso);
+    lblWarn->setVisible(txtNomePlaylist->text().trimmed().isEmpty());
+    lblCaratteriDisponibili->setText(PrefissoCaratteri +
+                                     QString::number(txtNomePlaylist->maxLength() - txtNomePlaylist->text().size()));
 }
 
 void frmPlaylistName::picOk_Click()
 {
-    const QString text = control<QLineEdit>(QStringLiteral("txtNomePlaylist"))->text();
-    auto* warn = control<ClickableLabel>(QStringLiteral("lblWarn"));
+    const QString text = txtNomePlaylist->text();
     switch (checkPlaylistName(text)) {
     case PlaylistNameCheck::Empty:
         return;
     case PlaylistNameCheck::ForbiddenChar:
-        warn->setText(LeggiStringaLingua(QStringLiteral("0150006")) + QLatin1Char('\n') + elencoCaratteriVietati());
-        warn->setVisible(true);
+        lblWarn->setText(LeggiStringaLingua(QStringLiteral("0150006")) + QLatin1Char('\n') + elencoCaratteriVietati());
+        lblWarn->setVisible(true);
         return;
     case PlaylistNameCheck::NotForTheCard:
-        warn->setText(LeggiStringaLingua(QStringLiteral("0150008")));
-        warn->setVisible(true);
+        lblWarn->setText(LeggiStringaLingua(QStringLiteral("0150008")));
+        lblWarn->setVisible(true);
         return;
     case PlaylistNameCheck::Ok:
         chiudi(text);

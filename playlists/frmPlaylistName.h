@@ -3,6 +3,9 @@
 
 #include <QString>
 
+class ClickableLabel;
+class QLineEdit;
+
 // The playlist-name dialog (window 015), shown modal by the playlist editor
 // to name a new playlist. Its answer is state().answers.NomePlaylist: the text
 // as typed, or "" when the user cancelled.
@@ -29,4 +32,8 @@ private:
 
     QString PrefissoCaratteri;
     QString TestoAvviso;
+
+    Control<QLineEdit> txtNomePlaylist;
+    Control<ClickableLabel> lblCaratteriDisponibili;
+    Control<ClickableLabel> lblWarn;
 };
