@@ -3,6 +3,7 @@
 #include "playerconfig/frmTempiFade.h"
 #include "shell/ProgramState.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowHelpers.h"
 
@@ -167,6 +168,31 @@ TEST_F(ParameterWindowsTest, ADialogThatCannotWriteSaysSoAndStaysOpen)
     }
     EXPECT_TRUE(m_fake->messages[0].text.startsWith(QStringLiteral("The serial-line parameters could not be saved.")));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("P/Config.txt"))));
+}
+
+// A project on a file system mounted read-only: the message names the cause.
+TEST_F(ParameterWindowsTest, ADialogOnAReadOnlyFileSystemSaysSo)
+{
+    const QByteArray before = "[Config]\r\nLMP3=3\r\n";
+    configTxt(before);
+    frmTempiFade& fade = open(frmTempiFade::instance());
+    frmPanelExtra& extra = open(frmPanelExtra::instance());
+    state().project.PlayerType = 2; // no notice, no Config.cfg
+    frmConfig485& serial = open(frmConfig485::instance());
+    QString whyNot;
+    const auto readOnly = TestMount::readOnlyBind(path(QStringLiteral("P")), path(QStringLiteral("P")), &whyNot);
+    if (!readOnly)
+        GTEST_SKIP() << whyNot.toStdString();
+
+    for (Form* f : std::initializer_list<Form*>{&fade, &extra, &serial}) {
+        m_fake->messages.clear();
+        click(*f, "picSave");
+        ASSERT_EQ(m_fake->messages.size(), 1);
+        EXPECT_TRUE(m_fake->messages[0].text.endsWith(QStringLiteral("\nN\u00B0:30\nConfig.txt: Read-only file system")))
+            << m_fake->messages[0].text.toStdString();
+        EXPECT_TRUE(f->isLoaded());
+    }
+    EXPECT_EQ(configTxt(), before);
 }
 
 // --- extra parameters ----------------------------------------------------------
