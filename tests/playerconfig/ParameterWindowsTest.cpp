@@ -2,6 +2,7 @@
 #include "playerconfig/frmPanelExtra.h"
 #include "playerconfig/frmTempiFade.h"
 #include "shell/ProgramState.h"
+#include "shell/SafeWrite.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <array>
+#include <cerrno>
 
 namespace {
 
@@ -47,6 +50,26 @@ protected:
     }
     template <typename T>
     static T* in(Form& f, const char* name) { return f.control<T>(QLatin1String(name)); }
+
+    // The three dialogs open on the project (the serial one without its notice).
+    std::array<Form*, 3> openTheDialogs()
+    {
+        Form* fade = &open(frmTempiFade::instance());
+        Form* extra = &open(frmPanelExtra::instance());
+        state().project.PlayerType = 2; // no notice, no Config.cfg
+        return {fade, extra, &open(frmConfig485::instance())};
+    }
+    // Save in each: one message, ending in `detail`, and the dialog stays open.
+    void expectEverySaveRefused(const std::array<Form*, 3>& dialogs, const QString& detail)
+    {
+        for (Form* f : dialogs) {
+            m_fake->messages.clear();
+            click(*f, "picSave");
+            ASSERT_EQ(m_fake->messages.size(), 1);
+            EXPECT_TRUE(m_fake->messages[0].text.endsWith(detail)) << m_fake->messages[0].text.toStdString();
+            EXPECT_TRUE(f->isLoaded());
+        }
+    }
 
     const QByteArray kConfigCfg = "[CONFIG]\r\nProjectName=P\r\nPlayerName=Tirk\r\nPlayerType=4\r\nPlayerConfig=0\r\n"
                                   "PlayerConfigDesc=Tirk (Inputs)\r\nPlayerMode=1\r\nAnalyzer=0\r\n";
@@ -152,20 +175,10 @@ TEST_F(ParameterWindowsTest, DialogsLeaveTheFilesByteForByteOnCancelAndDefaults)
 TEST_F(ParameterWindowsTest, ADialogThatCannotWriteSaysSoAndStaysOpen)
 {
     configTxt("[Config]\r\n");
-    frmTempiFade& fade = open(frmTempiFade::instance());
-    frmPanelExtra& extra = open(frmPanelExtra::instance());
-    state().project.PlayerType = 2; // no notice, no Config.cfg
-    frmConfig485& serial = open(frmConfig485::instance());
+    const auto dialogs = openTheDialogs();
     QFile::remove(path(QStringLiteral("P/Config.txt")));
 
-    for (Form* f : std::initializer_list<Form*>{&fade, &extra, &serial}) {
-        m_fake->messages.clear();
-        click(*f, "picSave");
-        ASSERT_EQ(m_fake->messages.size(), 1);
-        EXPECT_TRUE(m_fake->messages[0].text.contains(QStringLiteral("\nN\u00B0:2\nConfig.txt: ")))
-            << m_fake->messages[0].text.toStdString();
-        EXPECT_TRUE(f->isLoaded());
-    }
+    expectEverySaveRefused(dialogs, QStringLiteral("\nN\u00B0:2\nConfig.txt: ") + systemErrorText(ENOENT));
     EXPECT_TRUE(m_fake->messages[0].text.startsWith(QStringLiteral("The serial-line parameters could not be saved.")));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("P/Config.txt"))));
 }
@@ -175,23 +188,13 @@ TEST_F(ParameterWindowsTest, ADialogOnAReadOnlyFileSystemSaysSo)
 {
     const QByteArray before = "[Config]\r\nLMP3=3\r\n";
     configTxt(before);
-    frmTempiFade& fade = open(frmTempiFade::instance());
-    frmPanelExtra& extra = open(frmPanelExtra::instance());
-    state().project.PlayerType = 2; // no notice, no Config.cfg
-    frmConfig485& serial = open(frmConfig485::instance());
+    const auto dialogs = openTheDialogs();
     QString whyNot;
     const auto readOnly = TestMount::readOnlyBind(path(QStringLiteral("P")), path(QStringLiteral("P")), &whyNot);
     if (!readOnly)
         GTEST_SKIP() << whyNot.toStdString();
 
-    for (Form* f : std::initializer_list<Form*>{&fade, &extra, &serial}) {
-        m_fake->messages.clear();
-        click(*f, "picSave");
-        ASSERT_EQ(m_fake->messages.size(), 1);
-        EXPECT_TRUE(m_fake->messages[0].text.endsWith(QStringLiteral("\nN\u00B0:30\nConfig.txt: Read-only file system")))
-            << m_fake->messages[0].text.toStdString();
-        EXPECT_TRUE(f->isLoaded());
-    }
+    expectEverySaveRefused(dialogs, QStringLiteral("\nN\u00B0:30\nConfig.txt: Read-only file system"));
     EXPECT_EQ(configTxt(), before);
 }
 
