@@ -4,6 +4,7 @@
 #include "projects/frmWizardPanel1.h"
 #include "shell/windows/Builder.h"
 #include "shell/Platform.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramState.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ void frmMain::buildControls(Builder& b)
 void frmMain::onLoad()
 {
     Clessidra clessidra;
-    state().project.PlayerType = 0;
+    state().project.PlayerType = PlayerType::None;
     clessidra.rilascia();
     state().card.PercorsoMemoryCard.clear();
 }
@@ -59,7 +60,7 @@ void frmMain::picNuovoProgetto_Click()
     platform().setBusyCursor(true);
     letEventsRun();
     state().project.PlayerName = QStringLiteral("Tirk");
-    state().project.PlayerType = 4;
+    state().project.PlayerType = PlayerType::Tirk;
     frmWizardPanel1::instance().frmDaMostrare = this;
     frmWizardPanel1::instance().show();
     platform().setBusyCursor(false);

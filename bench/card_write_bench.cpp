@@ -13,6 +13,7 @@
 #include "playerconfig/card/CardPlan.h"
 #include "playerconfig/card/CardWrite.h"
 #include "projects/ProjectDatabase.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "tests/support/TestFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -105,7 +106,7 @@ bool WriteCard(const Project& p)
     CardWriteInput input;
     input.projectFolder = p.project();
     input.cardRoot = p.target("card") + QLatin1Char('/');
-    input.playerMode = 5;
+    input.playerMode = PlayerMode::PlaylistsByInput;
     const CardPlan plan = buildCardPlan(input, cardSpace(input.cardRoot));
     return plan.ok() && plan.fileCount == kFiles + 3 && writeCardPlan(plan).isOk();
 }

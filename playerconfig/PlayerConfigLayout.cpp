@@ -2,20 +2,21 @@
 
 #include "projects/ProjectLoader.h"
 #include "shell/NumberText.h"
+#include "shell/PlayerTypesAndModes.h"
 
 PlayerConfigLayout layoutFor(int16_t playerType, int16_t playerMode, int16_t playerConfig, bool useExternalPlayer)
 {
     PlayerConfigLayout l;
     l.stopButtons = !useExternalPlayer;
-    if (playerType == 1) {
+    if (playerType == PlayerType::Brenno) {
         l.ingressiNonUsati = false;
         l.monitor = l.imod = l.micpMirs = l.tpcm = true;
-    } else if (playerType == 4) {
+    } else if (playerType == PlayerType::Tirk) {
         l.extraFrame = true;
-        if (playerMode == 1) {
+        if (playerMode == PlayerMode::LogicInputs) {
             l.ingressiNonUsati = false;
             l.imod = l.micpMirs = l.tpcm = true;
-        } else if (playerMode == 2) {
+        } else if (playerMode == PlayerMode::DailySchedule) {
             l.ingressiNonUsati = true;
             l.scheduleButton = l.playerPanel = true;
         } else {

@@ -5,6 +5,7 @@
 #include "shell/Ini.h"
 #include "shell/NumberText.h"
 #include "shell/PathFunctions.h"
+#include "shell/PlayerTypesAndModes.h"
 
 namespace {
 
@@ -114,9 +115,9 @@ QString tpcmBoxRule(const QString& text) { return numbertext::wholeNumberBoxText
 
 QStringList activeLowNoticeKeys(int16_t playerType, int16_t playerMode)
 {
-    if (playerType == 1)
+    if (playerType == PlayerType::Brenno)
         return {QStringLiteral("0040052"), QStringLiteral("0040053")};
-    if (playerType == 4 && playerMode == 1)
+    if (playerType == PlayerType::Tirk && playerMode == PlayerMode::LogicInputs)
         return {QStringLiteral("0040055"), QStringLiteral("0040056")};
     return {};
 }

@@ -1,6 +1,7 @@
 #include "playerconfig/frmConfig485.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Builder.h"
 #include "shell/windows/MessageDialog.h"
@@ -108,11 +109,11 @@ void frmConfig485::onLoad()
     clessidra.rilascia();
 
     const int16_t type = state().project.PlayerType;
-    if (type == 3) {
+    if (type == PlayerType::Talvo) {
         control<QWidget>(QStringLiteral("picRele"))->hide();
         control<QWidget>(QStringLiteral("picPagina2"))->show();
     }
-    if (type == 4) {
+    if (type == PlayerType::Tirk) {
         state().project.Use485 = readUse485(folder);
         control<QCheckBox>(QStringLiteral("chkUse485"))->setChecked(state().project.Use485);
         control<QWidget>(QStringLiteral("picUse485"))->show();
@@ -160,7 +161,7 @@ void frmConfig485::picSave_Click()
         return;
     const QString folder = state().project.PercorsoProgetto;
     OpResult saved = writeSerialLine(folder, shown(), Tipo232);
-    if (saved && state().project.PlayerType == 4) {
+    if (saved && state().project.PlayerType == PlayerType::Tirk) {
         const bool on = control<QCheckBox>(QStringLiteral("chkUse485"))->isChecked();
         saved = writeUse485(folder, on);
         if (saved)

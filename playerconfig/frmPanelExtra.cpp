@@ -1,6 +1,7 @@
 #include "playerconfig/frmPanelExtra.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Builder.h"
 
@@ -89,7 +90,7 @@ void frmPanelExtra::onLoad()
     fill(list("RSPL"), rsplItems());
     fill(list("Momd"), momdItems());
     display(ExtraParameters::read(state().project.PercorsoProgetto));
-    control<QWidget>(QStringLiteral("picIR"))->setVisible(state().project.PlayerMode == 1);
+    control<QWidget>(QStringLiteral("picIR"))->setVisible(state().project.PlayerMode == PlayerMode::LogicInputs);
 }
 
 void frmPanelExtra::display(const ExtraParameters& values)

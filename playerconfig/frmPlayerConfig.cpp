@@ -9,6 +9,7 @@
 #include "shell/Log.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/AppHooks.h"
@@ -269,15 +270,15 @@ void frmPlayerConfig::onLoad()
     }
 
     switch (Funzione) {
-    case 0:
+    case kProgettoNuovo:
         m_chooser->openLastMp3Dir();
         break;
-    case 2:
+    case kProgettoDaCard:
         if (!IngressiNonUsati)
             restoreInputFileNames(m_ingressi, [] { letEventsRun(); });
         pointImportedRowsAtCardFiles();
         [[fallthrough]];
-    case 1:
+    case kProgettoDaDisco:
         m_chooser->setFolder(project.PercorsoProgetto);
         break;
     default:
@@ -288,7 +289,7 @@ void frmPlayerConfig::onLoad()
     m_chooser->refillFileList();
     letEventsRun();
 
-    if (project.PlayerType == 4 && !project.PercorsoProgetto.isEmpty())
+    if (project.PlayerType == PlayerType::Tirk && !project.PercorsoProgetto.isEmpty())
         state().project.Use485 = readUse485(project.PercorsoProgetto);
     applyLayout();
 
@@ -490,7 +491,7 @@ void frmPlayerConfig::lblTipoPlayer_Change()
 
 void frmPlayerConfig::Form_Activate()
 {
-    if (isLoaded() && state().project.PlayerType == 4)
+    if (isLoaded() && state().project.PlayerType == PlayerType::Tirk)
         AggiornaIngressiDisponibili();
 }
 
@@ -542,7 +543,7 @@ bool frmPlayerConfig::onQueryUnload(UnloadMode)
     case Platform::Answer::Yes:
         closeInputs();
         widget()->hide();
-        state().project.PlayerType = 1;
+        state().project.PlayerType = PlayerType::Brenno;
         showMainMenu();
         return true;
     case Platform::Answer::No:

@@ -1,6 +1,7 @@
 #include "playlists/PlaylistKinds.h"
 
 #include "shell/Language.h"
+#include "shell/PlayerTypesAndModes.h"
 
 namespace {
 
@@ -19,22 +20,25 @@ PlaylistKind playlistKind(int playerType, int playerMode, const TextOfKey& given
 {
     const TextOfKey text = given ? given : TextOfKey([](const QString& key) { return LeggiStringaLingua(key); });
     PlaylistKind kind;
-    const bool single = playerType == 2 || ((playerType == 3 || playerType == 4) && playerMode == 4);
+    const bool single = playerType == PlayerType::Oska ||
+                        ((playerType == PlayerType::Talvo || playerType == PlayerType::Tirk) &&
+                         playerMode == PlayerMode::SinglePlaylist);
     if (single) {
         kind.chooser = PlaylistChooser::None;
         kind.m3uPerPlaylist = false;
         return kind;
     }
-    if (playerType == 3) {
+    if (playerType == PlayerType::Talvo) {
         switch (playerMode) {
-        case 5:
-        case 7:
+        case PlayerMode::PlaylistsByInput:
+        case PlayerMode::PlaylistsByInputCode:
             // Entries name the input code 0..7; the playlists are numbered 1..8.
-            kind.chooser = playerMode == 7 ? PlaylistChooser::SelectorAndInputs : PlaylistChooser::Selector;
+            kind.chooser = playerMode == PlayerMode::PlaylistsByInputCode ? PlaylistChooser::SelectorAndInputs
+                                                                          : PlaylistChooser::Selector;
             kind.entries = numbered(text(QStringLiteral("0050033")), 0, 7);
             kind.entryOffset = 1;
             return kind;
-        case 6: {
+        case PlayerMode::PlaylistsByWeekday: {
             // The weekday names of the schedule window's texts.
             static const char* const days[] = {"0140001", "0140002", "0140003", "0140004",
                                                "0140005", "0140006", "0140007"};
@@ -44,20 +48,21 @@ PlaylistKind playlistKind(int playerType, int playerMode, const TextOfKey& given
             kind.entryOffset = 1;
             return kind;
         }
-        case 8:
+        case PlayerMode::DefaultAndSixPlaylists:
             // The default playlist 0, then six numbered ones.
             kind.chooser = PlaylistChooser::Selector;
             kind.entries = QStringList{text(QStringLiteral("0050035"))} + numbered(text(QStringLiteral("0050034")), 1, 6);
             kind.entryOffset = 0;
             return kind;
-        case 9:
+        case PlayerMode::NamedPlaylists:
             kind.chooser = PlaylistChooser::NamedSelector;
             return kind;
         default:
             return {};
         }
     }
-    if (playerType == 4 && playerMode >= 5 && playerMode <= 7) {
+    if (playerType == PlayerType::Tirk && playerMode >= PlayerMode::PlaylistsByInput &&
+        playerMode <= PlayerMode::PlaylistsByInputCode) {
         kind.chooser = PlaylistChooser::Selector;
         kind.entries = numbered(text(QStringLiteral("0050033")), 1, 7);
         kind.entryOffset = 1;

@@ -1,6 +1,7 @@
 #include "playlists/PlaylistReport.h"
 
 #include "shell/Language.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramState.h"
 #include "shell/report/HtmlEscape.h"
 #include "shell/report/HtmlReport.h"
@@ -16,12 +17,12 @@ QString heading(const PlaylistRow& row, const PlaylistExportKind& kind)
         text = htmlEscape(LeggiStringaLingua(QStringLiteral("0050018")));
     } else {
         const QString word = htmlEscape(LeggiStringaLingua(QStringLiteral("0050033")));
-        if (kind.playerMode == 9) {
+        if (kind.playerMode == PlayerMode::NamedPlaylists) {
             text = word + QLatin1Char(' ') + htmlEscape(row.name) + QStringLiteral(".m3u");
         } else {
             const QString number = QString::number(row.playlist);
             text = word + QLatin1Char(' ') + number + QStringLiteral(".m3u");
-            if (kind.playerMode == 6) // the playlists of the week: the day's name
+            if (kind.playerMode == PlayerMode::PlaylistsByWeekday) // the playlists of the week: the day's name
                 text += QStringLiteral(" - ") + htmlEscape(T(14, row.playlist));
         }
     }
@@ -49,7 +50,7 @@ OpResult readPlaylistReportRows(ProjectDatabase& db, const PlaylistExportKind& k
 {
     if (!kind.m3uPerPlaylist)
         return readPlaylistRows(db, kind.currentPlaylist, rows);
-    if (kind.playerMode == 9)
+    if (kind.playerMode == PlayerMode::NamedPlaylists)
         return readNamedPlaylistRows(db, rows);
     return readAllPlaylistRows(db, rows);
 }

@@ -7,6 +7,7 @@
 #include "projects/WorkingCopy.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/report/HtmlReport.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
         return fail(Step::Start, OpResult::failed(languageText("9011162"), ENOENT));
     if (!db.isOpen() || QFileInfo(db.filePath()).canonicalFilePath() != QFileInfo(working.path()).canonicalFilePath())
         return fail(Step::Start, OpResult::failed(languageText("9011163"), EBADF));
-    const bool named = kind.playerMode == 9;
+    const bool named = kind.playerMode == PlayerMode::NamedPlaylists;
     const QString folder = AggiungiBackslash(projectFolder);
 
     tell(kSaveStageStart, 1, 4);

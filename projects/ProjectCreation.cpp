@@ -70,8 +70,8 @@ void discard(const QString& folder) { QDir(folder).removeRecursively(); }
 QString nomeDatabaseNuovoProgetto(int16_t playerMode)
 {
     switch (playerMode) {
-    case 1: return kInputsDatabase;
-    case 2: return kSchedulerDatabase;
+    case PlayerMode::LogicInputs: return kInputsDatabase;
+    case PlayerMode::DailySchedule: return kSchedulerDatabase;
     default: return kPlaylistDatabase;
     }
 }

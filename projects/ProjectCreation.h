@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/Result.h"
+#include "shell/PlayerTypesAndModes.h"
 
 #include <QString>
 #include <cstdint>
@@ -13,10 +14,10 @@
 
 // What a new project from the templates is (the wizard makes player type 4, "Tirk").
 struct NewProjectKind {
-    int16_t playerMode = 1;   // 1 inputs, 2 daily schedule, 5, 6, 7 playlist kinds
+    int16_t playerMode = PlayerMode::LogicInputs; // or DailySchedule, or one of the playlist sets 5 to 7
     QString playerConfigDesc; // "Tirk (" & the kind's caption & ")"
     QString playerName = QStringLiteral("Tirk");
-    int16_t playerType = 4;
+    int16_t playerType = PlayerType::Tirk;
 };
 
 struct ProjectCreation {

@@ -7,6 +7,7 @@
 #include "shell/NumberText.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramState.h"
 #include "shell/Settings.h"
 
@@ -25,7 +26,7 @@ void dimenticaIdentita(ProgramState::Project& s)
 {
     s.ProjectName.clear();
     s.PlayerName.clear();
-    s.PlayerType = 0;
+    s.PlayerType = PlayerType::None;
     s.PlayerConfig = 0;
     s.PlayerConfigDesc.clear();
     s.PlayerMode = 0;
@@ -38,9 +39,9 @@ QString nomeCartella(const QString& path) { return EstraiNomeFile(withoutTrailin
 
 bool richiedeDatabaseIngressi(int16_t playerType, int16_t playerConfig, int16_t playerMode)
 {
-    if (playerType == 2 && playerConfig > 2)
+    if (playerType == PlayerType::Oska && playerConfig > 2)
         return false;
-    if ((playerType == 3 || playerType == 4) && playerMode > 1)
+    if ((playerType == PlayerType::Talvo || playerType == PlayerType::Tirk) && playerMode > PlayerMode::LogicInputs)
         return false;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "projects/ProjectNameRules.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Builder.h"
@@ -56,14 +57,14 @@ void frmWizardPanel1::onLoad()
     platform().setBusyCursor(true);
     m_versoPlayerConfig = false;
     state().project.PlayerConfig = 0;
-    state().project.PlayerMode = 1;
+    state().project.PlayerMode = PlayerMode::LogicInputs;
     if (const QString caption = LeggiStringaLingua(QStringLiteral("0020000")); !caption.isEmpty())
         widget()->setWindowTitle(caption);
 
     cmbPlaylist->clear();
-    cmbPlaylist->addItem(LeggiStringaLingua(QStringLiteral("0160008")), 5);
-    cmbPlaylist->addItem(LeggiStringaLingua(QStringLiteral("0160009")), 6);
-    cmbPlaylist->addItem(LeggiStringaLingua(QStringLiteral("0160010")), 7);
+    cmbPlaylist->addItem(LeggiStringaLingua(QStringLiteral("0160008")), PlayerMode::PlaylistsByInput);
+    cmbPlaylist->addItem(LeggiStringaLingua(QStringLiteral("0160009")), PlayerMode::PlaylistsByWeekday);
+    cmbPlaylist->addItem(LeggiStringaLingua(QStringLiteral("0160010")), PlayerMode::PlaylistsByInputCode);
     cmbPlaylist->setCurrentIndex(0);
 
     lblNomeProgetto->setText(LeggiStringaLingua(QStringLiteral("0030001")));
@@ -83,9 +84,9 @@ void frmWizardPanel1::optPanel_Click(int index)
 void frmWizardPanel1::AggiornaPlayerMode()
 {
     if (optPanel(1)->isChecked())
-        state().project.PlayerMode = 1;
+        state().project.PlayerMode = PlayerMode::LogicInputs;
     else if (optPanel(2)->isChecked())
-        state().project.PlayerMode = 2;
+        state().project.PlayerMode = PlayerMode::DailySchedule;
     else if (optPanel(21)->isChecked())
         state().project.PlayerMode =
             static_cast<int16_t>(cmbPlaylist->currentData().toInt());
@@ -109,11 +110,11 @@ void frmWizardPanel1::picGoOn_Click()
     ProgramState::Project& s = state().project;
 
     QString desc = QStringLiteral("Tirk (");
-    if (s.PlayerMode == 1)
+    if (s.PlayerMode == PlayerMode::LogicInputs)
         desc += optPanel(1)->text() + QLatin1Char(')');
-    else if (s.PlayerMode == 2)
+    else if (s.PlayerMode == PlayerMode::DailySchedule)
         desc += optPanel(2)->text() + QLatin1Char(')');
-    else if (s.PlayerMode >= 4)
+    else if (s.PlayerMode >= PlayerMode::SinglePlaylist)
         desc += optPanel(21)->text() + QLatin1Char(' ') + cmbPlaylist->currentText() + QLatin1Char(')');
     s.PlayerConfigDesc = desc;
 

@@ -9,6 +9,7 @@
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramState.h"
 #include "shell/report/HtmlReport.h"
 #include "shell/windows/Builder.h"
@@ -235,13 +236,13 @@ void frmPalinsesto::onLoad()
         }
     }
 
-    if (state().project.PlayerType == 4) {
+    if (state().project.PlayerType == PlayerType::Tirk) {
         MaxSegmenti = ScheduleLimits::Segments;
         auto* hours = control<QLineEdit>(QStringLiteral("txtOre"));
         hours->setReadOnly(true);
         hours->setEnabled(false);
     }
-    if (state().project.PlayerMode == 2) {
+    if (state().project.PlayerMode == PlayerMode::DailySchedule) {
         NumScheduler = 0;
         control<QWidget>(QStringLiteral("picFraDay"))->setVisible(false);
     }

@@ -4,6 +4,7 @@
 #include "shell/Log.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 
@@ -58,10 +59,10 @@ void InizializzaLog()
 QString NomePlayerDaTipo(int16_t playerType)
 {
     switch (playerType) {
-    case 1: return QStringLiteral("Brenno");
-    case 2: return QStringLiteral("Oska");
-    case 3: return QStringLiteral("Talvo");
-    case 4: return QStringLiteral("Tirk");
+    case PlayerType::Brenno: return QStringLiteral("Brenno");
+    case PlayerType::Oska: return QStringLiteral("Oska");
+    case PlayerType::Talvo: return QStringLiteral("Talvo");
+    case PlayerType::Tirk: return QStringLiteral("Tirk");
     default: return {};
     }
 }

@@ -6,6 +6,7 @@
 #include "projects/RowSet.h"
 #include "shell/FileLookup.h"
 #include "shell/PathFunctions.h"
+#include "shell/PlayerTypesAndModes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,6 @@
 namespace {
 
 const QString kAnalyzerFile = QStringLiteral("Analyzer.mp3");
-constexpr int16_t kNamedPlaylistsMode = 9;
 
 // The entries of a folder by their name in lower case: files on a card, or
 // in a project that came from one, may be spelt in any letter case.
@@ -92,7 +92,7 @@ public:
     void lists()
     {
         CardStage& stage = addStage(3, QStringLiteral("0070016"));
-        const bool namedPlaylists = m_input.playerMode == kNamedPlaylistsMode;
+        const bool namedPlaylists = m_input.playerMode == PlayerMode::NamedPlaylists;
         // Named playlists have no local twins on the card: every one there goes,
         // also one another project left.
         if (namedPlaylists)

@@ -26,7 +26,7 @@ protected:
         ConfigWindowTest::SetUp();
         writeFile(QStringLiteral("Analyzer.mp3"), "analyzer");
         NewProjectKind kind;
-        kind.playerMode = 1;
+        kind.playerMode = PlayerMode::LogicInputs;
         kind.playerConfigDesc = QStringLiteral("Tirk (Inputs)");
         const ProjectCreation made = createProject(state().settings.ProjectsDir, QStringLiteral("Shop"), kind, programFolder());
         ASSERT_TRUE(made.ok());

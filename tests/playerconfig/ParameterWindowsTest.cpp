@@ -1,6 +1,7 @@
 #include "playerconfig/frmConfig485.h"
 #include "playerconfig/frmPanelExtra.h"
 #include "playerconfig/frmTempiFade.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramState.h"
 #include "shell/SafeWrite.h"
 #include "tests/support/ModalDriver.h"
@@ -32,8 +33,8 @@ protected:
         state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
         ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("P"))));
         state().project.PercorsoProgetto = path(QStringLiteral("P"));
-        state().project.PlayerType = 4;
-        state().project.PlayerMode = 1;
+        state().project.PlayerType = PlayerType::Tirk;
+        state().project.PlayerMode = PlayerMode::LogicInputs;
         writeFile(QStringLiteral("P/Config.cfg"), kConfigCfg);
     }
     void configTxt(const QByteArray& bytes) const { writeFile(QStringLiteral("P/Config.txt"), bytes); }
@@ -56,7 +57,7 @@ protected:
     {
         Form* fade = &open(frmTempiFade::instance());
         Form* extra = &open(frmPanelExtra::instance());
-        state().project.PlayerType = 2; // no notice, no Config.cfg
+        state().project.PlayerType = PlayerType::Oska; // no notice, no Config.cfg
         return {fade, extra, &open(frmConfig485::instance())};
     }
     // Save in each: one message, ending in `detail`, and the dialog stays open.
@@ -203,7 +204,7 @@ TEST_F(ParameterWindowsTest, ADialogOnAReadOnlyFileSystemSaysSo)
 TEST_F(ParameterWindowsTest, BridgeModeLocksTheTwoWayListInTheDialog)
 {
     configTxt("[Config]\r\nINVR=0\r\nOMON=0\r\nRSPL=50\r\n");
-    state().project.PlayerMode = 2;
+    state().project.PlayerMode = PlayerMode::DailySchedule;
     frmPanelExtra& d = open(frmPanelExtra::instance());
     QComboBox* omon = in<QComboBox>(d, "cmbOMON");
     EXPECT_EQ(omon->itemText(1), QStringLiteral("1 - on"));
@@ -266,7 +267,7 @@ TEST_F(ParameterWindowsTest, SerialDialogForATirkPlayerNoticesAndSwitchesRs485)
 TEST_F(ParameterWindowsTest, SerialDialogInRs232ModeForAnotherPlayerLeavesTheAddressAndTheIdentity)
 {
     configTxt("[Config]\r\nCMAD=5\r\n");
-    state().project.PlayerType = 3;
+    state().project.PlayerType = PlayerType::Talvo;
     state().project.Use485 = true;
     frmConfig485& d = frmConfig485::instance();
     d.Tipo232 = true;

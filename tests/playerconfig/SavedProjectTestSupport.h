@@ -1,6 +1,7 @@
 #pragma once
 #include "playerconfig/LogicInputs.h"
 #include "projects/ProjectCreation.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "tests/support/TestEnv.h"
@@ -25,9 +26,9 @@ protected:
         s.project.PercorsoProgetto = path(QStringLiteral("Projects/Shop"));
         s.project.ProjectName = QStringLiteral("Shop");
         s.project.PlayerName = QStringLiteral("Tirk");
-        s.project.PlayerType = 4;
+        s.project.PlayerType = PlayerType::Tirk;
         s.project.PlayerConfigDesc = QStringLiteral("Tirk (Inputs)");
-        s.project.PlayerMode = 1;
+        s.project.PlayerMode = PlayerMode::LogicInputs;
         ASSERT_TRUE(QDir().mkpath(s.project.PercorsoProgetto));
         ASSERT_TRUE(fillNewProject(s.project.PercorsoProgetto, s.project.ProjectName,
                                    {s.project.PlayerMode, s.project.PlayerConfigDesc}, programFolder())

@@ -2,6 +2,7 @@
 #include "projects/DatabaseLayout.h"
 #include "projects/ProjectDatabase.h"
 #include "schedules/ScheduleStore.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramState.h"
 #include "tests/projects/EditorFilesSupport.h"
 #include "tests/support/TestEnv.h"
@@ -23,8 +24,8 @@ protected:
         state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
         state().project.PercorsoProgetto = path(QStringLiteral("Projects/Demo"));
         state().project.ProjectName = QStringLiteral("Demo");
-        state().project.PlayerType = 4;
-        state().project.PlayerMode = 2;
+        state().project.PlayerType = PlayerType::Tirk;
+        state().project.PlayerMode = PlayerMode::DailySchedule;
         ASSERT_TRUE(QDir().mkpath(projectFolder()));
         ASSERT_TRUE(copyTemplateDatabase(projectFile(kSchedulerDatabase)));
         ASSERT_TRUE(db.open(projectFile(kSchedulerDatabase)).isOk());

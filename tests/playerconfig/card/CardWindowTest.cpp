@@ -32,7 +32,7 @@ protected:
         QDir().mkpath(card());
         m_fake->volumes = {card()};
         NewProjectKind kind;
-        kind.playerMode = 1;
+        kind.playerMode = PlayerMode::LogicInputs;
         kind.playerConfigDesc = QStringLiteral("Tirk (Inputs)");
         ASSERT_TRUE(createProject(state().settings.ProjectsDir, QStringLiteral("Shop"), kind, programFolder()).ok());
     }
@@ -44,7 +44,7 @@ protected:
     void open()
     {
         ASSERT_TRUE(caricaIdentitaProgetto(project(QStringLiteral("Shop"))).caricato());
-        w().Funzione = 1;
+        w().Funzione = kProgettoDaDisco;
         w().show();
         ASSERT_TRUE(w().ingressi().assign(1, QStringLiteral("song.mp3"), path(QStringLiteral("Music"))));
         ASSERT_TRUE(w().ingressi().assign(6, QStringLiteral("other.mp3"), path(QStringLiteral("Music"))));
