@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +37,17 @@ FakePlatform& resetFake()
 }
 
 bool runningAsRoot() { return ::geteuid() == 0; }
+
+void keepQtSettingsOutOfHome()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    static const QTemporaryDir folder;
+    if (!folder.isValid())
+        return; // the test mode alone still keeps the settings away from the user's own
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, folder.path());
+}
 
 namespace {
 // A fault a test injects into a write, a copy or a commit never outlives it.

@@ -39,3 +39,10 @@ void addAfterEachTest(std::function<void()> step);
 
 // Tests relying on file permissions mean nothing to root.
 bool runningAsRoot();
+
+// Qt's own settings (the file dialog keeps its column widths, folder history
+// and view among them) go to a fresh folder of this process, removed when it
+// ends, and Qt's other writable locations to its test folders: no test reads
+// what the user's own Qt programs, or an earlier test run, left in the home
+// folder, nor writes there. Each test main calls it before anything else.
+void keepQtSettingsOutOfHome();

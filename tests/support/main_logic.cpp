@@ -1,4 +1,5 @@
 #include "tests/support/FakePlatform.h"
+#include "tests/support/TestEnv.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 // Logic tests: an event loop for Qt's file and timer classes, no screen.
 int main(int argc, char** argv)
 {
+    keepQtSettingsOutOfHome();
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
     resetFake();
