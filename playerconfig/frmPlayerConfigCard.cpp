@@ -3,6 +3,7 @@
 #include "playerconfig/card/CardPlan.h"
 #include "playerconfig/card/CardVolume.h"
 #include "playerconfig/card/CardWrite.h"
+#include "playerconfig/InterruptedSaves.h"
 #include "playerconfig/frmPlayerConfig.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
@@ -127,6 +128,13 @@ void frmPlayerConfig::picRecordFlash_Click()
     input.inputsUsed = usaIngressi();
 
     Clessidra clessidra;
+    // A save cut short leaves lists that may name what its database does not:
+    // they are made again from the saved databases before the plan reads them.
+    if (const OpResult r = finishInterruptedSaves(input.projectFolder, project.PlayerType, project.PlayerMode); !r) {
+        clessidra.rilascia();
+        MostraAvviso(T("0040037"), messageWithErrorNumber(T("0040140"), r), T("0140022"), true);
+        return;
+    }
     const CardPlan plan = buildCardPlan(input, cardSpace(card));
     if (!plan.ok()) {
         clessidra.rilascia();

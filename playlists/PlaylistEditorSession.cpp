@@ -1,5 +1,6 @@
 #include "playlists/PlaylistEditorSession.h"
 
+#include "playlists/PlaylistSave.h"
 #include "shell/Language.h"
 
 PlaylistEditorSession::PlaylistEditorSession() : m_current(std::make_unique<CurrentPlaylist>(m_db)) {}
@@ -15,12 +16,15 @@ OpResult PlaylistEditorSession::open(const QString& projectFolder, int playerTyp
     m_projectFolder = projectFolder;
     m_named.clear();
     m_selected = -1;
+    m_interruptedSave = OpResult::ok();
+    m_droppedUnsavedWork = false;
     if (!m_kind.supported()) {
         return OpResult::failed(languageText("9011160", {QString::number(playerType), QString::number(playerMode)}),
                                 kUnsupportedPlaylistKind);
     }
+    m_interruptedSave = finishInterruptedPlaylistSave(projectFolder, playerType, playerMode);
     m_copy = std::make_unique<WorkingCopy>(projectFolder, EditorDatabase::Playlist);
-    if (OpResult r = m_copy->make(progress); !r) {
+    if (OpResult r = m_copy->make(progress, &m_droppedUnsavedWork); !r) {
         // Whatever lies there now (after a crash, the only copy of earlier
         // work) is not ours to remove.
         m_copy.reset();

@@ -32,13 +32,21 @@ public:
     // a copy that fails or is stopped: nothing is then open and no working copy
     // is left behind, so the editor never works on part of one. The current
     // playlist afterwards is the kind's first (none for named playlists while
-    // there are none); entry texts come from `text`.
+    // there are none); entry texts come from `text`. Before the copy, the files
+    // of a save that was cut short are written again from the master
+    // (interruptedSave tells how that went).
     OpResult open(const QString& projectFolder, int playerType, int playerMode, const CopyProgressFn& progress = {},
                   const TextOfKey& text = {});
     // Closes the connection and removes the working copy: every edit is dropped.
     // Closing a closed session does nothing.
     void close();
     bool isOpen() const { return m_open; }
+    // Of the last open: Ok, or why the lists and the report of a save that
+    // was cut short could not be written again.
+    const OpResult& interruptedSave() const { return m_interruptedSave; }
+    // Of the last open: a working copy holding edits that an earlier run left
+    // unsaved was replaced by the fresh copy.
+    bool droppedUnsavedWork() const { return m_droppedUnsavedWork; }
 
     const PlaylistKind& kind() const { return m_kind; }
     int playerMode() const { return m_playerMode; }
@@ -75,6 +83,8 @@ private:
     QList<NamedPlaylist> m_named;
     int m_selected = -1;
     bool m_open = false;
+    OpResult m_interruptedSave;
+    bool m_droppedUnsavedWork = false;
 };
 
 // The code of the three input boxes (box 1 is bit 0) and back.

@@ -2,11 +2,9 @@
 
 #include "shell/Language.h"
 #include "shell/PlayerTypesAndModes.h"
-#include "shell/ProgramState.h"
 #include "shell/report/HtmlEscape.h"
 #include "shell/report/HtmlReport.h"
 
-#include <utility>
 
 namespace {
 
@@ -28,21 +26,6 @@ QString heading(const PlaylistRow& row, const PlaylistExportKind& kind)
     }
     return QStringLiteral("<B><FONT COLOR='Blue'>") + text + QStringLiteral("</FONT></B><BR>");
 }
-
-// The report writer writes into the current project's folder.
-class ProjectFolderForReport {
-public:
-    explicit ProjectFolderForReport(const QString& folder)
-        : m_saved(std::exchange(state().project.PercorsoProgetto, folder))
-    {
-    }
-    ~ProjectFolderForReport() { state().project.PercorsoProgetto = m_saved; }
-    ProjectFolderForReport(const ProjectFolderForReport&) = delete;
-    ProjectFolderForReport& operator=(const ProjectFolderForReport&) = delete;
-
-private:
-    QString m_saved;
-};
 
 } // namespace
 
@@ -75,13 +58,5 @@ OpResult CreaReportPlaylist(ProjectDatabase& db, const QString& projectFolder, c
     QList<PlaylistRow> rows;
     if (OpResult r = readPlaylistReportRows(db, kind, &rows); !r)
         return r;
-    const QStringList lines = playlistReportLines(rows, kind, reportName);
-
-    const ProjectFolderForReport folder(projectFolder);
-    QString name = reportName;
-    if (OpResult r = ApriReportHTML(name, reportName); !r)
-        return r;
-    for (const QString& line : lines)
-        ScriviRigaHTML(line);
-    return ChiudiReportHTML();
+    return writeReportIn(projectFolder, reportName, playlistReportLines(rows, kind, reportName));
 }

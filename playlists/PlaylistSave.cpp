@@ -2,15 +2,18 @@
 
 #include "playlists/CardNames.h"
 #include "playlists/DeviceLists.h"
+#include "playlists/PlaylistKinds.h"
 #include "playlists/PlaylistReport.h"
 #include "projects/ProjectDatabase.h"
+#include "projects/RowSet.h"
+#include "projects/SaveMarker.h"
 #include "projects/WorkingCopy.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/PlayerTypesAndModes.h"
+#include "shell/TempFiles.h"
 #include "shell/report/HtmlReport.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -19,11 +22,6 @@
 namespace {
 
 using Step = PlaylistSaveResult::Step;
-
-OpResult naming(const QString& file, const OpResult& r)
-{
-    return OpResult::failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), r.message), r.errorNumber);
-}
 
 OpResult writeCardNames(ProjectDatabase& db, const QList<PlaylistRow>& rows, bool namedPlaylists)
 {
@@ -62,6 +60,38 @@ QList<QStringList> differentFilesSharingAName(const QList<QStringList>& groups)
     return out;
 }
 
+// The device lists of the kind over `exported` (the rows it exports, in list
+// order). A row in `barePaths` has its file beside the single lists.
+QList<DeviceList> listsOf(const PlaylistExportKind& kind, const QList<PlaylistRow>& exported,
+                          const QHash<qint64, QString>& cardNames, const QSet<qint64>& barePaths,
+                          QStringList* unusableNames)
+{
+    if (!kind.m3uPerPlaylist)
+        return singleDeviceLists(exported, cardNames, barePaths);
+    if (kind.playerMode == PlayerMode::NamedPlaylists)
+        return namedDeviceLists(exported, unusableNames);
+    return numberedDeviceLists(exported, cardNames);
+}
+
+// The rows the kind's lists are made of, in list order.
+OpResult readExportedRows(ProjectDatabase& db, const PlaylistExportKind& kind, QList<PlaylistRow>* rows)
+{
+    if (kind.m3uPerPlaylist && kind.playerMode == PlayerMode::NamedPlaylists)
+        return readNamedPlaylistRows(db, rows);
+    return readAllPlaylistRows(db, rows);
+}
+
+// The lists and the report, written once the playlists are saved.
+OpResult writeSavedFiles(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u,
+                         const QStringList& reportLines)
+{
+    if (OpResult r = writeDeviceLists(projectFolder, lists, replaceAllM3u); !r)
+        return r;
+    if (OpResult r = writeReportIn(projectFolder, kPlaylistReportName, reportLines); !r)
+        return failureAbout(reportFilePath(projectFolder, kPlaylistReportName), r);
+    return OpResult::ok();
+}
+
 } // namespace
 
 PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFolder, const PlaylistExportKind& kind,
@@ -84,14 +114,23 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
         return fail(Step::Start, OpResult::failed(languageText("9011163"), EBADF));
     const bool named = kind.playerMode == PlayerMode::NamedPlaylists;
     const QString folder = AggiungiBackslash(projectFolder);
+    // What a crash left of earlier writes here only takes room (a copy's part,
+    // a whole-file write's or a commit's temporary file); one that cannot go
+    // now goes at the next save.
+    (void)removeProgramTemporaries(projectFolder);
 
+    // Everything is first worked out in the working copy and in memory; the
+    // files the card write copies are written only once the database they are
+    // made from is saved, so they never name what the saved playlists do not.
     tell(kSaveStageStart, 1, 4);
     if (OpResult r = RinumeraPosizioni(db); !r)
         return fail(Step::Renumbering, r);
 
     tell(kSaveStageReport, 2, 4);
-    if (OpResult r = CreaReportPlaylist(db, projectFolder, kind); !r)
-        return fail(Step::Report, naming(reportFilePath(projectFolder, kPlaylistReportName), r));
+    QList<PlaylistRow> reportRows;
+    if (OpResult r = readPlaylistReportRows(db, kind, &reportRows); !r)
+        return fail(Step::Report, failureAbout(reportFilePath(projectFolder, kPlaylistReportName), r));
+    const QStringList reportLines = playlistReportLines(reportRows, kind);
 
     tell(kSaveStageCardNames, 3, 4);
     QList<PlaylistRow> all;
@@ -102,19 +141,18 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
     const QHash<qint64, QString> cardNames = playlistCardNames(all, named);
 
     // The rows each kind exports, with the folders they had when the save began.
-    QList<PlaylistRow> exported = all;
-    if (kind.m3uPerPlaylist && named)
-        if (OpResult r = readNamedPlaylistRows(db, &exported); !r)
-            return fail(Step::DeviceLists, r);
+    QList<PlaylistRow> exported;
+    if (OpResult r = readExportedRows(db, kind, &exported); !r)
+        return fail(Step::DeviceLists, r);
 
     tell(kSaveStageExport, 0, int(exported.size()));
     QSet<qint64> inProjectFolder;
+    QList<Mp3Row> files;
     if (!exported.isEmpty()) {
         out.gatherAsked = true;
         out.gatherAnswer = hooks.askGather && hooks.askGather();
     }
     if (out.gatherAnswer) {
-        QList<Mp3Row> files;
         files.reserve(exported.size());
         for (const PlaylistRow& row : std::as_const(exported))
             files.append({row.id, row.fileName, row.filePath});
@@ -133,16 +171,7 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
                 inProjectFolder.insert(row.id);
     }
 
-    QList<DeviceList> lists;
-    if (!kind.m3uPerPlaylist)
-        lists = singleDeviceLists(exported, cardNames, inProjectFolder);
-    else if (named)
-        lists = namedDeviceLists(exported, &out.unusableNames);
-    else
-        lists = numberedDeviceLists(exported, cardNames);
-    if (OpResult r = writeDeviceLists(projectFolder, lists, kind.m3uPerPlaylist); !r)
-        return fail(Step::DeviceLists, r);
-
+    const QList<DeviceList> lists = listsOf(kind, exported, cardNames, inProjectFolder, &out.unusableNames);
     if (named) {
         QList<PlaylistRow> now = all;
         for (PlaylistRow& row : now)
@@ -152,11 +181,67 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
     }
 
     tell(kSaveStageExport, int(exported.size()), int(exported.size()));
-    if (OpResult r = db.close(); !r)
-        return fail(Step::Commit, r);
-    if (OpResult r = working.commit(); !r) {
-        db.open(working.path());
-        return fail(Step::Commit, r);
+    const EditorCommit commit = commitEditorSave(db, working, SaveMarker::Playlists);
+    if (!commit.ok()) {
+        out.reopen = commit.reopen;
+        // Nothing was saved, so no copy made for it stays; without the
+        // working copy open its rows cannot be taken back, and the copies
+        // they name stay with them.
+        if (commit.reopen)
+            (void)undoGathering(db, files, &out.gather); // on failure the copies stay and the rows name them
+        return fail(Step::Commit, commit.result);
     }
+
+    out.files = writeSavedFiles(projectFolder, lists, kind.m3uPerPlaylist, reportLines);
+    if (out.files)
+        (void)unmarkSave(projectFolder, SaveMarker::Playlists); // a marker left only has the files written again
     return out;
+}
+
+OpResult rebuildPlaylistFiles(const QString& projectFolder, int playerType, int playerMode)
+{
+    const PlaylistKind kind = playlistKind(playerType, playerMode);
+    if (!kind.supported())
+        return OpResult::failed(languageText("9011160", {QString::number(playerType), QString::number(playerMode)}),
+                                EINVAL);
+    const PlaylistExportKind exportKind{playerMode, kind.m3uPerPlaylist, PlaylistKind::kSinglePlaylist};
+    const WorkingCopy working(projectFolder, EditorDatabase::Playlist);
+    ProjectDatabase db;
+    if (OpResult r = db.open(working.masterPath(), ProjectDatabase::Access::ReadOnly); !r)
+        return r;
+
+    QList<PlaylistRow> reportRows, exported;
+    if (OpResult r = readPlaylistReportRows(db, exportKind, &reportRows); !r)
+        return r;
+    if (OpResult r = readExportedRows(db, exportKind, &exported); !r)
+        return r;
+    // The card names the saved rows carry: the names the card write gives their files.
+    QHash<qint64, QString> cardNames;
+    RowSet aliases;
+    if (OpResult r = aliases.open(db, QStringLiteral("SELECT [ID],[Alias] FROM [List]")); !r)
+        return r;
+    for (int i = 0; i < aliases.rowCount(); ++i)
+        cardNames.insert(aliases.value(i, 0).toLongLong(), aliases.value(i, 1).toString());
+    const QString folder = AggiungiBackslash(projectFolder);
+    QSet<qint64> beside;
+    for (const PlaylistRow& row : std::as_const(exported))
+        if (row.filePath == folder)
+            beside.insert(row.id);
+    if (OpResult r = db.close(); !r)
+        return r;
+
+    QStringList unusable;
+    const QList<DeviceList> lists = listsOf(exportKind, exported, cardNames, beside, &unusable);
+    if (OpResult r = writeSavedFiles(projectFolder, lists, exportKind.m3uPerPlaylist,
+                                     playlistReportLines(reportRows, exportKind));
+        !r)
+        return r;
+    return unmarkSave(projectFolder, SaveMarker::Playlists);
+}
+
+OpResult finishInterruptedPlaylistSave(const QString& projectFolder, int playerType, int playerMode)
+{
+    if (!isSaveMarked(projectFolder, SaveMarker::Playlists))
+        return OpResult::ok();
+    return rebuildPlaylistFiles(projectFolder, playerType, playerMode);
 }

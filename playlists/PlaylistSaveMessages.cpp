@@ -49,13 +49,18 @@ QString listed(const QStringList& lines)
 
 PlaylistSaveMessage playlistSaveFailureMessage(const PlaylistSaveResult& result)
 {
-    return {LeggiStringaLingua(QStringLiteral("0050080")), messageWithErrorNumber(stepText(result.failedStep), result.result),
-            true};
+    QString text = messageWithErrorNumber(stepText(result.failedStep), result.result);
+    if (result.reopen.isFailed())
+        text += QStringLiteral("\n\n") +
+                messageWithErrorNumber(LeggiStringaLingua(QStringLiteral("0050142")), result.reopen);
+    return {LeggiStringaLingua(QStringLiteral("0050080")), text, true};
 }
 
 PlaylistSaveMessage playlistSaveNoticeMessage(const PlaylistSaveResult& result)
 {
     QStringList parts;
+    if (result.files.isFailed())
+        parts << messageWithErrorNumber(LeggiStringaLingua(QStringLiteral("0050140")), result.files);
     if (result.gatherStopped)
         parts << LeggiStringaLingua(QStringLiteral("0050096"));
     if (!result.gather.problems.isEmpty()) {
@@ -72,5 +77,5 @@ PlaylistSaveMessage playlistSaveNoticeMessage(const PlaylistSaveResult& result)
             files << QDir::toNativeSeparators(group.join(QStringLiteral(" = ")));
         parts << LeggiStringaLingua(QStringLiteral("0050095")) + QLatin1Char('\n') + listed(files);
     }
-    return {LeggiStringaLingua(QStringLiteral("0050089")), parts.join(QStringLiteral("\n\n")), false};
+    return {LeggiStringaLingua(QStringLiteral("0050089")), parts.join(QStringLiteral("\n\n")), result.files.isFailed()};
 }

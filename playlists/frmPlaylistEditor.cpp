@@ -68,6 +68,10 @@ bool frmPlaylistEditor::Apri(Form* caller)
         avvisoApertura(r);
         return false;
     }
+    if (const OpResult& rebuilt = f.m_session.interruptedSave(); !rebuilt)
+        MostraAvviso(testo("0050000"), messageWithErrorNumber(testo("0050143"), rebuilt), pulsanteOk(), true);
+    if (f.m_session.droppedUnsavedWork())
+        MostraAvviso(testo("0050000"), testo("0050141"), pulsanteOk());
     f.ProssimoFormDaMostrare = caller;
     f.show();
     return true;

@@ -4,6 +4,7 @@
 #include "shell/FileLookup.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
+#include "shell/SystemCalls.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,20 +32,6 @@ bool identify(const QString& path, FileId* id)
     return true;
 }
 
-bool sameBytes(const QString& a, const QString& b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    constexpr qint64 kChunk = 1 << 20;
-    while (!fa.atEnd()) {
-        const QByteArray x = fa.read(kChunk);
-        if (x.isEmpty() || x != fb.read(kChunk))
-            return false;
-    }
-    return true;
-}
-
 enum class Decision { InPlace, Copy, LeftWhereItIs };
 
 struct Outcome {
@@ -63,7 +50,7 @@ struct Claim {
 bool sameMp3File(const QString& a, const QString& b)
 {
     FileId x, y;
-    return identify(a, &x) && identify(b, &y) && (x.sameFile(y) || sameBytes(a, b));
+    return identify(a, &x) && identify(b, &y) && (x.sameFile(y) || sameFileBytes(a, b));
 }
 
 GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows)
@@ -121,6 +108,17 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
     return plan;
 }
 
+namespace {
+
+// Removes the copies a gathering made; each name was free before it.
+void removeCopies(const QStringList& copies)
+{
+    for (const QString& file : copies)
+        sysUnlink(QFile::encodeName(file).constData());
+}
+
+} // namespace
+
 OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const QList<Mp3Row>& rows,
                         const CopyProgressFn& progress, GatherReport* report)
 {
@@ -138,12 +136,17 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
 
     // A destination exists only once its copy is complete (the engine renames
     // a finished file into place), and the plan copies to free names only.
+    QStringList arrived;
     for (const CopyPair& pair : plan.copies)
         if (copied || QFileInfo(pair.destination).isFile())
-            ++out.copied;
+            arrived << pair.destination;
+    if (copied.isFailed()) {
+        removeCopies(arrived);
+        return copied;
+    }
     QList<qint64> ids = plan.rowsToRepoint;
     for (const auto& [id, target] : plan.awaiting)
-        if (copied || QFileInfo(target).isFile())
+        if (arrived.contains(target))
             ids.append(id);
 
     QList<QVariantList> updates;
@@ -153,7 +156,30 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
     const OpResult updated = updates.isEmpty()
                                  ? OpResult::ok()
                                  : db.executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=? WHERE [ID]=?"), updates);
-    if (updated)
-        out.repointed = ids;
-    return copied ? updated : copied;
+    if (!updated) {
+        removeCopies(arrived);
+        return updated;
+    }
+    out.copied = int(arrived.size());
+    out.copiedFiles = arrived;
+    out.repointed = ids;
+    return copied;
+}
+
+OpResult undoGathering(ProjectDatabase& db, const QList<Mp3Row>& rows, GatherReport* report)
+{
+    QHash<qint64, QString> folderOf;
+    for (const Mp3Row& row : rows)
+        folderOf.insert(row.id, row.filePath);
+    QList<QVariantList> updates;
+    for (qint64 id : std::as_const(report->repointed))
+        updates.append({folderOf.value(id), id});
+    if (!updates.isEmpty())
+        if (OpResult r = db.executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=? WHERE [ID]=?"), updates); !r)
+            return r;
+    removeCopies(report->copiedFiles);
+    report->repointed.clear();
+    report->copiedFiles.clear();
+    report->copied = 0;
+    return OpResult::ok();
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class ProjectDatabase;
 
@@ -56,14 +57,22 @@ bool sameMp3File(const QString& a, const QString& b);
 
 struct GatherReport {
     int copied = 0;                 // files copied into the project folder
+    QStringList copiedFiles;        // those files (each name was free before)
     QList<qint64> repointed;        // rows whose FilePath now names the project folder
     QList<GatherProblem> problems;  // files left where they are (see GatherProblem)
 };
 
 // Plans, copies every planned file in one run of the copy engine, then sets
 // FilePath to the project folder (one transaction, bound values) for the rows
-// whose file now lies there - also after a cancel or a failed copy, for the
-// files that arrived before it. Returns the copy's Cancelled or Failed, or the
-// update's failure; problems are reported, not failures.
+// whose file now lies there. After a cancel the files that arrived before it
+// stay and their rows point at them; after a failure (of the copy or of the
+// update) no copy stays and no row changes. Returns the copy's Cancelled or
+// Failed, or the update's failure; problems are reported, not failures.
 OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const QList<Mp3Row>& rows,
                         const CopyProgressFn& progress, GatherReport* report);
+
+// Takes back a gathering whose save failed later: the repointed rows get their
+// folders of `rows` (the rows the gathering was given) again, then the copies
+// go, and `report` tells of no copy any more. When the rows cannot be changed
+// the copies stay, so no row names a file that is gone.
+OpResult undoGathering(ProjectDatabase& db, const QList<Mp3Row>& rows, GatherReport* report);

@@ -6,19 +6,17 @@
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
+#include "shell/SystemCalls.h"
+#include "shell/TempFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace {
-
-std::function<int(const QString&)> g_renameFault;
 
 const QString kJournalSuffix = QStringLiteral("-journal");
 
@@ -48,7 +46,7 @@ QStringList spellingsWithJournal(const QString& folder, const QString& name)
 
 OpResult removeFile(const QString& path)
 {
-    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+    if (sysUnlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
         return OpResult::ok();
     return fileFailure(path, errno);
 }
@@ -56,16 +54,14 @@ OpResult removeFile(const QString& path)
 // Makes a rename in `folder` survive a power cut.
 void syncFolder(const QString& folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = sysOpen(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    ::fsync(fd);
-    ::close(fd);
+    sysFsync(fd);
+    sysClose(fd);
 }
 
 } // namespace
-
-void setCommitRenameFaultForTests(std::function<int(const QString&)> hook) { g_renameFault = std::move(hook); }
 
 WorkingCopy::WorkingCopy(const QString& projectFolder, EditorDatabase which)
     : m_folder(projectFolder.isEmpty() ? QString() : AggiungiBackslash(projectFolder)), m_which(which)
@@ -86,8 +82,10 @@ QString WorkingCopy::path() const
     return m_folder + (m_which == EditorDatabase::Playlist ? kPlaylistWorkingCopy : kSchedulerWorkingCopy);
 }
 
-OpResult WorkingCopy::make(const CopyProgressFn& progress) const
+OpResult WorkingCopy::make(const CopyProgressFn& progress, bool* droppedUnsavedWork) const
 {
+    if (droppedUnsavedWork)
+        *droppedUnsavedWork = false;
     if (m_folder.isEmpty())
         return noProject();
     const QString master = masterPath();
@@ -104,8 +102,15 @@ OpResult WorkingCopy::make(const CopyProgressFn& progress) const
         if (OpResult r = check.close(); !r)
             return r;
     }
+    // Every editor removes its copy when it closes, so one that is still here
+    // was left by a run that ended without closing the editor. A copy holding
+    // just what the master holds (a save that had put it in place) loses nothing.
+    const QStringList stale = spellingsWithJournal(m_folder, EstraiNomeFile(path()));
+    const bool unsaved = !stale.isEmpty() && !(stale.size() == 1 && sameFileBytes(stale.first(), master));
     if (OpResult r = discard(); !r)
         return r;
+    if (droppedUnsavedWork)
+        *droppedUnsavedWork = unsaved;
 
     const OpResult copied = copyPairs({{master, path()}}, progress);
     if (!copied)
@@ -132,24 +137,20 @@ OpResult WorkingCopy::commit(const CopyProgressFn& progress) const
         return fileFailure(master, EISDIR);
 
     // A name of our own beside the master: the rename stays within one folder.
-    QString temp;
-    {
-        QTemporaryFile reserve(m_folder + QStringLiteral(".") + masterInfo.fileName() + QStringLiteral(".commit-XXXXXX"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open())
-            return fileFailure(master, errno ? errno : EACCES);
-        temp = reserve.fileName();
-    }
+    QByteArray reserved = QFile::encodeName(temporaryTemplateFor(master, TemporaryKind::Commit));
+    const int fd = sysMkostemp(reserved.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fileFailure(master, errno ? errno : EACCES);
+    sysClose(fd);
+    const QString temp = QFile::decodeName(reserved);
 
     const OpResult copied = copyPairs({{working, temp}}, progress);
     if (!copied) {
         removeFile(temp);
         return copied;
     }
-    int err = g_renameFault ? g_renameFault(master) : 0;
-    if (err == 0 && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(master).constData()) != 0)
-        err = errno ? errno : EIO;
-    if (err != 0) {
+    if (sysRename(QFile::encodeName(temp).constData(), QFile::encodeName(master).constData()) != 0) {
+        const int err = errno ? errno : EIO;
         removeFile(temp);
         return fileFailure(master, err);
     }
@@ -168,4 +169,25 @@ OpResult WorkingCopy::discard() const
         if (OpResult r = removeFile(file); !r)
             return r;
     return OpResult::ok();
+}
+
+EditorCommit commitEditorSave(ProjectDatabase& db, const WorkingCopy& copy, SaveMarker marker)
+{
+    EditorCommit out;
+    const QString folder = EstraiPercorso(copy.path());
+    const bool markedBefore = isSaveMarked(folder, marker);
+    out.result = markSave(folder, marker);
+    if (out.result)
+        out.result = db.close();
+    if (out.result)
+        out.result = copy.commit();
+    if (out.result)
+        return out;
+    // The old files agree with the old master; a marker that cannot go only
+    // has them written again.
+    if (!markedBefore)
+        (void)unmarkSave(folder, marker);
+    if (!db.isOpen())
+        out.reopen = db.open(copy.path());
+    return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "projects/SaveMarker.h"
 #include "shell/FileCopy.h"
 #include "shell/Result.h"
 
@@ -29,8 +30,10 @@ public:
     // SQLite would replay an old journal into the fresh copy. On a failed or
     // cancelled copy no working copy is left, so no editor opens on part of
     // one. A refused master leaves an old working copy as it was: after a
-    // crash it may be the only copy of the user's work.
-    OpResult make(const CopyProgressFn& progress = {}) const;
+    // crash it may be the only copy of the user's work. `droppedUnsavedWork`
+    // tells whether a stale working copy that differed from the master (edits
+    // a run ended with unsaved) was replaced.
+    OpResult make(const CopyProgressFn& progress = {}, bool* droppedUnsavedWork = nullptr) const;
 
     // Puts the working copy in the master's place. Close every connection to
     // it first. The master is never deleted first: the working copy is copied
@@ -50,7 +53,21 @@ private:
     EditorDatabase m_which;
 };
 
-// Tests make the commit's final rename fail: the hook gets the master's path
-// and returns an errno value to fail with (0 lets the rename go on). An empty
-// function removes it.
-void setCommitRenameFaultForTests(std::function<int(const QString& master)> hook);
+class ProjectDatabase;
+
+// How the end of an editor's save went.
+struct EditorCommit {
+    OpResult result; // Ok: the working copy is the master now and `db` is closed
+    // After a failed commit: Ok when `db` is open on the working copy again,
+    // else why it is not (the editor cannot go on; nothing more is written).
+    OpResult reopen;
+    bool ok() const { return result.isOk(); }
+};
+
+// The end of an editor's save: the save's `marker` put on the disk, `db` (the
+// editor's connection to `copy`) closed, the working copy committed. On
+// failure the master is as it was, a marker this call put there is gone again,
+// and `db` is open on the working copy again. On
+// success the marker stays for the caller, who removes it once the files made
+// from the saved database are written.
+EditorCommit commitEditorSave(ProjectDatabase& db, const WorkingCopy& copy, SaveMarker marker);

@@ -5,6 +5,7 @@
 #include "projects/RowSet.h"
 #include "schedules/ScheduleStore.h"
 #include "schedules/ScheduleTimes.h"
+#include "shell/ProgramState.h"
 #include "shell/report/HtmlEscape.h"
 #include "shell/report/HtmlReport.h"
 
@@ -36,8 +37,7 @@ OpResult spotNames(ProjectDatabase& db, QHash<SlotKey, QString>* names)
 
 } // namespace
 
-OpResult CreaReportPalinsesto(ProjectDatabase& db, const QString& name, const QString& title,
-                              const QString& headingWord)
+OpResult scheduleReportLines(ProjectDatabase& db, const QString& title, const QString& headingWord, QStringList* lines)
 {
     RowSet segments;
     QHash<SlotKey, QString> names;
@@ -46,31 +46,36 @@ OpResult CreaReportPalinsesto(ProjectDatabase& db, const QString& name, const QS
     if (query)
         query = spotNames(db, &names);
 
-    QString fileName = name;
-    if (OpResult r = ApriReportHTML(fileName, title); !r)
-        return r;
-    ScriviRigaHTML(QStringLiteral("<CENTER><P><B><FONT COLOR='Blue'><FONT SIZE=+2>") + title
-                   + QStringLiteral("</FONT></FONT></FONT></B></P></CENTER>"));
-    ScriviRigaHTML(QStringLiteral("<BR>"));
-    if (query) {
-        QString lastStart;
-        for (int i = 0; i < segments.rowCount(); ++i) {
-            const QString start = segments.value(i, 1).toString();
-            if (i == 0 || start != lastStart) {
-                lastStart = start;
-                ScriviRigaHTML(QStringLiteral("<BR><LI><FONT COLOR='Blue'>") + headingWord + QLatin1Char(' ')
-                               + dottedTime(startTimeFromText(start)) + QStringLiteral("</FONT></LI><BR>"));
-            }
-            const qint64 id = segments.value(i, 0).toLongLong();
-            for (int pos = 1; pos <= ScheduleLimits::SlotsPerSegment; ++pos) {
-                const auto found = names.constFind(SlotKey(id, pos));
-                if (found != names.constEnd())
-                    ScriviRigaHTML(htmlEscape(*found) + QStringLiteral("<BR>"));
-            }
+    lines->clear();
+    *lines << QStringLiteral("<CENTER><P><B><FONT COLOR='Blue'><FONT SIZE=+2>") + title +
+                  QStringLiteral("</FONT></FONT></FONT></B></P></CENTER>")
+           << QStringLiteral("<BR>");
+    if (!query)
+        return query;
+    QString lastStart;
+    for (int i = 0; i < segments.rowCount(); ++i) {
+        const QString start = segments.value(i, 1).toString();
+        if (i == 0 || start != lastStart) {
+            lastStart = start;
+            *lines << QStringLiteral("<BR><LI><FONT COLOR='Blue'>") + headingWord + QLatin1Char(' ') +
+                          dottedTime(startTimeFromText(start)) + QStringLiteral("</FONT></LI><BR>");
+        }
+        const qint64 id = segments.value(i, 0).toLongLong();
+        for (int pos = 1; pos <= ScheduleLimits::SlotsPerSegment; ++pos) {
+            const auto found = names.constFind(SlotKey(id, pos));
+            if (found != names.constEnd())
+                *lines << htmlEscape(*found) + QStringLiteral("<BR>");
         }
     }
-    OpResult written = ChiudiReportHTML();
-    if (!written)
+    return OpResult::ok();
+}
+
+OpResult CreaReportPalinsesto(ProjectDatabase& db, const QString& name, const QString& title,
+                              const QString& headingWord)
+{
+    QStringList lines;
+    const OpResult query = scheduleReportLines(db, title, headingWord, &lines);
+    if (OpResult written = writeReportIn(state().project.PercorsoProgetto, name, lines); !written)
         return written;
     return query;
 }

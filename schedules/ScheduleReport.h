@@ -2,6 +2,7 @@
 #include "shell/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 class ProjectDatabase;
 
@@ -17,3 +18,9 @@ inline const QString kScheduleReportName = QStringLiteral("Scheduler");
 // could not be written.
 OpResult CreaReportPalinsesto(ProjectDatabase& db, const QString& name, const QString& title,
                               const QString& headingWord);
+
+// The page's lines after the template's head, as CreaReportPalinsesto writes
+// them: the title and "<BR>", then (unless the schedule cannot be read, which
+// comes back as the failure) the segments with their spots.
+OpResult scheduleReportLines(ProjectDatabase& db, const QString& title, const QString& headingWord,
+                             QStringList* lines);

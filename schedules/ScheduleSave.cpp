@@ -3,6 +3,7 @@
 #include "projects/DatabaseLayout.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/RowSet.h"
+#include "projects/SaveMarker.h"
 #include "projects/WorkingCopy.h"
 #include "schedules/ScheduleFiles.h"
 #include "schedules/ScheduleReport.h"
@@ -11,6 +12,8 @@
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
+#include "shell/TempFiles.h"
+#include "shell/report/HtmlReport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,13 +48,10 @@ OpResult giveSpotCardNames(ProjectDatabase& db, const ScheduleSaveProgressFn& pr
     return db.executeForEach(QStringLiteral("UPDATE [List] SET [Alias]=? WHERE [ID]=?"), changes);
 }
 
-OpResult writePalinFile(ProjectDatabase& db, const QString& projectFolder, int* spots,
-                        const ScheduleSaveProgressFn& progress)
+OpResult readPalinFile(ProjectDatabase& db, QByteArray* bytes, int* spots, const ScheduleSaveProgressFn& progress)
 {
     if (spots)
         *spots = 0;
-    if (projectFolder.isEmpty())
-        return OpResult::failed(languageText("9011130"), ENOENT);
     RowSet rows;
     OpResult r = rows.open(db, QStringLiteral("SELECT [HEAD].[StartTime],[List].[IDSched],[List].[Alias] FROM [List] "
                                               "INNER JOIN [HEAD] ON [HEAD].[ID]=[List].[IDSched] "
@@ -64,17 +64,42 @@ OpResult writePalinFile(ProjectDatabase& db, const QString& projectFolder, int* 
                      rows.value(i, 2).toString()});
         report(progress, 4, i + 1, int(rows.rowCount()));
     }
+    *bytes = palinFileBytes(palinLines(list));
+    if (spots)
+        *spots = int(list.size());
+    return OpResult::ok();
+}
+
+OpResult writePalinBytes(const QString& projectFolder, const QByteArray& bytes)
+{
+    if (projectFolder.isEmpty())
+        return OpResult::failed(languageText("9011130"), ENOENT);
     const QString target = AggiungiBackslash(projectFolder) + kPalinFile;
     const QString existing = resolveNoCase(target);
-    r = writeFileSafely(target, palinFileBytes(palinLines(list)));
-    if (!r)
+    if (OpResult r = writeFileSafely(target, bytes); !r)
         return r;
     // One schedule file only: a copy under another letter case (from a card) goes.
     if (existing != target)
         QFile::remove(existing);
+    return OpResult::ok();
+}
+
+OpResult writePalinFile(ProjectDatabase& db, const QString& projectFolder, int* spots,
+                        const ScheduleSaveProgressFn& progress)
+{
     if (spots)
-        *spots = int(list.size());
-    return r;
+        *spots = 0;
+    if (projectFolder.isEmpty())
+        return OpResult::failed(languageText("9011130"), ENOENT);
+    QByteArray bytes;
+    int listed = 0;
+    if (OpResult r = readPalinFile(db, &bytes, &listed, progress); !r)
+        return r;
+    if (OpResult r = writePalinBytes(projectFolder, bytes); !r)
+        return r;
+    if (spots)
+        *spots = listed;
+    return OpResult::ok();
 }
 
 namespace {
@@ -93,6 +118,20 @@ OpResult spotFiles(ProjectDatabase& db, QList<Mp3Row>* rows)
 
 } // namespace
 
+namespace {
+
+// PALIN.TXT and the report, written once the schedule is saved.
+OpResult writeSavedFiles(const QString& projectFolder, const QByteArray& palin, const QStringList& reportLines)
+{
+    if (OpResult r = writePalinBytes(projectFolder, palin); !r)
+        return failureAbout(AggiungiBackslash(projectFolder) + kPalinFile, r);
+    if (OpResult r = writeReportIn(projectFolder, kScheduleReportName, reportLines); !r)
+        return failureAbout(reportFilePath(projectFolder, kScheduleReportName), r);
+    return OpResult::ok();
+}
+
+} // namespace
+
 OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const ScheduleSaveRequest& request,
                       const ScheduleSaveProgressFn& progress, ScheduleSaveOutcome* outcome)
 {
@@ -103,9 +142,16 @@ OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const Schedule
         return OpResult::failed(languageText("9011162"), ENOENT);
     if (!db.isOpen() || QFileInfo(db.filePath()).canonicalFilePath() != QFileInfo(wc.path()).canonicalFilePath())
         return OpResult::failed(languageText("9011170"), EBADF);
+    // What a crash left of earlier writes here only takes room; one that
+    // cannot go now goes at the next save.
+    (void)removeProgramTemporaries(request.projectFolder);
 
+    // Everything is first worked out in the working copy and in memory;
+    // PALIN.TXT and the report are written only once the schedule they are
+    // made from is saved.
     report(progress, 1, 0, 0);
-    if (OpResult r = CreaReportPalinsesto(db, kScheduleReportName, request.reportTitle, request.headingWord); !r)
+    QStringList reportLines;
+    if (OpResult r = scheduleReportLines(db, request.reportTitle, request.headingWord, &reportLines); !r)
         return r;
 
     report(progress, 2, 0, 0);
@@ -118,7 +164,8 @@ OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const Schedule
 
     report(progress, 4, 0, 0);
     int spots = 0;
-    if (OpResult r = writePalinFile(db, request.projectFolder, &spots, progress); !r)
+    QByteArray palin;
+    if (OpResult r = readPalinFile(db, &palin, &spots, progress); !r)
         return r;
 
     report(progress, 5, 0, 0);
@@ -126,8 +173,8 @@ OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const Schedule
         out.gatherAsked = true;
         out.gatherAnswer = request.askGather && request.askGather();
     }
+    QList<Mp3Row> rows;
     if (out.gatherAnswer) {
-        QList<Mp3Row> rows;
         if (OpResult r = spotFiles(db, &rows); !r)
             return r;
         const OpResult r = gatherMp3Files(
@@ -139,11 +186,45 @@ OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const Schedule
         out.gatherStopped = r.isCancelled();
     }
 
+    const EditorCommit commit = commitEditorSave(db, wc, SaveMarker::Schedule);
+    if (!commit.ok()) {
+        out.reopen = commit.reopen;
+        // Nothing was saved, so no copy made for it stays; without the working
+        // copy open its rows cannot be taken back, and the copies they name stay.
+        if (commit.reopen)
+            (void)undoGathering(db, rows, &out.gathering); // on failure the copies stay and the rows name them
+        return commit.result;
+    }
+
+    out.files = writeSavedFiles(request.projectFolder, palin, reportLines);
+    if (out.files)
+        (void)unmarkSave(request.projectFolder, SaveMarker::Schedule); // a marker left only has the files written again
+    return OpResult::ok();
+}
+
+OpResult rebuildScheduleFiles(const QString& projectFolder)
+{
+    ProjectDatabase db;
+    if (OpResult r = db.open(WorkingCopy(projectFolder, EditorDatabase::Scheduler).masterPath(),
+                             ProjectDatabase::Access::ReadOnly);
+        !r)
+        return r;
+    QByteArray palin;
+    QStringList reportLines;
+    if (OpResult r = readPalinFile(db, &palin); !r)
+        return r;
+    if (OpResult r = scheduleReportLines(db, T(14, 29), T(14, 23), &reportLines); !r)
+        return r;
     if (OpResult r = db.close(); !r)
         return r;
-    if (OpResult r = wc.commit(); !r) {
-        db.open(wc.path());
+    if (OpResult r = writeSavedFiles(projectFolder, palin, reportLines); !r)
         return r;
-    }
-    return OpResult::ok();
+    return unmarkSave(projectFolder, SaveMarker::Schedule);
+}
+
+OpResult finishInterruptedScheduleSave(const QString& projectFolder)
+{
+    if (!isSaveMarked(projectFolder, SaveMarker::Schedule))
+        return OpResult::ok();
+    return rebuildScheduleFiles(projectFolder);
 }

@@ -2,6 +2,7 @@
 #include "projects/GatherMp3.h"
 #include "shell/Result.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -29,6 +30,11 @@ OpResult giveSpotCardNames(ProjectDatabase& db, const ScheduleSaveProgressFn& pr
 // number of spots listed. A failed write keeps the old file.
 OpResult writePalinFile(ProjectDatabase& db, const QString& projectFolder, int* spots = nullptr,
                         const ScheduleSaveProgressFn& progress = {});
+// The two halves of writePalinFile: the file's bytes from `db`, and their
+// write into `projectFolder` (a PALIN.TXT spelt otherwise goes).
+OpResult readPalinFile(ProjectDatabase& db, QByteArray* bytes, int* spots = nullptr,
+                       const ScheduleSaveProgressFn& progress = {});
+OpResult writePalinBytes(const QString& projectFolder, const QByteArray& bytes);
 
 // What the save needs besides the working copy.
 struct ScheduleSaveRequest {
@@ -46,21 +52,44 @@ struct ScheduleSaveOutcome {
     bool gatherAnswer = false;
     bool gatherStopped = false; // the user stopped the copy; the files copied before it are used
     GatherReport gathering;     // files copied, rows pointed at the project folder, files left where they are
+    // Saved, but PALIN.TXT or the report could not be written: why. They are
+    // written again from the saved schedule at the editor's next opening or
+    // the next card write.
+    OpResult files;
+    // After a failed commit: why the working copy could not be opened again
+    // (the editor cannot go on), else Ok.
+    OpResult reopen;
 };
 
 // Saves the schedule edited in the working copy `wc`, open in `db`, in this
-// order: (1) the report Scheduler.htm, (2) positions 1..n in every segment,
-// (3) card names, (4) PALIN.TXT, (5) the gathering question and, on Yes, the
-// gathering (files first, then the rows that now have their file in the
-// project folder point there), then the commit of the working copy over
-// scheduler.mdb. On success `db` is closed and the working copy is gone.
+// order, after removing the program's temporary files a crash left in the
+// project folder: (1) the report's lines, (2) positions 1..n in every
+// segment, (3) card names, (4) PALIN.TXT's lines, (5) the gathering question
+// and, on Yes, the gathering (files first, then the rows that now have their
+// file in the project folder point there), then the commit of the working copy
+// over scheduler.mdb, and only then PALIN.TXT and Scheduler.htm written, from
+// what was saved. A marker (SaveMarker.h) spans the commit and those writes: a
+// save cut short there has them written again from the saved scheduler.mdb
+// (finishInterruptedScheduleSave). On success `db` is closed and the working
+// copy is gone.
 //
 // A stop asked through `progress` is honoured only while the MP3 files are
 // copied: the files copied before it stay, their rows point at them, and the
 // save goes on to the commit; every other stage runs to its end. Any failure
-// stops the save before the commit: scheduler.mdb is as it was, `db` is open
-// on the working copy, and the result says what failed, so the editor stays
-// open and the user can try again. Files left where they are (missing, or a
-// name taken in the project folder) are told in `outcome`, not as failures.
+// stops the save before the commit: scheduler.mdb, PALIN.TXT and the report
+// are as they were, the MP3 files copied for this save are gone again, `db` is
+// open on the working copy (see outcome->reopen), and the result says what
+// failed, so the editor stays open and the user can try again. Files left
+// where they are (missing, or a name taken in the project folder) are told in
+// `outcome`, not as failures.
 OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const ScheduleSaveRequest& request,
                       const ScheduleSaveProgressFn& progress, ScheduleSaveOutcome* outcome);
+
+// Writes PALIN.TXT and Scheduler.htm of `projectFolder` afresh from its saved
+// scheduler.mdb, as the save writes them, then removes the save's marker. A
+// failure names what failed; the marker then stays.
+OpResult rebuildScheduleFiles(const QString& projectFolder);
+
+// rebuildScheduleFiles when a schedule save of `projectFolder` was cut short
+// (its marker is there); Ok at once otherwise.
+OpResult finishInterruptedScheduleSave(const QString& projectFolder);

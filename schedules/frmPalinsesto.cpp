@@ -85,6 +85,10 @@ bool frmPalinsesto::Apri(Form* caller)
         showOpenFailure(r);
         return false;
     }
+    if (!f.m_interruptedSave)
+        MostraAvviso(T(14, 0), messageWithErrorNumber(T(14, 143), f.m_interruptedSave), okButton(), true);
+    if (f.m_droppedUnsavedWork)
+        MostraAvviso(T(14, 0), T(14, 141), okButton());
     f.frmDaMostrare = caller;
     f.show();
     return true;
@@ -93,8 +97,10 @@ bool frmPalinsesto::Apri(Form* caller)
 OpResult frmPalinsesto::openWorkingCopy()
 {
     m_db.close();
-    m_workingCopy = WorkingCopy(state().project.PercorsoProgetto, EditorDatabase::Scheduler);
-    OpResult r = m_workingCopy.make();
+    const QString folder = state().project.PercorsoProgetto;
+    m_interruptedSave = finishInterruptedScheduleSave(folder);
+    m_workingCopy = WorkingCopy(folder, EditorDatabase::Scheduler);
+    OpResult r = m_workingCopy.make({}, &m_droppedUnsavedWork);
     if (r)
         r = m_db.open(m_workingCopy.path());
     return r;
@@ -702,11 +708,17 @@ void frmPalinsesto::picSave_Click()
     m_busy = false;
 
     if (!r) {
-        MostraAvviso(T(14, 0), messageWithErrorNumber(T(14, 42), r), okButton(), true);
-        CaricaSegmenti(IDSegmento);
+        QString text = messageWithErrorNumber(T(14, 42), r);
+        if (outcome.reopen.isFailed())
+            text += QStringLiteral("\n\n") + messageWithErrorNumber(T(14, 142), outcome.reopen);
+        MostraAvviso(T(14, 0), text, okButton(), true);
+        if (m_db.isOpen())
+            CaricaSegmenti(IDSegmento);
         return;
     }
     QStringList told;
+    if (outcome.files.isFailed())
+        told << messageWithErrorNumber(T(14, 140), outcome.files);
     if (outcome.gatherStopped)
         told << T(14, 51);
     if (!outcome.gathering.problems.isEmpty()) {
@@ -720,7 +732,7 @@ void frmPalinsesto::picSave_Click()
         told << lines.join(QLatin1Char('\n'));
     }
     if (!told.isEmpty())
-        MostraAvviso(T(14, 45), told.join(QStringLiteral("\n\n")), okButton());
+        MostraAvviso(T(14, 45), told.join(QStringLiteral("\n\n")), okButton(), outcome.files.isFailed());
     unload();
 }
 

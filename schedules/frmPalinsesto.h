@@ -96,6 +96,10 @@ private:
 
     ProjectDatabase m_db;
     WorkingCopy m_workingCopy{QString(), EditorDatabase::Scheduler};
+    // Of the last opening: the files of a save cut short not written again
+    // (why), and a working copy with unsaved edits replaced.
+    OpResult m_interruptedSave;
+    bool m_droppedUnsavedWork = false;
     SegmentGridModel m_segments;
     SpotGridModel m_spots;
     QPointer<Mp3ChooserPanel> m_chooser;

@@ -2,6 +2,7 @@
 #include "shell/PathFunctions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -58,4 +59,18 @@ QStringList listMatching(const QString& folder, const QString& pattern, bool fil
         if (all || anchored.match(e).hasMatch())
             out << e;
     return out;
+}
+
+bool sameFileBytes(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(kChunk);
+        if (x.isEmpty() || x != fb.read(kChunk))
+            return false;
+    }
+    return true;
 }

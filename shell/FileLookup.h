@@ -15,3 +15,6 @@ bool folderExistsNoCase(const QString& path);
 // Names of the entries of `folder` matching a wildcard pattern ("*.mp3", "*.*")
 // without regard to case, sorted by name. filesOnly skips folders.
 QStringList listMatching(const QString& folder, const QString& pattern, bool filesOnly = true);
+
+// True when `a` and `b` are readable files holding the same bytes.
+bool sameFileBytes(const QString& a, const QString& b);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDir>
 #include <QString>
 
 // Outcome of an operation that can fail. Callers test it instead of assuming success.
@@ -24,4 +25,11 @@ inline QString messageWithErrorNumber(const QString& text, const OpResult& r)
 {
     return text + QLatin1Char('\n') + QStringLiteral("N\u00B0:") + QString::number(r.errorNumber) +
            QLatin1Char('\n') + r.message;
+}
+
+// `r` with the file it concerns in front of its message ("file: message"),
+// so the user learns which file failed; its number stays.
+inline OpResult failureAbout(const QString& file, const OpResult& r)
+{
+    return OpResult::failed(QDir::toNativeSeparators(file) + QStringLiteral(": ") + r.message, r.errorNumber);
 }

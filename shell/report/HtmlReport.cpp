@@ -155,6 +155,15 @@ OpResult openReportIn(const QString& projectFolder, const QString& name)
     return OpResult::ok();
 }
 
+OpResult writeReportIn(const QString& folder, const QString& name, const QStringList& lines)
+{
+    if (OpResult r = openReportIn(folder, name); !r)
+        return r;
+    for (const QString& line : lines)
+        ScriviRigaHTML(line);
+    return ChiudiReportHTML();
+}
+
 QString reportFilePath(const QString& folder, const QString& name)
 {
     return AggiungiBackslash(folder) + name + QStringLiteral(".htm");

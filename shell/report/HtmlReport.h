@@ -2,6 +2,7 @@
 #include "shell/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 // The HTML reports of a project (project page, Playlist.htm, Scheduler.htm)
 // share one frame: the opening of the program's Report/report.htm, the page
@@ -24,6 +25,10 @@ OpResult ApriReportHTML(QString& name, const QString& title = QString());
 // The same for the report `name`.htm in `folder`, for logic given its project
 // folder rather than reading the current project (no empty-name rule).
 OpResult openReportIn(const QString& folder, const QString& name);
+// Writes the report `name`.htm into `folder` in one go: the template's
+// opening, `lines`, then the close, as openReportIn, ScriviRigaHTML and
+// ChiudiReportHTML would.
+OpResult writeReportIn(const QString& folder, const QString& name, const QStringList& lines);
 // The file the report `name` is written to in `folder`: `name`.htm there.
 QString reportFilePath(const QString& folder, const QString& name);
 

@@ -1,5 +1,6 @@
 #include "playlists/frmPlaylistEditor.h"
 #include "playlists/frmPlaylistName.h"
+#include "projects/SaveMarker.h"
 #include "projects/WorkingCopy.h"
 #include "shell/Language.h"
 #include "shell/windows/Builder.h"
@@ -110,6 +111,28 @@ TEST_F(EditorWindowTest, CancelAndTheCloseBoxDropEveryEditAndShowTheOpenerAgain)
 }
 
 // The wait message starts red and changes colour on every tick, the first included.
+TEST_F(EditorWindowTest, OpeningWritesTheFilesOfASaveCutShortAndTellsOfEditsItCouldNotKeep)
+{
+    // The last run saved playlist.mdb and ended before the lists were written,
+    // and left a working copy unlike the master: the lists come from the
+    // master, and the user hears that the copy's edits were not kept.
+    kind(4, 5);
+    fillMaster(1, 1);
+    writeFile(QStringLiteral("project/5.m3u"), "P05-001\r\n");
+    writeFile(QStringLiteral("project/tmpPlaylist.mdb"), "edits of the last run");
+    ASSERT_TRUE(markSave(m_project, SaveMarker::Playlists).isOk());
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+
+    ASSERT_TRUE(open());
+
+    EXPECT_EQ(seen.text, T(5, 141));
+    EXPECT_EQ(grid(), QStringList{"f1"});
+    EXPECT_FALSE(QFile::exists(m_project + QStringLiteral("/5.m3u")));
+    EXPECT_TRUE(QFile::exists(m_project + QStringLiteral("/1.m3u")));
+    EXPECT_FALSE(isSaveMarked(m_project, SaveMarker::Playlists));
+}
+
 TEST_F(EditorWindowTest, TheWaitMessageBlinksFromItsFirstTick)
 {
     ASSERT_TRUE(open());
@@ -459,7 +482,7 @@ TEST_F(EditorWindowTest, AFailedSaveKeepsTheEditorOpenWithItsEdits)
     answerNextSiNo(SiNoAnswer::Yes);
     click(editor(), QStringLiteral("cmdRimuoviTuttiFile")); // playlist 1 cleared in the working copy
     const QByteArray master = readFile(QStringLiteral("project/playlist.mdb"));
-    setCommitRenameFaultForTests([](const QString&) { return EIO; });
+    failRenamesOnto(".mdb", EIO);
     answerNextSiNo(SiNoAnswer::No);
     SiNoSeen notice;
     answerNextSiNo(SiNoAnswer::Yes, &notice);
@@ -474,7 +497,7 @@ TEST_F(EditorWindowTest, AFailedSaveKeepsTheEditorOpenWithItsEdits)
     EXPECT_EQ(readFile(QStringLiteral("project/playlist.mdb")), master);
 
     // Saved again once the cause is gone, the edit reaches the project.
-    setCommitRenameFaultForTests({});
+    setSystemCallHookForTests({});
     answerNextSiNo(SiNoAnswer::No);
     click(editor(), QStringLiteral("picSave"));
     EXPECT_FALSE(editor().isLoaded());

@@ -31,6 +31,25 @@ TEST_F(PlaylistSaveMessagesTest, AFailureSaysWhatFailedWithNumberAndDescription)
     texts.removeDuplicates();
     EXPECT_EQ(texts.size(), steps.size()); // each step its own words
     EXPECT_FALSE(texts.contains(QString()));
+
+    // A working copy that did not open again: the editor cannot go on, and says so.
+    PlaylistSaveResult r;
+    r.failedStep = Step::Commit;
+    r.result = OpResult::failed(QStringLiteral("rename"), EIO);
+    r.reopen = OpResult::failed(QStringLiteral("reopen"), ENOENT);
+    EXPECT_TRUE(playlistSaveFailureMessage(r).text.endsWith(
+        QStringLiteral("\n\n") + LeggiStringaLingua(QStringLiteral("0050142")) + QStringLiteral("\nN°:%1\nreopen").arg(ENOENT)));
+}
+
+TEST_F(PlaylistSaveMessagesTest, ListsNotWrittenAfterTheSaveAreAnErrorNotice)
+{
+    PlaylistSaveResult r;
+    r.files = OpResult::failed(QStringLiteral("/p/1.m3u: No space left on device"), ENOSPC);
+    const PlaylistSaveMessage m = playlistSaveNoticeMessage(r);
+    EXPECT_TRUE(m.error);
+    EXPECT_EQ(m.title, LeggiStringaLingua(QStringLiteral("0050089")));
+    EXPECT_EQ(m.text, LeggiStringaLingua(QStringLiteral("0050140")) +
+                          QStringLiteral("\nN°:%1\n/p/1.m3u: No space left on device").arg(ENOSPC));
 }
 
 TEST_F(PlaylistSaveMessagesTest, ANoticeListsWhatDidNotGoAsAsked)

@@ -1,5 +1,6 @@
 #include "tests/playlists/PlaylistSaveTestSupport.h"
 
+#include "projects/SaveMarker.h"
 #include "shell/Language.h"
 
 #include <QMap>
@@ -226,13 +227,12 @@ TEST_F(PlaylistSaveTest, NamedPlaylistsReportDifferentFilesOfOneName)
     EXPECT_EQ(r.sharedCardNames, (QList<QStringList>{{music(QStringLiteral("song.mp3")), path(QStringLiteral("other/Song.mp3"))}}));
 }
 
-TEST_F(PlaylistSaveTest, AFailureKeepsTheOldDatabaseAndTheEditorsWorkingCopy)
+TEST_F(PlaylistSaveTest, AFailureBeforeTheCommitChangesNothingAndKeepsTheEditorsWorkingCopy)
 {
     struct Case {
         const char* name;
         std::function<void()> inject;
         Step step;
-        bool gather = false;
     };
     const QList<Case> cases = {
         {"the commit's copy",
@@ -242,47 +242,83 @@ TEST_F(PlaylistSaveTest, AFailureKeepsTheOldDatabaseAndTheEditorsWorkingCopy)
              });
          },
          Step::Commit},
-        {"the commit's rename", [] { setCommitRenameFaultForTests([](const QString&) { return EIO; }); }, Step::Commit},
-        {"a device list",
-         [] { setWriteFaultForTests([](const QString& p) { return p.endsWith(QLatin1String("/1.m3u")) ? ENOSPC : 0; }); },
-         Step::DeviceLists},
-        {"the report",
-         [] { setWriteFaultForTests([](const QString& p) { return p.endsWith(QLatin1String("/Playlist.htm")) ? EIO : 0; }); },
-         Step::Report},
-        {"an MP3 file's copy",
-         [] { setCopyFaultForTests([](const QString& d, qint64) { return d.endsWith(QLatin1String("/a.mp3")) ? ENOSPC : 0; }); },
-         Step::Gathering, true},
+        {"the commit's rename", [] { failRenamesOnto(".mdb", EIO); }, Step::Commit},
+        {"the save's marker",
+         [] {
+             setSystemCallHookForTests([](SystemCall call, const QByteArray& p) {
+                 return call == SystemCall::Open && p.endsWith(".pending") ? EROFS : 0;
+             });
+         },
+         Step::Commit},
+        {"an MP3 file's copy, after another one arrived",
+         [] { setCopyFaultForTests([](const QString& d, qint64) { return d.endsWith(QLatin1String("/b.mp3")) ? ENOSPC : 0; }); },
+         Step::Gathering},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         entry(1, 3, QStringLiteral("a.mp3"), mp3(QStringLiteral("a.mp3")));
+        entry(1, 4, QStringLiteral("b.mp3"), mp3(QStringLiteral("b.mp3")));
         writeFile(QStringLiteral("Projects/P/1.m3u"), "old\r\n");
+        writeFile(QStringLiteral("Projects/P/Playlist.htm"), "old page");
         m_master.close();
         const QByteArray master = projectFile(QStringLiteral("playlist.mdb"));
         openEditor();
         c.inject();
 
-        const PlaylistSaveResult r = save(perPlaylist(), c.gather);
+        const PlaylistSaveResult r = save(perPlaylist(), true);
 
         EXPECT_TRUE(r.result.isFailed());
         EXPECT_EQ(r.failedStep, c.step);
         EXPECT_FALSE(r.result.message.isEmpty());
+        EXPECT_TRUE(r.reopen.isOk());
+        // The project as it was: database, lists, report, and no MP3 copy.
         EXPECT_EQ(projectFile(QStringLiteral("playlist.mdb")), master);
-        EXPECT_EQ(projectFile(QStringLiteral("1.m3u")), c.step == Step::Commit ? "P01-001\r\n" : "old\r\n");
-        // The editor goes on with its working copy, edits and all.
+        EXPECT_EQ(projectEntries(), (QStringList{"1.m3u", "Playlist.htm", "playlist.mdb", "tmpPlaylist.mdb"}));
+        EXPECT_EQ(projectFile(QStringLiteral("1.m3u")), "old\r\n");
+        EXPECT_EQ(projectFile(QStringLiteral("Playlist.htm")), "old page");
+        // The editor goes on with its working copy, edits and all, its rows in their own folders.
         ASSERT_TRUE(m_editor.isOpen());
-        QVariant pos;
-        ASSERT_TRUE(m_editor.lookup(QStringLiteral("SELECT [Pos] FROM [List]"), {}, &pos).isOk());
+        QVariant pos, folder;
+        ASSERT_TRUE(m_editor.lookup(QStringLiteral("SELECT MIN([Pos]) FROM [List]"), {}, &pos).isOk());
         EXPECT_EQ(pos.toInt(), 1);
-        if (c.gather) { // nothing half-copied is left, and the row keeps its own folder
-            EXPECT_TRUE(projectEntries(QStringLiteral("*.mp3")).isEmpty());
-            QVariant folder;
-            ASSERT_TRUE(m_editor.lookup(QStringLiteral("SELECT [FilePath] FROM [List]"), {}, &folder).isOk());
-            EXPECT_EQ(folder.toString(), music());
-        }
-        setWriteFaultForTests({});
+        ASSERT_TRUE(m_editor.lookup(QStringLiteral("SELECT [FilePath] FROM [List] WHERE [FileName]='a.mp3'"), {}, &folder).isOk());
+        EXPECT_EQ(folder.toString(), music());
         setCopyFaultForTests({});
+        setSystemCallHookForTests({});
+        TearDown();
+    }
+}
+
+TEST_F(PlaylistSaveTest, ListsOrAReportNotWrittenAfterTheCommitAreWrittenAgainFromTheSavedPlaylists)
+{
+    for (const char* file : {"1_LOCAL_.m3u", "Playlist.htm"}) {
+        SCOPED_TRACE(file);
+        SetUp();
+        entry(1, 3, QStringLiteral("a.mp3"), mp3(QStringLiteral("a.mp3")));
+        writeFile(QStringLiteral("Projects/P/1.m3u"), "old\r\n");
+        writeFile(QStringLiteral("Projects/P/7.m3u"), "gone\r\n");
+        openEditor();
+        const QString name = QLatin1String(file);
+        setWriteFaultForTests([name](const QString& p) { return p.endsWith(QLatin1Char('/') + name) ? ENOSPC : 0; });
+
+        const PlaylistSaveResult r = save(perPlaylist(), false);
+        setWriteFaultForTests({});
+
+        // Saved: the editor closes; the failure is told.
+        ASSERT_TRUE(r.isOk());
+        EXPECT_FALSE(m_editor.isOpen());
+        EXPECT_EQ(masterColumn(QStringLiteral("Alias")), QStringList{"P01-001.mp3"});
+        EXPECT_EQ(r.files.errorNumber, ENOSPC);
+        EXPECT_TRUE(r.files.message.contains(name)) << r.files.message.toStdString();
+        EXPECT_TRUE(isSaveMarked(project(), SaveMarker::Playlists));
+
+        ASSERT_TRUE(finishInterruptedPlaylistSave(project(), 3, 5).isOk());
+        EXPECT_FALSE(isSaveMarked(project(), SaveMarker::Playlists));
+        EXPECT_EQ(projectEntries(QStringLiteral("*.m3u")), (QStringList{"1.m3u", "1_LOCAL_.m3u"}));
+        EXPECT_EQ(projectFile(QStringLiteral("1.m3u")), "P01-001\r\n");
+        EXPECT_EQ(projectFile(QStringLiteral("1_LOCAL_.m3u")), crlf({music(QStringLiteral("a.mp3"))}));
+        EXPECT_EQ(reportBody(), reportPage({"<BR>", heading("Playlist 1.m3u"), "a.mp3<BR>"}));
         TearDown();
     }
 }

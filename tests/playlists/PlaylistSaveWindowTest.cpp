@@ -63,7 +63,7 @@ TEST_F(PlaylistSaveWindowTest, AFailureIsShownAndTheEditorGoesOn)
 {
     entry(1, 1, QStringLiteral("a.mp3"), mp3(QStringLiteral("a.mp3")));
     openEditor();
-    setCommitRenameFaultForTests([](const QString&) { return EIO; });
+    failRenamesOnto(".mdb", EIO);
     answerNextSiNo(SiNoAnswer::No);
     SiNoSeen notice;
     answerNextSiNo(SiNoAnswer::Yes, &notice);

@@ -138,23 +138,45 @@ TEST_F(GatherMp3Test, DifferentFilesOfOneNameAreReportedAndBothKept)
         EXPECT_EQ(filePathOf(rows[i]), expected[i]) << i;
 }
 
-TEST_F(GatherMp3Test, ACopyCutShortRepointsOnlyTheFilesThatArrived)
+TEST_F(GatherMp3Test, AFailedCopyLeavesNothingAndAStoppedOneKeepsWhatArrived)
 {
+    // A failure takes back what arrived (the save says nothing was saved); a
+    // stop by the user keeps it, its rows pointing at it, and undoing that
+    // gathering (its save failed later) takes it back as well.
     write(QStringLiteral("music/1.mp3"), "one");
     write(QStringLiteral("music/2.mp3"), "two");
-    const QList<Mp3Row> rows = {row(QStringLiteral("1.mp3"), folder(QStringLiteral("music"))),
-                                row(QStringLiteral("2.mp3"), folder(QStringLiteral("music")))};
-    setCopyFaultForTests([](const QString& destination, qint64) { return destination.endsWith("2.mp3") ? ENOSPC : 0; });
+    write(QStringLiteral("proj/mine.mp3"), "the user's own");
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "failed");
+        const QList<Mp3Row> rows = {row(QStringLiteral("1.mp3"), folder(QStringLiteral("music"))),
+                                    row(QStringLiteral("2.mp3"), folder(QStringLiteral("music"))),
+                                    row(QStringLiteral("mine.mp3"), project())};
+        if (!stopped)
+            setCopyFaultForTests([](const QString& destination, qint64) { return destination.endsWith("2.mp3") ? ENOSPC : 0; });
+        GatherReport report;
+        const OpResult r = gather(rows, &report, [&](const CopyProgress& pr) { return !stopped || pr.fileNumber < 2; });
+        setCopyFaultForTests({});
 
-    GatherReport report;
-    const OpResult r = gather(rows, &report);
+        const QStringList before = {QStringLiteral("mine.mp3"), QStringLiteral("tmpPlaylist.mdb")};
+        if (!stopped) {
+            EXPECT_TRUE(r.isFailed());
+            EXPECT_EQ(r.errorNumber, ENOSPC);
+            EXPECT_EQ(report.copied, 0);
+            EXPECT_EQ(entries(QStringLiteral("proj")), before);
+            EXPECT_EQ(filePathOf(rows[0]), folder(QStringLiteral("music")));
+            continue;
+        }
+        EXPECT_TRUE(r.isCancelled());
+        EXPECT_EQ(report.copiedFiles, QStringList{p(QStringLiteral("proj/1.mp3"))});
+        EXPECT_EQ(filePathOf(rows[0]), project());
+        EXPECT_EQ(filePathOf(rows[1]), folder(QStringLiteral("music")));
 
-    EXPECT_TRUE(r.isFailed());
-    EXPECT_EQ(r.errorNumber, ENOSPC);
-    EXPECT_EQ(report.copied, 1);
-    EXPECT_EQ(filePathOf(rows[0]), project());
-    EXPECT_EQ(filePathOf(rows[1]), folder(QStringLiteral("music")));
-    EXPECT_EQ(entries(QStringLiteral("proj")), QStringList({QStringLiteral("1.mp3"), QStringLiteral("tmpPlaylist.mdb")}));
+        ASSERT_TRUE(undoGathering(m_db, rows, &report).isOk());
+        EXPECT_EQ(entries(QStringLiteral("proj")), before);
+        EXPECT_EQ(filePathOf(rows[0]), folder(QStringLiteral("music")));
+        EXPECT_EQ(filePathOf(rows[2]), project());
+        EXPECT_EQ(read(QStringLiteral("proj/mine.mp3")), "the user's own");
+    }
 }
 
 TEST_F(GatherMp3Test, NamesThatWouldLeaveTheProjectFolderAreRefused)

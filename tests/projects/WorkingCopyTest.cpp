@@ -1,4 +1,5 @@
 #include "projects/WorkingCopy.h"
+#include "shell/SystemCalls.h"
 #include "tests/projects/EditorFilesSupport.h"
 
 #include <cerrno>
@@ -17,7 +18,7 @@ protected:
     void TearDown() override
     {
         setCopyFaultForTests({});
-        setCommitRenameFaultForTests({});
+        setSystemCallHookForTests({});
     }
 
     WorkingCopy copy() const { return WorkingCopy(p(QStringLiteral("proj")), EditorDatabase::Playlist); }
@@ -123,7 +124,7 @@ TEST_F(WorkingCopyTest, FailedCommitKeepsTheOldMasterAndTheWorkingCopy)
          OpResult::Status::Failed, EIO},
         {"disk full at once", [] { setCopyFaultForTests([](const QString&, qint64) { return ENOSPC; }); }, {},
          OpResult::Status::Failed, ENOSPC},
-        {"rename refused", [] { setCommitRenameFaultForTests([](const QString&) { return EXDEV; }); }, {},
+        {"rename refused", [] { setSystemCallHookForTests([](SystemCall call, const QByteArray&) { return call == SystemCall::Rename ? EXDEV : 0; }); }, {},
          OpResult::Status::Failed, EXDEV},
         {"cancelled", [] {}, [](const CopyProgress&) { return false; }, OpResult::Status::Cancelled, 0},
     };

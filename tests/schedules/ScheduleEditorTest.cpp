@@ -2,7 +2,9 @@
 #include "playerconfig/frmPlayerConfig.h"
 #include "projects/ProjectLoader.h"
 #include "projects/WorkingCopy.h"
+#include "projects/SaveMarker.h"
 #include "schedules/frmPalinsesto.h"
+#include "shell/Language.h"
 #include "shell/windows/frmProgress.h"
 #include "shell/windows/frmSiNo.h"
 #include "shell/windows/Builder.h"
@@ -166,14 +168,37 @@ TEST_F(ScheduleEditorTest, EscapeKeepsTheEditorAndItsEdits)
     EXPECT_EQ(working("SELECT COUNT(*) FROM [HEAD]"), 1);
 }
 
-TEST_F(ScheduleEditorTest, AStaleWorkingCopyIsReplacedByAFreshOne)
+TEST_F(ScheduleEditorTest, AStaleWorkingCopyIsReplacedByAFreshOneAndLostEditsAreTold)
 {
+    // A copy unlike the master held edits a run ended without saving; one
+    // that equals it (a save had just put it in place) lost nothing.
     segment(0, 3);
     db.close();
-    writeFile(QStringLiteral("Projects/Demo/tmpScheduler.mdb"), "left over from a crash");
+    for (const bool edited : {true, false}) {
+        SCOPED_TRACE(edited ? "edited" : "as saved");
+        const QByteArray master = readFile(QStringLiteral("Projects/Demo/scheduler.mdb"));
+        writeFile(QStringLiteral("Projects/Demo/tmpScheduler.mdb"), edited ? QByteArray("left over from a crash") : master);
+        SiNoSeen seen;
+        if (edited)
+            answerNextSiNo(SiNoAnswer::Yes, &seen);
+        open();
+        EXPECT_EQ(gridRows(), 1);
+        EXPECT_EQ(seen.text, edited ? T(14, 141) : QString());
+        EXPECT_EQ(pendingModalActions(), 0);
+        editor().unload();
+    }
+}
+
+TEST_F(ScheduleEditorTest, OpeningAfterASaveCutShortWritesItsFilesFromTheSavedSchedule)
+{
+    const qint64 seg = segment(0, 7);
+    addRow(db, 0, 1, QStringLiteral("a.mp3"), path(QStringLiteral("Music/")), QStringLiteral("F0-0011.mp3"), seg);
+    db.close();
+    writeFile(QStringLiteral("Projects/Demo/PALIN.TXT"), "from before the save\r\n");
+    ASSERT_TRUE(markSave(projectFolder(), SaveMarker::Schedule).isOk());
     open();
-    EXPECT_EQ(gridRows(), 1);
-    EXPECT_TRUE(m_fake->messages.isEmpty()) << m_fake->messages.value(0).text.toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/PALIN.TXT")), "00:07\tF0-0011\t\r\n");
+    EXPECT_FALSE(isSaveMarked(projectFolder(), SaveMarker::Schedule));
 }
 
 TEST_F(ScheduleEditorTest, AMissingScheduleDatabaseIsToldAndNothingIsCreated)
@@ -631,11 +656,11 @@ TEST_F(ScheduleEditorTest, AFailedSaveKeepsTheEditorOpenWithItsEdits)
     const QByteArray before = readFile(QStringLiteral("Projects/Demo/scheduler.mdb"));
     open();
     click(editor(), QStringLiteral("picAggiungiSegmento"));
-    setCommitRenameFaultForTests([](const QString&) { return EIO; });
+    failRenamesOnto(".mdb", EIO);
     SiNoSeen seen;
     answerNextSiNo(SiNoAnswer::Yes, &seen);
     click(editor(), QStringLiteral("picSave"));
-    setCommitRenameFaultForTests({});
+    setSystemCallHookForTests({});
     EXPECT_TRUE(seen.text.startsWith(QStringLiteral("The schedule could not be saved."))) << seen.text.toStdString();
     EXPECT_TRUE(seen.text.contains(QStringLiteral("N\u00B0:5")));
     EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/scheduler.mdb")), before);

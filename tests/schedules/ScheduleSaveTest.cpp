@@ -1,3 +1,4 @@
+#include "projects/SaveMarker.h"
 #include "projects/WorkingCopy.h"
 #include "projects/RowSet.h"
 #include "schedules/ScheduleFiles.h"
@@ -94,7 +95,6 @@ protected:
     }
     void TearDown() override
     {
-        setCommitRenameFaultForTests({});
         ScheduleSaveTest::TearDown();
     }
 
@@ -202,35 +202,79 @@ TEST_F(ScheduleEditorSaveTest, ASaveWithoutSpotsAsksNothingAndStillCommits)
     EXPECT_EQ(segments.toInt(), 1);
 }
 
-// Wherever the save fails, the project keeps its old schedule and the editor its edits.
-TEST_F(ScheduleEditorSaveTest, AFailureAnywhereKeepsTheOldDatabaseAndTheEdits)
+// Wherever the save fails before the commit, the project keeps its old
+// schedule, PALIN.TXT and report, no MP3 copy made for it stays, and the editor
+// keeps its edits.
+TEST_F(ScheduleEditorSaveTest, AFailureBeforeTheCommitChangesNothing)
 {
     const QByteArray before = readFile(QStringLiteral("Projects/Demo/scheduler.mdb"));
+    writeFile(QStringLiteral("Projects/Demo/PALIN.TXT"), "old\r\n");
+    writeFile(QStringLiteral("Projects/Demo/Scheduler.htm"), "old page");
     makeFixture();
     const struct {
         const char* where;
         std::function<void()> inject;
     } cases[] = {
-        {"report", [] { setWriteFaultForTests([](const QString& p) { return p.endsWith(".htm") ? ENOSPC : 0; }); }},
-        {"PALIN.TXT", [] { setWriteFaultForTests([](const QString& p) { return p.endsWith(".TXT") ? ENOSPC : 0; }); }},
-        {"gathering", [] { setCopyFaultForTests([](const QString& d, qint64) { return d.endsWith(".mp3") ? ENOSPC : 0; }); }},
-        {"commit", [] { setCommitRenameFaultForTests([](const QString&) { return EIO; }); }},
+        {"gathering, after two files arrived",
+         [] { setCopyFaultForTests([](const QString& d, qint64) { return d.endsWith("b1.mp3") ? ENOSPC : 0; }); }},
+        {"the marker",
+         [] {
+             setSystemCallHookForTests([](SystemCall call, const QByteArray& p) {
+                 return call == SystemCall::Open && p.endsWith(".pending") ? ENOSPC : 0;
+             });
+         }},
+        {"commit", [] { failRenamesOnto(".mdb", EIO); }},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
         c.inject();
         const OpResult r = save(true);
-        setWriteFaultForTests({});
         setCopyFaultForTests({});
-        setCommitRenameFaultForTests({});
-        EXPECT_TRUE(r.isFailed()) << c.where;
-        EXPECT_FALSE(r.message.isEmpty()) << c.where;
-        EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/scheduler.mdb")), before) << c.where;
-        EXPECT_TRUE(QFile::exists(wc.path())) << c.where;
-        ASSERT_TRUE(db.isOpen()) << c.where;
-        EXPECT_EQ(count("SELECT COUNT(*) FROM [List]"), 4) << c.where;
+        setSystemCallHookForTests({});
+        EXPECT_TRUE(r.isFailed());
+        EXPECT_FALSE(r.message.isEmpty());
+        EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/scheduler.mdb")), before);
+        EXPECT_EQ(palin(), "old\r\n");
+        EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/Scheduler.htm")), "old page");
+        EXPECT_EQ(QDir(projectFolder()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"PALIN.TXT", "Scheduler.htm", "scheduler.mdb", "tmpScheduler.mdb"}));
+        ASSERT_TRUE(db.isOpen());
+        EXPECT_TRUE(outcome.reopen.isOk());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM [List]"), 4);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM [List] WHERE [FilePath]=?", {path(QStringLiteral("Music/"))}), 4);
     }
     // Once the trouble is gone the same edits save.
     EXPECT_TRUE(save(false).isOk());
+}
+
+// A file that cannot be written after the commit: the schedule is saved, the
+// save says what failed, and the files are written from the saved schedule
+// when the next opening or card write finds the save's marker.
+TEST_F(ScheduleEditorSaveTest, FilesNotWrittenAfterTheCommitAreWrittenAgainFromTheSavedSchedule)
+{
+    const QByteArray expected("00:05\tF0-0011\t\tF0-0012\t\r\n00:01\tF0-0021\t\r\n00:02\tF0-0031\t\r\n");
+    for (const char* file : {"PALIN.TXT", "Scheduler.htm"}) {
+        SCOPED_TRACE(file);
+        SetUp();
+        writeFile(QStringLiteral("Projects/Demo/PALIN.TXT"), "old\r\n");
+        makeFixture();
+        const QString name = QLatin1String(file);
+        setWriteFaultForTests([name](const QString& p) { return p.endsWith(name) ? ENOSPC : 0; });
+        ASSERT_TRUE(save(false).isOk());
+        setWriteFaultForTests({});
+
+        EXPECT_EQ(outcome.files.errorNumber, ENOSPC);
+        EXPECT_TRUE(outcome.files.message.contains(name)) << outcome.files.message.toStdString();
+        EXPECT_EQ(masterFolders().size(), 4);
+        EXPECT_FALSE(QFile::exists(wc.path()));
+        EXPECT_TRUE(isSaveMarked(projectFolder(), SaveMarker::Schedule));
+
+        ASSERT_TRUE(finishInterruptedScheduleSave(projectFolder()).isOk());
+        EXPECT_EQ(palin(), expected);
+        EXPECT_TRUE(readFile(QStringLiteral("Projects/Demo/Scheduler.htm")).contains("a2.mp3<BR>"));
+        EXPECT_FALSE(isSaveMarked(projectFolder(), SaveMarker::Schedule));
+        TearDown();
+    }
 }
 
 } // namespace

@@ -49,13 +49,19 @@ void keepQtSettingsOutOfHome()
             QSettings::setPath(format, scope, folder.path());
 }
 
+void failRenamesOnto(const QByteArray& suffix, int errorNumber)
+{
+    setSystemCallHookForTests([suffix, errorNumber](SystemCall call, const QByteArray& path) {
+        return call == SystemCall::Rename && path.endsWith(suffix) ? errorNumber : 0;
+    });
+}
+
 namespace {
 // A fault a test injects into a write, a copy or a commit never outlives it.
 void clearFaults()
 {
     setWriteFaultForTests({});
     setCopyFaultForTests({});
-    setCommitRenameFaultForTests({});
     setSystemCallHookForTests({});
 }
 } // namespace

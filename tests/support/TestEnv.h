@@ -1,7 +1,9 @@
 #pragma once
 #include "tests/support/FakePlatform.h"
+#include "shell/SystemCalls.h"
 #include "tests/support/TestFiles.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -46,3 +48,7 @@ bool runningAsRoot();
 // what the user's own Qt programs, or an earlier test run, left in the home
 // folder, nor writes there. Each test main calls it before anything else.
 void keepQtSettingsOutOfHome();
+
+// Makes every rename onto a path ending in `suffix` fail with `errorNumber`
+// (the system-call hook; the fixture removes it after each test).
+void failRenamesOnto(const QByteArray& suffix, int errorNumber);

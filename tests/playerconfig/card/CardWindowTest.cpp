@@ -1,6 +1,8 @@
 #include "playerconfig/frmPlayerConfig.h"
 #include "projects/ProjectCreation.h"
+#include "projects/ProjectDatabase.h"
 #include "projects/ProjectLoader.h"
+#include "projects/SaveMarker.h"
 #include "shell/FileCopy.h"
 #include "shell/Language.h"
 #include "shell/ProgramFolder.h"
@@ -166,6 +168,54 @@ TEST_F(CardWindowTest, ARefusedPlanOrAFailedWriteIsToldAndARefusedPlanTouchesNot
     // A pulled card must be chosen again.
     EXPECT_EQ(state().card.PercorsoMemoryCard, QString());
     EXPECT_EQ(label(), QStringLiteral("Memory Card Path not selected"));
+}
+
+TEST_F(CardWindowTest, ListsOfASaveCutShortAreWrittenAgainBeforeTheCardIsPlanned)
+{
+    // A playlist save put playlist.mdb in place and was cut short before its
+    // lists: the card gets lists made from the saved rows, never the old ones.
+    NewProjectKind kind;
+    kind.playerMode = 5;
+    kind.playerConfigDesc = QStringLiteral("Tirk (Playlists)");
+    ASSERT_TRUE(createProject(state().settings.ProjectsDir, QStringLiteral("Bar"), kind, programFolder()).ok());
+    const QString folder = project(QStringLiteral("Bar"));
+    {
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(folder + QStringLiteral("/playlist.mdb")).isOk());
+        ASSERT_TRUE(db.insertRow(DbTable::List, {{QStringLiteral("NPlaylist"), 1}, {QStringLiteral("Pos"), 1},
+                                                 {QStringLiteral("FileName"), QStringLiteral("song.mp3")},
+                                                 {QStringLiteral("FilePath"), path(QStringLiteral("Music/"))},
+                                                 {QStringLiteral("Alias"), QStringLiteral("P01-001.mp3")}})
+                        .isOk());
+    }
+    writeFile(QStringLiteral("Projects/Bar/2.m3u"), "P02-004\r\n");
+    ASSERT_TRUE(markSave(folder, SaveMarker::Playlists).isOk());
+    state().card.PercorsoMemoryCard = card();
+    ASSERT_TRUE(caricaIdentitaProgetto(folder).caricato());
+    w().Funzione = 1;
+    w().show();
+
+    click(w(), QStringLiteral("lblRecordFlash"));
+
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+    EXPECT_EQ(readFile(QStringLiteral("card/1.m3u")), "P01-001\r\n");
+    EXPECT_FALSE(onCard().contains(QStringLiteral("2.m3u")));
+    EXPECT_TRUE(onCard().contains(QStringLiteral("P01-001.mp3")));
+    EXPECT_FALSE(isSaveMarked(folder, SaveMarker::Playlists));
+
+    // Lists that cannot be made again stop the write before the card is touched.
+    QDir(card()).removeRecursively();
+    QDir().mkpath(card());
+    ASSERT_TRUE(markSave(folder, SaveMarker::Playlists).isOk());
+    writeFile(QStringLiteral("Projects/Bar/1.m3u"), "kept\r\n");
+    setSystemCallHookForTests([](SystemCall call, const QByteArray& p) {
+        return call == SystemCall::Unlink && p.endsWith(".pending") ? EROFS : 0;
+    });
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    click(w(), QStringLiteral("lblRecordFlash"));
+    EXPECT_TRUE(seen.text.startsWith(T(4, 140))) << seen.text.toStdString();
+    EXPECT_TRUE(onCard().isEmpty());
 }
 
 TEST_F(CardWindowTest, EraseAsksTwiceNamingTheCardAndDeletesOnlyAfterTwoYes)
