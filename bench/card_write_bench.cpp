@@ -1,14 +1,17 @@
 // Cost of writing a project onto a card, against copying the same files with
 // cp and then running sync. Goal: the card write costs at most 1.1 times
-// the cp + sync ("ratio" counter).
+// the cp + sync ("ratio" counter: the median of the rounds' ratios).
 //
-// The project is made at start in a temporary folder (TMPDIR, else /tmp;
-// point TMPDIR at the disk to measure): 500 files of 2 MiB of random bytes
-// (about 1 GB) named by a playlist of 500 rows, its parameter files and
-// database. Each iteration writes the project into an empty folder standing
-// in for the card (plan, copies, flush) and copies the 500 files with one cp
-// into another empty folder followed by sync, alternating which goes first.
-// Nothing made here is kept.
+// The project is made at start in a temporary folder (TMPDIR, else /tmp):
+// 500 files of 2 MiB (about 1 GB), each a run of MPEG-1 Layer III frames
+// (128 kbit/s, 44100 Hz) with random bytes as their audio, named by a
+// playlist of 500 rows, its parameter files and database. The card is a
+// temporary folder in TIRK_CARD_BENCH_DIR (default the temporary folder):
+// point it at a mounted card or file system image to measure a write across
+// file systems, as a real card write always is. Each of the nine rounds
+// writes the project into an empty card folder (plan, copies, flush) and
+// copies the 500 files with one cp into another empty folder there followed
+// by sync, alternating which goes first. Nothing made here is kept.
 
 #include "playerconfig/card/CardPlan.h"
 #include "playerconfig/card/CardWrite.h"
@@ -22,22 +25,28 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kFiles = 500;
 constexpr qint64 kFileSize = 2 << 20;
+constexpr int kRounds = 9;
+// MPEG-1 Layer III, 128 kbit/s, 44100 Hz, no padding: 418-byte frames.
+constexpr char kFrameHeader[] = "\xFF\xFB\x90\x40";
+constexpr qint64 kFrameLength = 418;
 
 class Project {
 public:
     Project()
     {
-        if (!m_dir.isValid()) {
-            m_error = "no temporary folder";
+        if (!m_dir.isValid() || !m_cards.isValid()) {
+            m_error = "no temporary folder (or TIRK_CARD_BENCH_DIR cannot be written)";
             return;
         }
         QDir().mkpath(music());
@@ -48,6 +57,9 @@ public:
             auto* words = reinterpret_cast<quint64*>(bytes.data());
             for (qint64 k = 0; k < kFileSize / 8; ++k)
                 words[k] = random();
+            // The card takes a row's file only when it reads as MPEG audio.
+            for (qint64 at = 0; at + 4 <= kFileSize; at += kFrameLength)
+                bytes.replace(at, 4, kFrameHeader, 4);
             QFile f(music() + QStringLiteral("/track %1.mp3").arg(i));
             if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != kFileSize) {
                 m_error = "the music files could not be written";
@@ -77,7 +89,7 @@ public:
     const std::string& error() const { return m_error; }
     QString music() const { return m_dir.path() + QStringLiteral("/music"); }
     QString project() const { return m_dir.path() + QStringLiteral("/project"); }
-    QString target(const char* name) const { return m_dir.path() + QLatin1Char('/') + QLatin1String(name); }
+    QString target(const char* name) const { return m_cards.path() + QLatin1Char('/') + QLatin1String(name); }
 
     // An empty folder, its old content gone and flushed before any timing.
     void empty(const QString& folder) const
@@ -95,7 +107,14 @@ private:
             f.write(bytes);
     }
 
+    static QString cardFolder()
+    {
+        const QString chosen = qEnvironmentVariable("TIRK_CARD_BENCH_DIR");
+        return chosen.isEmpty() ? QDir::tempPath() : chosen;
+    }
+
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/tirk-card-bench-XXXXXX")};
+    QTemporaryDir m_cards{cardFolder() + QStringLiteral("/tirk-card-bench-XXXXXX")};
     std::string m_error;
 };
 
@@ -118,6 +137,12 @@ bool CopyAndSync(const Project& p)
     return std::system(command.c_str()) == 0;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_CardWriteOverCpAndSync(benchmark::State& state)
 {
     static const Project project;
@@ -125,44 +150,43 @@ void BM_CardWriteOverCpAndSync(benchmark::State& state)
         state.SkipWithError(project.error().c_str());
         return;
     }
-    Clock::duration card{}, cp{};
+    std::vector<double> card, cp, ratio;
     bool cardFirst = true;
     for (auto _ : state) {
         state.PauseTiming();
         project.empty(project.target("card"));
         project.empty(project.target("cp"));
         state.ResumeTiming();
+        double cardSeconds = 0, cpSeconds = 0;
         const auto timeCard = [&] {
             const auto t = Clock::now();
-            if (!WriteCard(project))
-                state.SkipWithError("the card write failed");
-            card += Clock::now() - t;
+            const bool ok = WriteCard(project);
+            cardSeconds = std::chrono::duration<double>(Clock::now() - t).count();
+            return ok;
         };
         const auto timeCp = [&] {
             const auto t = Clock::now();
-            if (!CopyAndSync(project))
-                state.SkipWithError("cp or sync failed");
-            cp += Clock::now() - t;
+            const bool ok = CopyAndSync(project);
+            cpSeconds = std::chrono::duration<double>(Clock::now() - t).count();
+            return ok;
         };
-        if (cardFirst) {
-            timeCard();
-            timeCp();
-        } else {
-            timeCp();
-            timeCard();
+        if (!(cardFirst ? timeCard() && timeCp() : timeCp() && timeCard())) {
+            state.SkipWithError("the card write, cp or sync failed");
+            break;
         }
         cardFirst = !cardFirst;
+        card.push_back(cardSeconds);
+        cp.push_back(cpSeconds);
+        ratio.push_back(cardSeconds / cpSeconds);
     }
-    const auto seconds = [&](Clock::duration d) {
-        return std::chrono::duration<double>(d).count() / static_cast<double>(state.iterations());
-    };
-    state.counters["card_s"] = seconds(card);
-    state.counters["cp_sync_s"] = seconds(cp);
-    state.counters["ratio"] = std::chrono::duration<double>(card) / std::chrono::duration<double>(cp);
+    // Medians: a shared machine's noise hits single rounds.
+    state.counters["card_s"] = median(card);
+    state.counters["cp_sync_s"] = median(cp);
+    state.counters["ratio"] = median(ratio);
     project.empty(project.target("card"));
     project.empty(project.target("cp"));
 }
-BENCHMARK(BM_CardWriteOverCpAndSync)->Unit(benchmark::kSecond)->Iterations(6)->UseRealTime();
+BENCHMARK(BM_CardWriteOverCpAndSync)->Unit(benchmark::kSecond)->Iterations(kRounds)->UseRealTime();
 
 } // namespace
 
