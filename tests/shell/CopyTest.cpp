@@ -1,5 +1,6 @@
 #include "shell/FileCopy.h"
 #include "shell/SystemCalls.h"
+#include "tests/support/Mounts.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -133,6 +134,24 @@ TEST_F(CopyTest, AFailureAtAnySystemCallOfTheCopyKeepsTheOldFileAndLeavesNoTempo
         EXPECT_TRUE(r.message.contains(p(QStringLiteral("dst/2.mp3")))) << r.message.toStdString();
         EXPECT_EQ(read(QStringLiteral("dst/2.mp3")), "previous");
         EXPECT_EQ(tree(QStringLiteral("dst")), QStringList{"2.mp3"}) << int(failing);
+    }
+}
+
+// The same on a file system that really is full, and across file systems.
+TEST_F(CopyTest, ACopyOntoAFullFileSystemFailsAndKeepsTheOldFile)
+{
+    write(QStringLiteral("src/2.mp3"), big(2'500'000));
+    QString whyNot;
+    const auto full = TestMount::tmpfs(p(QStringLiteral("full")), 1024, &whyNot);
+    if (!full)
+        GTEST_SKIP() << whyNot.toStdString();
+    write(QStringLiteral("full/2.mp3"), "previous");
+    ASSERT_TRUE(full->fill());
+    for (const CopyFlush flush : {CopyFlush::EachFile, CopyFlush::ByCaller}) {
+        const OpResult r = copyPairs({{p(QStringLiteral("src/2.mp3")), p(QStringLiteral("full/2.mp3"))}}, {}, flush);
+        EXPECT_EQ(r.errorNumber, ENOSPC) << r.message.toStdString();
+        EXPECT_EQ(read(QStringLiteral("full/2.mp3")), "previous");
+        EXPECT_EQ(tree(QStringLiteral("full")), (QStringList{"2.mp3", "filler"}));
     }
 }
 

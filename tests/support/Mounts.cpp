@@ -32,7 +32,7 @@ std::unique_ptr<TestMount> TestMount::tmpfs(const QString& at, int kib, QString*
     return std::unique_ptr<TestMount>(new TestMount(at));
 }
 
-std::unique_ptr<TestMount> TestMount::readOnlyBind(const QString& from, const QString& at, QString* whyNot)
+std::unique_ptr<TestMount> TestMount::bind(const QString& from, const QString& at, QString* whyNot)
 {
     QDir().mkpath(at);
     const QByteArray source = QFile::encodeName(from);
@@ -41,8 +41,16 @@ std::unique_ptr<TestMount> TestMount::readOnlyBind(const QString& from, const QS
         *whyNot = refusal("a bind mount", errno);
         return nullptr;
     }
-    // From here on the object unmounts, also when the remount fails.
-    std::unique_ptr<TestMount> mounted(new TestMount(at));
+    return std::unique_ptr<TestMount>(new TestMount(at));
+}
+
+std::unique_ptr<TestMount> TestMount::readOnlyBind(const QString& from, const QString& at, QString* whyNot)
+{
+    // From the bind on the object unmounts, also when the remount fails.
+    std::unique_ptr<TestMount> mounted = bind(from, at, whyNot);
+    if (!mounted)
+        return nullptr;
+    const QByteArray target = QFile::encodeName(at);
     if (::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
         *whyNot = refusal("a read-only bind mount", errno);
         return nullptr;

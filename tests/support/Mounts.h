@@ -10,6 +10,9 @@ class TestMount {
 public:
     // A tmpfs of `kib` KiB on the folder `at` (made when missing).
     static std::unique_ptr<TestMount> tmpfs(const QString& at, int kib, QString* whyNot);
+    // The folder `from` seen again at `at` (made when missing). Ending the
+    // object while a file in it is open cuts it off as a pulled card is.
+    static std::unique_ptr<TestMount> bind(const QString& from, const QString& at, QString* whyNot);
     // The folder `from` seen again, read-only, at `at` (made when missing).
     static std::unique_ptr<TestMount> readOnlyBind(const QString& from, const QString& at, QString* whyNot);
 

@@ -3,53 +3,35 @@
 #include "projects/CardImport.h"
 #include "shell/TempFiles.h"
 #include "tests/playerconfig/card/CardTestSupport.h"
+#include "tests/support/Mounts.h"
 #include "tests/support/Mp3Files.h"
-
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
 
 namespace {
 
 // A card that is a file system of its own: a tmpfs shown at the card folder
 // through a bind mount. Cutting the bind off during a write is what a pulled
 // card does to the program (the mount point folder stays, the writes in
-// flight go on into the detached file system); binding it again is putting
+// flight go on into the cut-off file system); binding it again is putting
 // the card back, with whatever the cut-off write left on it.
 class PulledCardTest : public CardTest {
 protected:
     void SetUp() override
     {
         CardTest::SetUp();
-        if (!runningAsRoot())
-            GTEST_SKIP() << "mounting a card needs root";
-        QDir().mkpath(store());
-        if (::mount("tmpfs", QFile::encodeName(store()).constData(), "tmpfs", 0, "size=64m") != 0)
-            GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
-        m_storeMounted = true;
-        ASSERT_TRUE(insert()) << std::strerror(errno);
-    }
-    void TearDown() override
-    {
-        pull();
-        if (m_storeMounted)
-            ::umount2(QFile::encodeName(store()).constData(), MNT_DETACH);
-        CardTest::TearDown();
+        QString whyNot;
+        m_store = TestMount::tmpfs(path(QStringLiteral("store")), 64 * 1024, &whyNot);
+        if (!m_store)
+            GTEST_SKIP() << whyNot.toStdString();
+        ASSERT_TRUE(insert()) << m_whyNot.toStdString();
     }
 
-    QString store() const { return path(QStringLiteral("store")); }
     bool insert()
     {
-        m_inserted = ::mount(QFile::encodeName(store()).constData(), QFile::encodeName(card()).constData(), nullptr,
-                             MS_BIND, nullptr) == 0;
-        return m_inserted;
+        m_card = TestMount::bind(m_store->path(), card(), &m_whyNot);
+        return m_card != nullptr;
     }
-    void pull()
-    {
-        if (m_inserted)
-            ::umount2(QFile::encodeName(card()).constData(), MNT_DETACH);
-        m_inserted = false;
-    }
+    void pull() { m_card.reset(); }
+
     static QStringList temporaries(const QStringList& names)
     {
         QStringList out;
@@ -60,8 +42,9 @@ protected:
     }
 
 private:
-    bool m_storeMounted = false;
-    bool m_inserted = false;
+    std::unique_ptr<TestMount> m_store;
+    std::unique_ptr<TestMount> m_card; // unmounted first
+    QString m_whyNot;
 };
 
 TEST_F(PulledCardTest, APulledCardIsToldItsFolderStaysEmptyAndWhatTheWriteLeftNeverSpreads)
