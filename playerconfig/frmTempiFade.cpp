@@ -15,24 +15,6 @@
 
 namespace {
 
-struct Fader {
-    const char* key;
-    int left;
-};
-const Fader kFaders[] = {{"LMP3", 6120}, {"LLIN", 7020}, {"LLI2", 7920}};
-
-struct TimeRow {
-    const char* key;
-    int tag;
-    const char* design;
-    int top;
-};
-const TimeRow kTimes[] = {
-    {"TFOU", 6, "Tempo dissolvenza line input prima della riproduzione del file MP3 (spot)", 3000},
-    {"TFIN", 7, "Tempo dissolvenza line input dopo la riproduzione del file MP3 (spot)", 3600},
-    {"TADU", 9, "Impostazione tempo anticipo partenza spot prima della fine del brano", 4200},
-};
-
 // The fade diagram: the line input fades out before the spot and back in
 // after it; the mixed level stays under the spot.
 QPixmap fadeDiagram(QSize size)
@@ -73,36 +55,54 @@ void frmTempiFade::buildControls(Builder& b)
     b.label(QStringLiteral("lblLineInputMixed"), QStringLiteral("Line Input Mixed"), 3, {2700, 1830, 2700, 240});
     b.label(QStringLiteral("lblTime"), QStringLiteral("TIME"), 0, {4800, 2700, 840, 240});
 
-    const Handler changes[] = {&frmTempiFade::sliLMP3_Change, &frmTempiFade::sliLLIN_Change, &frmTempiFade::sliLLI2_Change};
-    for (int i = 0; i < 3; ++i) {
-        const QString key = QLatin1String(kFaders[i].key);
-        const int x = kFaders[i].left;
-        b.label(QStringLiteral("lblKey") + key, key, 0, {x, 120, 780, 300})->setAlignment(Qt::AlignCenter);
-        QSlider* fader = b.slider(QStringLiteral("sli") + key, Qt::Vertical, 0, 20, {x + 210, 480, 360, 1980}, changes[i]);
-        fader->setPageStep(4);
-        fader->setSingleStep(1);
-        b.label(QStringLiteral("lbl") + key + QStringLiteral("_DB"), QString(), 0, {x - 60, 2520, 900, 300})
-            ->setAlignment(Qt::AlignCenter);
-        fader->setValue(14);
+    const struct {
+        const char* key;
+        int left;
+        Control<QSlider>& fader;
+        Control<ClickableLabel>& level;
+        Handler change;
+    } faders[] = {{"LMP3", 6120, sliLMP3, lblLMP3_DB, &frmTempiFade::sliLMP3_Change},
+                  {"LLIN", 7020, sliLLIN, lblLLIN_DB, &frmTempiFade::sliLLIN_Change},
+                  {"LLI2", 7920, sliLLI2, lblLLI2_DB, &frmTempiFade::sliLLI2_Change}};
+    for (const auto& f : faders) {
+        const QString key = QLatin1String(f.key);
+        b.label(QStringLiteral("lblKey") + key, key, 0, {f.left, 120, 780, 300})->setAlignment(Qt::AlignCenter);
+        f.fader = b.slider(QStringLiteral("sli") + key, Qt::Vertical, 0, 20, {f.left + 210, 480, 360, 1980}, f.change);
+        f.fader->setPageStep(4);
+        f.fader->setSingleStep(1);
+        f.level = b.label(QStringLiteral("lbl") + key + QStringLiteral("_DB"), QString(), 0, {f.left - 60, 2520, 900, 300});
+        f.level->setAlignment(Qt::AlignCenter);
+        f.fader->setValue(14);
     }
 
-    for (const TimeRow& row : kTimes) {
+    const struct {
+        const char* key;
+        int tag;
+        const char* design;
+        int top;
+        Control<QLineEdit>& box;
+    } times[] = {
+        {"TFOU", 6, "Tempo dissolvenza line input prima della riproduzione del file MP3 (spot)", 3000, txtTFOU},
+        {"TFIN", 7, "Tempo dissolvenza line input dopo la riproduzione del file MP3 (spot)", 3600, txtTFIN},
+        {"TADU", 9, "Impostazione tempo anticipo partenza spot prima della fine del brano", 4200, txtTADU},
+    };
+    for (const auto& row : times) {
         const QString key = QLatin1String(row.key);
         b.label(QStringLiteral("lblKey") + key, key, 0, {240, row.top, 780, 360});
         b.label(QStringLiteral("lbl") + key, QLatin1String(row.design), row.tag, {1080, row.top - 60, 5400, 480})
             ->setWordWrap(true);
-        QLineEdit* box = b.textBox(QStringLiteral("txt") + key, {6720, row.top, 600, 360});
-        box->setMaxLength(2);
-        box->setText(QStringLiteral("1"));
-        box->installEventFilter(this);
-        b.upDown(QStringLiteral("u_d") + key, box, 1, 30, {7320, row.top, 300, 360});
+        row.box = b.textBox(QStringLiteral("txt") + key, {6720, row.top, 600, 360});
+        row.box->setMaxLength(2);
+        row.box->setText(QStringLiteral("1"));
+        row.box->installEventFilter(this);
+        b.upDown(QStringLiteral("u_d") + key, row.box, 1, 30, {7320, row.top, 300, 360});
         b.label(QStringLiteral("lblSec") + key, QStringLiteral("Sec"), 0, {7740, row.top, 600, 360});
     }
     b.label(QStringLiteral("lblKeyTAVC"), QStringLiteral("TAVC"), 0, {240, 4800, 780, 360});
     b.label(QStringLiteral("lblTAVC"), QStringLiteral("Impostazione tempo reazione controllo automatico volume in uscita"), 8,
             {1080, 4740, 4560, 480})
         ->setWordWrap(true);
-    b.dropDownList(QStringLiteral("cmbTAVC"), {5760, 4800, 2880, 360});
+    cmbTAVC = b.dropDownList(QStringLiteral("cmbTAVC"), {5760, 4800, 2880, 360});
 
     b.pictureButton(QStringLiteral("picCancel"), QStringLiteral("lblCanc"), QStringLiteral("Cancel"), 12,
                     QStyle::SP_DialogCancelButton, {240, 5580, 2700, 540}, &frmTempiFade::picCancel_Click);
@@ -111,55 +111,42 @@ void frmTempiFade::buildControls(Builder& b)
                     Builder::Side::PictureRight);
 }
 
-QList<QLineEdit*> frmTempiFade::timeBoxes() const
-{
-    QList<QLineEdit*> boxes;
-    for (const TimeRow& row : kTimes)
-        boxes << control<QLineEdit>(QStringLiteral("txt") + QLatin1String(row.key));
-    return boxes;
-}
-
 void frmTempiFade::onLoad()
 {
     Clessidra clessidra;
-    auto* reaction = control<QComboBox>(QStringLiteral("cmbTAVC"));
-    reaction->clear();
-    reaction->addItems(reactionTimeItems());
-    reaction->setCurrentIndex(0);
+    cmbTAVC->clear();
+    cmbTAVC->addItems(reactionTimeItems());
+    cmbTAVC->setCurrentIndex(0);
 
     const FadeParameters p = readFadeParameters(state().project.PercorsoProgetto);
-    control<QSlider>(QStringLiteral("sliLMP3"))->setValue(p.mp3Level);
+    sliLMP3->setValue(p.mp3Level);
     sliLMP3_Change();
-    control<QSlider>(QStringLiteral("sliLLIN"))->setValue(p.lineLevel);
+    sliLLIN->setValue(p.lineLevel);
     sliLLIN_Change();
-    control<QSlider>(QStringLiteral("sliLLI2"))->setValue(p.mixedLineLevel);
+    sliLLI2->setValue(p.mixedLineLevel);
     sliLLI2_Change();
-    const QList<QLineEdit*> boxes = timeBoxes();
-    boxes[0]->setText(p.fadeBeforeSpot);
-    boxes[1]->setText(p.fadeAfterSpot);
-    boxes[2]->setText(p.spotAdvance);
-    reaction->setCurrentIndex(p.reactionItem);
+    txtTFOU->setText(p.fadeBeforeSpot);
+    txtTFIN->setText(p.fadeAfterSpot);
+    txtTADU->setText(p.spotAdvance);
+    cmbTAVC->setCurrentIndex(p.reactionItem);
 }
 
 void frmTempiFade::sliLMP3_Change()
 {
     if (isLoaded())
-        control<QLabel>(QStringLiteral("lblLMP3_DB"))
-            ->setText(LivelloPercento(static_cast<int16_t>(control<QSlider>(QStringLiteral("sliLMP3"))->value())));
+        lblLMP3_DB->setText(LivelloPercento(static_cast<int16_t>(sliLMP3->value())));
 }
 
 void frmTempiFade::sliLLIN_Change()
 {
     if (isLoaded())
-        control<QLabel>(QStringLiteral("lblLLIN_DB"))
-            ->setText(LivelloDb(static_cast<int16_t>(control<QSlider>(QStringLiteral("sliLLIN"))->value())));
+        lblLLIN_DB->setText(LivelloDb(static_cast<int16_t>(sliLLIN->value())));
 }
 
 void frmTempiFade::sliLLI2_Change()
 {
     if (isLoaded())
-        control<QLabel>(QStringLiteral("lblLLI2_DB"))
-            ->setText(LivelloDb(static_cast<int16_t>(control<QSlider>(QStringLiteral("sliLLI2"))->value())));
+        lblLLI2_DB->setText(LivelloDb(static_cast<int16_t>(sliLLI2->value())));
 }
 
 void frmTempiFade::confirmTime(QLineEdit* box)
@@ -194,17 +181,16 @@ void frmTempiFade::picSave_Click()
     if (!isLoaded())
         return;
     // A box the user typed into and never left still passes its rule.
-    const QList<QLineEdit*> boxes = timeBoxes();
-    for (QLineEdit* box : boxes)
+    for (QLineEdit* box : {txtTFOU.get(), txtTFIN.get(), txtTADU.get()})
         confirmTime(box);
     FadeParameters p;
-    p.mp3Level = static_cast<int16_t>(control<QSlider>(QStringLiteral("sliLMP3"))->value());
-    p.lineLevel = static_cast<int16_t>(control<QSlider>(QStringLiteral("sliLLIN"))->value());
-    p.mixedLineLevel = static_cast<int16_t>(control<QSlider>(QStringLiteral("sliLLI2"))->value());
-    p.reactionItem = control<QComboBox>(QStringLiteral("cmbTAVC"))->currentIndex();
-    p.fadeBeforeSpot = boxes[0]->text();
-    p.fadeAfterSpot = boxes[1]->text();
-    p.spotAdvance = boxes[2]->text();
+    p.mp3Level = static_cast<int16_t>(sliLMP3->value());
+    p.lineLevel = static_cast<int16_t>(sliLLIN->value());
+    p.mixedLineLevel = static_cast<int16_t>(sliLLI2->value());
+    p.reactionItem = cmbTAVC->currentIndex();
+    p.fadeBeforeSpot = txtTFOU->text();
+    p.fadeAfterSpot = txtTFIN->text();
+    p.spotAdvance = txtTADU->text();
     const OpResult saved = writeFadeParameters(state().project.PercorsoProgetto, p);
     if (!saved) {
         platform().messageBox(messageWithErrorNumber(T(17, 14), saved), widget()->windowTitle(),

@@ -1,7 +1,10 @@
 #pragma once
 #include "shell/windows/Form.h"
 
+class ClickableLabel;
+class QComboBox;
 class QLineEdit;
+class QSlider;
 
 // The fade times and levels dialog: the MP3 and line-input levels, the
 // reaction time of the automatic volume control and the three times in
@@ -30,5 +33,15 @@ private:
     frmTempiFade() : Form(QStringLiteral("frmTempiFade"), 17) {}
     // The time box's rule when it is left, on Enter and before Save.
     static void confirmTime(QLineEdit* box);
-    QList<QLineEdit*> timeBoxes() const;
+
+    Control<QSlider> sliLMP3;
+    Control<QSlider> sliLLIN;
+    Control<QSlider> sliLLI2;
+    Control<ClickableLabel> lblLMP3_DB;
+    Control<ClickableLabel> lblLLIN_DB;
+    Control<ClickableLabel> lblLLI2_DB;
+    Control<QLineEdit> txtTFOU;
+    Control<QLineEdit> txtTFIN;
+    Control<QLineEdit> txtTADU;
+    Control<QComboBox> cmbTAVC;
 };
