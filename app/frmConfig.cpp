@@ -30,27 +30,30 @@ void frmConfig::buildControls(Builder& b)
 {
     b.window(QStringLiteral("Config"), 7200, 4560);
     b.label(QStringLiteral("lblMp3_Dir"), QStringLiteral("Project Directory"), 1, {240, 240, 6000, 300});
-    QLineEdit* dir = b.textBox(QStringLiteral("txtProjectDir"), {240, 570, 6000, 375});
-    dir->installEventFilter(this);
-    connect(dir, &QLineEdit::textChanged, this, [this, dir](const QString& text) {
-        dir->setToolTip(text);
+    txtProjectDir = b.textBox(QStringLiteral("txtProjectDir"), {240, 570, 6000, 375});
+    txtProjectDir->installEventFilter(this);
+    connect(txtProjectDir, &QLineEdit::textChanged, this, [this](const QString& text) {
+        txtProjectDir->setToolTip(text);
         segnaModifica();
     });
-    b.picture(QStringLiteral("cmdSelPrjDir"), QStyle::SP_DirOpenIcon, {6360, 540, 600, 435}, &frmConfig::cmdSelPrjDir_Click);
+    cmdSelPrjDir = b.picture(QStringLiteral("cmdSelPrjDir"), QStyle::SP_DirOpenIcon, {6360, 540, 600, 435}, &frmConfig::cmdSelPrjDir_Click);
 
     b.label(QStringLiteral("lblLanguage"), QStringLiteral("Language"), 4, {240, 1140, 3000, 300});
-    b.dropDownList(QStringLiteral("cmbLanguage"), {240, 1470, 3000, 375}, &frmConfig::segnaModifica);
+    cmbLanguage = b.dropDownList(QStringLiteral("cmbLanguage"), {240, 1470, 3000, 375}, &frmConfig::segnaModifica);
 
     b.label(QStringLiteral("lblPlayer"), QStringLiteral("Mp3 Player"), 16, {240, 2040, 6000, 300});
-    b.option(QStringLiteral("optInternal"), QStringLiteral("Internal Player"), 13, {240, 2370, 6720, 330},
+    optInternal = b.option(QStringLiteral("optInternal"), QStringLiteral("Internal Player"), 13, {240, 2370, 6720, 330},
              &frmConfig::optInternal_Click);
-    b.option(QStringLiteral("optExternal"), QStringLiteral("External Player (use system default player)"), 14,
-             {240, 2730, 6720, 330}, &frmConfig::optExternal_Click);
+    optExternal = b.option(QStringLiteral("optExternal"), QStringLiteral("External Player (use system default player)"),
+                           14, {240, 2730, 6720, 330}, &frmConfig::optExternal_Click);
 
     // The marker starts hidden.
-    b.pictureButton(QStringLiteral("cmdSave"), QStringLiteral("lblSave"), QStringLiteral("Save"), 2,
-                    QStyle::SP_DialogSaveButton, {240, 3600, 2340, 480}, &frmConfig::cmdSave_Click)
-        .setVisible(false);
+    const PictureButton save = b.pictureButton(QStringLiteral("cmdSave"), QStringLiteral("lblSave"), QStringLiteral("Save"),
+                                               2, QStyle::SP_DialogSaveButton, {240, 3600, 2340, 480},
+                                               &frmConfig::cmdSave_Click);
+    save.setVisible(false);
+    cmdSave = save.picture;
+    lblSave = save.caption;
     b.pictureButton(QStringLiteral("cmdExit"), QStringLiteral("lblEsci"), QStringLiteral("Cancel"), 3,
                     QStringLiteral(":/images/exit.png"), {2880, 3600, 2340, 480}, &frmConfig::cmdExit_Click);
     b.helpPicture({6480, 3600, 480, 480});
@@ -61,30 +64,29 @@ void frmConfig::onLoad()
 {
     const QString ini = settingsFilePath();
 
-    control<QLineEdit>(QStringLiteral("txtProjectDir"))->setText(LeggiIni(ini, kPath, QStringLiteral("ProjectsDir"), QString()));
-    control<QWidget>(QStringLiteral("cmdSelPrjDir"))->setToolTip(T(9, 5));
+    txtProjectDir->setText(LeggiIni(ini, kPath, QStringLiteral("ProjectsDir"), QString()));
+    cmdSelPrjDir->setToolTip(T(9, 5));
 
-    auto* language = control<QComboBox>(QStringLiteral("cmbLanguage"));
-    language->clear();
+    cmbLanguage->clear();
     // listMatching gives the names sorted, so the list is in alphabetical order.
     for (const QString& file : listMatching(languageFolder(), QStringLiteral("*.lan"))) {
-        language->addItem(TogliEstensione(file));
+        cmbLanguage->addItem(TogliEstensione(file));
         letEventsRun();
     }
-    if (language->count() > 0)
-        language->setCurrentIndex(0);
+    if (cmbLanguage->count() > 0)
+        cmbLanguage->setCurrentIndex(0);
 
     const QString stored = LeggiIni(ini, kConfig, QStringLiteral("LanguageFile"), QString());
     if (stored.isEmpty()) {
         ImpostaModificato(true);
     } else {
-        const int index = language->findText(TogliEstensione(stored), Qt::MatchFixedString);
+        const int index = cmbLanguage->findText(TogliEstensione(stored), Qt::MatchFixedString);
         if (index >= 0)
-            language->setCurrentIndex(index);
+            cmbLanguage->setCurrentIndex(index);
     }
 
     const bool external = LeggiIni(ini, kConfig, QStringLiteral("UseExternalPlayer"), QString()) == QLatin1String("1");
-    setCheckedAndClick(control<QRadioButton>(external ? QStringLiteral("optExternal") : QStringLiteral("optInternal")));
+    setCheckedAndClick(external ? optExternal : optInternal);
 }
 
 void frmConfig::onUnload()
@@ -95,18 +97,16 @@ void frmConfig::onUnload()
 
 bool frmConfig::modificato() const
 {
-    auto* save = control<QWidget>(QStringLiteral("cmdSave"));
-    return save && save->isVisibleTo(widget());
+    return cmdSave && cmdSave->isVisibleTo(widget());
 }
 
 void frmConfig::ImpostaModificato(bool modificato)
 {
-    auto* save = control<QWidget>(QStringLiteral("cmdSave"));
-    save->setVisible(modificato);
+    cmdSave->setVisible(modificato);
     // A shown marker always comes with a Save that works.
     if (modificato)
-        save->setEnabled(true);
-    control<QWidget>(QStringLiteral("lblSave"))->setVisible(modificato);
+        cmdSave->setEnabled(true);
+    lblSave->setVisible(modificato);
 }
 
 void frmConfig::segnaModifica()
@@ -123,7 +123,7 @@ void frmConfig::optExternal_Click() { segnaModifica(); }
 // like pressed alone do nothing; F1 and Escape reach the window.
 bool frmConfig::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched == control<QLineEdit>(QStringLiteral("txtProjectDir"))) {
+    if (event->type() == QEvent::KeyPress && watched == txtProjectDir) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
@@ -151,28 +151,24 @@ void frmConfig::cmdSelPrjDir_Click()
 {
     if (!isLoaded())
         return;
-    auto* dir = control<QLineEdit>(QStringLiteral("txtProjectDir"));
-    const QString chosen = BrowseForFolder(T(9, 5), dir->text());
+    const QString chosen = BrowseForFolder(T(9, 5), txtProjectDir->text());
     if (isUsableProjectsFolder(chosen))
-        dir->setText(chosen);
+        txtProjectDir->setText(chosen);
 }
 
 void frmConfig::cmdSave_Click()
 {
     if (!isLoaded())
         return;
-    auto* dir = control<QLineEdit>(QStringLiteral("txtProjectDir"));
-    const QString folder = dir->text().trimmed();
-    dir->setText(folder);
+    const QString folder = txtProjectDir->text().trimmed();
+    txtProjectDir->setText(folder);
 
     if (!isUsableProjectsFolder(folder)) {
         platform().messageBox(T(9, 15), T(9, 10), Platform::Icon::Information);
         return;
     }
-    auto* language = control<QComboBox>(QStringLiteral("cmbLanguage"));
-    const OpResult saved = saveProgramSettings(settingsFilePath(), folder,
-                                               control<QRadioButton>(QStringLiteral("optExternal"))->isChecked(),
-                                               language->currentIndex() >= 0 ? language->currentText() : QString());
+    const OpResult saved = saveProgramSettings(settingsFilePath(), folder, optExternal->isChecked(),
+                                               cmbLanguage->currentIndex() >= 0 ? cmbLanguage->currentText() : QString());
     if (!saved) {
         // Nothing was saved (the keys go in one write): the marker stays so the user can try again.
         platform().messageBox(messageWithErrorNumber(T(9, 12), saved), T(9, 11), Platform::Icon::Information);
@@ -180,7 +176,7 @@ void frmConfig::cmdSave_Click()
         return;
     }
     platform().messageBox(T(9, 9), T(9, 10), Platform::Icon::Information);
-    control<QWidget>(QStringLiteral("cmdSave"))->setEnabled(false);
+    cmdSave->setEnabled(false);
     ImpostaModificato(false);
 }
 

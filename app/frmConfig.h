@@ -3,6 +3,11 @@
 
 #include <functional>
 
+class ClickableLabel;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
 // The program settings window: projects folder, language and the player used
 // for previews. Closing it, however it happens, runs start-up again, which is
 // how saved settings take effect.
@@ -35,4 +40,12 @@ private:
     void ImpostaModificato(bool modificato);
     // Change handlers do nothing while the window loads (it is not shown yet).
     void segnaModifica();
+
+    Control<QLineEdit> txtProjectDir;
+    Control<ClickableLabel> cmdSelPrjDir;
+    Control<QComboBox> cmbLanguage;
+    Control<QRadioButton> optInternal;
+    Control<QRadioButton> optExternal;
+    Control<ClickableLabel> cmdSave; // with its caption lblSave, the unsaved-changes marker
+    Control<ClickableLabel> lblSave;
 };

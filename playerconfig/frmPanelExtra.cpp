@@ -18,20 +18,16 @@ struct Row {
     const char* design;
     int top;
 };
-const Row kTopRows[] = {{"OMON", 0, 1, "Two-way output", 240}, {"Momd", 6, 93, "Working mode", 1320}};
-const Row kSensorRows[] = {{"PYDT", 1, 5, "Infrared motion sensor", 540},
-                           {"PYDL", 2, 6, "Delay after a detection", 1200},
-                           {"TAPL", 3, 7, "Pause", 1860},
-                           {"RSPL", 4, 8, "Files at each detection", 2520}};
 
-void addRow(Builder& b, const Row& row, int left, const Handler& onClick = {})
+QComboBox* addRow(Builder& b, const Row& row, int left, const Handler& onClick = {})
 {
     const QString key = QLatin1String(row.key);
     b.label(QStringLiteral("lblKey") + key.toUpper(), key.toUpper(), 0, {left, row.top, 840, 360});
-    b.dropDownList(QStringLiteral("cmb") + key, {left + 900, row.top, 2880, 360}, onClick);
+    QComboBox* list = b.dropDownList(QStringLiteral("cmb") + key, {left + 900, row.top, 2880, 360}, onClick);
     b.label(arrayElementName(QStringLiteral("lblDescrizione"), row.description), QLatin1String(row.design), row.tag,
             {left + 3960, row.top - 60, 3900, 480})
         ->setWordWrap(true);
+    return list;
 }
 
 void fill(QComboBox* list, const QStringList& items)
@@ -53,18 +49,20 @@ frmPanelExtra& frmPanelExtra::instance()
 void frmPanelExtra::buildControls(Builder& b)
 {
     b.window(QStringLiteral("Tirk extra parameters"), 8400, 6600);
-    addRow(b, kTopRows[0], 240, &frmPanelExtra::cmbOMON_Click);
-    b.checkBox(QStringLiteral("chkPonte"), QString(), 0, {1140, 780, 300, 300}, &frmPanelExtra::chkPonte_Click);
+    cmbOMON = addRow(b, {"OMON", 0, 1, "Two-way output", 240}, 240, &frmPanelExtra::cmbOMON_Click);
+    chkPonte = b.checkBox(QStringLiteral("chkPonte"), QString(), 0, {1140, 780, 300, 300}, &frmPanelExtra::chkPonte_Click);
     b.label(QStringLiteral("lblPonte"), QStringLiteral("Bridge mode"), 4, {1500, 780, 2640, 300});
-    addRow(b, kTopRows[1], 240);
+    cmbMomd = addRow(b, {"Momd", 6, 93, "Working mode", 1320}, 240);
 
-    QFrame* sensor = b.panel(QStringLiteral("picIR"), {120, 1920, 8160, 3240});
-    Builder inSensor = b.in(sensor);
+    picIR = b.panel(QStringLiteral("picIR"), {120, 1920, 8160, 3240});
+    Builder inSensor = b.in(picIR);
     inSensor.label(QStringLiteral("lblParametriIR"), QStringLiteral("Parametri gestione sensore movimento ad infrarossi"), 12,
                    {120, 60, 7800, 360})
         ->setProperty("heading", true);
-    for (const Row& row : kSensorRows)
-        addRow(inSensor, row, 120);
+    cmbPYDT = addRow(inSensor, {"PYDT", 1, 5, "Infrared motion sensor", 540}, 120);
+    cmbPYDL = addRow(inSensor, {"PYDL", 2, 6, "Delay after a detection", 1200}, 120);
+    cmbTAPL = addRow(inSensor, {"TAPL", 3, 7, "Pause", 1860}, 120);
+    cmbRSPL = addRow(inSensor, {"RSPL", 4, 8, "Files at each detection", 2520}, 120);
 
     b.pictureButton(QStringLiteral("picSave"), QStringLiteral("lblSave"), QStringLiteral("Save"), 10,
                     QStyle::SP_DialogSaveButton, {240, 5700, 2400, 540}, &frmPanelExtra::picSave_Click);
@@ -75,36 +73,31 @@ void frmPanelExtra::buildControls(Builder& b)
     b.helpPicture({7800, 120, 480, 480});
 }
 
-QComboBox* frmPanelExtra::list(const char* key) const
-{
-    return control<QComboBox>(QStringLiteral("cmb") + QLatin1String(key));
-}
-
 void frmPanelExtra::onLoad()
 {
     Clessidra clessidra;
-    fill(list("OMON"), omonItems());
-    fill(list("PYDT"), pydtItems());
-    fill(list("PYDL"), pydlItems());
-    fill(list("TAPL"), taplItems());
-    fill(list("RSPL"), rsplItems());
-    fill(list("Momd"), momdItems());
+    fill(cmbOMON, omonItems());
+    fill(cmbPYDT, pydtItems());
+    fill(cmbPYDL, pydlItems());
+    fill(cmbTAPL, taplItems());
+    fill(cmbRSPL, rsplItems());
+    fill(cmbMomd, momdItems());
     display(ExtraParameters::read(state().project.PercorsoProgetto));
-    control<QWidget>(QStringLiteral("picIR"))->setVisible(state().project.PlayerMode == PlayerMode::LogicInputs);
+    picIR->setVisible(state().project.PlayerMode == PlayerMode::LogicInputs);
 }
 
 void frmPanelExtra::display(const ExtraParameters& values)
 {
     m_values = values;
     m_showing = true;
-    list("OMON")->setCurrentIndex(values.omon());
-    list("OMON")->setEnabled(values.omonEnabled());
-    control<QCheckBox>(QStringLiteral("chkPonte"))->setChecked(values.bridgeMode());
-    list("PYDT")->setCurrentIndex(values.pydt);
-    list("PYDL")->setCurrentIndex(values.pydl);
-    list("TAPL")->setCurrentIndex(values.tapl);
-    list("RSPL")->setCurrentIndex(values.rspl);
-    list("Momd")->setCurrentIndex(values.momd);
+    cmbOMON->setCurrentIndex(values.omon());
+    cmbOMON->setEnabled(values.omonEnabled());
+    chkPonte->setChecked(values.bridgeMode());
+    cmbPYDT->setCurrentIndex(values.pydt);
+    cmbPYDL->setCurrentIndex(values.pydl);
+    cmbTAPL->setCurrentIndex(values.tapl);
+    cmbRSPL->setCurrentIndex(values.rspl);
+    cmbMomd->setCurrentIndex(values.momd);
     m_showing = false;
 }
 
@@ -113,10 +106,10 @@ void frmPanelExtra::chkPonte_Click()
     if (!isLoaded() || m_showing)
         return;
     ExtraParameters values = m_values;
-    values.setBridgeMode(control<QCheckBox>(QStringLiteral("chkPonte"))->isChecked());
+    values.setBridgeMode(chkPonte->isChecked());
     m_showing = true;
-    list("OMON")->setCurrentIndex(values.omon());
-    list("OMON")->setEnabled(values.omonEnabled());
+    cmbOMON->setCurrentIndex(values.omon());
+    cmbOMON->setEnabled(values.omonEnabled());
     m_showing = false;
     m_values = values;
 }
@@ -125,7 +118,7 @@ void frmPanelExtra::cmbOMON_Click()
 {
     if (!isLoaded() || m_showing)
         return;
-    m_values.selectOmon(list("OMON")->currentIndex());
+    m_values.selectOmon(cmbOMON->currentIndex());
 }
 
 void frmPanelExtra::picSave_Click()
@@ -133,11 +126,11 @@ void frmPanelExtra::picSave_Click()
     if (!isLoaded())
         return;
     ExtraParameters values = m_values;
-    values.pydt = list("PYDT")->currentIndex();
-    values.pydl = list("PYDL")->currentIndex();
-    values.tapl = list("TAPL")->currentIndex();
-    values.rspl = list("RSPL")->currentIndex();
-    values.momd = list("Momd")->currentIndex();
+    values.pydt = cmbPYDT->currentIndex();
+    values.pydl = cmbPYDL->currentIndex();
+    values.tapl = cmbTAPL->currentIndex();
+    values.rspl = cmbRSPL->currentIndex();
+    values.momd = cmbMomd->currentIndex();
     const OpResult saved = values.write(state().project.PercorsoProgetto);
     if (!saved) {
         platform().messageBox(messageWithErrorNumber(T(19, 94), saved), widget()->windowTitle(),

@@ -2,7 +2,9 @@
 #include "playerconfig/ExtraParameters.h"
 #include "shell/windows/Form.h"
 
+class QCheckBox;
 class QComboBox;
+class QFrame;
 
 // The extra parameters dialog: OMON with the bridge-mode switch that locks
 // it, MOMD, and the infrared motion sensor's four parameters (shown for inputs
@@ -32,10 +34,18 @@ protected:
 
 private:
     frmPanelExtra() : Form(QStringLiteral("frmPanelExtra"), 19, Help::F1) {}
-    QComboBox* list(const char* key) const;
     // Puts the values on the controls.
     void display(const ExtraParameters& values);
 
     ExtraParameters m_values;
     bool m_showing = false; // the controls are being set from m_values
+
+    Control<QComboBox> cmbOMON;
+    Control<QCheckBox> chkPonte;
+    Control<QComboBox> cmbMomd;
+    Control<QFrame> picIR;
+    Control<QComboBox> cmbPYDT;
+    Control<QComboBox> cmbPYDL;
+    Control<QComboBox> cmbTAPL;
+    Control<QComboBox> cmbRSPL;
 };
