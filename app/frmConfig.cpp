@@ -36,14 +36,15 @@ void frmConfig::buildControls(Builder& b)
         txtProjectDir->setToolTip(text);
         segnaModifica();
     });
-    cmdSelPrjDir = b.picture(QStringLiteral("cmdSelPrjDir"), QStyle::SP_DirOpenIcon, {6360, 540, 600, 435}, &frmConfig::cmdSelPrjDir_Click);
+    cmdSelPrjDir = b.picture(QStringLiteral("cmdSelPrjDir"), QStyle::SP_DirOpenIcon, {6360, 540, 600, 435},
+                             &frmConfig::cmdSelPrjDir_Click);
 
     b.label(QStringLiteral("lblLanguage"), QStringLiteral("Language"), 4, {240, 1140, 3000, 300});
     cmbLanguage = b.dropDownList(QStringLiteral("cmbLanguage"), {240, 1470, 3000, 375}, &frmConfig::segnaModifica);
 
     b.label(QStringLiteral("lblPlayer"), QStringLiteral("Mp3 Player"), 16, {240, 2040, 6000, 300});
     optInternal = b.option(QStringLiteral("optInternal"), QStringLiteral("Internal Player"), 13, {240, 2370, 6720, 330},
-             &frmConfig::optInternal_Click);
+                           &frmConfig::optInternal_Click);
     optExternal = b.option(QStringLiteral("optExternal"), QStringLiteral("External Player (use system default player)"),
                            14, {240, 2730, 6720, 330}, &frmConfig::optExternal_Click);
 
@@ -167,8 +168,8 @@ void frmConfig::cmdSave_Click()
         platform().messageBox(T(9, 15), T(9, 10), Platform::Icon::Information);
         return;
     }
-    const OpResult saved = saveProgramSettings(settingsFilePath(), folder, optExternal->isChecked(),
-                                               cmbLanguage->currentIndex() >= 0 ? cmbLanguage->currentText() : QString());
+    const QString language = cmbLanguage->currentIndex() >= 0 ? cmbLanguage->currentText() : QString();
+    const OpResult saved = saveProgramSettings(settingsFilePath(), folder, optExternal->isChecked(), language);
     if (!saved) {
         // Nothing was saved (the keys go in one write): the marker stays so the user can try again.
         platform().messageBox(messageWithErrorNumber(T(9, 12), saved), T(9, 11), Platform::Icon::Information);

@@ -50,7 +50,8 @@ void frmPanelExtra::buildControls(Builder& b)
 {
     b.window(QStringLiteral("Tirk extra parameters"), 8400, 6600);
     cmbOMON = addRow(b, {"OMON", 0, 1, "Two-way output", 240}, 240, &frmPanelExtra::cmbOMON_Click);
-    chkPonte = b.checkBox(QStringLiteral("chkPonte"), QString(), 0, {1140, 780, 300, 300}, &frmPanelExtra::chkPonte_Click);
+    chkPonte =
+        b.checkBox(QStringLiteral("chkPonte"), QString(), 0, {1140, 780, 300, 300}, &frmPanelExtra::chkPonte_Click);
     b.label(QStringLiteral("lblPonte"), QStringLiteral("Bridge mode"), 4, {1500, 780, 2640, 300});
     cmbMomd = addRow(b, {"Momd", 6, 93, "Working mode", 1320}, 240);
 

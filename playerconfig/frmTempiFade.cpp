@@ -70,7 +70,8 @@ void frmTempiFade::buildControls(Builder& b)
         f.fader = b.slider(QStringLiteral("sli") + key, Qt::Vertical, 0, 20, {f.left + 210, 480, 360, 1980}, f.change);
         f.fader->setPageStep(4);
         f.fader->setSingleStep(1);
-        f.level = b.label(QStringLiteral("lbl") + key + QStringLiteral("_DB"), QString(), 0, {f.left - 60, 2520, 900, 300});
+        f.level =
+            b.label(QStringLiteral("lbl") + key + QStringLiteral("_DB"), QString(), 0, {f.left - 60, 2520, 900, 300});
         f.level->setAlignment(Qt::AlignCenter);
         f.fader->setValue(14);
     }
