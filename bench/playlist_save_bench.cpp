@@ -38,7 +38,7 @@ public:
             return {};
         PlaylistSaveHooks hooks;
         hooks.askGather = [gather] { return gather; };
-        return timed([&] { return savePlaylists(db, project(), {5, true, 1}, hooks).isOk(); });
+        return timed([&] { return savePlaylists(db, project(), {5, true, 1, {}}, hooks).isOk(); });
     }
 
 private:

@@ -2,12 +2,9 @@
 
 #include "projects/DatabaseLayout.h"
 #include "projects/RowSet.h"
-#include "shell/FileLookup.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 
@@ -117,27 +114,11 @@ OpResult InputsDatabase::remove(int combination, bool* removed)
     return m_db.deleteRow(DbTable::List, row->id, removed);
 }
 
-OpResult restoreInputFileNames(InputsDatabase& inputs, const std::function<void()>& afterEachRow)
+OpResult InputsDatabase::pointAt(const QList<qint64>& ids, const QString& folder)
 {
-    QList<InputRow> all;
-    if (OpResult r = inputs.rows(&all); !r)
-        return r;
-    const QString folder = AggiungiBackslash(inputs.projectFolder());
-    QList<QVariantList> pathUpdates;
-    for (const InputRow& row : all) {
-        if (isPlainFileName(row.alias) && isPlainFileName(row.fileName)) {
-            const QString target = folder + row.fileName;
-            const QString source = resolveNoCase(folder + row.alias);
-            if (QFileInfo(source).isFile() && !existsNoCase(target))
-                QFile::rename(source, target);
-            if (QFileInfo(resolveNoCase(target)).isFile() && row.filePath != folder)
-                pathUpdates.push_back({folder, row.id});
-        }
-        if (afterEachRow)
-            afterEachRow();
-    }
-    if (pathUpdates.isEmpty())
-        return OpResult::ok();
-    return inputs.database().executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=? WHERE [ID]=?"),
-                                            pathUpdates);
+    QList<QVariantList> updates;
+    for (qint64 id : ids)
+        updates.append({folder, id});
+    return updates.isEmpty() ? OpResult::ok()
+                             : m_db.executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=? WHERE [ID]=?"), updates);
 }

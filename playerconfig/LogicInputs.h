@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 // The MP3 file of each combination of the player's eight logic inputs, kept in
@@ -60,20 +59,10 @@ public:
     OpResult assign(int combination, const QString& fileName, const QString& folder);
     // Deletes the combination's row; `removed` tells whether it had one.
     OpResult remove(int combination, bool* removed = nullptr);
+    // Sets FilePath of the rows `ids` to `folder` (one transaction).
+    OpResult pointAt(const QList<qint64>& ids, const QString& folder);
 
 private:
     ProjectDatabase m_db;
     QString m_folder;
 };
-
-// After a project was imported from a memory card, its folder holds the input
-// files under their card names. For each row in (Pos, ID) order the file
-// Alias in the project folder is renamed back to FileName, and the row's
-// FilePath becomes the project folder (with its separator) whenever FileName is
-// then present there, since the folders of the computer that wrote the card
-// mean nothing here. Rows whose Alias or FileName is not a plain file name (a
-// separator, "." or "..") are left alone; a rename whose source is missing or
-// whose target exists already (one file used by two combinations: the second
-// card name stays) is skipped. `afterEachRow` lets window events run.
-// Fails only when the database cannot be read or written.
-OpResult restoreInputFileNames(InputsDatabase& inputs, const std::function<void()>& afterEachRow = {});

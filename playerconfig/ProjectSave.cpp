@@ -1,10 +1,12 @@
 #include "playerconfig/ProjectSave.h"
+#include "projects/DatabaseLayout.h"
+#include "projects/GatherMp3.h"
+#include "projects/RowFile.h"
 #include "shell/PathFunctions.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SafeWrite.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <cerrno>
 
 namespace {
@@ -14,11 +16,6 @@ const QString kAnalyzer = QStringLiteral("Analyzer.mp3");
 OpResult failureOf(const QString& what, const OpResult& r)
 {
     return OpResult::failed(what + QStringLiteral(": ") + r.message, r.errorNumber);
-}
-
-QString sourceOf(const InputRow& row)
-{
-    return (row.filePath.isEmpty() ? QString() : AggiungiBackslash(row.filePath)) + row.fileName;
 }
 
 } // namespace
@@ -42,59 +39,49 @@ Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function
     const QString destination = AggiungiBackslash(project.folder);
     const QString analyzer = AggiungiBackslash(programFolder()) + kAnalyzer;
 
-    // Each name in the project folder holds one file: the first claim wins.
-    // Names compare without letter case, as on the card; files by their real path.
-    QHash<QString, QString> claimed;
-    const auto claim = [&claimed](const QString& name, const QString& file) {
-        const QString key = name.toCaseFolded();
-        const QString real = QFileInfo(file).canonicalFilePath();
-        const auto it = claimed.constFind(key);
-        if (it == claimed.constEnd()) {
-            claimed.insert(key, real.isEmpty() ? file : real);
-            return true;
-        }
-        return false;
-    };
-    const auto sameFile = [&claimed](const QString& name, const QString& file) {
-        return claimed.value(name.toCaseFolded()) == QFileInfo(file).canonicalFilePath();
-    };
-    const bool copyInputs = request.copyInputMp3 && project.usesInputs && project.inputs;
-    if (request.analyzerOn)
-        claim(kAnalyzer, analyzer);
-    // A row whose file already lies in the project folder under its name (an
-    // imported project) holds that name: no other file may be copied over it.
-    if (copyInputs) {
-        for (const InputRow& row : *project.inputs) {
-            const QString here = QFileInfo(destination + row.fileName).canonicalFilePath();
-            if (isPlainFileName(row.fileName) && !here.isEmpty() && here == QFileInfo(sourceOf(row)).canonicalFilePath())
-                claim(row.fileName, here);
-        }
-    }
-
-    if (copyInputs) {
+    if (request.copyInputMp3 && project.usesInputs && project.inputs) {
+        QList<Mp3Row> rows;
         for (const InputRow& row : *project.inputs) {
             if (!row.fileName.isEmpty() && !isPlainFileName(row.fileName)) {
                 plan.refused = failureOf(row.fileName, OpResult::failed(systemErrorText(EINVAL), EINVAL));
-                plan.pairs.clear();
                 return plan;
             }
-            const QString source = sourceOf(row);
-            if (row.fileName.isEmpty() || !QFileInfo(source).isFile()) {
-                plan.missingFile = row.fileName;
-                plan.pairs.clear();
-                return plan;
-            }
-            if (claim(row.fileName, source))
-                plan.pairs.push_back({source, destination + row.fileName});
-            else if (!sameFile(row.fileName, source) && !plan.notCopied.contains(source))
-                plan.notCopied << source;
+            rows.append({row.id, row.fileName, row.filePath});
             if (rowDone && !rowDone()) {
                 if (cancelled)
                     *cancelled = true;
-                plan.pairs.clear();
                 return plan;
             }
         }
+        GatherPlan gathering = planGathering(project.folder, rows);
+        if (OpResult r = refusedGathering(gathering); !r) {
+            plan.refused = r;
+            return plan;
+        }
+        for (const GatherProblem& problem : std::as_const(gathering.problems)) {
+            if (problem.kind == GatherProblem::Kind::NameInUse) {
+                if (!plan.notCopied.contains(problem.source))
+                    plan.notCopied << problem.source;
+            } else if (!plan.missingFile) {
+                plan.missingFile = EstraiNomeFile(problem.source);
+            }
+        }
+        if (plan.missingFile)
+            return plan;
+        // Analyzer.mp3 of the program folder keeps its name in the project.
+        if (request.analyzerOn) {
+            const auto isAnalyzer = [](const QString& target) {
+                return EstraiNomeFile(target).compare(kAnalyzer, Qt::CaseInsensitive) == 0;
+            };
+            for (const CopyPair& pair : std::as_const(gathering.copies))
+                if (isAnalyzer(pair.destination))
+                    plan.notCopied << pair.source;
+            gathering.copies.removeIf([&](const CopyPair& pair) { return isAnalyzer(pair.destination); });
+            gathering.awaiting.removeIf([&](const QPair<qint64, QString>& row) { return isAnalyzer(row.second); });
+        }
+        plan.pairs = gathering.copies;
+        plan.inputsInPlace = gathering.rowsToRepoint;
+        plan.inputsAwaiting = gathering.awaiting;
     }
     if (request.analyzerOn)
         plan.pairs.push_back({analyzer, destination + kAnalyzer});
@@ -149,12 +136,30 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
         return result;
     }
     result.notCopied = plan.notCopied;
-    if (plan.pairs.isEmpty())
-        return result;
-    const OpResult copied = steps.copy ? steps.copy(plan.pairs) : copyPairs(plan.pairs);
+    const bool pointsRows = !plan.inputsInPlace.isEmpty() || !plan.inputsAwaiting.isEmpty();
+    // The folder is listed before rows name it, so they keep finding their
+    // copies when the project folder is moved or copied.
+    if (pointsRows)
+        if (OpResult r = recordProjectFolder(request.project.folder); !r) {
+            result.failures << r;
+            return result;
+        }
+    const OpResult copied = plan.pairs.isEmpty() ? OpResult::ok()
+                            : steps.copy         ? steps.copy(plan.pairs)
+                                                 : copyPairs(plan.pairs);
     if (copied.isCancelled())
         result.cancelled = true;
     else if (copied.isFailed())
         result.failures << copied; // the copy names the file
+
+    // The rows whose file is now the project's copy name the project folder,
+    // so they keep their audio when the original is moved or deleted.
+    QList<qint64> ids = plan.inputsInPlace;
+    for (const auto& [id, target] : plan.inputsAwaiting)
+        if (copied || QFileInfo(target).isFile())
+            ids << id;
+    if (!ids.isEmpty() && steps.pointInputsAt)
+        if (OpResult r = steps.pointInputsAt(ids, AggiungiBackslash(request.project.folder)); !r)
+            result.failures << failureOf(kInputsDatabase, r);
     return result;
 }

@@ -33,6 +33,9 @@ struct ProjectSaveSteps {
     // Copies the MP3 files; copyPairs when empty. The window passes the copy
     // with its progress window and Cancel.
     std::function<OpResult(const QList<CopyPair>&)> copy;
+    // Sets FilePath of these input rows to the project folder (with its
+    // separator): their files are now the project's copies.
+    std::function<OpResult(const QList<qint64>& ids, const QString& folder)> pointInputsAt;
     // Called at each stage; false asks to stop. The save stops at its next
     // stopping point: after Config.cfg, after the page, after each input row.
     std::function<bool(SaveStage)> progress;
@@ -60,12 +63,16 @@ struct Mp3CopyPlan {
     QList<CopyPair> pairs;
     QStringList notCopied;
     std::optional<QString> missingFile; // the plan stopped at this row's missing file
-    OpResult refused;    // a row whose file name cannot stand in the project folder
+    OpResult refused;    // a row whose file name cannot stand in the project folder, or whose file is no MP3 file
+    QList<qint64> inputsInPlace;                  // rows whose file the project folder holds already
+    QList<QPair<qint64, QString>> inputsAwaiting; // rows and the copy they wait for
 };
 
-// The MP3 step's plan: each input row's file (when `copyInputMp3`) unless the
-// very same file is already planned (silently) or another file of that name is
-// (listed in notCopied), then Analyzer.mp3 when the analyzer is on.
+// The MP3 step's plan: the gathering of the input rows' files (when
+// `copyInputMp3`; see planGathering: a file already in the project folder is
+// not copied, another file holding its name is listed in notCopied, a file
+// that is no MP3 file refuses the step), then Analyzer.mp3 when the analyzer
+// is on.
 // `rowDone` is called after each row; false stops the plan (cancelled).
 Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function<bool()>& rowDone = {},
                           bool* cancelled = nullptr);

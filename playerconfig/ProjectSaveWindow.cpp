@@ -107,6 +107,7 @@ bool runProjectSave(const ConfigWindowSave& window)
     steps.writeConfigTxt = window.writeParameters;
     steps.copy = [](const QList<CopyPair>& pairs) { return CopiaFiles(pairs); };
     steps.progress = showStage;
+    steps.pointInputsAt = window.pointInputsAt;
 
     // A click in the window could start other work in the middle of the save.
     QWidget* screen = window.window ? window.window->widget() : nullptr;

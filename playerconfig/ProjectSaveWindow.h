@@ -21,6 +21,8 @@ struct ConfigWindowSave {
     // Reopens the window's inputs database before anything is written and
     // gives its rows; nullopt when it is not open.
     std::function<std::optional<QList<InputRow>>()> reopenInputs;
+    // Points input rows at the project folder once their files were copied there.
+    std::function<OpResult(const QList<qint64>& ids, const QString& folder)> pointInputsAt;
 };
 
 // The Save button. For an inputs project the save dialog asks first (with

@@ -1,6 +1,7 @@
 #include "playerconfig/frmPlayerConfig.h"
 
 #include "playerconfig/CardReadBack.h"
+#include "projects/RowFile.h"
 #include "playerconfig/LevelTables.h"
 #include "playerconfig/SerialLineParameters.h"
 #include "projects/ProjectDatabase.h"
@@ -274,8 +275,6 @@ void frmPlayerConfig::onLoad()
         m_chooser->openLastMp3Dir();
         break;
     case kProgettoDaCard:
-        if (!IngressiNonUsati)
-            restoreInputFileNames(m_ingressi, [] { letEventsRun(); });
         pointImportedRowsAtCardFiles();
         [[fallthrough]];
     case kProgettoDaDisco:
@@ -309,7 +308,7 @@ void frmPlayerConfig::onLoad()
 void frmPlayerConfig::pointImportedRowsAtCardFiles()
 {
     const CardReadBackReport report =
-        pointRowsAtCardFiles(state().project.PercorsoProgetto, [] { letEventsRun(); });
+        readBackCardFiles(state().project.PercorsoProgetto, [] { letEventsRun(); });
     for (const CardReadBackFailure& failure : report.failures) {
         // A database that is not ours stays as it is, quietly: the editors and
         // the card write refuse it with their own message when it is used.
@@ -696,20 +695,8 @@ void frmPlayerConfig::cmdMp3Preview_Play_Click()
     const std::optional<InputRow> row = m_ingressi.rowFor(m_maschera);
     if (!row)
         return;
-    // The project folder's copy first (the save puts it there; an imported
-    // project has it), then the file where it was chosen, then a card-named copy.
-    const QString project = AggiungiBackslash(state().project.PercorsoProgetto);
-    QString path;
-    for (const auto& [folder, name] : {std::pair{project, row->fileName}, std::pair{row->filePath, row->fileName},
-                                       std::pair{project, row->alias}}) {
-        if (!isPlainFileName(name) || folder.isEmpty())
-            continue;
-        const QString candidate = resolveNoCase(folder + name);
-        if (QFileInfo(candidate).isFile()) {
-            path = candidate;
-            break;
-        }
-    }
+    const QString path =
+        ProjectFiles(state().project.PercorsoProgetto).fileOf({row->fileName, row->filePath, row->alias}).path;
     if (path.isEmpty())
         return;
     Clessidra clessidra;

@@ -123,6 +123,7 @@ void frmPlayerConfig::picRecordFlash_Click()
     input.projectFolder = project.PercorsoProgetto;
     input.cardRoot = card;
     input.programFolder = programFolder();
+    input.playerType = project.PlayerType;
     input.playerMode = project.PlayerMode;
     input.analyzerOn = project.Analyzer == 1;
     input.inputsUsed = usaIngressi();

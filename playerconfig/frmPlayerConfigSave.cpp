@@ -27,6 +27,7 @@ ConfigWindowSave saveOf(frmPlayerConfig& w)
             return std::nullopt;
         return rows;
     };
+    s.pointInputsAt = [&w](const QList<qint64>& ids, const QString& folder) { return w.ingressi().pointAt(ids, folder); };
     return s;
 }
 

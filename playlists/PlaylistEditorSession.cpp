@@ -61,7 +61,7 @@ QString PlaylistEditorSession::workingCopyPath() const { return m_copy ? m_copy-
 
 PlaylistExportKind PlaylistEditorSession::exportKind() const
 {
-    return {m_playerMode, m_kind.m3uPerPlaylist, m_current->number()};
+    return {m_playerMode, m_kind.m3uPerPlaylist, m_current->number(), m_kind};
 }
 
 QStringList PlaylistEditorSession::selectorEntries() const

@@ -3,6 +3,8 @@
 #include "shell/Language.h"
 #include "shell/PlayerTypesAndModes.h"
 
+#include <limits>
+
 namespace {
 
 // "<word> 0" ... or "<word> 1" ...: the word of the key, a blank, the number.
@@ -69,4 +71,17 @@ PlaylistKind playlistKind(int playerType, int playerMode, const TextOfKey& given
         return kind;
     }
     return {};
+}
+
+bool isPlaylistNumberOf(const PlaylistKind& kind, qint64 number)
+{
+    switch (kind.chooser) {
+    case PlaylistChooser::Unsupported: return false;
+    case PlaylistChooser::None: return number == PlaylistKind::kSinglePlaylist;
+    case PlaylistChooser::NamedSelector: return number >= 1 && number <= std::numeric_limits<int>::max();
+    case PlaylistChooser::Selector:
+    case PlaylistChooser::SelectorAndInputs:
+        return number >= kind.numberOfEntry(0) && number < kind.numberOfEntry(int(kind.entries.size()));
+    }
+    return false;
 }

@@ -43,3 +43,8 @@ using TextOfKey = std::function<QString(const QString& key)>;
 // The kind for a player type and mode; entry texts come from `text`
 // (the language file when it is empty).
 PlaylistKind playlistKind(int playerType, int playerMode, const TextOfKey& text = {});
+
+// True when `number` can be a playlist number (NPlaylist) of the kind: the
+// numbers of the fixed entries, 1 for the single playlist, a positive HEAD ID
+// for named playlists. Any other number must never name a device list.
+bool isPlaylistNumberOf(const PlaylistKind& kind, qint64 number);

@@ -19,7 +19,7 @@ OpResult readRows(ProjectDatabase& db, const QString& select, const QVariantList
     const int name = rows.columnIndex(QStringLiteral("Descript"));
     out->reserve(rows.rowCount());
     for (int i = 0; i < rows.rowCount(); ++i) {
-        out->append({rows.value(i, id).toLongLong(), rows.value(i, playlist).toInt(), rows.value(i, pos).toInt(),
+        out->append({rows.value(i, id).toLongLong(), rows.value(i, playlist).toLongLong(), rows.value(i, pos).toInt(),
                      rows.value(i, fileName).toString(), rows.value(i, filePath).toString(),
                      name < 0 ? QString() : rows.value(i, name).toString()});
     }

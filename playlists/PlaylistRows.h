@@ -1,4 +1,5 @@
 #pragma once
+#include "playlists/PlaylistKinds.h"
 #include "shell/Result.h"
 
 #include <QList>
@@ -10,7 +11,7 @@ class ProjectDatabase;
 // the editor's working copy.
 struct PlaylistRow {
     qint64 id = 0;
-    int playlist = 0;  // NPlaylist
+    qint64 playlist = 0; // NPlaylist, as stored: a database from a card may hold any number
     int pos = 0;
     QString fileName;
     QString filePath;  // the folder, ending with the separator
@@ -23,6 +24,7 @@ struct PlaylistExportKind {
     int playerMode = 0;          // 9: named playlists (card name = file name, lists by name)
     bool m3uPerPlaylist = false; // one device list per playlist; false: the project's single lists
     int currentPlaylist = 1;     // NumPlaylist: the single-list kinds' report shows this playlist
+    PlaylistKind numbers;        // the playlist numbers rows may carry (isPlaylistNumberOf); Unsupported: any
 };
 
 // Every entry of every playlist, by playlist number, then position.

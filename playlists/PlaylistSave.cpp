@@ -5,6 +5,7 @@
 #include "playlists/PlaylistKinds.h"
 #include "playlists/PlaylistReport.h"
 #include "projects/ProjectDatabase.h"
+#include "projects/RowFile.h"
 #include "projects/RowSet.h"
 #include "projects/SaveMarker.h"
 #include "projects/WorkingCopy.h"
@@ -40,24 +41,35 @@ OpResult writeCardNames(ProjectDatabase& db, const QList<PlaylistRow>& rows, boo
     });
 }
 
-// Groups of paths naming different files (not merely other spellings or
-// copies with the same bytes) under one card name.
-QList<QStringList> differentFilesSharingAName(const QList<QStringList>& groups)
+// Why the rows cannot be saved as they are: an entry of a playlist the kind
+// does not have (its number would name a device list), or, for named
+// playlists, two different files (not merely other spellings or copies with
+// the same bytes) that would land on one card file under their one name.
+OpResult refusedRows(const QList<PlaylistRow>& rows, const QString& projectFolder, const PlaylistExportKind& kind)
 {
-    QList<QStringList> out;
-    for (const QStringList& group : groups) {
-        QStringList distinct;
-        for (const QString& path : group) {
-            bool known = false;
-            for (const QString& kept : std::as_const(distinct))
-                known = known || sameMp3File(path, kept);
-            if (!known)
-                distinct << path;
-        }
-        if (distinct.size() > 1)
-            out << distinct;
+    const ProjectFiles files(projectFolder);
+    const auto fileOf = [&files](const PlaylistRow& row) {
+        const RowFile file = files.fileOf({row.fileName, row.filePath, {}});
+        return file.path.isEmpty() ? file.shown : file.path;
+    };
+    for (const PlaylistRow& row : rows)
+        if (kind.numbers.supported() && !isPlaylistNumberOf(kind.numbers, row.playlist))
+            return OpResult::failed(
+                languageText("9011272", {QString::number(row.playlist), QDir::toNativeSeparators(fileOf(row))}), EINVAL);
+    if (kind.playerMode != 9)
+        return OpResult::ok();
+    QHash<QString, QString> fileOfName; // card name, lower case -> the first file of that name
+    for (const PlaylistRow& row : rows) {
+        const QString file = fileOf(row);
+        const auto first = fileOfName.constFind(row.fileName.toLower());
+        if (first == fileOfName.cend())
+            fileOfName.insert(row.fileName.toLower(), file);
+        else if (*first != file && !sameMp3File(*first, file))
+            return OpResult::failed(languageText("9011271", {row.fileName, QDir::toNativeSeparators(*first),
+                                                              QDir::toNativeSeparators(file)}),
+                                    EEXIST);
     }
-    return out;
+    return OpResult::ok();
 }
 
 // The device lists of the kind over `exported` (the rows it exports, in list
@@ -123,6 +135,13 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
     // files the card write copies are written only once the database they are
     // made from is saved, so they never name what the saved playlists do not.
     tell(kSaveStageStart, 1, 4);
+    {
+        QList<PlaylistRow> rows;
+        if (OpResult r = readAllPlaylistRows(db, &rows); !r)
+            return fail(Step::Start, r);
+        if (OpResult r = refusedRows(rows, projectFolder, kind); !r)
+            return fail(Step::Refused, r);
+    }
     if (OpResult r = RinumeraPosizioni(db); !r)
         return fail(Step::Renumbering, r);
 
@@ -172,13 +191,6 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
     }
 
     const QList<DeviceList> lists = listsOf(kind, exported, cardNames, inProjectFolder, &out.unusableNames);
-    if (named) {
-        QList<PlaylistRow> now = all;
-        for (PlaylistRow& row : now)
-            if (inProjectFolder.contains(row.id))
-                row.filePath = folder;
-        out.sharedCardNames = differentFilesSharingAName(filesSharingACardName(now));
-    }
 
     tell(kSaveStageExport, int(exported.size()), int(exported.size()));
     const EditorCommit commit = commitEditorSave(db, working, SaveMarker::Playlists);
@@ -204,7 +216,7 @@ OpResult rebuildPlaylistFiles(const QString& projectFolder, int playerType, int 
     if (!kind.supported())
         return OpResult::failed(languageText("9011160", {QString::number(playerType), QString::number(playerMode)}),
                                 EINVAL);
-    const PlaylistExportKind exportKind{playerMode, kind.m3uPerPlaylist, PlaylistKind::kSinglePlaylist};
+    const PlaylistExportKind exportKind{playerMode, kind.m3uPerPlaylist, PlaylistKind::kSinglePlaylist, kind};
     const WorkingCopy working(projectFolder, EditorDatabase::Playlist);
     ProjectDatabase db;
     if (OpResult r = db.open(working.masterPath(), ProjectDatabase::Access::ReadOnly); !r)

@@ -9,13 +9,16 @@
 
 class ProjectDatabase;
 
-// The playlist editor's Save: renumbers the positions, gives every entry its
-// card name, asks whether to gather the MP3 files into the project folder
-// (only when there are entries), gathers them, commits the working copy over
-// playlist.mdb and then writes the device lists and Playlist.htm afresh from
-// what it saved. A marker (SaveMarker.h) spans the commit and those writes:
-// a save cut short there has its files written again from the saved
-// playlist.mdb (finishInterruptedPlaylistSave) before anything reads them.
+// The playlist editor's Save: refuses rows of playlists the kind does not
+// have and, for named playlists, two different files of one name (their one
+// card file could hold only one of them); then renumbers the positions, gives
+// every entry its card name, asks whether to gather the MP3 files into the
+// project folder (only when there are entries), gathers them, commits the
+// working copy over playlist.mdb and then writes the device lists and
+// Playlist.htm afresh from what it saved. A marker (SaveMarker.h) spans the
+// commit and those writes: a save cut short there has its files written again
+// from the saved playlist.mdb (finishInterruptedPlaylistSave) before anything
+// reads them.
 
 struct PlaylistSaveProgress {
     QString stageKey;   // language key of the stage text
@@ -36,7 +39,7 @@ struct PlaylistSaveHooks {
 };
 
 struct PlaylistSaveResult {
-    enum class Step { None, Start, Renumbering, Report, CardNames, Gathering, DeviceLists, Commit };
+    enum class Step { None, Start, Refused, Renumbering, Report, CardNames, Gathering, DeviceLists, Commit };
     OpResult result;              // Ok (saved), or Failed with what failed (never Cancelled)
     Step failedStep = Step::None;
     // Saved, but the lists or the report could not be written: why. They are
@@ -51,7 +54,6 @@ struct PlaylistSaveResult {
     bool gatherStopped = false;   // the user stopped the gathering; files copied before it are used
     GatherReport gather;          // files left where they were, rows repointed
     QStringList unusableNames;    // named playlists whose name cannot name a list: no list written
-    QList<QStringList> sharedCardNames; // named playlists: different files that share one card file
     bool isOk() const { return result.isOk(); }
 };
 

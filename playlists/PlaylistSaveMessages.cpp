@@ -18,7 +18,8 @@ QString stepText(Step step)
     case Step::DeviceLists: return LeggiStringaLingua(QStringLiteral("0050086"));
     case Step::Commit: return LeggiStringaLingua(QStringLiteral("0050087"));
     case Step::None:
-    case Step::Start: break;
+    case Step::Start:
+    case Step::Refused: break;
     }
     return LeggiStringaLingua(QStringLiteral("0050088"));
 }
@@ -28,7 +29,8 @@ QString problemText(GatherProblem::Kind kind)
     switch (kind) {
     case GatherProblem::Kind::Missing: return LeggiStringaLingua(QStringLiteral("0050091"));
     case GatherProblem::Kind::NameInUse: return LeggiStringaLingua(QStringLiteral("0050092"));
-    case GatherProblem::Kind::UnsafeName: break;
+    case GatherProblem::Kind::UnsafeName:
+    case GatherProblem::Kind::NotMp3: break;
     }
     return LeggiStringaLingua(QStringLiteral("0050093"));
 }
@@ -71,11 +73,7 @@ PlaylistSaveMessage playlistSaveNoticeMessage(const PlaylistSaveResult& result)
     }
     if (!result.unusableNames.isEmpty())
         parts << LeggiStringaLingua(QStringLiteral("0050094")) + QLatin1Char('\n') + listed(result.unusableNames);
-    if (!result.sharedCardNames.isEmpty()) {
-        QStringList files;
-        for (const QStringList& group : result.sharedCardNames)
-            files << QDir::toNativeSeparators(group.join(QStringLiteral(" = ")));
-        parts << LeggiStringaLingua(QStringLiteral("0050095")) + QLatin1Char('\n') + listed(files);
-    }
-    return {LeggiStringaLingua(QStringLiteral("0050089")), parts.join(QStringLiteral("\n\n")), result.files.isFailed()};
+    return {LeggiStringaLingua(QStringLiteral("0050089")), parts.join(QStringLiteral("
+
+")), result.files.isFailed()};
 }

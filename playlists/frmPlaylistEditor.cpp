@@ -1,4 +1,5 @@
 #include "playlists/frmPlaylistEditor.h"
+#include "projects/RowFile.h"
 
 #include "playlists/PlaylistImport.h"
 #include "playlists/PlaylistSaveWindow.h"
@@ -591,10 +592,13 @@ void frmPlaylistEditor::cmdPlayMp3_Click()
     const RowSet& rows = m_session.current().rows();
     if (!rows.hasCurrent() || !m_chooser)
         return;
-    const QString path =
-        rows.value(QStringLiteral("FilePath")).toString() + rows.value(QStringLiteral("FileName")).toString();
-    if (!QFileInfo(path).isFile()) {
-        MostraFileMancante(path, pulsanteOk());
+    const RowFile file = ProjectFiles(m_session.projectFolder())
+                             .fileOf({rows.value(QStringLiteral("FileName")).toString(),
+                                      rows.value(QStringLiteral("FilePath")).toString(),
+                                      rows.value(QStringLiteral("Alias")).toString()});
+    const QString& path = file.path;
+    if (path.isEmpty()) {
+        MostraFileMancante(file.shown, pulsanteOk());
         letEventsRun();
         return;
     }

@@ -1,11 +1,13 @@
 #include "projects/GatherMp3.h"
 
 #include "projects/ProjectDatabase.h"
+#include "projects/RowFile.h"
 #include "shell/FileLookup.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SystemCalls.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -56,27 +58,30 @@ bool sameMp3File(const QString& a, const QString& b)
 GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows)
 {
     GatherPlan plan;
-    plan.projectFolder = AggiungiBackslash(projectFolder);
-    QHash<QString, Outcome> bySource;  // exact source path
+    const ProjectFiles files(projectFolder);
+    const FolderIndex& project = files.index();
+    plan.projectFolder = files.folder();
+    QHash<QString, Outcome> bySource;  // the row's file, exactly
     QHash<QString, Claim> claimedNames; // names this gathering brings in, folded to lower case
 
-    const auto decide = [&](const QString& source, const QString& name) -> Outcome {
+    const auto decide = [&](const RowFile& file, const QString& name) -> Outcome {
         const auto problem = [&](GatherProblem::Kind kind, const QString& other = {}) {
-            plan.problems.append({kind, source, other});
+            plan.problems.append({kind, file.path.isEmpty() ? file.shown : file.path, other});
             return Outcome{};
         };
         if (!isPlainFileName(name))
             return problem(GatherProblem::Kind::UnsafeName);
-        const QString target = plan.projectFolder + name;
-        if (source == target)
-            return {Decision::InPlace, {}};
         FileId id;
-        if (!identify(source, &id))
+        if (file.path.isEmpty() || !identify(file.path, &id))
             return problem(GatherProblem::Kind::Missing);
+        if (file.inProject)
+            return {Decision::InPlace, {}};
+        if (!isMp3AudioFile(file.path))
+            return problem(GatherProblem::Kind::NotMp3);
 
-        const QString existing = resolveNoCase(target);
-        if (QFileInfo::exists(existing) || QFileInfo(existing).isSymLink()) {
-            if (sameMp3File(source, existing))
+        if (project.contains(name)) {
+            const QString existing = project.path(name);
+            if (sameMp3File(file.path, existing))
                 return {Decision::InPlace, {}};
             return problem(GatherProblem::Kind::NameInUse, existing);
         }
@@ -86,16 +91,18 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
                 return {Decision::Copy, it->target};
             return problem(GatherProblem::Kind::NameInUse, it->source);
         }
-        claimedNames.insert(key, {id, source, target});
-        plan.copies.append({source, target});
+        const QString target = plan.projectFolder + name;
+        claimedNames.insert(key, {id, file.path, target});
+        plan.copies.append({file.path, target});
         return {Decision::Copy, target};
     };
 
     for (const Mp3Row& row : rows) {
-        const QString source = AggiungiBackslash(row.filePath) + row.fileName;
-        auto it = bySource.constFind(source);
+        const RowFile file = files.fileOf({row.fileName, row.filePath, {}});
+        const QString key = file.path.isEmpty() ? file.shown : file.path;
+        auto it = bySource.constFind(key);
         if (it == bySource.cend())
-            it = bySource.insert(source, decide(source, row.fileName));
+            it = bySource.insert(key, decide(file, row.fileName));
         switch (it->decision) {
         case Decision::InPlace:
             if (row.filePath != plan.projectFolder)
@@ -106,6 +113,14 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
         }
     }
     return plan;
+}
+
+OpResult refusedGathering(const GatherPlan& plan)
+{
+    for (const GatherProblem& problem : plan.problems)
+        if (problem.kind == GatherProblem::Kind::NotMp3)
+            return OpResult::failed(languageText("9011270", {QDir::toNativeSeparators(problem.source)}), EINVAL);
+    return OpResult::ok();
 }
 
 namespace {
@@ -132,6 +147,13 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
 
     const GatherPlan plan = planGathering(projectFolder, rows);
     out.problems = plan.problems;
+    if (OpResult r = refusedGathering(plan); !r)
+        return r;
+    // The folder is listed before rows name it, so they keep finding their
+    // files when the project folder is moved or copied.
+    if (!plan.copies.isEmpty() || !plan.rowsToRepoint.isEmpty())
+        if (OpResult r = recordProjectFolder(projectFolder); !r)
+            return r;
     const OpResult copied = plan.copies.isEmpty() ? OpResult::ok() : copyPairs(plan.copies, progress);
 
     // A destination exists only once its copy is complete (the engine renames

@@ -25,6 +25,7 @@ struct GatherProblem {
         Missing,    // the file does not exist (or is no plain file)
         NameInUse,  // the project folder holds, or another row brings, a different file of that name
         UnsafeName, // the name is no plain file name (a separator, ".", "..", empty)
+        NotMp3,     // the file is no MP3 audio file: nothing is gathered at all
     };
     Kind kind = Kind::Missing;
     QString source; // the row's file
@@ -41,15 +42,20 @@ struct GatherPlan {
     QList<GatherProblem> problems;          // one per distinct source left where it is
 };
 
-// Plans the gathering of `rows` into `projectFolder`:
-// - a row whose file is already in the project folder (the same path, or the
-//   same file reached by another spelling or a symbolic link) is not copied;
+// Plans the gathering of `rows` into `projectFolder`, listing the folder once:
+// - a row that stands for a file of the project folder (ProjectFiles: its
+//   folder is the project's, now or before a move or copy) is not copied;
 // - a source is copied once however many rows name it (same path, exactly);
 // - a name already taken in the project folder (any letter case) by a
 //   different file, or by another source of this gathering, is a NameInUse
 //   problem: both files stay as they are, nothing is merged. A project file
-//   with the very same bytes counts as the row's file being there already.
+//   with the very same bytes counts as the row's file being there already;
+// - a file that is no MP3 audio file is a NotMp3 problem.
 GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows);
+
+// Failed, naming the file, when the plan holds a NotMp3 problem: then nothing
+// may be copied.
+OpResult refusedGathering(const GatherPlan& plan);
 
 // True when the two paths reach one file (links, other spellings) or two
 // regular files holding the same bytes.
@@ -67,7 +73,9 @@ struct GatherReport {
 // whose file now lies there. After a cancel the files that arrived before it
 // stay and their rows point at them; after a failure (of the copy or of the
 // update) no copy stays and no row changes. Returns the copy's Cancelled or
-// Failed, or the update's failure; problems are reported, not failures.
+// Failed, or the update's failure; problems are reported, not failures,
+// except NotMp3, which fails the gathering before anything is copied. Before any row is pointed at the
+// project folder, the folder is added to the project's folder list.
 OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const QList<Mp3Row>& rows,
                         const CopyProgressFn& progress, GatherReport* report);
 

@@ -10,6 +10,10 @@
 
 inline const QString kPalinFile = QStringLiteral("PALIN.TXT");
 
+// Schedule numbers (NPlaylist of a spot): 0 the daily schedule, 1..7 a weekday.
+inline constexpr int kLastScheduleNumber = 7;
+inline bool isScheduleNumber(qint64 number) { return number >= 0 && number <= kLastScheduleNumber; }
+
 // "F", the schedule number, "-", the segment's ordinal in three digits (more
 // past 999), the position and ".mp3": F0-0011.mp3.
 QString spotCardName(int schedule, int segmentOrdinal, int pos);

@@ -2,6 +2,7 @@
 
 #include "projects/DatabaseLayout.h"
 #include "projects/ProjectDatabase.h"
+#include "projects/RowFile.h"
 #include "projects/RowSet.h"
 #include "projects/SaveMarker.h"
 #include "projects/WorkingCopy.h"
@@ -15,6 +16,7 @@
 #include "shell/TempFiles.h"
 #include "shell/report/HtmlReport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -116,6 +118,24 @@ OpResult spotFiles(ProjectDatabase& db, QList<Mp3Row>* rows)
     return OpResult::ok();
 }
 
+// A spot of a schedule the project cannot have: its number would name a
+// schedule file and a card name.
+OpResult refusedScheduleNumbers(ProjectDatabase& db, const QString& projectFolder)
+{
+    RowSet set;
+    if (OpResult r = set.open(db, QStringLiteral("SELECT [NPlaylist],[FileName],[FilePath] FROM [List] ORDER BY [ID]")); !r)
+        return r;
+    for (int i = 0; i < set.rowCount(); ++i) {
+        const qint64 number = set.value(i, 0).toLongLong();
+        if (isScheduleNumber(number))
+            continue;
+        const RowFile file = ProjectFiles(projectFolder).fileOf({set.value(i, 1).toString(), set.value(i, 2).toString(), {}});
+        return OpResult::failed(languageText("9011273", {QString::number(number), QDir::toNativeSeparators(file.shown)}),
+                                EINVAL);
+    }
+    return OpResult::ok();
+}
+
 } // namespace
 
 namespace {
@@ -145,6 +165,9 @@ OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const Schedule
     // What a crash left of earlier writes here only takes room; one that
     // cannot go now goes at the next save.
     (void)removeProgramTemporaries(request.projectFolder);
+
+    if (OpResult r = refusedScheduleNumbers(db, request.projectFolder); !r)
+        return r;
 
     // Everything is first worked out in the working copy and in memory;
     // PALIN.TXT and the report are written only once the schedule they are

@@ -1,5 +1,6 @@
 #include "schedules/frmPalinsesto.h"
 
+#include "projects/RowFile.h"
 #include "schedules/ScheduleReport.h"
 #include "schedules/ScheduleSave.h"
 #include "schedules/ScheduleStore.h"
@@ -626,10 +627,11 @@ void frmPalinsesto::picPlay_Click(int index)
         return;
     Clessidra hourglass;
     const SpotRow& spot = m_spots.spots()[row];
-    const QString path = AggiungiBackslash(spot.filePath) + spot.fileName;
-    if (!QFileInfo(path).isFile()) {
+    const RowFile file = ProjectFiles(state().project.PercorsoProgetto).fileOf({spot.fileName, spot.filePath, spot.alias});
+    const QString& path = file.path;
+    if (path.isEmpty()) {
         hourglass.rilascia();
-        MostraFileMancante(path, okButton());
+        MostraFileMancante(file.shown, okButton());
         return;
     }
     if (state().settings.UseExternalPlayer) {

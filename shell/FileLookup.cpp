@@ -74,3 +74,18 @@ bool sameFileBytes(const QString& a, const QString& b)
     }
     return true;
 }
+
+FolderIndex::FolderIndex(const QString& folder) : m_folder(AggiungiBackslash(folder))
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        m_names.insert(name.toLower(), name);
+}
+
+QString FolderIndex::path(const QString& name) const
+{
+    const QString spelt = entry(name);
+    return m_folder + (spelt.isEmpty() ? name : spelt);
+}
+
+bool FolderIndex::hasFile(const QString& name) const { return contains(name) && QFileInfo(path(name)).isFile(); }

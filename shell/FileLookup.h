@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -18,3 +19,28 @@ QStringList listMatching(const QString& folder, const QString& pattern, bool fil
 
 // True when `a` and `b` are readable files holding the same bytes.
 bool sameFileBytes(const QString& a, const QString& b);
+
+// The entries of one folder by their name without regard to case, listed once:
+// for work that looks up many names in one folder (a save's gathering, a card
+// plan), where a lookup per name would list the folder again each time.
+class FolderIndex {
+public:
+    FolderIndex() = default;
+    explicit FolderIndex(const QString& folder);
+    // The folder with its trailing separator.
+    const QString& folder() const { return m_folder; }
+    // The entry's name as spelt in the folder, or "" when there is none.
+    QString entry(const QString& name) const { return m_names.value(name.toLower()); }
+    // The path of the entry spelt like `name` in any case, or of `name` itself.
+    QString path(const QString& name) const;
+    bool contains(const QString& name) const { return m_names.contains(name.toLower()); }
+    // True when the entry is a regular file (reached through links).
+    bool hasFile(const QString& name) const;
+    // Entries added or renamed after the listing.
+    void add(const QString& name) { m_names.insert(name.toLower(), name); }
+    void remove(const QString& name) { m_names.remove(name.toLower()); }
+
+private:
+    QString m_folder;
+    QHash<QString, QString> m_names; // lower case -> as spelt
+};

@@ -2,6 +2,7 @@
 #include "playerconfig/card/CardVolume.h"
 #include "shell/Language.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -33,6 +34,16 @@ CardNotice planProblemNotice(const CardPlanProblem& problem)
     case Kind::BadCardName:
         return {T("0060002"), T("0060016") + QStringLiteral("\n'") + problem.subject + QStringLiteral("' (") +
                                   problem.file + QStringLiteral(")\n") + T("0060017")};
+    case Kind::NotMp3:
+        return {T("0060002"), languageText("9011270", {problem.subject}) + QLatin1Char('\n') + T("0060021")};
+    case Kind::SharedCardName:
+        return {T("0060002"), languageText("9011271", {QFileInfo(problem.file).fileName(), problem.subject, problem.file}) +
+                                  QLatin1Char('\n') + T("0060021")};
+    case Kind::BadListNumber:
+    case Kind::BadScheduleNumber:
+        return {T("0060002"), languageText(problem.kind == Kind::BadListNumber ? "9011272" : "9011273",
+                                           {problem.subject, problem.file}) +
+                                  QLatin1Char('\n') + T("0060021")};
     case Kind::UnreadableDatabase:
         return {T("0060002"), T("0060018") + QLatin1Char('\n') + problem.subject};
     case Kind::NoRoom:

@@ -1,9 +1,12 @@
 #include "playerconfig/card/CardPlan.h"
-#include "playerconfig/CardReadBack.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/ProjectNameRules.h"
+#include "projects/RowFile.h"
+#include "projects/GatherMp3.h"
 #include "projects/RowSet.h"
+#include "playlists/PlaylistKinds.h"
+#include "schedules/ScheduleFiles.h"
 #include "shell/FileLookup.h"
 #include "shell/PathFunctions.h"
 #include "shell/PlayerTypesAndModes.h"
@@ -18,33 +21,10 @@ namespace {
 
 const QString kAnalyzerFile = QStringLiteral("Analyzer.mp3");
 
-// The entries of a folder by their name in lower case: files on a card, or
-// in a project that came from one, may be spelt in any letter case.
-class FolderIndex {
-public:
-    explicit FolderIndex(const QString& folder) : m_folder(AggiungiBackslash(folder))
-    {
-        const QDir dir(folder);
-        for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            m_names.insert(name.toLower(), name);
-    }
-    // The existing entry spelt like `name` in any case, or `name` itself.
-    QString path(const QString& name) const { return m_folder + m_names.value(name.toLower(), name); }
-    bool hasFile(const QString& name) const
-    {
-        return m_names.contains(name.toLower()) && QFileInfo(path(name)).isFile();
-    }
-
-private:
-    QString m_folder;
-    QHash<QString, QString> m_names;
-};
-
 // One row of a database's List table as the card write reads it.
 struct MediaRow {
-    QString alias;
-    QString fileName;
-    QString filePath;
+    RowColumns columns;
+    qint64 number = 0; // NPlaylist: the playlist or schedule the row belongs to
 };
 
 OpResult readMediaRows(const QString& database, const QString& select, QList<MediaRow>* rows)
@@ -56,8 +36,9 @@ OpResult readMediaRows(const QString& database, const QString& select, QList<Med
     if (OpResult r = set.open(db, select); !r)
         return r;
     for (set.moveFirst(); !set.isEOF(); set.moveNext())
-        rows->append({set.value(QStringLiteral("Alias")).toString(), set.value(QStringLiteral("FileName")).toString(),
-                      set.value(QStringLiteral("FilePath")).toString()});
+        rows->append({{set.value(QStringLiteral("FileName")).toString(), set.value(QStringLiteral("FilePath")).toString(),
+                       set.value(QStringLiteral("Alias")).toString()},
+                      set.value(QStringLiteral("NPlaylist")).toLongLong()});
     return OpResult::ok();
 }
 
@@ -66,7 +47,7 @@ qint64 blocks(qint64 bytes, qint64 blockSize) { return (bytes + blockSize - 1) /
 class Planner {
 public:
     Planner(const CardWriteInput& input, CardPlan& plan)
-        : m_input(input), m_plan(plan), m_project(input.projectFolder), m_card(input.cardRoot)
+        : m_input(input), m_plan(plan), m_files(input.projectFolder), m_project(m_files.index()), m_card(input.cardRoot)
     {
         m_plan.stages.reserve(7); // the stages are filled through references to them
     }
@@ -128,14 +109,13 @@ public:
             addMedia(inputs, analyzer, kAnalyzerFile);
         }
         if (m_input.inputsUsed)
-            mediaPass(inputs, kInputsDatabase, QStringLiteral("SELECT * FROM [List] ORDER BY [Pos] ASC"),
-                      /*nameAlone=*/true);
+            mediaPass(inputs, kInputsDatabase, QStringLiteral("SELECT * FROM [List] ORDER BY [Pos] ASC"), Pass::Inputs);
         CardStage& playlists = addStage(6, QStringLiteral("0070013"));
         mediaPass(playlists, kPlaylistDatabase, QStringLiteral("SELECT * FROM [List] ORDER BY [NPlaylist],[Pos] ASC"),
-                  false);
+                  Pass::Playlists);
         CardStage& schedule = addStage(7, QStringLiteral("0070013"));
         mediaPass(schedule, kSchedulerDatabase, QStringLiteral("SELECT * FROM [List] ORDER BY [NPlaylist],[Pos] ASC"),
-                  false);
+                  Pass::Schedule);
     }
 
     void room(const CardSpace& space)
@@ -165,10 +145,12 @@ public:
 private:
     const CardWriteInput& m_input;
     CardPlan& m_plan;
-    FolderIndex m_project;
+    const PlaylistKind m_playlists = playlistKind(m_input.playerType, m_input.playerMode, [](const QString&) { return QString(); });
+    ProjectFiles m_files;
+    const FolderIndex& m_project;
     FolderIndex m_card;
     QSet<QString> m_projectFileNames;
-    QSet<QString> m_mediaNames; // card names given so far, lower case
+    QHash<QString, QString> m_mediaNames; // card names given so far, lower case -> their file
 
     CardStage& addStage(int position, const QString& textKey)
     {
@@ -196,17 +178,34 @@ private:
             add(stage, m_project.path(name), name);
     }
 
-    // An MP3 file under its card name; a card name already given keeps its
-    // first file, so every card name the lists name gets exactly one file.
+    // An MP3 file under its card name. A card name names one file: a second
+    // row of that name brings nothing when it stands for the same file (or
+    // the same bytes), and stops the plan when it stands for another.
     void addMedia(CardStage& stage, const QString& source, const QString& cardName)
     {
-        if (m_mediaNames.contains(cardName.toLower()))
+        const auto given = m_mediaNames.constFind(cardName.toLower());
+        if (given != m_mediaNames.cend()) {
+            if (*given != source && !sameMp3File(*given, source) && ok())
+                m_plan.problem = {CardPlanProblem::Kind::SharedCardName, *given, source, 0, 0};
             return;
-        m_mediaNames.insert(cardName.toLower());
+        }
+        m_mediaNames.insert(cardName.toLower(), source);
         add(stage, source, cardName);
     }
 
-    void mediaPass(CardStage& stage, const QString& database, const QString& select, bool nameAlone)
+    enum class Pass { Inputs, Playlists, Schedule };
+
+    bool numberAllowed(Pass pass, qint64 number) const
+    {
+        switch (pass) {
+        case Pass::Inputs: return true;
+        case Pass::Playlists: return !m_playlists.supported() || isPlaylistNumberOf(m_playlists, number);
+        case Pass::Schedule: return isScheduleNumber(number);
+        }
+        return false;
+    }
+
+    void mediaPass(CardStage& stage, const QString& database, const QString& select, Pass pass)
     {
         if (!ok() || !m_project.hasFile(database))
             return;
@@ -216,21 +215,29 @@ private:
             return;
         }
         for (const MediaRow& row : rows) {
-            const QString shown = nameAlone ? row.fileName : AggiungiBackslash(row.filePath) + row.fileName;
-            if (!isPlainCardName(row.alias) || m_projectFileNames.contains(row.alias.toLower())) {
-                m_plan.problem = {CardPlanProblem::Kind::BadCardName, row.alias, shown, 0, 0};
+            const RowColumns& columns = row.columns;
+            const RowFile file = m_files.fileOf(columns);
+            // Input rows are named by their file name alone, as the Parts show them.
+            const QString shown = pass == Pass::Inputs && !file.inProject ? columns.fileName : file.shown;
+            if (!isPlainCardName(columns.alias) || m_projectFileNames.contains(columns.alias.toLower())) {
+                m_plan.problem = {CardPlanProblem::Kind::BadCardName, columns.alias, shown, 0, 0};
                 return;
             }
-            // The row's own file first: a card name is given by position, so
-            // after a reorder the project file of that name may be another
-            // entry's audio. Only a row whose own file is missing (a project
-            // that came from a card and was not read back) takes it.
-            if (const QString own = rowOwnFile(row.filePath, row.fileName); !own.isEmpty())
-                addMedia(stage, own, row.alias);
-            else if (m_project.hasFile(row.alias))
-                addMedia(stage, m_project.path(row.alias), row.alias);
-            else
+            if (!numberAllowed(pass, row.number)) {
+                m_plan.problem = {pass == Pass::Schedule ? CardPlanProblem::Kind::BadScheduleNumber
+                                                         : CardPlanProblem::Kind::BadListNumber,
+                                  QString::number(row.number), shown, 0, 0};
+                return;
+            }
+            if (file.path.isEmpty())
                 return missing(shown);
+            if (!isMp3AudioFile(file.path)) {
+                m_plan.problem = {CardPlanProblem::Kind::NotMp3, file.path, file.path, 0, 0};
+                return;
+            }
+            addMedia(stage, file.path, columns.alias);
+            if (!ok())
+                return;
         }
     }
 

@@ -17,6 +17,7 @@ struct CardWriteInput {
     QString projectFolder; // the open project
     QString cardRoot;      // the card's root folder
     QString programFolder; // where Analyzer.mp3 lies
+    int16_t playerType = 0;  // with the mode, the playlist numbers the project's kind allows
     int16_t playerMode = 0;
     bool analyzerOn = false; // the project's Analyzer option
     bool inputsUsed = false; // the project gives an MP3 file to each input combination
@@ -42,6 +43,10 @@ struct CardPlanProblem {
     enum class Kind {
         None,
         MissingSource,      // subject: the file as the notice names it
+        NotMp3,             // subject: a row's file that is no MP3 audio file
+        SharedCardName,     // subject and file: two different files a card name would both take
+        BadListNumber,      // subject: the playlist number; file: the row's file
+        BadScheduleNumber,  // subject: the schedule number; file: the row's file
         BadCardName,        // subject: the card name; file: whose card name it is
         UnreadableDatabase, // subject: the database's own message
         NoRoom,             // needed / available in bytes

@@ -132,44 +132,4 @@ TEST_F(LogicInputsTest, AMissingOrClosedDatabaseFailsWithoutCreatingOne)
     EXPECT_TRUE(none.open(QString()).isFailed());
 }
 
-// The card wrote each input file under its card name; the read-back gives the
-// files their names again and points the rows at the project folder.
-TEST_F(LogicInputsTest, CardNamesAreReadBackAfterAnImport)
-{
-    const QString elsewhere = QStringLiteral("C:\\Music\\");
-    addRaw(1, QStringLiteral("Intro.mp3"), elsewhere, QStringLiteral("1.mp3"));
-    addRaw(2, QStringLiteral("Intro.mp3"), elsewhere, QStringLiteral("2.mp3")); // same file, second card name
-    addRaw(3, QStringLiteral("Gone.mp3"), elsewhere, QStringLiteral("3.mp3"));  // card file missing
-    addRaw(4, QStringLiteral("x.mp3"), elsewhere, QStringLiteral("../x.mp3"));  // hostile card name
-    addRaw(5, QStringLiteral("../evil.mp3"), elsewhere, QStringLiteral("5.mp3"));
-    addRaw(6, QStringLiteral("Upper.mp3"), elsewhere, QStringLiteral("6.mp3"));
-    touch(QStringLiteral("1.mp3"), "one");
-    touch(QStringLiteral("2.mp3"), "two");
-    touch(QStringLiteral("5.mp3"), "five");
-    touch(QStringLiteral("6.MP3"), "six"); // a card formatted elsewhere
-    QFile outside(path(QStringLiteral("Projects/x.mp3")));
-    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
-    outside.write("outside");
-    outside.close();
-
-    int yields = 0;
-    ASSERT_TRUE(restoreInputFileNames(db, [&] { ++yields; }));
-    EXPECT_EQ(yields, 6);
-
-    QStringList files = QDir(project()).entryList(QDir::Files, QDir::Name);
-    files.removeAll(QStringLiteral("inputcfg.mdb"));
-    EXPECT_EQ(files, QStringList({"2.mp3", "5.mp3", "Intro.mp3", "Upper.mp3"}));
-    QFile intro(folder() + "Intro.mp3");
-    ASSERT_TRUE(intro.open(QIODevice::ReadOnly));
-    EXPECT_EQ(intro.readAll(), QByteArray("one"));
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Projects/x.mp3"))));
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("evil.mp3"))));
-
-    const QList<InputRow> all = rows();
-    ASSERT_EQ(all.size(), 6);
-    const QString paths[] = {folder(), folder(), elsewhere, elsewhere, elsewhere, folder()};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(all[i].filePath, paths[i]) << "row " << i + 1;
-}
-
 } // namespace

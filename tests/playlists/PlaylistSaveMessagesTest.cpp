@@ -61,7 +61,6 @@ TEST_F(PlaylistSaveMessagesTest, ANoticeListsWhatDidNotGoAsAsked)
     r.gather.problems = {{GatherProblem::Kind::Missing, QStringLiteral("/m/gone.mp3"), {}},
                          {GatherProblem::Kind::NameInUse, QStringLiteral("/b/x.mp3"), QStringLiteral("/p/x.mp3")}};
     r.unusableNames = {QStringLiteral("a/b")};
-    r.sharedCardNames = {{QStringLiteral("/a/s.mp3"), QStringLiteral("/b/S.mp3")}};
     const PlaylistSaveMessage m = playlistSaveNoticeMessage(r);
     EXPECT_FALSE(m.error);
     EXPECT_EQ(m.title, LeggiStringaLingua(QStringLiteral("0050089")));
@@ -69,8 +68,7 @@ TEST_F(PlaylistSaveMessagesTest, ANoticeListsWhatDidNotGoAsAsked)
                           LeggiStringaLingua(QStringLiteral("0050090")) + QStringLiteral("\n/m/gone.mp3 (") +
                           LeggiStringaLingua(QStringLiteral("0050091")) + QStringLiteral(")\n/b/x.mp3 (") +
                           LeggiStringaLingua(QStringLiteral("0050092")) + QStringLiteral(")\n\n") +
-                          LeggiStringaLingua(QStringLiteral("0050094")) + QStringLiteral("\na/b\n\n") +
-                          LeggiStringaLingua(QStringLiteral("0050095")) + QStringLiteral("\n/a/s.mp3 = /b/S.mp3"));
+                          LeggiStringaLingua(QStringLiteral("0050094")) + QStringLiteral("\na/b"));
 
     // A long list shows its first ten files and how many more there are.
     PlaylistSaveResult many;

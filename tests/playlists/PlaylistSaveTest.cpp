@@ -164,18 +164,18 @@ TEST_F(PlaylistSaveTest, ListsAndReportOfEveryKind)
     daySections[8] = heading("Playlist 3.m3u - Wednesday");
     const QList<Case> cases = {
         {"single lists, playlist 1 current",
-         {4, false, 1},
+         {4, false, 1, {}},
          {{"PLAYLIST.TXT", {"P00-001", "P01-001", "P01-002", "P01-001"}},
           {"PLAYLIST.M3U", {"P00-001", "P01-001", "P01-002", "P01-001"}},
           {"PLAYLIST_LOCAL_.M3U", {local(z), local(a), local(b), local(a)}},
           {"7.m3u", {"stale"}}}, // the single lists replace only their own files
          numberedAliases,
          {"<BR>", heading("Playlist"), "a.mp3<BR>", "b &amp; &lt;c&gt;.mp3<BR>"}},
-        {"playlists by input", {5, true, 1}, numbered, numberedAliases, sections},
-        {"weekly playlists", {6, true, 1}, numbered, numberedAliases, daySections},
-        {"default playlist and six", {8, true, 0}, numbered, numberedAliases, sections},
+        {"playlists by input", {5, true, 1, {}}, numbered, numberedAliases, sections},
+        {"weekly playlists", {6, true, 1, {}}, numbered, numberedAliases, daySections},
+        {"default playlist and six", {8, true, 0, {}}, numbered, numberedAliases, sections},
         {"named playlists",
-         {9, true, 0},
+         {9, true, 0, {}},
          {{"Ambient.m3u", {"a"}}, {"R&B.m3u", {"a", "b & <c>"}}},
          {a, b, z, a},
          {"<BR>", heading("Playlist Ambient.m3u"), "a.mp3<BR>", "<BR>", heading("Playlist R&amp;B.m3u"), "a.mp3<BR>",
@@ -213,18 +213,48 @@ TEST_F(PlaylistSaveTest, ListsAndReportOfEveryKind)
     }
 }
 
-TEST_F(PlaylistSaveTest, NamedPlaylistsReportDifferentFilesOfOneName)
+// Named playlists put a file on the card under its own name, and playlist
+// numbers name device lists: rows that would break either are refused before
+// anything is written, naming what to mend.
+TEST_F(PlaylistSaveTest, RowsTheCardCannotHoldAreRefusedAndNothingIsWritten)
 {
-    entry(1, 1, QStringLiteral("song.mp3"), mp3(QStringLiteral("song.mp3")));
-    writeFile(QStringLiteral("other/Song.mp3"), "another song");
-    entry(1, 2, QStringLiteral("Song.mp3"), path(QStringLiteral("other/")));
-    namedPlaylist(1, QStringLiteral("Mix"));
-    openEditor();
+    const PlaylistExportKind byInput = {5, true, 1, playlistKind(4, 5, [](const QString&) { return QString(); })};
+    struct Case {
+        const char* name;
+        PlaylistExportKind kind;
+        qint64 playlist;
+        bool twoSongs;
+        const char* key;
+        QStringList values;
+    };
+    const QList<Case> cases = {
+        {"two different files of one name", {9, true, 1, {}}, 1, true, "9011271",
+         {"Song.mp3", music(QStringLiteral("song.mp3")), path(QStringLiteral("other/Song.mp3"))}},
+        {"a playlist number past the int range", byInput, 99999999999, false, "9011272",
+         {"99999999999", music(QStringLiteral("song.mp3"))}},
+        {"a negative playlist number", byInput, -5, false, "9011272", {"-5", music(QStringLiteral("song.mp3"))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        entry(1, 1, QStringLiteral("song.mp3"), mp3(QStringLiteral("song.mp3")));
+        EXPECT_TRUE(m_master.executeForEach(QStringLiteral("UPDATE [List] SET [NPlaylist]=?"), {{c.playlist}}).isOk());
+        if (c.twoSongs) {
+            writeFile(QStringLiteral("other/Song.mp3"), mp3files::tagged("another song"));
+            entry(1, 2, QStringLiteral("Song.mp3"), path(QStringLiteral("other/")));
+            namedPlaylist(1, QStringLiteral("Mix"));
+        }
+        openEditor();
+        const QStringList before = projectEntries();
 
-    const PlaylistSaveResult r = save({9, true, 1}, false);
+        const PlaylistSaveResult r = save(c.kind, true);
 
-    ASSERT_TRUE(r.isOk());
-    EXPECT_EQ(r.sharedCardNames, (QList<QStringList>{{music(QStringLiteral("song.mp3")), path(QStringLiteral("other/Song.mp3"))}}));
+        EXPECT_EQ(r.failedStep, Step::Refused);
+        EXPECT_EQ(r.result.message, languageText(c.key, c.values));
+        EXPECT_FALSE(r.gatherAsked);
+        EXPECT_EQ(projectEntries(), before);
+        TearDown();
+    }
 }
 
 TEST_F(PlaylistSaveTest, AFailureBeforeTheCommitChangesNothingAndKeepsTheEditorsWorkingCopy)

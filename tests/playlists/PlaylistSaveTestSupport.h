@@ -7,6 +7,7 @@
 #include "shell/ProgramState.h"
 #include "shell/SafeWrite.h"
 #include "tests/projects/EditorFilesSupport.h"
+#include "tests/support/Mp3Files.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -43,10 +44,10 @@ protected:
     QString projectFolder() const { return project() + QLatin1Char('/'); }
     QString music(const QString& file = {}) const { return path(QStringLiteral("music/")) + file; }
 
-    // An MP3 stand-in in the music folder; its bytes tell the files apart.
+    // A small MP3 file in the music folder; its bytes tell the files apart.
     QString mp3(const QString& name, const QByteArray& bytes = {})
     {
-        writeFile(QStringLiteral("music/") + name, bytes.isEmpty() ? name.toUtf8() : bytes);
+        writeFile(QStringLiteral("music/") + name, mp3files::tagged(bytes.isEmpty() ? name.toUtf8() : bytes));
         return music();
     }
 
@@ -101,8 +102,8 @@ protected:
         return title < 0 ? QStringList{} : lines.mid(title);
     }
 
-    static PlaylistExportKind singleList() { return {4, false, 1}; }
-    static PlaylistExportKind perPlaylist(int mode = 5) { return {mode, true, 1}; }
+    static PlaylistExportKind singleList() { return {4, false, 1, {}}; }
+    static PlaylistExportKind perPlaylist(int mode = 5) { return {mode, true, 1, {}}; }
 
     ProjectDatabase m_master;
     ProjectDatabase m_editor;

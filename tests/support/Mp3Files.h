@@ -22,4 +22,8 @@ inline QByteArray mpeg1At48k(int count = 1000) { return frames(count, '\xFB', '\
 // MPEG 2 Layer 3, 80 kbit/s, 22050 Hz: the editors take it, the logic inputs do not.
 inline QByteArray mpeg2(int count = 1000) { return frames(count, '\xF3', '\x90', 261); }
 
+// A small MP3 file every rule accepts, told apart from others by `tag`,
+// which follows its frames.
+inline QByteArray tagged(const QByteArray& tag) { return mpeg1(3) + tag; }
+
 } // namespace mp3files

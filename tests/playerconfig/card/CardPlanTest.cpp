@@ -89,8 +89,8 @@ TEST_F(CardTest, ScheduleSpotsGetOneFileEachAndPlaylistRowsOfOneFileOne)
     put(QStringLiteral("1.pal"), "pal");
     song(QStringLiteral("jingle.mp3"));
     song(QStringLiteral("news.mp3"));
-    database(QStringLiteral("scheduler.mdb"), {{QStringLiteral("F0-0011.mp3"), QStringLiteral("jingle.mp3"), {}, 1},
-                                               {QStringLiteral("F0-0012.mp3"), QStringLiteral("news.mp3"), {}, 2},
+    database(QStringLiteral("scheduler.mdb"), {{QStringLiteral("F0-0011.mp3"), QStringLiteral("jingle.mp3"), {}, 1, 0},
+                                               {QStringLiteral("F0-0012.mp3"), QStringLiteral("news.mp3"), {}, 2, 0},
                                                {QStringLiteral("F0-0021.mp3"), QStringLiteral("jingle.mp3"), {}, 1, 0}});
     // Rows of one file share its card name: it goes to the card once.
     database(QStringLiteral("playlist.mdb"), {{QStringLiteral("P01-001.mp3"), QStringLiteral("news.mp3"), {}, 1, 1},
@@ -112,10 +112,10 @@ TEST_F(CardTest, TheRowsOwnFileComesFirstAndACardNamedProjectFileStandsInOnlyFor
     // A project that came from a card keeps the card's files under their card
     // names. Two rows already point at theirs, and a reorder gave them each
     // other's card name: each must still take its own file.
-    put(QStringLiteral("P01-001.mp3"), "first");
-    put(QStringLiteral("P01-002.mp3"), "second");
+    put(QStringLiteral("P01-001.mp3"), mp3files::tagged("first"));
+    put(QStringLiteral("P01-002.mp3"), mp3files::tagged("second"));
     // The third still names the folder of the computer that wrote the card.
-    put(QStringLiteral("p01-003.MP3"), "third");
+    put(QStringLiteral("p01-003.MP3"), mp3files::tagged("third"));
     const QString projectFolder = project() + QLatin1Char('/');
     database(QStringLiteral("playlist.mdb"),
              {{QStringLiteral("P01-001.mp3"), QStringLiteral("P01-002.mp3"), projectFolder, 1, 1},
@@ -133,6 +133,9 @@ TEST_F(CardTest, TheRowsOwnFileComesFirstAndACardNamedProjectFileStandsInOnlyFor
 TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
 {
     song(QStringLiteral("ok.mp3"));
+    writeFile(QStringLiteral("music/text.mp3"), "not audio at all");
+    writeFile(QStringLiteral("music/audio.txt"), mp3files::tagged("audio under another name"));
+    QDir().mkpath(music() + QStringLiteral("/folder.mp3"));
     const QString elsewhere = path(QStringLiteral("gone")) + QLatin1Char('/');
     struct Case {
         const char* what;
@@ -155,6 +158,16 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
         {"a device name", "playlist.mdb", {"CON.mp3", "ok.mp3"}, Kind::BadCardName, "CON.mp3"},
         {"a character FAT refuses", "playlist.mdb", {"a:b.mp3", "ok.mp3"}, Kind::BadCardName, "a:b.mp3"},
         {"a project file's name", "playlist.mdb", {"config.TXT", "ok.mp3"}, Kind::BadCardName, "config.TXT"},
+        // Only MP3 audio leaves the computer.
+        {"a text file named .mp3", "playlist.mdb", {"P01-001.mp3", "text.mp3"}, Kind::NotMp3, music() + "/text.mp3"},
+        {"audio not named .mp3", "inputcfg.mdb", {"1.mp3", "audio.txt", {}, 1}, Kind::NotMp3, music() + "/audio.txt"},
+        {"a folder named .mp3", "scheduler.mdb", {"F0-0011.mp3", "folder.mp3"}, Kind::MissingSource,
+         music() + "/folder.mp3"},
+        {"a system file", "playlist.mdb", {"P01-001.mp3", "passwd", "/etc/"}, Kind::NotMp3, "/etc/passwd"},
+        // A number no playlist or schedule of the kind has never names a list.
+        {"a negative playlist", "playlist.mdb", {"P01-001.mp3", "ok.mp3", {}, 1, -5}, Kind::BadListNumber, "-5"},
+        {"a playlist past the kind's", "playlist.mdb", {"P01-001.mp3", "ok.mp3", {}, 1, 9}, Kind::BadListNumber, "9"},
+        {"a schedule past Sunday", "scheduler.mdb", {"F8-0011.mp3", "ok.mp3", {}, 1, 8}, Kind::BadScheduleNumber, "8"},
     };
     // From here the relative folder would reach the file.
     const QString started = QDir::currentPath();
@@ -169,6 +182,19 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
         EXPECT_EQ(plan.problem.subject, c.subject);
     }
     QDir::setCurrent(started);
+
+    // Two different files would take one card name (named playlists: their
+    // own name); both are named. The very same bytes under another folder are one file.
+    QFile::remove(project() + QStringLiteral("/scheduler.mdb"));
+    writeFile(QStringLiteral("other/ok.mp3"), mp3files::tagged("another ok"));
+    writeFile(QStringLiteral("same/ok.mp3"), bytesOf(music() + QStringLiteral("/ok.mp3")));
+    database(QStringLiteral("playlist.mdb"), {{"ok.mp3", "ok.mp3", {}, 1, 1}, {"ok.mp3", "ok.mp3", path("same/"), 2, 1}});
+    EXPECT_TRUE(buildCardPlan(input(9), roomy()).ok());
+    database(QStringLiteral("playlist.mdb"), {{"ok.mp3", "ok.mp3", {}, 1, 1}, {"ok.mp3", "ok.mp3", path("other/"), 2, 1}});
+    const CardPlan shared = buildCardPlan(input(9), roomy());
+    EXPECT_EQ(shared.problem.kind, Kind::SharedCardName);
+    EXPECT_EQ(shared.problem.subject, music() + QStringLiteral("/ok.mp3"));
+    EXPECT_EQ(shared.problem.file, path(QStringLiteral("other/ok.mp3")));
 
     QFile::remove(project() + QStringLiteral("/Config.txt"));
     EXPECT_EQ(buildCardPlan(input(5), roomy()).problem.subject, QStringLiteral("Config.txt"));

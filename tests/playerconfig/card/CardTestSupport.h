@@ -1,6 +1,7 @@
 #pragma once
 #include "playerconfig/card/CardPlan.h"
 #include "projects/ProjectDatabase.h"
+#include "tests/support/Mp3Files.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@
 class CardTest : public ProgramFolderTest {
 protected:
     struct Row {
-        Row(QString a, QString f, QString folder = QString(), int p = 1, int n = 0)
+        Row(QString a, QString f, QString folder = QString(), int p = 1, int n = 1)
             : alias(std::move(a)), fileName(std::move(f)), filePath(std::move(folder)), pos(p), nPlaylist(n)
         {
         }
@@ -52,7 +53,7 @@ protected:
     // An MP3 file of the music folder; its bytes tell it apart.
     QString song(const QString& name) const
     {
-        writeFile(QStringLiteral("music/") + name, "ID3 song " + name.toUtf8());
+        writeFile(QStringLiteral("music/") + name, mp3files::tagged("song " + name.toUtf8()));
         return music() + QLatin1Char('/') + name;
     }
 
@@ -81,6 +82,7 @@ protected:
         in.projectFolder = project();
         in.cardRoot = card() + QLatin1Char('/');
         in.programFolder = path(QString());
+        in.playerType = 3; // with the mode: playlists of every kind, and their numbers checked
         in.playerMode = mode;
         in.analyzerOn = analyzer;
         in.inputsUsed = inputsUsed;

@@ -76,21 +76,21 @@ TEST_F(ImportedProjectCardTest, AfterAReorderAndASaveEachCardNameGetsTheAudioOfI
               {QStringLiteral("F0-0012.mp3"), QStringLiteral("news.mp3"), elsewhere, 2}});
     for (const char* audio : {"P01-001 intro", "P01-002 song", "P01-003 outro", "F0-0011 jingle", "F0-0012 news"}) {
         const QByteArray name = QByteArray(audio).split(' ').first();
-        writeFile(QStringLiteral("written/") + QString::fromLatin1(name) + QStringLiteral(".mp3"), audio);
+        writeFile(QStringLiteral("written/") + QString::fromLatin1(name) + QStringLiteral(".mp3"), mp3files::tagged(audio));
     }
 
     const ProjectCreation imported =
         importCardProject(written() + QLatin1Char('/'), path(QStringLiteral("Projects")), QStringLiteral("Imported"));
     ASSERT_TRUE(imported.ok());
     const QString folder = imported.folder;
-    ASSERT_TRUE(pointRowsAtCardFiles(folder).ok());
+    ASSERT_TRUE(readBackCardFiles(folder).ok());
     state().project.PercorsoProgetto = folder; // the editors work on the open project
 
     // The first and last entries change places, and so do the two spots.
     editAndSave(folder, EditorDatabase::Playlist, {1, 3}, [&](ProjectDatabase& db, const WorkingCopy&) {
         PlaylistSaveHooks hooks;
         hooks.askGather = [] { return false; };
-        return savePlaylists(db, folder, {5, true, 1}, hooks).result;
+        return savePlaylists(db, folder, {5, true, 1, {}}, hooks).result;
     });
     editAndSave(folder, EditorDatabase::Scheduler, {1, 2}, [&](ProjectDatabase& db, const WorkingCopy& wc) {
         ScheduleSaveOutcome outcome;
@@ -106,7 +106,7 @@ TEST_F(ImportedProjectCardTest, AfterAReorderAndASaveEachCardNameGetsTheAudioOfI
     for (const CardStage& stage : plan.stages)
         if (stage.position >= 6)
             for (const CardFile& f : stage.files)
-                onCard << QFileInfo(f.destination).fileName() + QStringLiteral(" <- ") + QString::fromLatin1(bytesOf(f.source));
+                onCard << QFileInfo(f.destination).fileName() + QStringLiteral(" <- ") + QString::fromLatin1(bytesOf(f.source).mid(mp3files::tagged({}).size()));
     EXPECT_EQ(onCard, (QStringList{"P01-001.mp3 <- P01-003 outro", "P01-002.mp3 <- P01-002 song",
                                     "P01-003.mp3 <- P01-001 intro", "F0-0011.mp3 <- F0-0012 news",
                                     "F0-0012.mp3 <- F0-0011 jingle"}));

@@ -1,0 +1,102 @@
+#include "projects/RowFile.h"
+
+#include "shell/PathFunctions.h"
+#include "shell/SafeWrite.h"
+#include "shell/mp3info/Mp3Info.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString canonicalFolder(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QString() : AggiungiBackslash(canonical);
+}
+
+} // namespace
+
+ProjectFiles::ProjectFiles(const QString& projectFolder)
+    : m_index(projectFolder), m_savedIn(projectFoldersSavedIn(projectFolder)),
+      m_canonical(canonicalFolder(projectFolder))
+{
+}
+
+bool ProjectFiles::isProjectFolder(const QString& filePath) const
+{
+    if (filePath.isEmpty() || folder() == QString(kSep))
+        return false;
+    const auto known = m_known.constFind(filePath);
+    if (known != m_known.cend())
+        return *known;
+    const QString asFolder = AggiungiBackslash(filePath);
+    bool ours = asFolder == folder() || m_savedIn.contains(asFolder);
+    if (!ours && QDir::isAbsolutePath(filePath) && !m_canonical.isEmpty())
+        ours = canonicalFolder(filePath) == m_canonical;
+    m_known.insert(filePath, ours);
+    return ours;
+}
+
+RowFile ProjectFiles::fileOf(const RowColumns& row) const
+{
+    RowFile out;
+    const QString own = AggiungiBackslash(row.filePath) + row.fileName;
+    out.shown = own;
+    if (!isPlainFileName(row.fileName))
+        return out;
+    if (isProjectFolder(row.filePath)) {
+        out.inProject = true;
+        out.shown = m_index.path(row.fileName);
+        if (m_index.hasFile(row.fileName))
+            out.path = out.shown;
+        return out;
+    }
+    // A relative folder would be looked up wherever the program was started.
+    if (QDir::isAbsolutePath(row.filePath) && QFileInfo(own).isFile()) {
+        out.path = own;
+        return out;
+    }
+    if (m_savedIn.isEmpty() && isPlainFileName(row.alias) && m_index.hasFile(row.alias)) {
+        out.inProject = true;
+        out.path = m_index.path(row.alias);
+    }
+    return out;
+}
+
+QStringList projectFoldersSavedIn(const QString& projectFolder)
+{
+    QStringList out;
+    if (projectFolder.isEmpty())
+        return out;
+    QFile file(resolveNoCase(AggiungiBackslash(projectFolder) + kProjectFoldersFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString folder = QString::fromUtf8(line.trimmed());
+        if (QDir::isAbsolutePath(folder))
+            out << AggiungiBackslash(folder);
+    }
+    return out;
+}
+
+OpResult recordProjectFolder(const QString& projectFolder, bool afresh)
+{
+    const QString here = AggiungiBackslash(projectFolder);
+    QStringList folders = afresh ? QStringList() : projectFoldersSavedIn(projectFolder);
+    if (folders.contains(here) && !afresh)
+        return OpResult::ok();
+    folders << here;
+    QByteArray bytes;
+    for (const QString& folder : std::as_const(folders))
+        bytes += folder.toUtf8() + "\r\n";
+    return writeFileSafely(here + kProjectFoldersFile, bytes);
+}
+
+bool isMp3AudioFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.fileName().endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) &&
+           LeggiInfoMp3(QFile::encodeName(path).toStdString()).Valid;
+}

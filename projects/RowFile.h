@@ -1,0 +1,76 @@
+#pragma once
+#include "shell/FileLookup.h"
+#include "shell/Result.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// Which file on this computer a List row (a logic input, a playlist entry, a
+// schedule spot) stands for. The card write, the saves, the previews and the
+// read-back after a card import all ask here, so they never disagree.
+//
+// A row names its file by FilePath & FileName. When FilePath is the project's
+// own folder, the row stands for the project's copy of the file: a save that
+// gathers or copies the MP3 files points its rows there. A project folder can
+// be moved or copied while its rows keep the folder they were saved in, so
+// the project keeps a list of the folders it was saved in (ProjectFolders.txt),
+// and a row naming any of them stands for the file of that name in the
+// project folder as it is now. Every other row stands for its own file.
+
+inline const QString kProjectFoldersFile = QStringLiteral("ProjectFolders.txt");
+
+// The columns of a row that say where its file is.
+struct RowColumns {
+    QString fileName;
+    QString filePath; // the folder, with its trailing separator as stored
+    QString alias;    // the card name
+};
+
+struct RowFile {
+    QString path;           // the file the row stands for; "" when there is none
+    QString shown;          // the file a notice names (also when `path` is "")
+    bool inProject = false; // `path` or `shown` is a file of the project folder
+};
+
+class ProjectFiles {
+public:
+    // Lists the project folder once; later renames must be told through index().
+    explicit ProjectFiles(const QString& projectFolder);
+
+    const QString& folder() const { return m_index.folder(); }
+    FolderIndex& index() { return m_index; }
+    const FolderIndex& index() const { return m_index; }
+
+    // True when `filePath` is this project's folder: the same folder (any
+    // spelling or link), or a folder the project was saved in before it was
+    // moved or copied here.
+    bool isProjectFolder(const QString& filePath) const;
+
+    // The file the row stands for. A row whose FileName is no plain file name
+    // stands for none. A row of a project that came from a card and whose rows
+    // were never read back (no folder list yet) falls back to the project file
+    // named by its card name when its own file is missing.
+    RowFile fileOf(const RowColumns& row) const;
+
+private:
+    FolderIndex m_index;
+    QStringList m_savedIn; // from ProjectFolders.txt, each with its separator
+    QString m_canonical;   // of the project folder
+    mutable QHash<QString, bool> m_known; // FilePath -> isProjectFolder
+};
+
+// The folders listed in the project's ProjectFolders.txt, each with its
+// separator; empty when the file is missing.
+QStringList projectFoldersSavedIn(const QString& projectFolder);
+
+// Adds the project folder to its ProjectFolders.txt (a whole-file write), or
+// starts the list afresh with it alone (after a card import: the folders of
+// the computer that wrote the card mean nothing here). Called before a save
+// points rows at the project folder.
+OpResult recordProjectFolder(const QString& projectFolder, bool afresh = false);
+
+// True when `path` is a regular file whose name ends in ".mp3" (any letter
+// case) and the MP3 reader finds MPEG audio in it: the only kind of file the
+// program copies into a project or onto a card.
+bool isMp3AudioFile(const QString& path);
