@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -149,11 +150,6 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
     out.problems = plan.problems;
     if (OpResult r = refusedGathering(plan); !r)
         return r;
-    // The folder is listed before rows name it, so they keep finding their
-    // files when the project folder is moved or copied.
-    if (!plan.copies.isEmpty() || !plan.rowsToRepoint.isEmpty())
-        if (OpResult r = recordProjectFolder(projectFolder); !r)
-            return r;
     const OpResult copied = plan.copies.isEmpty() ? OpResult::ok() : copyPairs(plan.copies, progress);
 
     // A destination exists only once its copy is complete (the engine renames
@@ -167,9 +163,18 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
         return copied;
     }
     QList<qint64> ids = plan.rowsToRepoint;
+    const QSet<QString> arrivedSet(arrived.cbegin(), arrived.cend()); // thousands of rows may wait on them
     for (const auto& [id, target] : plan.awaiting)
-        if (arrived.contains(target))
+        if (arrivedSet.contains(target))
             ids.append(id);
+
+    // The folder is listed before rows name it, so they keep finding their
+    // files when the project folder is moved or copied.
+    if (!ids.isEmpty())
+        if (OpResult r = recordProjectFolder(projectFolder); !r) {
+            removeCopies(arrived);
+            return r;
+        }
 
     QList<QVariantList> updates;
     updates.reserve(ids.size());

@@ -448,19 +448,23 @@ TEST_F(PlayerConfigWindowTest, LongFileNamesGetTheMarkerAndTheWholeNameAsTooltip
     EXPECT_EQ(c(QStringLiteral("lblFileAssociato"))->toolTip(), name39);
 }
 
-TEST_F(PlayerConfigWindowTest, CombinationPreviewPrefersTheProjectCopy)
+TEST_F(PlayerConfigWindowTest, CombinationPreviewPlaysTheFileTheRowStandsFor)
 {
     const QString folder = make(1);
     open(folder);
     ASSERT_TRUE(w().ingressi().assign(1, QStringLiteral("song.mp3"), music()));
     ASSERT_TRUE(w().ingressi().assign(2, QStringLiteral("gone.mp3"), music()));
+    // Another file of that name in the project folder is not the row's.
+    writeFile(QStringLiteral("Projects/P/song.mp3"), "another song");
     tick(1);
     click(w(), QStringLiteral("cmdMp3Preview_Play"));
     EXPECT_EQ(m_fake->players[1].current, music() + QStringLiteral("/song.mp3"));
     EXPECT_EQ(imageKey("cmdMp3Preview_Play"), QStringLiteral("PlayOn"));
 
-    // The save's copy in the project folder comes first.
+    // Once the save copied it and pointed the row at the project, the copy plays.
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/song.mp3")));
     QFile::copy(music() + QStringLiteral("/song.mp3"), folder + QStringLiteral("/song.mp3"));
+    ASSERT_TRUE(w().ingressi().pointAt({w().ingressi().rowFor(1)->id}, folder + QLatin1Char('/')));
     chooser()->setFolder(music());
     click(w(), QStringLiteral("cmdPlayMp3")); // the chooser's preview stops the other one
     EXPECT_TRUE(m_fake->players[1].current.isEmpty());
@@ -519,9 +523,11 @@ TEST_F(PlayerConfigWindowTest, AnImportedProjectGetsItsFileNamesBack)
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Intro.mp3")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/1.mp3")));
     EXPECT_EQ(bytesOf(path(QStringLiteral("Projects/x.mp3"))), QByteArray("outside"));
+    // Every row names a file of the project folder; one without a usable card name names none.
     const QList<InputRow> all = rows();
     EXPECT_EQ(all[0].filePath, folder + QLatin1Char('/'));
-    EXPECT_EQ(all[1].filePath, QStringLiteral("C:\\Music\\"));
+    EXPECT_EQ(all[1].filePath, folder + QLatin1Char('/'));
+    EXPECT_EQ(all[1].fileName, QString());
     // The chooser shows the project folder, and the preview finds the file there.
     EXPECT_EQ(chooser()->folder(), folder);
     tick(1);
@@ -529,9 +535,9 @@ TEST_F(PlayerConfigWindowTest, AnImportedProjectGetsItsFileNamesBack)
     EXPECT_EQ(m_fake->players[1].current, folder + QStringLiteral("/Intro.mp3"));
 }
 
-// Playlist and schedule files keep their card names; their rows are pointed
-// at them, so a later reorder cannot hand one entry's card name another's file.
-TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectsRowsNameTheCardFilesItKeeps)
+// Playlist and schedule files get their own names back too; their rows are
+// pointed at them, so a later reorder cannot hand one entry's card name another's file.
+TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectsRowsNameTheirFilesInTheProject)
 {
     const QString folder = make(5);
     {
@@ -560,8 +566,9 @@ TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectsRowsNameTheCardFilesItK
     QVariant name, where;
     ASSERT_TRUE(db.lookup(QStringLiteral("SELECT [FileName] FROM [List]"), {}, &name));
     ASSERT_TRUE(db.lookup(QStringLiteral("SELECT [FilePath] FROM [List]"), {}, &where));
-    EXPECT_EQ(name.toString(), QStringLiteral("P01-001.mp3"));
+    EXPECT_EQ(name.toString(), QStringLiteral("Intro.mp3"));
     EXPECT_EQ(where.toString(), folder + QLatin1Char('/'));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Intro.mp3")));
     EXPECT_EQ(bytesOf(folder + QStringLiteral("/scheduler.mdb")), jet);
 }
 

@@ -92,10 +92,16 @@ TEST_F(ProjectSaveTest, AFileAlreadyInTheProjectFolderIsNeverCopiedOver)
 TEST_F(ProjectSaveTest, EachFailedWriteIsReportedByNameAndKeepsTheFileItWasToReplace)
 {
     const char* targets[] = {"Config.cfg", "Config.txt", "Shop.htm", "other.mp3", "song.mp3", "Analyzer.mp3"};
+    // An input's file only ever goes to a free name: no old file to keep there.
+    const auto copiedToAFreeName = [](const char* t) { return !qstrcmp(t, "other.mp3") || !qstrcmp(t, "song.mp3"); };
     for (const char* target : targets) {
         const QString name = QString::fromUtf8(target);
-        for (const char* t : targets)
-            writeFile(QStringLiteral("Projects/Shop/") + t, QByteArray("old ") + t);
+        for (const char* t : targets) {
+            if (copiedToAFreeName(t))
+                QFile::remove(projectFile(t));
+            else
+                writeFile(QStringLiteral("Projects/Shop/") + t, QByteArray("old ") + t);
+        }
         const auto fault = [name](const QString& p) { return p.endsWith(QLatin1Char('/') + name) ? ENOSPC : 0; };
         setWriteFaultForTests(fault);
         setCopyFaultForTests([fault](const QString& p, qint64) { return fault(p); });
@@ -105,10 +111,13 @@ TEST_F(ProjectSaveTest, EachFailedWriteIsReportedByNameAndKeepsTheFileItWasToRep
         ASSERT_TRUE(r.failed()) << target;
         EXPECT_EQ(r.failure().errorNumber, ENOSPC) << target;
         EXPECT_TRUE(r.failure().message.contains(name)) << r.failure().message.toStdString();
-        EXPECT_EQ(project(target), QByteArray("old ") + target);
+        if (copiedToAFreeName(target))
+            EXPECT_FALSE(QFile::exists(projectFile(target))) << target;
+        else
+            EXPECT_EQ(project(target), QByteArray("old ") + target);
         for (const char* t : targets) {
             const QByteArray now = project(t);
-            EXPECT_FALSE(now.isEmpty()) << target << " lost " << t;
+            EXPECT_FALSE(now.isEmpty() && !copiedToAFreeName(t)) << target << " lost " << t;
         }
     }
 }

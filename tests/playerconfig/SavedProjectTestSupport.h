@@ -4,6 +4,7 @@
 #include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
+#include "tests/support/Mp3Files.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -34,10 +35,10 @@ protected:
                                    {s.project.PlayerMode, s.project.PlayerConfigDesc}, programFolder())
                         .isOk());
 
-        writeFile(QStringLiteral("Music/A/song.mp3"), "song A");
-        writeFile(QStringLiteral("Music/A/other.mp3"), "other A");
-        writeFile(QStringLiteral("Music/B/song.mp3"), "song B");
-        writeFile(QStringLiteral("Music/C/SONG.mp3"), "song C");
+        writeFile(QStringLiteral("Music/A/song.mp3"), mp3files::tagged("song A"));
+        writeFile(QStringLiteral("Music/A/other.mp3"), mp3files::tagged("other A"));
+        writeFile(QStringLiteral("Music/B/song.mp3"), mp3files::tagged("song B"));
+        writeFile(QStringLiteral("Music/C/SONG.mp3"), mp3files::tagged("song C"));
         addRow(3, "song.mp3", "Music/A/");
         addRow(1, "other.mp3", "Music/A/");
         addRow(5, "song.mp3", "Music/B/");
@@ -60,5 +61,9 @@ protected:
         return rows;
     }
     QString projectFile(const char* name) const { return path(QStringLiteral("Projects/Shop/") + QLatin1String(name)); }
-    QByteArray project(const char* name) const { return readFile(QStringLiteral("Projects/Shop/") + QLatin1String(name)); }
+    // A file of the project; of an MP3 file made here, its tag.
+    QByteArray project(const char* name) const
+    {
+        return mp3files::tagOf(readFile(QStringLiteral("Projects/Shop/") + QLatin1String(name)));
+    }
 };

@@ -61,7 +61,7 @@ TEST_F(PlaylistSaveTest, SingleListAnswerYesGathersEachFileOnceAndListsThemBare)
     const QString a = mp3(QStringLiteral("a.mp3"));
     writeFile(QStringLiteral("Projects/P/here.mp3"), "here");
     writeFile(QStringLiteral("Projects/P/x.mp3"), "the project's own x");
-    writeFile(QStringLiteral("music/other/x.mp3"), "another x");
+    writeFile(QStringLiteral("music/other/x.mp3"), mp3files::tagged("another x"));
     entry(1, 1, QStringLiteral("a.mp3"), a);
     entry(1, 2, QStringLiteral("b.mp3"), mp3(QStringLiteral("b.mp3")));
     entry(1, 3, QStringLiteral("a.mp3"), a);
@@ -75,7 +75,7 @@ TEST_F(PlaylistSaveTest, SingleListAnswerYesGathersEachFileOnceAndListsThemBare)
     EXPECT_EQ(r.gather.copied, 2);
     EXPECT_EQ(r.gather.problems, (QList<GatherProblem>{{GatherProblem::Kind::NameInUse, music(QStringLiteral("other/x.mp3")),
                                                         project(QStringLiteral("x.mp3"))}}));
-    EXPECT_EQ(projectFile(QStringLiteral("a.mp3")), "a.mp3");
+    EXPECT_EQ(mp3files::tagOf(projectFile(QStringLiteral("a.mp3"))), "a.mp3");
     EXPECT_EQ(projectFile(QStringLiteral("x.mp3")), "the project's own x");
     EXPECT_EQ(masterColumn(QStringLiteral("FilePath")),
               (QStringList{projectFolder(), projectFolder(), projectFolder(), projectFolder(), music(QStringLiteral("other/"))}));
@@ -104,7 +104,7 @@ TEST_F(PlaylistSaveTest, PerPlaylistAnswerYesKeepsTheSourceFoldersInTheLocalList
 
     ASSERT_TRUE(save(perPlaylist(), true).isOk());
 
-    EXPECT_EQ(projectFile(QStringLiteral("a.mp3")), "a.mp3");
+    EXPECT_EQ(mp3files::tagOf(projectFile(QStringLiteral("a.mp3"))), "a.mp3");
     EXPECT_EQ(masterColumn(QStringLiteral("FilePath")), QStringList{projectFolder()});
     EXPECT_EQ(projectFile(QStringLiteral("2.m3u")), "P02-001\r\n");
     EXPECT_EQ(projectFile(QStringLiteral("2_LOCAL_.m3u")), crlf({music(QStringLiteral("a.mp3"))}));
@@ -225,14 +225,12 @@ TEST_F(PlaylistSaveTest, RowsTheCardCannotHoldAreRefusedAndNothingIsWritten)
         qint64 playlist;
         bool twoSongs;
         const char* key;
-        QStringList values;
+        QString number;
     };
     const QList<Case> cases = {
-        {"two different files of one name", {9, true, 1, {}}, 1, true, "9011271",
-         {"Song.mp3", music(QStringLiteral("song.mp3")), path(QStringLiteral("other/Song.mp3"))}},
-        {"a playlist number past the int range", byInput, 99999999999, false, "9011272",
-         {"99999999999", music(QStringLiteral("song.mp3"))}},
-        {"a negative playlist number", byInput, -5, false, "9011272", {"-5", music(QStringLiteral("song.mp3"))}},
+        {"two different files of one name", {9, true, 1, {}}, 1, true, "9011271", {}},
+        {"a playlist number past the int range", byInput, 99999999999, false, "9011272", "99999999999"},
+        {"a negative playlist number", byInput, -5, false, "9011272", "-5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,13 +242,16 @@ TEST_F(PlaylistSaveTest, RowsTheCardCannotHoldAreRefusedAndNothingIsWritten)
             entry(1, 2, QStringLiteral("Song.mp3"), path(QStringLiteral("other/")));
             namedPlaylist(1, QStringLiteral("Mix"));
         }
+        const QStringList values = c.twoSongs ? QStringList{"Song.mp3", music(QStringLiteral("song.mp3")),
+                                                            path(QStringLiteral("other/Song.mp3"))}
+                                              : QStringList{c.number, music(QStringLiteral("song.mp3"))};
         openEditor();
         const QStringList before = projectEntries();
 
         const PlaylistSaveResult r = save(c.kind, true);
 
         EXPECT_EQ(r.failedStep, Step::Refused);
-        EXPECT_EQ(r.result.message, languageText(c.key, c.values));
+        EXPECT_EQ(r.result.message, languageText(c.key, values));
         EXPECT_FALSE(r.gatherAsked);
         EXPECT_EQ(projectEntries(), before);
         TearDown();

@@ -53,7 +53,7 @@ TEST_F(PlaylistSaveWindowTest, TheEditorTakesNoInputWhileTheSaveAsks)
     EXPECT_EQ(questionTitle, LeggiStringaLingua(QStringLiteral("0050019")));
     EXPECT_EQ(questionText,
               LeggiStringaLingua(QStringLiteral("0050020")) + QLatin1Char('\n') + LeggiStringaLingua(QStringLiteral("0050023")));
-    EXPECT_EQ(projectFile(QStringLiteral("a.mp3")), "a.mp3");
+    EXPECT_EQ(mp3files::tagOf(projectFile(QStringLiteral("a.mp3"))), "a.mp3");
     EXPECT_FALSE(salvataggioPlaylistInCorso());
     EXPECT_FALSE(frmProgress::instance().isLoaded());
     EXPECT_EQ(pendingModalActions(), 0);

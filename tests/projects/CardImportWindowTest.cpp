@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "projects/RowFile.h"
 #include "projects/frmCaricaProgetto.h"
 #include "projects/frmRichiestaNomeForm.h"
 #include "shell/FileCopy.h"
@@ -75,7 +76,8 @@ TEST_F(CardImportWindowTest, AFreeNameBecomesTheFolderAndTheProjectOpensAsACardP
 {
     import();
     EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList{QStringLiteral("Bar")});
-    EXPECT_EQ(entries(project(QStringLiteral("Bar"))), entries(card()));
+    // The card's files, and the list of folders the read-back starts.
+    EXPECT_EQ(entries(project(QStringLiteral("Bar"))), entries(card()) + QStringList{kProjectFoldersFile});
     EXPECT_EQ(bytesOf(project(QStringLiteral("Bar/P01-002.mp3"))), QByteArray(3000, 'b'));
     EXPECT_TRUE(config().isVisible());
     EXPECT_EQ(config().Funzione, kProgettoDaCard);
@@ -113,7 +115,7 @@ TEST_F(CardImportWindowTest, ThePromptRefusesTakenAndUnfitNamesThenTheNewFolderK
     EXPECT_EQ(m_fake->messages[0].title, QStringLiteral("Project already exists"));
     EXPECT_EQ(m_fake->messages[1].title, QStringLiteral("Project name"));
     EXPECT_TRUE(m_fake->messages[1].text.startsWith(QStringLiteral("A memory card cannot hold a folder of this name")));
-    EXPECT_EQ(entries(project(QStringLiteral("Bar 2"))), entries(card()));
+    EXPECT_EQ(entries(project(QStringLiteral("Bar 2"))), entries(card()) + QStringList{kProjectFoldersFile});
     EXPECT_EQ(state().project.ProjectName, QStringLiteral("Bar")); // from the imported Config.cfg
     EXPECT_TRUE(config().isVisible());
     EXPECT_EQ(config().Funzione, kProgettoDaCard);

@@ -1,5 +1,8 @@
 #include "projects/GatherMp3.h"
+#include "projects/RowFile.h"
+#include "shell/Language.h"
 #include "tests/projects/EditorFilesSupport.h"
+#include "tests/support/Mp3Files.h"
 
 #include <cerrno>
 
@@ -14,6 +17,14 @@ protected:
         ASSERT_TRUE(m_db.open(makeDatabase(QStringLiteral("proj/tmpPlaylist.mdb"))).isOk());
     }
     void TearDown() override { setCopyFaultForTests({}); }
+
+    // An MP3 file here is a small valid one whose bytes after its frames are
+    // what the test writes and reads; other files are as written.
+    void write(const QString& rel, const QByteArray& bytes) const
+    {
+        EditorFilesTest::write(rel, rel.endsWith(QLatin1String(".mp3")) ? mp3files::tagged(bytes) : bytes);
+    }
+    QByteArray read(const QString& rel) const { return mp3files::tagOf(EditorFilesTest::read(rel)); }
 
     QString project() const { return p(QStringLiteral("proj/")); }
     QString folder(const QString& rel) const { return p(rel) + QLatin1Char('/'); }
@@ -191,6 +202,27 @@ TEST_F(GatherMp3Test, NamesThatWouldLeaveTheProjectFolderAreRefused)
     for (const GatherProblem& problem : report.problems)
         EXPECT_EQ(problem.kind, Kind::UnsafeName);
     EXPECT_EQ(entries(), QStringList({QStringLiteral("music"), QStringLiteral("proj")}));
+}
+
+// Only MP3 audio is ever copied into the project: one file that is not
+// refuses the whole gathering, before anything is copied or repointed.
+TEST_F(GatherMp3Test, AFileThatIsNoMp3AudioRefusesTheWholeGathering)
+{
+    write(QStringLiteral("music/a.mp3"), "AAA");
+    EditorFilesTest::write(QStringLiteral("music/text.mp3"), "only text");
+    EditorFilesTest::write(QStringLiteral("music/audio.wav"), mp3files::tagged("audio, but not named .mp3"));
+    for (const Mp3Row& bad : {row(QStringLiteral("text.mp3"), folder(QStringLiteral("music"))),
+                              row(QStringLiteral("audio.wav"), folder(QStringLiteral("music"))),
+                              row(QStringLiteral("passwd"), QStringLiteral("/etc/"))}) {
+        SCOPED_TRACE(bad.fileName.toStdString());
+        const QList<Mp3Row> rows = {row(QStringLiteral("a.mp3"), folder(QStringLiteral("music"))), bad};
+        GatherReport report;
+        const OpResult r = gather(rows, &report);
+        EXPECT_TRUE(r.isFailed());
+        EXPECT_EQ(r.message, languageText("9011270", {bad.filePath + bad.fileName}));
+        EXPECT_EQ(entries(QStringLiteral("proj")), QStringList{QStringLiteral("tmpPlaylist.mdb")});
+        EXPECT_EQ(filePathOf(rows[0]), folder(QStringLiteral("music")));
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "shell/windows/Mp3ChooserPanel.h"
 #include "tests/schedules/ScheduleTestSupport.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Mp3Files.h"
 #include "tests/support/WindowHelpers.h"
 
 #include <QApplication>
@@ -392,8 +393,8 @@ class ScheduleSlotsTest : public ScheduleEditorTest {
 protected:
     void chooseAccepted(const QString& name = QStringLiteral("a.mp3"))
     {
-        writeFile(QStringLiteral("Music/a.mp3"), "ID3 a");
-        writeFile(QStringLiteral("Music/b.mp3"), "ID3 b");
+        writeFile(QStringLiteral("Music/a.mp3"), mp3files::tagged("ID3 a"));
+        writeFile(QStringLiteral("Music/b.mp3"), mp3files::tagged("ID3 b"));
         ASSERT_TRUE(chooser()->setFolder(path(QStringLiteral("Music"))));
         ASSERT_TRUE(chooser()->selectEntry(name));
         editor().Mp3Valido = true; // as the information read of an accepted file leaves it
@@ -552,8 +553,8 @@ TEST_F(ScheduleSlotsTest, AtFiveHundredSpotsAddAndReplaceShowTheLimit)
 TEST_F(ScheduleSlotsTest, PlayingASlotStopsThePreviewsAndShowsWhichSlotPlays)
 {
     const qint64 seg = segment(0, 1);
-    writeFile(QStringLiteral("Music/one.mp3"), "ID3 1");
-    writeFile(QStringLiteral("Music/three.mp3"), "ID3 3");
+    writeFile(QStringLiteral("Music/one.mp3"), mp3files::tagged("ID3 1"));
+    writeFile(QStringLiteral("Music/three.mp3"), mp3files::tagged("ID3 3"));
     const QString music = path(QStringLiteral("Music/"));
     spot(seg, 1, "one.mp3", music);
     spot(seg, 2, "gone.mp3", path(QStringLiteral("Nowhere/")));
@@ -620,7 +621,7 @@ TEST_F(ScheduleEditorTest, TheScheduleButtonOpensTheEditorInPlaceOfTheConfigurat
 
 TEST_F(ScheduleEditorTest, SaveCommitsAsksAboutTheFilesAndCloses)
 {
-    writeFile(QStringLiteral("Music/a1.mp3"), "ID3 a1");
+    writeFile(QStringLiteral("Music/a1.mp3"), mp3files::tagged("ID3 a1"));
     const qint64 seg = segment(0, 5);
     spot(seg, 1, "a1.mp3", path(QStringLiteral("Music/")));
     for (SiNoAnswer answer : {SiNoAnswer::No, SiNoAnswer::Yes}) {

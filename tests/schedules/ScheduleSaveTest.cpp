@@ -7,6 +7,7 @@
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 #include "tests/schedules/ScheduleTestSupport.h"
+#include "tests/support/Mp3Files.h"
 
 #include <cerrno>
 #include <functional>
@@ -25,7 +26,7 @@ protected:
         d = segment(0, 2);
         const QString music = path(QStringLiteral("Music/"));
         for (const char* name : {"a1.mp3", "a2.mp3", "b1.mp3"})
-            writeFile(QStringLiteral("Music/") + QLatin1String(name), QByteArray("ID3 ") + name);
+            writeFile(QStringLiteral("Music/") + QLatin1String(name), mp3files::tagged(QByteArray("ID3 ") + name));
         spot(a, 1, "a1.mp3", music);
         spot(b, 1, "b1.mp3", music);
         spot(a, 2, "a2.mp3", music);
@@ -155,7 +156,7 @@ TEST_F(ScheduleEditorSaveTest, YesGathersEachFileOnceAndPointsTheSpotsAtTheProje
     EXPECT_FALSE(outcome.gatherStopped);
     EXPECT_EQ(outcome.gathering.copied, 3); // a1 once for two spots; here.mp3 stays
     EXPECT_EQ(mp3sInProject(), (QStringList{"a1.mp3", "a2.mp3", "b1.mp3", "here.mp3"}));
-    EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/a1.mp3")), QByteArray("ID3 a1.mp3"));
+    EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/a1.mp3")), mp3files::tagged("ID3 a1.mp3"));
     const QString here = AggiungiBackslash(projectFolder());
     for (const QString& folder : masterFolders())
         EXPECT_TRUE(folder.startsWith(here + "F0-")) << folder.toStdString();

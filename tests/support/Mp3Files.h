@@ -25,5 +25,11 @@ inline QByteArray mpeg2(int count = 1000) { return frames(count, '\xF3', '\x90',
 // A small MP3 file every rule accepts, told apart from others by `tag`,
 // which follows its frames.
 inline QByteArray tagged(const QByteArray& tag) { return mpeg1(3) + tag; }
+// The tag of a file made by tagged(); other bytes as they are.
+inline QByteArray tagOf(const QByteArray& bytes)
+{
+    const QByteArray frames = tagged({});
+    return bytes.startsWith(frames) ? bytes.mid(frames.size()) : bytes;
+}
 
 } // namespace mp3files
