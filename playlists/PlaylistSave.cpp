@@ -56,7 +56,7 @@ OpResult refusedRows(const QList<PlaylistRow>& rows, const QString& projectFolde
         if (kind.numbers.supported() && !isPlaylistNumberOf(kind.numbers, row.playlist))
             return OpResult::failed(
                 languageText("9011272", {QString::number(row.playlist), QDir::toNativeSeparators(fileOf(row))}), EINVAL);
-    if (kind.playerMode != 9)
+    if (kind.playerMode != PlayerMode::NamedPlaylists)
         return OpResult::ok();
     QHash<QString, QString> fileOfName; // card name, lower case -> the first file of that name
     for (const PlaylistRow& row : rows) {

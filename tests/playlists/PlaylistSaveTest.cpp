@@ -2,6 +2,7 @@
 
 #include "projects/SaveMarker.h"
 #include "shell/Language.h"
+#include "shell/PlayerTypesAndModes.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -218,7 +219,7 @@ TEST_F(PlaylistSaveTest, ListsAndReportOfEveryKind)
 // anything is written, naming what to mend.
 TEST_F(PlaylistSaveTest, RowsTheCardCannotHoldAreRefusedAndNothingIsWritten)
 {
-    const PlaylistExportKind byInput = {5, true, 1, playlistKind(4, 5, [](const QString&) { return QString(); })};
+    const PlaylistExportKind byInput = {PlayerMode::PlaylistsByInput, true, 1, playlistKind(PlayerType::Tirk, PlayerMode::PlaylistsByInput, [](const QString&) { return QString(); })};
     struct Case {
         const char* name;
         PlaylistExportKind kind;

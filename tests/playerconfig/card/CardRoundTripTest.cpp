@@ -210,7 +210,7 @@ TEST_F(CardRoundTripTest, AProjectThatGatheredItsFilesKeepsThemWhenMovedOrCopied
 {
     for (const bool moved : {true, false}) {
         for (const Kind& kind : kinds()) {
-            if (kind.mode == 9)
+            if (kind.mode == PlayerMode::NamedPlaylists)
                 continue; // two files of one name never reach its card
             SCOPED_TRACE(std::string(kind.name) + (moved ? ", moved" : ", copied"));
             SetUp();

@@ -1,6 +1,7 @@
 #pragma once
 #include "playerconfig/card/CardPlan.h"
 #include "projects/ProjectDatabase.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "tests/support/Mp3Files.h"
 #include "tests/support/TestEnv.h"
 
@@ -82,7 +83,7 @@ protected:
         in.projectFolder = project();
         in.cardRoot = card() + QLatin1Char('/');
         in.programFolder = path(QString());
-        in.playerType = 3; // with the mode: playlists of every kind, and their numbers checked
+        in.playerType = PlayerType::Talvo; // with the mode: playlists of every kind, and their numbers checked
         in.playerMode = mode;
         in.analyzerOn = analyzer;
         in.inputsUsed = inputsUsed;
