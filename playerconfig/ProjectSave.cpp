@@ -136,14 +136,6 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
         return result;
     }
     result.notCopied = plan.notCopied;
-    const bool pointsRows = !plan.inputsInPlace.isEmpty() || !plan.inputsAwaiting.isEmpty();
-    // The folder is listed before rows name it, so they keep finding their
-    // copies when the project folder is moved or copied.
-    if (pointsRows)
-        if (OpResult r = recordProjectFolder(request.project.folder); !r) {
-            result.failures << r;
-            return result;
-        }
     const OpResult copied = plan.pairs.isEmpty() ? OpResult::ok()
                             : steps.copy         ? steps.copy(plan.pairs)
                                                  : copyPairs(plan.pairs);
@@ -158,8 +150,13 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
     for (const auto& [id, target] : plan.inputsAwaiting)
         if (copied || QFileInfo(target).isFile())
             ids << id;
-    if (!ids.isEmpty() && steps.pointInputsAt)
-        if (OpResult r = steps.pointInputsAt(ids, AggiungiBackslash(request.project.folder)); !r)
-            result.failures << failureOf(kInputsDatabase, r);
+    if (ids.isEmpty() || !steps.pointInputsAt)
+        return result;
+    // The folder is listed before rows name it, so they keep finding their
+    // copies when the project folder is moved or copied.
+    if (OpResult r = recordProjectFolder(request.project.folder); !r)
+        result.failures << failureOf(kProjectFoldersFile, r);
+    else if (OpResult p = steps.pointInputsAt(ids, AggiungiBackslash(request.project.folder)); !p)
+        result.failures << failureOf(kInputsDatabase, p);
     return result;
 }

@@ -73,7 +73,5 @@ PlaylistSaveMessage playlistSaveNoticeMessage(const PlaylistSaveResult& result)
     }
     if (!result.unusableNames.isEmpty())
         parts << LeggiStringaLingua(QStringLiteral("0050094")) + QLatin1Char('\n') + listed(result.unusableNames);
-    return {LeggiStringaLingua(QStringLiteral("0050089")), parts.join(QStringLiteral("
-
-")), result.files.isFailed()};
+    return {LeggiStringaLingua(QStringLiteral("0050089")), parts.join(QStringLiteral("\n\n")), result.files.isFailed()};
 }

@@ -170,8 +170,9 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
 
     // The folder is listed before rows name it, so they keep finding their
     // files when the project folder is moved or copied.
+    bool listed = false;
     if (!ids.isEmpty())
-        if (OpResult r = recordProjectFolder(projectFolder); !r) {
+        if (OpResult r = recordProjectFolder(projectFolder, false, &listed); !r) {
             removeCopies(arrived);
             return r;
         }
@@ -185,8 +186,12 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
                                  : db.executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=? WHERE [ID]=?"), updates);
     if (!updated) {
         removeCopies(arrived);
+        if (listed)
+            (void)forgetProjectFolder(projectFolder); // a list left names only this folder: harmless
         return updated;
     }
+    if (listed)
+        out.listedFolder = projectFolder;
     out.copied = int(arrived.size());
     out.copiedFiles = arrived;
     out.repointed = ids;
@@ -205,6 +210,9 @@ OpResult undoGathering(ProjectDatabase& db, const QList<Mp3Row>& rows, GatherRep
         if (OpResult r = db.executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=? WHERE [ID]=?"), updates); !r)
             return r;
     removeCopies(report->copiedFiles);
+    if (!report->listedFolder.isEmpty())
+        (void)forgetProjectFolder(report->listedFolder); // a list left names only this folder: harmless
+    report->listedFolder.clear();
     report->repointed.clear();
     report->copiedFiles.clear();
     report->copied = 0;

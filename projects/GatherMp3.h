@@ -66,6 +66,7 @@ struct GatherReport {
     QStringList copiedFiles;        // those files (each name was free before)
     QList<qint64> repointed;        // rows whose FilePath now names the project folder
     QList<GatherProblem> problems;  // files left where they are (see GatherProblem)
+    QString listedFolder;           // the project folder this gathering added to its folder list, or ""
 };
 
 // Plans, copies every planned file in one run of the copy engine, then sets

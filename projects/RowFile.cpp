@@ -81,17 +81,43 @@ QStringList projectFoldersSavedIn(const QString& projectFolder)
     return out;
 }
 
-OpResult recordProjectFolder(const QString& projectFolder, bool afresh)
+namespace {
+
+OpResult writeProjectFolders(const QString& projectFolder, const QStringList& folders)
 {
+    const QString file = AggiungiBackslash(projectFolder) + kProjectFoldersFile;
+    if (folders.isEmpty())
+        return QFile::remove(file) || !QFile::exists(file) ? OpResult::ok()
+                                                           : OpResult::failed(systemErrorText(EACCES), EACCES);
+    QByteArray bytes;
+    for (const QString& folder : folders)
+        bytes += folder.toUtf8() + "\r\n";
+    return writeFileSafely(file, bytes);
+}
+
+} // namespace
+
+OpResult recordProjectFolder(const QString& projectFolder, bool afresh, bool* added)
+{
+    if (added)
+        *added = false;
     const QString here = AggiungiBackslash(projectFolder);
     QStringList folders = afresh ? QStringList() : projectFoldersSavedIn(projectFolder);
     if (folders.contains(here) && !afresh)
         return OpResult::ok();
     folders << here;
-    QByteArray bytes;
-    for (const QString& folder : std::as_const(folders))
-        bytes += folder.toUtf8() + "\r\n";
-    return writeFileSafely(here + kProjectFoldersFile, bytes);
+    const OpResult r = writeProjectFolders(projectFolder, folders);
+    if (added)
+        *added = r.isOk();
+    return r;
+}
+
+OpResult forgetProjectFolder(const QString& projectFolder)
+{
+    QStringList folders = projectFoldersSavedIn(projectFolder);
+    if (!folders.removeAll(AggiungiBackslash(projectFolder)))
+        return OpResult::ok();
+    return writeProjectFolders(projectFolder, folders);
 }
 
 bool isMp3AudioFile(const QString& path)

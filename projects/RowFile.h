@@ -67,8 +67,11 @@ QStringList projectFoldersSavedIn(const QString& projectFolder);
 // Adds the project folder to its ProjectFolders.txt (a whole-file write), or
 // starts the list afresh with it alone (after a card import: the folders of
 // the computer that wrote the card mean nothing here). Called before a save
-// points rows at the project folder.
-OpResult recordProjectFolder(const QString& projectFolder, bool afresh = false);
+// points rows at the project folder. `added` tells whether the list changed.
+OpResult recordProjectFolder(const QString& projectFolder, bool afresh = false, bool* added = nullptr);
+// Takes the project folder off the list again (a save that failed after it
+// listed it); the list goes when nothing else is on it.
+OpResult forgetProjectFolder(const QString& projectFolder);
 
 // True when `path` is a regular file whose name ends in ".mp3" (any letter
 // case) and the MP3 reader finds MPEG audio in it: the only kind of file the
