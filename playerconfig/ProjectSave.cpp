@@ -1,11 +1,17 @@
 #include "playerconfig/ProjectSave.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/GatherMp3.h"
+#include "projects/ProjectDatabase.h"
 #include "projects/RowFile.h"
+#include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SafeWrite.h"
+#include "shell/SystemCalls.h"
+#include "shell/TempFiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 
@@ -24,10 +30,7 @@ OpResult ProjectSaveResult::failure() const
 {
     if (failures.isEmpty())
         return OpResult::ok();
-    QStringList lines;
-    for (const OpResult& f : failures)
-        lines << f.message;
-    return OpResult::failed(lines.join(QLatin1Char('\n')), failures.first().errorNumber);
+    return OpResult::failed(messagesOf(failures), failures.first().errorNumber);
 }
 
 Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function<bool()>& rowDone, bool* cancelled)
@@ -101,6 +104,17 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
         if (r.isFailed())
             result.failures << failureOf(what, r);
     };
+    const ProjectSnapshot& project = request.project;
+    // What a crash left of earlier writes here only takes room; one that
+    // cannot go now goes at the next save.
+    (void)removeProgramTemporaries(project.folder);
+    // A part of the project that cannot be read is missing from the page and
+    // from the card: the save goes on, but never says it completed.
+    result.failures << unreadableProjectDatabases(project.folder, project.usesInputs);
+    if (project.usesInputs && !project.inputs && result.failures.isEmpty())
+        result.failures << OpResult::failed(
+            languageText("9011106", {QDir::toNativeSeparators(AggiungiBackslash(project.folder) + kInputsDatabase)}),
+            EIO);
 
     tick(SaveStage::Files);
     if (steps.writeConfigCfg)
@@ -136,13 +150,20 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
         return result;
     }
     result.notCopied = plan.notCopied;
+    QStringList fresh; // copies to names that are free now: a failed copy takes them back
+    for (const CopyPair& pair : plan.pairs)
+        if (!QFileInfo::exists(pair.destination))
+            fresh << pair.destination;
     const OpResult copied = plan.pairs.isEmpty() ? OpResult::ok()
                             : steps.copy         ? steps.copy(plan.pairs)
                                                  : copyPairs(plan.pairs);
-    if (copied.isCancelled())
-        result.cancelled = true;
-    else if (copied.isFailed())
+    if (copied.isCancelled()) {
+        result.cancelled = true; // what arrived before the stop stays, as the user asked
+    } else if (copied.isFailed()) {
+        for (const QString& file : std::as_const(fresh))
+            sysUnlink(QFile::encodeName(file).constData());
         result.failures << copied; // the copy names the file
+    }
 
     // The rows whose file is now the project's copy name the project folder,
     // so they keep their audio when the original is moved or deleted.

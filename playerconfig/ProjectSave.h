@@ -43,8 +43,9 @@ struct ProjectSaveSteps {
 
 struct ProjectSaveResult {
     bool cancelled = false;
-    // Every write or copy that failed, each message naming its file; the
-    // first one's number is the one shown.
+    // Every project database that cannot be read (see
+    // unreadableProjectDatabases) and every write or copy that failed, each
+    // message naming its file; the first one's number is the one shown.
     QList<OpResult> failures;
     // The file name of an input row whose MP3 file no longer exists: the save
     // stopped before copying any MP3 file.
@@ -77,4 +78,8 @@ struct Mp3CopyPlan {
 Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function<bool()>& rowDone = {},
                           bool* cancelled = nullptr);
 
+// The save: the program's temporary files a crash left in the project folder
+// go first; then Config.cfg, Config.txt, the page and the MP3 copies. A copy
+// that fails takes back the files it brought to names that were free; one the
+// user stops keeps what arrived.
 ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSaveSteps& steps);

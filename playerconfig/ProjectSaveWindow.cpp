@@ -3,6 +3,7 @@
 #include "playerconfig/ProjectSave.h"
 #include "playerconfig/frmSalva.h"
 #include "projects/ConfigCfg.h"
+#include "projects/ProjectDatabase.h"
 #include "shell/DesktopOpen.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
@@ -130,11 +131,15 @@ void runProjectReport(const ConfigWindowSave& window)
     const OpResult page = writeProjectReport(project);
     if (written.isOk())
         written = page;
+    const QList<OpResult> unreadable = unreadableProjectDatabases(project.folder, project.usesInputs);
     clessidra.rilascia();
     if (!written) {
         platform().messageBox(messageWithErrorNumber(T(3, 5), written), T(7, 7), Platform::Icon::Exclamation);
         if (page.isFailed())
             return;
     }
+    if (!unreadable.isEmpty()) // the page leaves out what could not be read: say so before showing it
+        platform().messageBox(T(4, 142) + QLatin1Char('\n') + messagesOf(unreadable), T(7, 7),
+                              Platform::Icon::Exclamation);
     openWithDesktop(projectReportPath(project));
 }

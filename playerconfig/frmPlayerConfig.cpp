@@ -303,6 +303,14 @@ void frmPlayerConfig::onLoad()
     // the write and erase use: the label says so from the start.
     AggiornaPercorsoMemoryCard();
     widget()->installEventFilter(this);
+
+    // A database that cannot be read leaves its part out of the window, the
+    // save, the report and the card: the user hears of it now, file named.
+    if (const QList<OpResult> unreadable = unreadableProjectDatabases(project.PercorsoProgetto, !IngressiNonUsati);
+        !unreadable.isEmpty()) {
+        clessidra.rilascia();
+        MostraAvviso(T(4, 0), T(4, 141) + S("\n\n") + messagesOf(unreadable), T(14, 22), true);
+    }
 }
 
 void frmPlayerConfig::pointImportedRowsAtCardFiles()

@@ -3,6 +3,7 @@
 #include "projects/DbConnection.h"
 #include "shell/FileLookup.h"
 #include "shell/Language.h"
+#include "shell/PathFunctions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -319,3 +320,19 @@ OpResult ProjectDatabase::transaction(const std::function<OpResult()>& work)
 }
 
 bool ProjectDatabase::inTransaction() const { return m_connection->transactionDepth > 0; }
+
+QList<OpResult> unreadableProjectDatabases(const QString& projectFolder, bool inputsUsed)
+{
+    QList<OpResult> out;
+    if (projectFolder.isEmpty())
+        return out;
+    for (const QString& name : {kInputsDatabase, kPlaylistDatabase, kSchedulerDatabase}) {
+        const QString path = resolveNoCase(AggiungiBackslash(projectFolder) + name);
+        if (!QFileInfo::exists(path) && !(inputsUsed && name == kInputsDatabase))
+            continue;
+        ProjectDatabase db;
+        if (OpResult r = db.open(path, ProjectDatabase::Access::ReadOnly); !r)
+            out << r;
+    }
+    return out;
+}

@@ -113,3 +113,10 @@ private:
     friend class RowSet;
     std::shared_ptr<DbConnection> m_connection;
 };
+
+// The databases of the project in `projectFolder` that cannot be read: each
+// of inputcfg.mdb, playlist.mdb and scheduler.mdb that is there (any letter
+// case) but does not open (not a database of this program, damaged,
+// unreadable), and inputcfg.mdb when `inputsUsed` and it is missing. Each
+// failure's message names its file. Nothing is written.
+QList<OpResult> unreadableProjectDatabases(const QString& projectFolder, bool inputsUsed);

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDir>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Outcome of an operation that can fail. Callers test it instead of assuming success.
 struct OpResult {
@@ -32,4 +34,13 @@ inline QString messageWithErrorNumber(const QString& text, const OpResult& r)
 inline OpResult failureAbout(const QString& file, const OpResult& r)
 {
     return OpResult::failed(QDir::toNativeSeparators(file) + QStringLiteral(": ") + r.message, r.errorNumber);
+}
+
+// The messages of `results`, each on a line of its own.
+inline QString messagesOf(const QList<OpResult>& results)
+{
+    QStringList lines;
+    for (const OpResult& r : results)
+        lines << r.message;
+    return lines.join(QLatin1Char('\n'));
 }

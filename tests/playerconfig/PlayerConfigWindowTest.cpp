@@ -1,4 +1,5 @@
 #include "playerconfig/frmPlayerConfig.h"
+#include "shell/Language.h"
 #include "playlists/frmPlaylistEditor.h"
 
 #include "app/frmMain.h"
@@ -547,8 +548,8 @@ TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectsRowsNameTheirFilesInThe
                                                  {"Alias", "P01-001.mp3"}, {"NPlaylist", 1}}));
     }
     QFile::copy(music() + QStringLiteral("/song.mp3"), folder + QStringLiteral("/P01-001.mp3"));
-    // A schedule database another program wrote: left alone, and no message
-    // now (the schedule editor and the card write name it when it is used).
+    // A schedule database another program wrote: left alone, and named at
+    // once, since that part of the project cannot be shown, saved or written.
     const QByteArray jet = QByteArray("Standard Jet DB").rightJustified(200, '\0');
     {
         QFile f(folder + QStringLiteral("/scheduler.mdb"));
@@ -558,8 +559,9 @@ TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectsRowsNameTheirFilesInThe
     SiNoSeen seen;
     answerNextSiNo(SiNoAnswer::Yes, &seen);
     open(folder, kProgettoDaCard);
-    EXPECT_FALSE(seen.shown);
-    clearModalActions();
+    EXPECT_TRUE(seen.text.startsWith(T(4, 141))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(folder + QStringLiteral("/scheduler.mdb")));
+    EXPECT_EQ(pendingModalActions(), 0);
 
     ProjectDatabase db;
     ASSERT_TRUE(db.open(folder + QStringLiteral("/playlist.mdb")));
@@ -570,6 +572,23 @@ TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectsRowsNameTheirFilesInThe
     EXPECT_EQ(where.toString(), folder + QLatin1Char('/'));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Intro.mp3")));
     EXPECT_EQ(bytesOf(folder + QStringLiteral("/scheduler.mdb")), jet);
+}
+
+TEST_F(PlayerConfigWindowTest, AnInputsDatabaseThatCannotBeReadIsNamedWhenTheWindowLoads)
+{
+    const QString folder = make(1);
+    {
+        QFile f(folder + QStringLiteral("/inputcfg.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("garbage");
+    }
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    open(folder);
+    EXPECT_TRUE(seen.text.startsWith(T(4, 141) + QStringLiteral("\n\n"))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(folder + QStringLiteral("/inputcfg.mdb")));
+    EXPECT_EQ(seen.color, QColor(255, 128, 0)); // an error
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/inputcfg.mdb")), "garbage");
 }
 
 TEST_F(PlayerConfigWindowTest, ASerialLineTakesInputsFiveAndSix)

@@ -122,6 +122,49 @@ TEST_F(ProjectSaveTest, EachFailedWriteIsReportedByNameAndKeepsTheFileItWasToRep
     }
 }
 
+TEST_F(ProjectSaveTest, AFailedCopyTakesBackWhatItBroughtAndAStoppedOneKeepsIt)
+{
+    // Files that were there stay as they were; leftovers of a crash go first.
+    writeFile("Projects/Shop/mine.mp3", "the user's own");
+    writeFile("Projects/Shop/.song.mp3.part-Ab12Cd", "cut short by a crash");
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "failed");
+        for (const char* copy : {"song.mp3", "other.mp3", "Analyzer.mp3"})
+            QFile::remove(projectFile(copy));
+        m_steps.copy = [stopped](const QList<CopyPair>& pairs) {
+            return copyPairs(pairs, [stopped](const CopyProgress& p) { return !stopped || p.fileNumber < 3; });
+        };
+        if (!stopped)
+            setCopyFaultForTests([](const QString& d, qint64) { return d.endsWith(QLatin1String("/Analyzer.mp3")) ? ENOSPC : 0; });
+
+        const ProjectSaveResult r = save();
+        setCopyFaultForTests({});
+
+        EXPECT_EQ(r.failed(), !stopped);
+        EXPECT_EQ(r.cancelled, stopped);
+        EXPECT_EQ(QFile::exists(projectFile("other.mp3")), stopped);
+        EXPECT_EQ(QFile::exists(projectFile("song.mp3")), stopped);
+        EXPECT_FALSE(QFile::exists(projectFile("Analyzer.mp3")));
+        EXPECT_EQ(project("mine.mp3"), QByteArray("the user's own"));
+        EXPECT_FALSE(QFile::exists(projectFile(".song.mp3.part-Ab12Cd")));
+    }
+}
+
+TEST_F(ProjectSaveTest, ADatabaseThatCannotBeReadIsAFailureWhileEverythingElseIsSaved)
+{
+    writeFile("Projects/Shop/inputcfg.mdb", QByteArray("Standard Jet DB").rightJustified(400, '\0'));
+    writeFile("Projects/Shop/Config.txt", "[Config]\r\n");
+
+    const ProjectSaveResult r = save(); // the window has no rows to give
+
+    ASSERT_TRUE(r.failed());
+    EXPECT_TRUE(r.failure().message.startsWith(QLatin1Char('"') + projectFile("inputcfg.mdb")))
+        << r.failure().message.toStdString();
+    EXPECT_TRUE(project("Config.txt").contains("LOUT=7"));
+    EXPECT_TRUE(QFile::exists(projectFile("Shop.htm")));
+    EXPECT_TRUE(QFile::exists(projectFile("Analyzer.mp3")));
+}
+
 TEST_F(ProjectSaveTest, ACancelStopsAtTheNextStoppingPoint)
 {
     struct Case {

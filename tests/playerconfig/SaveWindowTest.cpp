@@ -1,6 +1,7 @@
 #include "playerconfig/PlayerParameters.h"
 #include "playerconfig/ProjectSaveWindow.h"
 #include "playerconfig/frmSalva.h"
+#include "shell/Language.h"
 #include "shell/SafeWrite.h"
 #include "shell/windows/CopiaFiles.h"
 #include "shell/windows/frmProgress.h"
@@ -175,6 +176,26 @@ TEST_F(SaveWindowTest, TheReportWritesTheParametersAndThePageThenOpensIt)
     EXPECT_TRUE(m_fake->opened.isEmpty());
     ASSERT_EQ(m_fake->messages.size(), 1);
     EXPECT_TRUE(m_fake->messages[0].text.contains(QStringLiteral("N\u00B0:22")));
+}
+
+TEST_F(SaveWindowTest, APartThatCannotBeReadIsNamedAndNeverCompleted)
+{
+    writeFile("Projects/Shop/inputcfg.mdb", "not a database at all");
+    const QString named = projectFile("inputcfg.mdb");
+
+    runProjectReport(m_save);
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_TRUE(m_fake->messages[0].text.startsWith(T(4, 142) + QLatin1Char('\n'))) << m_fake->messages[0].text.toStdString();
+    EXPECT_TRUE(m_fake->messages[0].text.contains(named));
+    EXPECT_EQ(m_fake->opened, QStringList{projectFile("Shop.htm")}); // the page, without the part, still opens
+
+    m_fake->messages.clear();
+    answerDialog("lblSalva");
+    runProjectSave(m_save);
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    EXPECT_EQ(m_fake->messages[0].icon, Platform::Icon::Exclamation);
+    EXPECT_TRUE(m_fake->messages[0].text.contains(named)) << m_fake->messages[0].text.toStdString();
+    EXPECT_FALSE(m_fake->messages[0].text.contains(QStringLiteral("Save completed.")));
 }
 
 } // namespace
