@@ -1,11 +1,13 @@
 #pragma once
-// What the editors' save benchmarks share: a temporary folder holding MP3
-// stand-ins and the prepared databases "small.mdb" and "large.mdb", a project
-// folder made afresh before each save, and the timing of the two sizes.
+// What the editors' save benchmarks share: a temporary folder holding small
+// MP3 files and the prepared databases "small.mdb" and "large.mdb", a project
+// folder made afresh before each save (empty, or already holding other
+// files), and the timing of the two sizes and of the two project folders.
 
 #include "bench/LargeOverSmall.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/WorkingCopy.h"
+#include "tests/support/Mp3Files.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -26,11 +28,11 @@ protected:
     QString music() const { return m_dir.path() + QStringLiteral("/Music/"); }
     QString project() const { return m_dir.path() + QStringLiteral("/Project"); }
 
-    // `count` distinct 4 KiB stand-ins "<prefix>0.mp3", ... in music().
+    // `count` MP3 files of about 4 KiB "<prefix>0.mp3", ... in music().
     void writeMusic(const QString& prefix, int count) const
     {
         QDir().mkpath(music());
-        const QByteArray bytes(4096, 'm');
+        const QByteArray bytes = mp3files::mpeg1(10);
         for (int i = 0; i < count; ++i) {
             QFile f(music() + prefix + QString::number(i) + QStringLiteral(".mp3"));
             if (f.open(QIODevice::WriteOnly))
@@ -45,13 +47,19 @@ protected:
         return copyTemplateDatabase(file) && db.open(file);
     }
 
-    // Outside the timed part: the project folder emptied, holding the
-    // prepared database `prepared` as the editor's master, and the editor's
-    // working copy made and opened on `db` as the editor opens it.
-    bool openEditor(const QString& prepared, const WorkingCopy& wc, ProjectDatabase& db) const
+    // Outside the timed part: the project folder emptied, holding
+    // `otherFiles` files of earlier work and the prepared database `prepared`
+    // as the editor's master, and the editor's working copy made and opened
+    // on `db` as the editor opens it.
+    bool openEditor(const QString& prepared, const WorkingCopy& wc, ProjectDatabase& db, int otherFiles = 0) const
     {
         QDir(project()).removeRecursively();
         QDir().mkpath(project());
+        for (int i = 0; i < otherFiles; ++i) {
+            QFile f(project() + QStringLiteral("/earlier%1.mp3").arg(i));
+            if (f.open(QIODevice::WriteOnly))
+                f.write("x");
+        }
         QFile::copy(m_dir.path() + QLatin1Char('/') + prepared, wc.masterPath());
         return wc.make() && db.open(wc.path());
     }
@@ -87,6 +95,27 @@ void timeSaveLargeOverSmall(benchmark::State& state, const char* notPrepared)
     timeLargeOverSmall(state, [&](bool large) {
         return bench.save(large ? QStringLiteral("large.mdb") : QStringLiteral("small.mdb"), gather);
     });
+    if (!bench.ok())
+        state.SkipWithError("a save failed");
+}
+
+// Other files in the project folder must not slow the gathering down: the
+// large save with Yes into a project folder already holding `kOtherFiles`
+// files against the same save into an empty one ("ratio", goal at most 1.5).
+// `Bench::save(name, gather, otherFiles)` times one save.
+inline constexpr int kOtherFiles = 1750;
+
+template <typename Bench>
+void timeSaveCrowdedOverEmpty(benchmark::State& state, const char* notPrepared)
+{
+    Bench bench;
+    if (!bench.ok()) {
+        state.SkipWithError(notPrepared);
+        return;
+    }
+    timeLargeOverSmall(
+        state, [&](bool crowded) { return bench.save(QStringLiteral("large.mdb"), true, crowded ? kOtherFiles : 0); },
+        "crowded", "empty");
     if (!bench.ok())
         state.SkipWithError("a save failed");
 }

@@ -9,6 +9,9 @@
 // to the copy question, so every distinct MP3 file (4 KiB each) is gathered
 // into the project folder. The project is made afresh before each save,
 // outside the timed part.
+//
+// Goal: the large save with Yes into a project folder that already holds
+// 1,750 other files costs at most 1.5 times the same save into an empty one.
 
 #include "bench/EditorSaveBench.h"
 #include "playlists/PlaylistSave.h"
@@ -30,11 +33,11 @@ public:
     }
 
     // One save of the playlists held in `prepared`; the time of the save alone.
-    Clock::duration save(const QString& prepared, bool gather)
+    Clock::duration save(const QString& prepared, bool gather, int otherFiles = 0)
     {
         const WorkingCopy wc(project(), EditorDatabase::Playlist);
         ProjectDatabase db;
-        if (!openEditor(prepared, wc, db))
+        if (!openEditor(prepared, wc, db, otherFiles))
             return {};
         PlaylistSaveHooks hooks;
         hooks.askGather = [gather] { return gather; };
@@ -67,6 +70,12 @@ void BM_PlaylistSaveLargeOverSmall(benchmark::State& state)
     timeSaveLargeOverSmall<Bench>(state, "the playlists could not be prepared");
 }
 BENCHMARK(BM_PlaylistSaveLargeOverSmall)->ArgName("gather")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_PlaylistSaveCrowdedOverEmpty(benchmark::State& state)
+{
+    timeSaveCrowdedOverEmpty<Bench>(state, "the playlists could not be prepared");
+}
+BENCHMARK(BM_PlaylistSaveCrowdedOverEmpty)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 

@@ -7,6 +7,9 @@
 // also answers Yes to the copy question, so every spot's MP3 file (distinct
 // 4 KiB files) is gathered into the project folder. The project is made
 // afresh before each save, outside the timed part.
+//
+// Goal: the large save with Yes into a project folder that already holds
+// 1,750 other files costs at most 1.5 times the same save into an empty one.
 
 #include "bench/EditorSaveBench.h"
 #include "schedules/ScheduleSave.h"
@@ -28,12 +31,12 @@ public:
     }
 
     // One save of the schedule held in `prepared`; the time of the save alone.
-    Clock::duration save(const QString& prepared, bool gather)
+    Clock::duration save(const QString& prepared, bool gather, int otherFiles = 0)
     {
         state().project.PercorsoProgetto = project();
         const WorkingCopy wc(project(), EditorDatabase::Scheduler);
         ProjectDatabase db;
-        if (!openEditor(prepared, wc, db))
+        if (!openEditor(prepared, wc, db, otherFiles))
             return {};
         const ScheduleSaveRequest request{project(), QStringLiteral("Schedule"), QStringLiteral("Segment"),
                                           [gather] { return gather; }};
@@ -71,6 +74,12 @@ void BM_ScheduleSaveLargeOverSmall(benchmark::State& state)
     timeSaveLargeOverSmall<Bench>(state, "the schedules could not be prepared");
 }
 BENCHMARK(BM_ScheduleSaveLargeOverSmall)->ArgName("gather")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_ScheduleSaveCrowdedOverEmpty(benchmark::State& state)
+{
+    timeSaveCrowdedOverEmpty<Bench>(state, "the schedules could not be prepared");
+}
+BENCHMARK(BM_ScheduleSaveCrowdedOverEmpty)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
