@@ -11,7 +11,7 @@ jobs=$(nproc 2>/dev/null || echo 4)
 
 run_packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev libsqlite3-dev
               gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
-test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev lame sox)
+test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev lame sox dosfstools fusefat fuse3)
 case "$mode" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,15 @@ QString refusal(const char* what, int err)
 {
     return QStringLiteral("cannot mount %1 here (%2); run the tests as root to try it for real")
         .arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(err)));
+}
+
+// Runs a program quietly; true when it ran and ended with 0.
+bool ran(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    return process.waitForFinished(60'000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 } // namespace
@@ -39,6 +49,30 @@ std::unique_ptr<TestMount> TestMount::bind(const QString& from, const QString& a
     const QByteArray target = QFile::encodeName(at);
     if (::mount(source.constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0) {
         *whyNot = refusal("a bind mount", errno);
+        return nullptr;
+    }
+    return std::unique_ptr<TestMount>(new TestMount(at));
+}
+
+std::unique_ptr<TestMount> TestMount::fat(const QString& image, const QString& at, int kib, QString* whyNot)
+{
+    QDir().mkpath(at);
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(kib) * 1024)) {
+        *whyNot = QStringLiteral("cannot make the image file %1").arg(image);
+        return nullptr;
+    }
+    file.close();
+    if (!ran(QStringLiteral("mkfs.vfat"), {image})) {
+        *whyNot = QStringLiteral("mkfs.vfat is missing or failed (apt-get install dosfstools)");
+        return nullptr;
+    }
+    // mount(8) sets up the loop device and lets it go at the unmount; where
+    // the kernel has no FAT driver, the FUSE one reads the image itself.
+    if (!ran(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, at}) &&
+        !ran(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), image, at})) {
+        *whyNot = QStringLiteral("cannot mount a FAT image here, neither through a loop device nor with fusefat "
+                                 "(apt-get install dosfstools fusefat fuse3; run as root)");
         return nullptr;
     }
     return std::unique_ptr<TestMount>(new TestMount(at));

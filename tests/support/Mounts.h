@@ -13,6 +13,9 @@ public:
     // The folder `from` seen again at `at` (made when missing). Ending the
     // object while a file in it is open cuts it off as a pulled card is.
     static std::unique_ptr<TestMount> bind(const QString& from, const QString& at, QString* whyNot);
+    // A FAT file system of `kib` KiB in the image file `image`, loop-mounted
+    // at `at` (made when missing): a memory card as the player reads it.
+    static std::unique_ptr<TestMount> fat(const QString& image, const QString& at, int kib, QString* whyNot);
     // The folder `from` seen again, read-only, at `at` (made when missing).
     static std::unique_ptr<TestMount> readOnlyBind(const QString& from, const QString& at, QString* whyNot);
 

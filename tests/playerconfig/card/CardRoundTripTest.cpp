@@ -8,10 +8,63 @@
 #include "projects/RowSet.h"
 #include "shell/ProgramState.h"
 #include "tests/playerconfig/card/CardTestSupport.h"
+#include "tests/support/Mounts.h"
 
 #include <cstdlib>
 
 namespace {
+
+// Every kind of project: two different files of one name in two rows, song
+// names that are other rows' card names, one file in two rows.
+struct KindRow {
+    const char* alias;
+    const char* fileName;
+    const char* folder; // "A" or "B"
+    int pos;
+    int number;
+};
+
+struct Kind {
+    const char* name;
+    int16_t type;
+    int16_t mode;
+    const char* database;
+    bool inputs;
+    QList<KindRow> rows;
+};
+
+const QList<Kind>& kinds()
+{
+    using R = KindRow;
+    static const QList<Kind> all = {
+        {"logic inputs", 4, 1, "inputcfg.mdb", true,
+         {R("1.mp3", "2.mp3", "A", 1, 1), R("2.mp3", "1.mp3", "B", 2, 1), R("3.mp3", "door.mp3", "A", 3, 1),
+          R("5.mp3", "door.mp3", "B", 5, 1), R("6.mp3", "door.mp3", "A", 6, 1)}},
+        {"single playlist", 2, 1, "playlist.mdb", false,
+         {R("P01-001.mp3", "P01-002.mp3", "A", 1, 1), R("P01-002.mp3", "P01-001.mp3", "B", 2, 1),
+          R("P01-003.mp3", "door.mp3", "A", 3, 1), R("P01-004.mp3", "door.mp3", "B", 4, 1),
+          R("P01-003.mp3", "door.mp3", "A", 5, 1)}},
+        {"playlists by input", 4, 5, "playlist.mdb", false,
+         {R("P01-001.mp3", "P02-001.mp3", "A", 1, 1), R("P02-001.mp3", "P01-001.mp3", "B", 1, 2),
+          R("P03-001.mp3", "door.mp3", "A", 1, 3), R("P03-002.mp3", "door.mp3", "B", 2, 3)}},
+        {"default playlist and six", 3, 8, "playlist.mdb", false,
+         {R("P00-001.mp3", "P06-001.mp3", "A", 1, 0), R("P06-001.mp3", "P00-001.mp3", "B", 1, 6),
+          R("P01-001.mp3", "door.mp3", "A", 1, 1), R("P01-002.mp3", "door.mp3", "B", 2, 1)}},
+        {"named playlists", 3, 9, "playlist.mdb", false,
+         {R("door.mp3", "door.mp3", "A", 1, 1), R("bell.mp3", "bell.mp3", "B", 2, 1),
+          R("door.mp3", "door.mp3", "A", 1, 2)}},
+        {"daily schedule", 4, 2, "scheduler.mdb", false,
+         {R("F0-0011.mp3", "F0-0012.mp3", "A", 1, 0), R("F0-0012.mp3", "F0-0011.mp3", "B", 2, 0),
+          R("F0-0013.mp3", "door.mp3", "A", 3, 0), R("F0-0014.mp3", "door.mp3", "B", 4, 0),
+          R("F0-0015.mp3", "door.mp3", "A", 5, 0)}},
+    };
+    return all;
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
 
 // Where each row's audio comes from decides what the card holds: a project
 // written to a card, imported and written again, a project moved or copied
@@ -67,6 +120,8 @@ protected:
         return out;
     }
 
+    void roundTrip(const Kind& kind, const QString& card1, const QString& card2);
+
     static QList<Mp3Row> rowsOf(const QString& database)
     {
         ProjectDatabase db;
@@ -111,56 +166,38 @@ protected:
     }
 };
 
-// Every kind of project: two different files of one name in two rows, song
-// names that are other rows' card names, one file in two rows.
-struct KindRow {
-    const char* alias;
-    const char* fileName;
-    const char* folder; // "A" or "B"
-    int pos;
-    int number;
-};
-
-struct Kind {
-    const char* name;
-    int16_t type;
-    int16_t mode;
-    const char* database;
-    bool inputs;
-    QList<KindRow> rows;
-};
-
-const QList<Kind>& kinds()
+// Writes the kind's project onto `card1`, imports that card into a new
+// project, writes it onto `card2` and compares the two cards.
+void CardRoundTripTest::roundTrip(const Kind& kind, const QString& card1, const QString& card2)
 {
-    using R = KindRow;
-    static const QList<Kind> all = {
-        {"logic inputs", 4, 1, "inputcfg.mdb", true,
-         {R("1.mp3", "2.mp3", "A", 1, 1), R("2.mp3", "1.mp3", "B", 2, 1), R("3.mp3", "door.mp3", "A", 3, 1),
-          R("5.mp3", "door.mp3", "B", 5, 1), R("6.mp3", "door.mp3", "A", 6, 1)}},
-        {"single playlist", 2, 1, "playlist.mdb", false,
-         {R("P01-001.mp3", "P01-002.mp3", "A", 1, 1), R("P01-002.mp3", "P01-001.mp3", "B", 2, 1),
-          R("P01-003.mp3", "door.mp3", "A", 3, 1), R("P01-004.mp3", "door.mp3", "B", 4, 1),
-          R("P01-003.mp3", "door.mp3", "A", 5, 1)}},
-        {"playlists by input", 4, 5, "playlist.mdb", false,
-         {R("P01-001.mp3", "P02-001.mp3", "A", 1, 1), R("P02-001.mp3", "P01-001.mp3", "B", 1, 2),
-          R("P03-001.mp3", "door.mp3", "A", 1, 3), R("P03-002.mp3", "door.mp3", "B", 2, 3)}},
-        {"default playlist and six", 3, 8, "playlist.mdb", false,
-         {R("P00-001.mp3", "P06-001.mp3", "A", 1, 0), R("P06-001.mp3", "P00-001.mp3", "B", 1, 6),
-          R("P01-001.mp3", "door.mp3", "A", 1, 1), R("P01-002.mp3", "door.mp3", "B", 2, 1)}},
-        {"named playlists", 3, 9, "playlist.mdb", false,
-         {R("door.mp3", "door.mp3", "A", 1, 1), R("bell.mp3", "bell.mp3", "B", 2, 1),
-          R("door.mp3", "door.mp3", "A", 1, 2)}},
-        {"daily schedule", 4, 2, "scheduler.mdb", false,
-         {R("F0-0011.mp3", "F0-0012.mp3", "A", 1, 0), R("F0-0012.mp3", "F0-0011.mp3", "B", 2, 0),
-          R("F0-0013.mp3", "door.mp3", "A", 3, 0), R("F0-0014.mp3", "door.mp3", "B", 4, 0),
-          R("F0-0015.mp3", "door.mp3", "A", 5, 0)}},
-    };
-    return all;
-}
+    QList<Row> rows;
+    for (const KindRow& r : kind.rows) {
+        rows.append(Row(QLatin1String(r.alias), QLatin1String(r.fileName), folderOf(r.folder), r.pos, r.number));
+        audio(QLatin1String(r.folder) + QLatin1Char('/') + QLatin1String(r.fileName), QByteArray(r.folder) + ' ' + r.fileName);
+    }
+    database(QLatin1String(kind.database), rows);
+    writeCard(project(), card1, kind.type, kind.mode, kind.inputs);
+    // Card 1 holds each row's own audio under its card name.
+    for (const Row& row : std::as_const(rows))
+        EXPECT_EQ(bytesOf(card1 + QLatin1Char('/') + row.alias), bytesOf(row.filePath + row.fileName)) << row.alias.toStdString();
+    // This computer's folders now hold other audio under those names: it must not count.
+    for (const KindRow& r : kind.rows)
+        audio(QLatin1String(r.folder) + QLatin1Char('/') + QLatin1String(r.fileName), "changed since card 1");
 
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const ProjectCreation imported =
+        importCardProject(card1 + QLatin1Char('/'), path(QStringLiteral("Projects")), QStringLiteral("Imported"));
+    ASSERT_TRUE(imported.ok());
+    ASSERT_TRUE(readBackCardFiles(imported.folder).ok());
+    writeCard(imported.folder, card2, kind.type, kind.mode, kind.inputs);
+
+    const QStringList onCard1 = filesIn(card1);
+    EXPECT_EQ(filesIn(card2), onCard1);
+    for (const QString& name : onCard1) {
+        if (!name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) { // the databases now name the new project's files
+            EXPECT_EQ(bytesOf(card2 + QLatin1Char('/') + name), bytesOf(card1 + QLatin1Char('/') + name))
+                << name.toStdString();
+        }
+    }
 }
 
 TEST_F(CardRoundTripTest, AnImportedCardWrittenAgainHoldsTheSameBytes)
@@ -168,37 +205,24 @@ TEST_F(CardRoundTripTest, AnImportedCardWrittenAgainHoldsTheSameBytes)
     for (const Kind& kind : kinds()) {
         SCOPED_TRACE(kind.name);
         SetUp();
-        QList<Row> rows;
-        for (const KindRow& r : kind.rows) {
-            rows.append(Row(QLatin1String(r.alias), QLatin1String(r.fileName), folderOf(r.folder), r.pos, r.number));
-            audio(QLatin1String(r.folder) + QLatin1Char('/') + QLatin1String(r.fileName),
-                  QByteArray(r.folder) + ' ' + r.fileName);
-        }
-        database(QLatin1String(kind.database), rows);
-        writeCard(project(), path(QStringLiteral("card1")), kind.type, kind.mode, kind.inputs);
-        // Card 1 holds each row's own audio under its card name.
-        for (const Row& row : std::as_const(rows))
-            EXPECT_EQ(bytesOf(path(QStringLiteral("card1/")) + row.alias), bytesOf(row.filePath + row.fileName))
-                << row.alias.toStdString();
+        roundTrip(kind, path(QStringLiteral("card1")), path(QStringLiteral("card2")));
+        TearDown();
+    }
+}
 
-        // This computer's folders now hold other audio under those names: it must not count.
-        for (const KindRow& r : kind.rows)
-            audio(QLatin1String(r.folder) + QLatin1Char('/') + QLatin1String(r.fileName), "changed since card 1");
-
-        const ProjectCreation imported =
-            importCardProject(path(QStringLiteral("card1/")), path(QStringLiteral("Projects")), QStringLiteral("Imported"));
-        ASSERT_TRUE(imported.ok());
-        ASSERT_TRUE(readBackCardFiles(imported.folder).ok());
-        writeCard(imported.folder, path(QStringLiteral("card2")), kind.type, kind.mode, kind.inputs);
-
-        QStringList card1 = filesIn(path(QStringLiteral("card1")));
-        EXPECT_EQ(filesIn(path(QStringLiteral("card2"))), card1);
-        for (const QString& name : std::as_const(card1)) {
-            if (!name.endsWith(QLatin1String(".mdb"))) { // the databases now name the new project's files
-                EXPECT_EQ(bytesOf(path(QStringLiteral("card2/")) + name), bytesOf(path(QStringLiteral("card1/")) + name))
-                    << name.toStdString();
-            }
-        }
+// The same onto memory cards as the player reads them: FAT, where names
+// differ only by letter case to none.
+TEST_F(CardRoundTripTest, OnFatCardsTheRoundTripHoldsTheSameBytes)
+{
+    for (const Kind& kind : kinds()) {
+        SCOPED_TRACE(kind.name);
+        SetUp();
+        QString whyNot;
+        const auto card1 = TestMount::fat(path(QStringLiteral("card1.img")), path(QStringLiteral("card1")), 4096, &whyNot);
+        const auto card2 = TestMount::fat(path(QStringLiteral("card2.img")), path(QStringLiteral("card2")), 4096, &whyNot);
+        if (!card1 || !card2)
+            GTEST_SKIP() << whyNot.toStdString();
+        roundTrip(kind, card1->path(), card2->path());
         TearDown();
     }
 }
