@@ -80,42 +80,48 @@ protected:
     bool m_ok = false;
 };
 
-// `Bench` (an EditorSaveBench) prepares "small.mdb" and "large.mdb" and times
-// one save of either with save(name, gather); the argument of the benchmark
-// is whether the user answers Yes to the copy question.
-template <typename Bench>
-void timeSaveLargeOverSmall(benchmark::State& state, const char* notPrepared)
+// Prepares a `Bench` (an EditorSaveBench: "small.mdb" and "large.mdb") and
+// times two cases of its save, `save(bench, secondCase)`, against each other.
+template <typename Bench, typename Save>
+void timeTwoSaves(benchmark::State& state, const char* notPrepared, Save&& save, const char* secondName,
+                  const char* firstName)
 {
     Bench bench;
     if (!bench.ok()) {
         state.SkipWithError(notPrepared);
         return;
     }
-    const bool gather = state.range(0) != 0;
-    timeLargeOverSmall(state, [&](bool large) {
-        return bench.save(large ? QStringLiteral("large.mdb") : QStringLiteral("small.mdb"), gather);
-    });
+    timeLargeOverSmall(state, [&](bool second) { return save(bench, second); }, secondName, firstName);
     if (!bench.ok())
         state.SkipWithError("a save failed");
 }
 
+// One save of "large.mdb" against one of "small.mdb", `Bench::save(name,
+// gather)`; the argument of the benchmark is whether the user answers Yes to
+// the copy question.
+template <typename Bench>
+void timeSaveLargeOverSmall(benchmark::State& state, const char* notPrepared)
+{
+    const bool gather = state.range(0) != 0;
+    timeTwoSaves<Bench>(
+        state, notPrepared,
+        [gather](Bench& bench, bool large) {
+            return bench.save(large ? QStringLiteral("large.mdb") : QStringLiteral("small.mdb"), gather);
+        },
+        "large", "small");
+}
+
 // Other files in the project folder must not slow the gathering down: the
 // large save with Yes into a project folder already holding `kOtherFiles`
-// files against the same save into an empty one ("ratio", goal at most 1.5).
-// `Bench::save(name, gather, otherFiles)` times one save.
+// files against the same save into an empty one ("ratio", goal at most 1.5),
+// `Bench::save(name, gather, otherFiles)`.
 inline constexpr int kOtherFiles = 1750;
 
 template <typename Bench>
 void timeSaveCrowdedOverEmpty(benchmark::State& state, const char* notPrepared)
 {
-    Bench bench;
-    if (!bench.ok()) {
-        state.SkipWithError(notPrepared);
-        return;
-    }
-    timeLargeOverSmall(
-        state, [&](bool crowded) { return bench.save(QStringLiteral("large.mdb"), true, crowded ? kOtherFiles : 0); },
+    timeTwoSaves<Bench>(
+        state, notPrepared,
+        [](Bench& bench, bool crowded) { return bench.save(QStringLiteral("large.mdb"), true, crowded ? kOtherFiles : 0); },
         "crowded", "empty");
-    if (!bench.ok())
-        state.SkipWithError("a save failed");
 }
