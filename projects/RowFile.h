@@ -35,11 +35,10 @@ struct RowFile {
 
 class ProjectFiles {
 public:
-    // Lists the project folder once; later renames must be told through index().
+    // Lists the project folder once: files it gets later are not seen.
     explicit ProjectFiles(const QString& projectFolder);
 
     const QString& folder() const { return m_index.folder(); }
-    FolderIndex& index() { return m_index; }
     const FolderIndex& index() const { return m_index; }
 
     // True when `filePath` is this project's folder: the same folder (any

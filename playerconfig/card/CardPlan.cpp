@@ -1,11 +1,11 @@
 #include "playerconfig/card/CardPlan.h"
+#include "playlists/PlaylistKinds.h"
 #include "projects/DatabaseLayout.h"
+#include "projects/GatherMp3.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/ProjectNameRules.h"
 #include "projects/RowFile.h"
-#include "projects/GatherMp3.h"
 #include "projects/RowSet.h"
-#include "playlists/PlaylistKinds.h"
 #include "schedules/ScheduleFiles.h"
 #include "shell/FileLookup.h"
 #include "shell/PathFunctions.h"
@@ -145,7 +145,9 @@ public:
 private:
     const CardWriteInput& m_input;
     CardPlan& m_plan;
-    const PlaylistKind m_playlists = playlistKind(m_input.playerType, m_input.playerMode, [](const QString&) { return QString(); });
+    // The kind's playlist numbers; its texts are not needed.
+    const PlaylistKind m_playlists =
+        playlistKind(m_input.playerType, m_input.playerMode, [](const QString&) { return QString(); });
     ProjectFiles m_files;
     const FolderIndex& m_project;
     FolderIndex m_card;
