@@ -4,6 +4,7 @@
 #include "schedules/ScheduleFiles.h"
 #include "schedules/ScheduleSave.h"
 #include "shell/FileCopy.h"
+#include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 #include "tests/schedules/ScheduleTestSupport.h"
@@ -251,6 +252,23 @@ TEST_F(ScheduleEditorSaveTest, AFailureBeforeTheCommitChangesNothing)
 // A file that cannot be written after the commit: the schedule is saved, the
 // save says what failed, and the files are written from the saved schedule
 // when the next opening or card write finds the save's marker.
+// A schedule number names the schedule's card files: one the project cannot
+// have (a card's database) is refused before anything is written.
+TEST_F(ScheduleEditorSaveTest, ASpotOfAScheduleTheProjectCannotHaveIsRefused)
+{
+    writeFile(QStringLiteral("Projects/Demo/PALIN.TXT"), "old\r\n");
+    makeFixture();
+    spot(c, 1, "a1.mp3", path(QStringLiteral("Music/")), 99999);
+    const QStringList before = QDir(projectFolder()).entryList(QDir::Files | QDir::Hidden);
+
+    const OpResult r = save(true);
+
+    EXPECT_EQ(r.message, languageText("9011273", {QStringLiteral("99999"), path(QStringLiteral("Music/a1.mp3"))}));
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(palin(), "old\r\n");
+    EXPECT_EQ(QDir(projectFolder()).entryList(QDir::Files | QDir::Hidden), before);
+}
+
 TEST_F(ScheduleEditorSaveTest, FilesNotWrittenAfterTheCommitAreWrittenAgainFromTheSavedSchedule)
 {
     const QByteArray expected("00:05\tF0-0011\t\tF0-0012\t\r\n00:01\tF0-0021\t\r\n00:02\tF0-0031\t\r\n");

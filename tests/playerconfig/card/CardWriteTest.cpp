@@ -205,6 +205,17 @@ TEST_F(CardNoticeTest, EveryRefusalNamesWhatIsWrongAndSaysTheCardWasNotTouched)
         {{Kind::BadCardName, "CON.mp3", "/music/a.mp3", 0, 0},
          {"This card name cannot be used on the memory card:", "'CON.mp3' (/music/a.mp3)",
           "Save the playlists or the schedule again, then write the card. Nothing was written."}},
+        {{Kind::NotMp3, "/etc/passwd", "/etc/passwd", 0, 0},
+         {"This file is not an MP3 audio file, and only MP3 audio files are copied into the project or onto the "
+          "memory card: /etc/passwd",
+          "Nothing was written on the memory card."}},
+        {{Kind::SharedCardName, "/a/Song.mp3", "/b/song.mp3", 0, 0},
+         {"Two different files would reach the memory card under the one name song.mp3: /a/Song.mp3 and "
+          "/b/song.mp3. Rename one of the two files and choose it again.",
+          "Nothing was written on the memory card."}},
+        {{Kind::BadScheduleNumber, "99", "/music/a.mp3", 0, 0},
+         {"This spot belongs to schedule number 99, which the project does not have: /music/a.mp3",
+          "Nothing was written on the memory card."}},
         {{Kind::NoRoom, {}, {}, 2'500'000, 1'000'000},
          {"There is not enough room on the memory card. Nothing was written.",
           "Needed: " + QLocale::system().formattedDataSize(2'500'000, 1, QLocale::DataSizeSIFormat),
