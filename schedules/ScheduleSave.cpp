@@ -172,13 +172,14 @@ OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const Schedule
     // Everything is first worked out in the working copy and in memory;
     // PALIN.TXT and the report are written only once the schedule they are
     // made from is saved.
+    // The report shows the spots in the slots the saved schedule gives them,
+    // so its lines are read once the slots are numbered.
     report(progress, 1, 0, 0);
-    QStringList reportLines;
-    if (OpResult r = scheduleReportLines(db, request.reportTitle, request.headingWord, &reportLines); !r)
-        return r;
-
     report(progress, 2, 0, 0);
     if (OpResult r = ScheduleStore::renumber(db, -1); !r)
+        return r;
+    QStringList reportLines;
+    if (OpResult r = scheduleReportLines(db, request.reportTitle, request.headingWord, &reportLines); !r)
         return r;
 
     report(progress, 3, 0, 0);

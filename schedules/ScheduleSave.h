@@ -63,8 +63,8 @@ struct ScheduleSaveOutcome {
 
 // Saves the schedule edited in the working copy `wc`, open in `db`, in this
 // order, after removing the program's temporary files a crash left in the
-// project folder: (1) the report's lines, (2) positions 1..n in every
-// segment, (3) card names, (4) PALIN.TXT's lines, (5) the gathering question
+// project folder: (1, 2) positions 1..n in every segment and the report's
+// lines, (3) card names, (4) PALIN.TXT's lines, (5) the gathering question
 // and, on Yes, the gathering (files first, then the rows that now have their
 // file in the project folder point there), then the commit of the working copy
 // over scheduler.mdb, and only then PALIN.TXT and Scheduler.htm written, from

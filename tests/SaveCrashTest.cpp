@@ -1,0 +1,511 @@
+// A save that ends at any moment - stopped in a child process at each system
+// call it makes through the seam, or killed -9 at random moments - leaves
+// every file whole (old or new), its databases sound, and, once the card
+// write's first step has run, lists and reports that agree with the saved
+// rows: the card never gets a list naming a card file the rows do not give.
+#include "playerconfig/InterruptedSaves.h"
+#include "playerconfig/PlayerParameters.h"
+#include "playerconfig/ProjectSave.h"
+#include "playerconfig/card/CardPlan.h"
+#include "playlists/PlaylistKinds.h"
+#include "playlists/PlaylistSave.h"
+#include "projects/ConfigCfg.h"
+#include "projects/DatabaseLayout.h"
+#include "projects/ProjectCreation.h"
+#include "projects/ProjectDatabase.h"
+#include "projects/RowSet.h"
+#include "projects/SaveMarker.h"
+#include "projects/WorkingCopy.h"
+#include "schedules/ScheduleSave.h"
+#include "schedules/ScheduleStore.h"
+#include "shell/PlayerTypesAndModes.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ProgramState.h"
+#include "shell/SystemCalls.h"
+#include "shell/TempFiles.h"
+#include "tests/projects/EditorFilesSupport.h"
+#include "tests/support/Mp3Files.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kStopped = 77;
+
+// Runs `work` in a child process and tells how many system calls it made
+// through the seam. With `stopAt` > 0 the child ends right before its
+// stopAt-th call, as a crash there would end it; `ran` says whether the work
+// got to its end.
+int runInChild(const std::function<void()>& work, int stopAt, bool* ran)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(channel[0]);
+        int calls = 0;
+        setSystemCallHookForTests([&calls, stopAt](SystemCall, const QByteArray&) {
+            if (++calls == stopAt)
+                ::_exit(kStopped);
+            return 0;
+        });
+        work();
+        const ssize_t sent = ::write(channel[1], &calls, sizeof calls);
+        ::_exit(sent == sizeof calls ? 0 : 1);
+    }
+    ::close(channel[1]);
+    int calls = -1;
+    if (::read(channel[0], &calls, sizeof calls) != sizeof calls)
+        calls = -1;
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    *ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return calls;
+}
+
+// Runs `work` in a child process and kills it (SIGKILL) after `delay`;
+// true when the kill came before the work's end.
+bool killChildAfter(const std::function<void()>& work, std::chrono::microseconds delay)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        work();
+        ::_exit(0);
+    }
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+// The files of a folder by name with their bytes.
+using Files = QMap<QString, QByteArray>;
+
+// Every row of both tables, one text each, and whether SQLite finds the file sound.
+struct DatabaseState {
+    QStringList rows;
+    bool sound = false;
+    bool operator==(const DatabaseState&) const = default;
+};
+
+// Opened as the program opens it next (a change cut short by the crash is
+// rolled back from its journal then).
+DatabaseState readDatabase(const QString& file)
+{
+    DatabaseState out;
+    ProjectDatabase db;
+    if (!db.open(file))
+        return out;
+    QVariant verdict;
+    out.sound = db.lookup(QStringLiteral("PRAGMA integrity_check"), {}, &verdict).isOk() &&
+                verdict.toString() == QLatin1String("ok");
+    for (const QString& select : {QStringLiteral("SELECT * FROM [List] ORDER BY [ID]"),
+                                  QStringLiteral("SELECT * FROM [HEAD] ORDER BY [ID]")}) {
+        RowSet set;
+        if (!set.open(db, select))
+            return {};
+        for (int i = 0; i < set.rowCount(); ++i) {
+            QStringList values;
+            for (int c = 0; c < set.columnCount(); ++c)
+                values << set.value(i, c).toString();
+            out.rows << values.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+// One save as a crash test sees it: how its project is laid out before the
+// save, the save itself (run in a child), and what the card write's first
+// step and the agreement of its files with its rows are.
+struct Scene {
+    QString database;                 // the database the save puts in place
+    std::function<void()> arrange;    // lays the project out afresh, in the state before the save
+    std::function<void()> save;       // the save, as the window runs it
+    std::function<void()> agree;      // the lists and reports agree with the saved rows (EXPECTs)
+    bool editorSave = true;           // the working copy may stay behind
+};
+
+class SaveCrashTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyResources();
+        writeFile(QStringLiteral("Analyzer.mp3"), mp3files::tagged("analyzer"));
+        ProgramState& s = state();
+        s.settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+        s.settings.ProjectsDir = path(QStringLiteral("Projects"));
+        s.project.PercorsoProgetto = folder();
+        s.project.ProjectName = QStringLiteral("P");
+        s.project.PlayerName = QStringLiteral("Tirk");
+        s.project.PlayerType = PlayerType::Tirk;
+        for (const char* name : {"a", "b", "c", "d", "e", "f"})
+            writeFile(QStringLiteral("Music/%1.mp3").arg(QLatin1String(name)), mp3files::tagged(name));
+    }
+
+    QString folder() const { return path(QStringLiteral("Projects/P")); }
+    QString music() const { return path(QStringLiteral("Music/")); }
+
+    // A new project of `mode` in the project folder, which is emptied first.
+    void freshProject(int16_t mode, const QString& description)
+    {
+        QDir(folder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        state().project.PlayerMode = mode;
+        state().project.PlayerConfigDesc = description;
+        ASSERT_TRUE(fillNewProject(folder(), QStringLiteral("P"), {mode, description}, programFolder()).isOk());
+    }
+
+    // The project folder's files, but the ones a crash may leave without harm.
+    Files projectFiles(const Scene& scene) const
+    {
+        Files out;
+        for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden)) {
+            if (isProgramTemporaryName(name) || name.startsWith(QLatin1Char('.')) || name.startsWith(scene.database) ||
+                (scene.editorSave && name.startsWith(QLatin1String("tmp"))))
+                continue;
+            out.insert(name, bytesOf(folder() + QLatin1Char('/') + name));
+        }
+        return out;
+    }
+
+    // Checks the project after the save ended at some moment: `before` and
+    // `after` are the project as it was and as a whole save leaves it.
+    void checkAfterAnEnd(const Scene& scene, const Files& before, const Files& after, const DatabaseState& oldRows,
+                         const DatabaseState& newRows)
+    {
+        const DatabaseState rows = readDatabase(folder() + QLatin1Char('/') + scene.database);
+        EXPECT_TRUE(rows.sound);
+        EXPECT_TRUE(rows == oldRows || rows == newRows);
+        for (const auto& [name, bytes] : projectFiles(scene).asKeyValueRange()) {
+            if (name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) && !before.contains(name)) {
+                // A copy is there whole or not at all.
+                const QString source = name == QLatin1String("Analyzer.mp3") ? path(name) : music() + name;
+                EXPECT_EQ(bytes, bytesOf(source)) << name.toStdString();
+                continue;
+            }
+            EXPECT_TRUE((before.contains(name) && bytes == before[name]) || (after.contains(name) && bytes == after[name]))
+                << name.toStdString() << " is neither old nor new";
+        }
+        // What the card write does first, then what it would plan.
+        const auto& p = state().project;
+        ASSERT_TRUE(finishInterruptedSaves(folder(), p.PlayerType, p.PlayerMode).isOk());
+        EXPECT_FALSE(isSaveMarked(folder(), SaveMarker::Playlists) || isSaveMarked(folder(), SaveMarker::Schedule));
+        scene.agree();
+        CardWriteInput input;
+        input.projectFolder = folder();
+        input.cardRoot = path(QStringLiteral("card"));
+        input.programFolder = programFolder();
+        input.playerMode = p.PlayerMode;
+        input.inputsUsed = p.PlayerMode == PlayerMode::LogicInputs;
+        input.analyzerOn = true;
+        QDir().mkpath(input.cardRoot);
+        const CardPlan plan = buildCardPlan(input, {qint64(1) << 40, 512});
+        EXPECT_TRUE(plan.ok()) << plan.problem.subject.toStdString();
+    }
+
+    // Lays the project out as `scene` has it before the save, once; later
+    // calls put the same files back.
+    void arrange(const Scene& scene)
+    {
+        const QString pristine = path(QStringLiteral("pristine"));
+        if (!QFileInfo::exists(pristine)) {
+            scene.arrange();
+            QDir().mkpath(pristine);
+            for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden))
+                ASSERT_TRUE(QFile::copy(folder() + QLatin1Char('/') + name, pristine + QLatin1Char('/') + name));
+            return;
+        }
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        for (const QString& name : QDir(pristine).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(pristine + QLatin1Char('/') + name, folder() + QLatin1Char('/') + name));
+    }
+
+    // Ends the save at every system call it makes, then kills it at a few
+    // random moments (TIRK_SAVE_KILLS of them when set: many more by hand,
+    // with TMPDIR on another file system); after each end the project is checked.
+    void crashEverywhere(const Scene& scene)
+    {
+        const int kills = qEnvironmentVariableIsSet("TIRK_SAVE_KILLS") ? qEnvironmentVariableIntValue("TIRK_SAVE_KILLS") : 6;
+        arrange(scene);
+        const Files before = projectFiles(scene);
+        const DatabaseState oldRows = readDatabase(folder() + QLatin1Char('/') + scene.database);
+        bool ran = false;
+        QElapsedTimer clock;
+        clock.start();
+        const int calls = runInChild(scene.save, 0, &ran);
+        const qint64 took = clock.nsecsElapsed() / 1000;
+        ASSERT_TRUE(ran);
+        ASSERT_GE(calls, 50) << "too few moments to end the save at";
+        RecordProperty("systemCalls", calls);
+        const Files after = projectFiles(scene);
+        const DatabaseState newRows = readDatabase(folder() + QLatin1Char('/') + scene.database);
+        ASSERT_NE(oldRows, newRows);
+        ASSERT_TRUE(newRows.sound);
+
+        for (int stopAt = 1; stopAt <= calls; ++stopAt) {
+            SCOPED_TRACE(QStringLiteral("ended before system call %1 of %2").arg(stopAt).arg(calls).toStdString());
+            arrange(scene);
+            runInChild(scene.save, stopAt, &ran);
+            ASSERT_FALSE(ran);
+            checkAfterAnEnd(scene, before, after, oldRows, newRows);
+            if (HasFatalFailure() || HasNonfatalFailure())
+                return;
+        }
+        std::mt19937 random(20240611);
+        std::uniform_int_distribution<qint64> moment(0, took);
+        for (int i = 0; i < kills; ++i) {
+            const qint64 at = moment(random);
+            SCOPED_TRACE(QStringLiteral("killed after %1 us of %2").arg(at).arg(took).toStdString());
+            arrange(scene);
+            killChildAfter(scene.save, std::chrono::microseconds(at));
+            checkAfterAnEnd(scene, before, after, oldRows, newRows);
+        }
+    }
+
+    // The lines of a text file, its line ends taken off.
+    QStringList linesOf(const QString& name) const
+    {
+        QString text = QString::fromUtf8(bytesOf(folder() + QLatin1Char('/') + name));
+        if (text.endsWith(QLatin1String("\r\n")))
+            text.chop(2);
+        return text.isEmpty() ? QStringList{} : text.split(QStringLiteral("\r\n"));
+    }
+    // The file names the report lists, in its order.
+    QStringList reportedFiles(const QString& report) const
+    {
+        QStringList out;
+        for (const QString& line : linesOf(report))
+            if (line.endsWith(QLatin1String(".mp3<BR>")))
+                out << line.chopped(4);
+        return out;
+    }
+    // The rows `select` reads from the project's saved `database`, as text.
+    QList<QStringList> savedRows(const QString& database, const QString& select) const
+    {
+        ProjectDatabase db;
+        QList<QStringList> out;
+        if (!db.open(folder() + QLatin1Char('/') + database, ProjectDatabase::Access::ReadOnly))
+            return out;
+        RowSet set;
+        if (!set.open(db, select))
+            return out;
+        for (int i = 0; i < set.rowCount(); ++i) {
+            QStringList values;
+            for (int c = 0; c < set.columnCount(); ++c)
+                values << set.value(i, c).toString();
+            out << values;
+        }
+        return out;
+    }
+};
+
+QString withoutMp3(QString name) { return name.endsWith(QLatin1String(".mp3")) ? name.chopped(4) : name; }
+
+TEST_F(SaveCrashTest, PlaylistSave)
+{
+    // Playlists 1 and 3 saved once; then entries removed, moved and added, and
+    // the save gathers the files into the project folder.
+    Scene scene;
+    scene.database = kPlaylistDatabase;
+    const PlaylistExportKind kind{PlayerMode::PlaylistsByInput, true, 1,
+                                  playlistKind(PlayerType::Tirk, PlayerMode::PlaylistsByInput)};
+    const auto saveWith = [this, kind](bool gather) {
+        ProjectDatabase db;
+        if (!db.open(folder() + QStringLiteral("/tmpPlaylist.mdb")) || !db.useAsWorkingCopy())
+            return PlaylistSaveResult{};
+        PlaylistSaveHooks hooks;
+        hooks.askGather = [gather] { return gather; };
+        return savePlaylists(db, folder(), kind, hooks);
+    };
+    scene.arrange = [&] {
+        freshProject(PlayerMode::PlaylistsByInput, QStringLiteral("Tirk (Playlists)"));
+        const WorkingCopy copy(folder(), EditorDatabase::Playlist);
+        ASSERT_TRUE(copy.make().isOk());
+        {
+            ProjectDatabase db;
+            ASSERT_TRUE(db.open(copy.path()).isOk());
+            addRow(db, 1, 1, QStringLiteral("a.mp3"), music());
+            addRow(db, 1, 2, QStringLiteral("b.mp3"), music());
+            addRow(db, 1, 3, QStringLiteral("a.mp3"), music());
+            addRow(db, 3, 1, QStringLiteral("c.mp3"), music());
+        }
+        ASSERT_TRUE(saveWith(false).isOk());
+        ASSERT_TRUE(copy.make().isOk());
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(copy.path()).isOk());
+        ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM [List] WHERE [FileName]='b.mp3'")).isOk());
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE [List] SET [NPlaylist]=2 WHERE [FileName]='c.mp3'")).isOk());
+        addRow(db, 1, 7, QStringLiteral("d.mp3"), music());
+        addRow(db, 3, 1, QStringLiteral("e.mp3"), music());
+        addRow(db, 3, 2, QStringLiteral("f.mp3"), music());
+        addRow(db, 3, 3, QStringLiteral("a.mp3"), music());
+    };
+    scene.save = [&] { saveWith(true); };
+    scene.agree = [&] {
+        // Each playlist's list names its rows' card names in play order, and no other list is there.
+        QMap<QString, QStringList> expected;
+        QStringList reported;
+        for (const QStringList& row :
+             savedRows(kPlaylistDatabase,
+                       QStringLiteral("SELECT [NPlaylist],[Alias],[FileName] FROM [List] ORDER BY [NPlaylist],[Pos]"))) {
+            expected[row[0] + QStringLiteral(".m3u")] << withoutMp3(row[1]);
+            reported << row[2];
+        }
+        QMap<QString, QStringList> lists;
+        for (const QString& name : QDir(folder()).entryList({QStringLiteral("*.m3u")}, QDir::Files))
+            if (!name.endsWith(QLatin1String("_LOCAL_.m3u")))
+                lists[name] = linesOf(name);
+        EXPECT_EQ(lists, expected);
+        EXPECT_EQ(reportedFiles(QStringLiteral("Playlist.htm")), reported);
+    };
+    crashEverywhere(scene);
+}
+
+TEST_F(SaveCrashTest, ScheduleSave)
+{
+    // A daily schedule saved once; then a segment removed, spots moved and
+    // added, and the save gathers the files into the project folder.
+    Scene scene;
+    scene.database = kSchedulerDatabase;
+    const auto saveWith = [this](bool gather) {
+        ProjectDatabase db;
+        const WorkingCopy copy(folder(), EditorDatabase::Scheduler);
+        if (!db.open(copy.path()))
+            return OpResult::failed(QStringLiteral("not open"));
+        const ScheduleSaveRequest request{folder(), QStringLiteral("Schedule"), QStringLiteral("Segment"),
+                                          [gather] { return gather; }};
+        return saveSchedule(db, copy, request, {}, nullptr);
+    };
+    const auto segment = [](ProjectDatabase& db, const char* start) {
+        qint64 id = 0;
+        EXPECT_TRUE(db.insertRow(DbTable::Head, {{QStringLiteral("NScheduler"), 0},
+                                                 {QStringLiteral("StartTime"), QLatin1String(start)}},
+                                 &id)
+                        .isOk());
+        return id;
+    };
+    scene.arrange = [&] {
+        freshProject(PlayerMode::DailySchedule, QStringLiteral("Tirk (Schedule)"));
+        const WorkingCopy copy(folder(), EditorDatabase::Scheduler);
+        ASSERT_TRUE(copy.make().isOk());
+        {
+            ProjectDatabase db;
+            ASSERT_TRUE(db.open(copy.path()).isOk());
+            const qint64 first = segment(db, "00:05");
+            const qint64 second = segment(db, "00:01");
+            addRow(db, 0, 1, QStringLiteral("a.mp3"), music(), {}, first);
+            addRow(db, 0, 2, QStringLiteral("b.mp3"), music(), {}, first);
+            addRow(db, 0, 1, QStringLiteral("c.mp3"), music(), {}, second);
+        }
+        ASSERT_TRUE(saveWith(false).isOk());
+        ASSERT_TRUE(copy.make().isOk());
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(copy.path()).isOk());
+        ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM [List] WHERE [FileName]='b.mp3'")).isOk());
+        const qint64 third = segment(db, "00:09");
+        for (const char* name : {"d.mp3", "e.mp3", "f.mp3", "a.mp3"})
+            addRow(db, 0, 9, QLatin1String(name), music(), {}, third);
+    };
+    scene.save = [&] { (void)saveWith(true); }; // what it did is read from the files
+    scene.agree = [&] {
+        // PALIN.TXT: one line per segment with spots, its spots' card names in slot order.
+        QStringList expected;
+        QString segmentId;
+        QStringList reported;
+        for (const QStringList& row : savedRows(kSchedulerDatabase, QStringLiteral(
+                 "SELECT [HEAD].[StartTime],[List].[IDSched],[List].[Alias],[List].[FileName] FROM [List] "
+                 "INNER JOIN [HEAD] ON [HEAD].[ID]=[List].[IDSched] "
+                 "ORDER BY [List].[NPlaylist],[List].[IDSched],[List].[Pos],[List].[ID]"))) {
+            if (row[1] != segmentId)
+                expected << row[0];
+            segmentId = row[1];
+            expected.last() += QLatin1Char('\t') + withoutMp3(row[2]) + QLatin1Char('\t');
+            reported << row[3];
+        }
+        EXPECT_EQ(linesOf(QStringLiteral("PALIN.TXT")), expected);
+        QStringList pageFiles = reportedFiles(QStringLiteral("Scheduler.htm"));
+        pageFiles.sort();
+        reported.sort();
+        EXPECT_EQ(pageFiles, reported);
+    };
+    crashEverywhere(scene);
+}
+
+TEST_F(SaveCrashTest, ProjectSave)
+{
+    // An inputs project saved once without its MP3 files; then saved with
+    // other parameters and the files copied into the project folder.
+    Scene scene;
+    scene.database = kInputsDatabase;
+    scene.editorSave = false;
+    const auto saveWith = [this](int volume, bool copy) {
+        ProjectSaveRequest request;
+        ProjectSnapshot& p = request.project;
+        p.folder = folder();
+        p.projectName = QStringLiteral("P");
+        p.playerName = QStringLiteral("Tirk");
+        p.playerConfigDesc = state().project.PlayerConfigDesc;
+        p.usesInputs = true;
+        InputsDatabase inputs;
+        if (!inputs.open(folder()))
+            return ProjectSaveResult{};
+        QList<InputRow> rows;
+        if (inputs.rows(&rows))
+            p.inputs = rows;
+        request.copyInputMp3 = copy;
+        request.analyzerOn = true;
+        ProjectSaveSteps steps;
+        steps.writeConfigCfg = [] { return AggiornaFile_ConfigCFG(); };
+        steps.writeConfigTxt = [this, volume] {
+            PlayerParameters shown;
+            shown.volume = volume;
+            return writePlayerParameters(folder(), shown);
+        };
+        steps.pointInputsAt = [&inputs](const QList<qint64>& ids, const QString& to) { return inputs.pointAt(ids, to); };
+        return saveProject(request, steps);
+    };
+    scene.arrange = [&] {
+        freshProject(PlayerMode::LogicInputs, QStringLiteral("Tirk (Inputs)"));
+        {
+            InputsDatabase inputs;
+            ASSERT_TRUE(inputs.open(folder()).isOk());
+            int combination = 1;
+            for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3", "f.mp3"})
+                ASSERT_TRUE(inputs.assign(combination++, QLatin1String(name), music()).isOk());
+        }
+        ASSERT_FALSE(saveWith(3, false).failed());
+        QFile::remove(folder() + QStringLiteral("/Analyzer.mp3")); // the next save brings it again
+    };
+    scene.save = [&] { saveWith(11, true); };
+    scene.agree = [&] {
+        // The page names every input's card name and file as the rows do.
+        InputsDatabase inputs;
+        ASSERT_TRUE(inputs.open(folder()).isOk());
+        QList<InputRow> rows;
+        ASSERT_TRUE(inputs.rows(&rows).isOk());
+        const QByteArray page = bytesOf(folder() + QStringLiteral("/P.htm"));
+        for (const InputRow& row : rows)
+            EXPECT_TRUE(page.contains(QStringLiteral("<FONT COLOR='Blue'>%1 </FONT>%2<BR>").arg(row.alias, row.fileName).toUtf8()));
+    };
+    crashEverywhere(scene);
+}
+
+} // namespace
