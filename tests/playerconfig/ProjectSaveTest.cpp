@@ -5,8 +5,11 @@
 #include "shell/Ini.h"
 #include "shell/SafeWrite.h"
 #include "tests/playerconfig/SavedProjectTestSupport.h"
+#include "tests/support/Mounts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QMap>
 #include <cerrno>
 
 namespace {
@@ -163,6 +166,32 @@ TEST_F(ProjectSaveTest, ADatabaseThatCannotBeReadIsAFailureWhileEverythingElseIs
     EXPECT_TRUE(project("Config.txt").contains("LOUT=7"));
     EXPECT_TRUE(QFile::exists(projectFile("Shop.htm")));
     EXPECT_TRUE(QFile::exists(projectFile("Analyzer.mp3")));
+}
+
+TEST_F(ProjectSaveTest, OnAReadOnlyFileSystemEveryFileStaysAndEveryFailureIsListed)
+{
+    writeFile("Projects/Shop/.Config.txt.tmp-a1B2c3", "left by a crash");
+    const QString folder = state().project.PercorsoProgetto;
+    QMap<QString, QByteArray> before;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        before.insert(name, bytesOf(folder + QLatin1Char('/') + name));
+    QString whyNot;
+    const auto readOnly = TestMount::readOnlyBind(folder, folder, &whyNot);
+    if (!readOnly)
+        GTEST_SKIP() << whyNot.toStdString();
+
+    const ProjectSaveResult r = save();
+
+    QStringList failed;
+    for (const OpResult& f : r.failures) {
+        EXPECT_EQ(f.errorNumber, EROFS) << f.message.toStdString();
+        failed << f.message.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('/'), -1);
+    }
+    EXPECT_EQ(failed, (QStringList{"Config.cfg", "Config.txt", "Shop.htm", "other.mp3"}));
+    QMap<QString, QByteArray> after;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        after.insert(name, bytesOf(folder + QLatin1Char('/') + name));
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(ProjectSaveTest, ACancelStopsAtTheNextStoppingPoint)

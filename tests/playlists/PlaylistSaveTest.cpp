@@ -1,6 +1,8 @@
 #include "tests/playlists/PlaylistSaveTestSupport.h"
 
 #include "projects/SaveMarker.h"
+#include "tests/support/Mounts.h"
+#include "tests/support/Mp3Files.h"
 #include "shell/Language.h"
 #include "shell/PlayerTypesAndModes.h"
 
@@ -353,6 +355,48 @@ TEST_F(PlaylistSaveTest, ListsOrAReportNotWrittenAfterTheCommitAreWrittenAgainFr
         EXPECT_EQ(reportBody(), reportPage({"<BR>", heading("Playlist 1.m3u"), "a.mp3<BR>"}));
         TearDown();
     }
+}
+
+TEST_F(PlaylistSaveTest, OnANearlyFullDiskAFailedGatheringLeavesRoomToSaveWithoutIt)
+{
+    // A real file system with room for two of the eight MP3 copies and for the
+    // save without them: the gathering fails at the third copy and takes the
+    // first two back, so the advised save without copying goes through.
+    QString whyNot;
+    const auto disk = TestMount::tmpfs(path(QStringLiteral("disk")), 1024, &whyNot);
+    if (!disk)
+        GTEST_SKIP() << whyNot.toStdString();
+    const QString folder = disk->path() + QStringLiteral("/P");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(copyTemplateDatabase(folder + QStringLiteral("/playlist.mdb")));
+    {
+        ProjectDatabase master;
+        ASSERT_TRUE(master.open(folder + QStringLiteral("/playlist.mdb")).isOk());
+        for (int i = 1; i <= 8; ++i)
+            addRow(master, 1, i, QStringLiteral("%1.mp3").arg(i), mp3(QStringLiteral("%1.mp3").arg(i), mp3files::mpeg1(100)));
+    }
+    const QByteArray master = bytesOf(folder + QStringLiteral("/playlist.mdb"));
+    ASSERT_TRUE(WorkingCopy(folder, EditorDatabase::Playlist).make().isOk());
+    ProjectDatabase editor;
+    ASSERT_TRUE(editor.open(folder + QStringLiteral("/tmpPlaylist.mdb")).isOk());
+    ASSERT_TRUE(disk->fill());
+    ASSERT_TRUE(QFile::resize(disk->path() + QStringLiteral("/filler"),
+                              QFileInfo(disk->path() + QStringLiteral("/filler")).size() - 100 * 1024));
+
+    PlaylistSaveHooks hooks;
+    hooks.askGather = [] { return true; };
+    const PlaylistSaveResult yes = savePlaylists(editor, folder, perPlaylist(), hooks);
+    ASSERT_TRUE(yes.result.isFailed());
+    EXPECT_EQ(yes.failedStep, Step::Gathering);
+    EXPECT_EQ(yes.result.errorNumber, ENOSPC);
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/playlist.mdb")), master);
+
+    hooks.askGather = [] { return false; };
+    const PlaylistSaveResult no = savePlaylists(editor, folder, perPlaylist(), hooks);
+    ASSERT_TRUE(no.isOk()) << no.result.message.toStdString();
+    EXPECT_TRUE(no.files.isOk()) << no.files.message.toStdString();
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/1.m3u")).count('\n'), 8);
 }
 
 TEST_F(PlaylistSaveTest, StoppingTheGatheringKeepsWhatArrivedAndStillSaves)
