@@ -16,9 +16,9 @@ frmSalva& frmSalva::instance()
 void frmSalva::buildControls(Builder& b)
 {
     b.window(QStringLiteral("  Save"), 6600, 3120);
-    b.label(QStringLiteral("lblSalvaprogetto"), QStringLiteral("SavePrj"), 0, {240, 180, 5400, 360})
-        ->setProperty("heading", true);
-    b.checkBox(QStringLiteral("chkSaveMp3Inputs"), QString(), 0, {240, 780, 300, 300});
+    lblSalvaprogetto = b.label(QStringLiteral("lblSalvaprogetto"), QStringLiteral("SavePrj"), 0, {240, 180, 5400, 360});
+    lblSalvaprogetto->setProperty("heading", true);
+    chkSaveMp3Inputs = b.checkBox(QStringLiteral("chkSaveMp3Inputs"), QString(), 0, {240, 780, 300, 300});
     ClickableLabel* text = b.label(QStringLiteral("lblSaveMp3Inputs"), QString(), 1, {600, 720, 5760, 420});
     text->setWordWrap(true);
     connect(text, &ClickableLabel::clicked, this, &frmSalva::lblSaveMp3Inputs_Click);
@@ -38,19 +38,18 @@ void frmSalva::onLoad()
     Clessidra clessidra;
     widget()->setWindowTitle(QStringLiteral("  ") + widget()->windowTitle().trimmed());
     if (const QString heading = T(12, 0); !heading.isEmpty())
-        control<QLabel>(QStringLiteral("lblSalvaprogetto"))->setText(heading);
-    control<QCheckBox>(QStringLiteral("chkSaveMp3Inputs"))->setChecked(state().answers.SaveMp3Inputs);
+        lblSalvaprogetto->setText(heading);
+    chkSaveMp3Inputs->setChecked(state().answers.SaveMp3Inputs);
 }
 
 void frmSalva::lblSaveMp3Inputs_Click()
 {
-    auto* box = control<QCheckBox>(QStringLiteral("chkSaveMp3Inputs"));
-    box->setChecked(!box->isChecked());
+    chkSaveMp3Inputs->setChecked(!chkSaveMp3Inputs->isChecked());
 }
 
 void frmSalva::picSalva_Click()
 {
-    state().answers.SaveMp3Inputs = control<QCheckBox>(QStringLiteral("chkSaveMp3Inputs"))->isChecked();
+    state().answers.SaveMp3Inputs = chkSaveMp3Inputs->isChecked();
     AnnullaSalvataggio = false;
     unload();
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include "shell/windows/Form.h"
 
+class ClickableLabel;
+class QCheckBox;
+
 // The save dialog: asks before an inputs project is saved whether the MP3
 // files of the inputs are copied into the project folder. Save stores the
 // choice in state().answers.SaveMp3Inputs and clears AnnullaSalvataggio;
@@ -27,4 +30,7 @@ protected:
 
 private:
     frmSalva() : Form(QStringLiteral("frmSalva"), 12, Help::F1) {}
+
+    Control<ClickableLabel> lblSalvaprogetto;
+    Control<QCheckBox> chkSaveMp3Inputs;
 };
