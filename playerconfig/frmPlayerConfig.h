@@ -7,7 +7,15 @@
 
 #include <QPointer>
 
+class ClickableLabel;
 class Mp3ChooserPanel;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+class QSlider;
+class Shape;
 struct Mp3Reading;
 
 // How a project reached the window (frmPlayerConfig::Funzione).
@@ -47,6 +55,8 @@ public:
     OpResult AggiornaFile_ConfigTXT();
     // The controls as the file would receive them.
     PlayerParameters parametri() const;
+    // The (hidden) analyzer choice, which Config.cfg's Analyzer carries.
+    bool analyzerOn() const;
     bool usaIngressi() const { return !IngressiNonUsati; }
     InputsDatabase& ingressi() { return m_ingressi; }
     // The chosen input combination, 0..255.
@@ -120,6 +130,68 @@ private:
     QString captionPrefix() const;
     void closeInputs();
     void openSerialLineDialog(bool rs232);
+
+    Control<ClickableLabel> lblTipoPlayer;
+    Control<ClickableLabel> lblPathMemoryCard;
+    // Parameters.
+    Control<QGroupBox> picLoudness;
+    Control<QGroupBox> picTreble;
+    Control<QGroupBox> picBass;
+    Control<QSlider> sliVolume;
+    Control<QSlider> sliLoudness;
+    Control<QSlider> sliTreble;
+    Control<QSlider> sliBass;
+    Control<ClickableLabel> lblVolume_DB;
+    Control<ClickableLabel> lblLoudness_dB;
+    Control<ClickableLabel> lblTreble_dB;
+    Control<ClickableLabel> lblBass_dB;
+    Control<QGroupBox> fraMonitor;
+    Control<QRadioButton> optMonitor_On;
+    Control<QRadioButton> optMonitor_Off;
+    Control<QGroupBox> fraExtra;
+    Control<QGroupBox> fraIMOD;
+    Control<QRadioButton> optIMOD_ActiveHigh;
+    Control<QRadioButton> optIMOD_ActiveLow;
+    Control<QGroupBox> fraTPCM;
+    Control<QRadioButton> optTPCM_On;
+    Control<QRadioButton> optTPCM_Off;
+    Control<QLineEdit> lstTPCM;
+    Control<QGroupBox> fraMICP;
+    Control<QRadioButton> optMICP_ContinuosPlay;
+    Control<QRadioButton> optMICP_Normal;
+    Control<QGroupBox> fraMirs;
+    Control<QRadioButton> optMIRS_Restart;
+    Control<QRadioButton> optMIRS_Normal;
+    Control<QGroupBox> fraMPLL;
+    Control<QGroupBox> fraFADE;
+    Control<QGroupBox> fraAnalyzer;
+    Control<QRadioButton> opt_Analizer_On;
+    Control<QRadioButton> optAlalizer_Off;
+    // Logic inputs.
+    Control<QGroupBox> fraIngressiLogici;
+    ControlArray<QCheckBox> chkIn;
+    ControlArray<Shape> shaIn;
+    ControlArray<ClickableLabel> lblIn;
+    Control<QFrame> fraFileAssociato;
+    Control<ClickableLabel> lblFileAssociato;
+    Control<ClickableLabel> lblEtichettaTroppoLunga;
+    Control<ClickableLabel> cmdMp3Preview_Play;
+    Control<ClickableLabel> cmdMp3Preview_Stop;
+    // The MP3 chooser's controls this window reads or changes, and its own OK.
+    Control<ClickableLabel> lblMp3_Dir;
+    Control<ClickableLabel> picDisk;
+    Control<QFrame> fraFileName;
+    Control<ClickableLabel> lblfraFileName;
+    Control<QFrame> fraFileInfo;
+    Control<ClickableLabel> cmdOkFileMp3;
+    // The player panel and the buttons.
+    Control<QFrame> picPanel;
+    Control<ClickableLabel> imgPlayer;
+    Control<ClickableLabel> lblModoPanelBig;
+    Control<ClickableLabel> picPlaylist;
+    Control<ClickableLabel> lblPlaylist;
+    Control<ClickableLabel> picPalinsesto;
+    Control<ClickableLabel> lblPalinsesto;
 
     bool IngressiNonUsati = false;
     int m_maschera = 0;

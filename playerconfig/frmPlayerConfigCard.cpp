@@ -9,6 +9,7 @@
 #include "shell/Platform.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
+#include "shell/windows/ClickableLabel.h"
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/frmProgress.h"
 #include "shell/windows/frmSelectFlash.h"
@@ -202,9 +203,8 @@ void frmPlayerConfig::lblPathMemoryCard_DblClick()
 // Shows the chosen card's path on lblPathMemoryCard, or that none is chosen.
 void frmPlayerConfig::AggiornaPercorsoMemoryCard()
 {
-    auto* label = control<QLabel>(QStringLiteral("lblPathMemoryCard"));
-    if (!label)
+    if (!lblPathMemoryCard)
         return;
     const QString card = state().card.PercorsoMemoryCard;
-    label->setText(card.isEmpty() ? T("0040022") : T("0040023") + QStringLiteral(": ") + card);
+    lblPathMemoryCard->setText(card.isEmpty() ? T("0040022") : T("0040023") + QStringLiteral(": ") + card);
 }

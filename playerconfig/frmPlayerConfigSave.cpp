@@ -3,9 +3,9 @@
 #include "playerconfig/frmPanelExtra.h"
 #include "playerconfig/frmPlayerConfig.h"
 #include "playerconfig/frmTempiFade.h"
+#include "shell/windows/ClickableLabel.h"
 
 #include <QLabel>
-#include <QRadioButton>
 
 // The buttons of the project save, the project report and the parameter
 // dialogs. The work is in ProjectSaveWindow and the dialogs.
@@ -17,7 +17,7 @@ ConfigWindowSave saveOf(frmPlayerConfig& w)
     ConfigWindowSave s;
     s.window = &w;
     s.usesInputs = w.usaIngressi();
-    s.analyzerOn = w.control<QRadioButton>(QStringLiteral("opt_Analizer_On"))->isChecked();
+    s.analyzerOn = w.analyzerOn();
     s.writeParameters = [&w] { return w.AggiornaFile_ConfigTXT(); };
     // The inputs database answers each question afresh: reading the rows is
     // the reopen, and a database that did not open has no rows to give.
@@ -66,7 +66,7 @@ void frmPlayerConfig::openSerialLineDialog(bool rs232)
     frmConfig485& dialog = frmConfig485::instance();
     dialog.Tipo232 = rs232;
     dialog.frmDaMostrare = this;
-    dialog.descrizionePlayer = control<QLabel>(QStringLiteral("lblTipoPlayer"))->text();
+    dialog.descrizionePlayer = lblTipoPlayer->text();
     dialog.show(true);
     // Use485 may have changed: inputs 5 and 6 follow it.
     Form_Activate();

@@ -97,6 +97,7 @@ Mp3ChooserOptions Mp3ChooserOptions::forScheduleEditor()
 Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& options)
     : m_options(options)
 {
+    m_window = b.root();
     m_container = b.panel(m_options.container, at);
     setParent(m_container);
     Builder in = b.in(m_container);
@@ -105,18 +106,17 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
     m_images = b.imageList(m_options.imageList, {{QStringLiteral("PlayOn"), Picture(m_options.playOn)},
                                                  {QStringLiteral("PlayOff"), Picture(m_options.playOff)}});
 
-    ClickableLabel* heading =
-        in.label(QStringLiteral("lblMp3_Dir"), QStringLiteral("MP3 Directory"), m_options.folderHeadingTag,
-                 {0, 90, w - 600, 300});
-    heading->setProperty("heading", true);
+    m_folderHeading = in.label(QStringLiteral("lblMp3_Dir"), QStringLiteral("MP3 Directory"),
+                               m_options.folderHeadingTag, {0, 90, w - 600, 300});
+    m_folderHeading->setProperty("heading", true);
     const Handler browse = [this] { browseForFolder(); };
     // The disk picture looks like a button in every chooser, so a click opens
     // the picker everywhere; the editors' double-click is served by its first click.
-    ClickableLabel* disk = in.picture(QStringLiteral("picDisk"), QStringLiteral(":/images/disk.png"),
-                                      {w - 480, 0, 480, kHeadingH}, browse);
-    disk->setToolTip(LeggiStringaLingua(QStringLiteral("50014")));
+    m_disk = in.picture(QStringLiteral("picDisk"), QStringLiteral(":/images/disk.png"), {w - 480, 0, 480, kHeadingH},
+                        browse);
+    m_disk->setToolTip(LeggiStringaLingua(QStringLiteral("50014")));
     if (!m_options.pickerOnDiskDoubleClick)
-        connect(heading, &ClickableLabel::doubleClicked, this, [this] { browseForFolder(); });
+        connect(m_folderHeading, &ClickableLabel::doubleClicked, this, [this] { browseForFolder(); });
 
     // Where a refused file keeps its lines (they tell the user why), the
     // refusal notice gets a row of its own under them; elsewhere it covers them.
@@ -140,16 +140,16 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
         QWidget* frameParent = m_container;
         int x = 0, y = frameTop;
         if (!m_options.fileFrame.isEmpty()) {
-            QFrame* frame = in.panel(m_options.fileFrame, {0, frameTop, w, kFileFrameH});
-            frame->setFrameShape(QFrame::StyledPanel);
-            frameParent = frame;
+            m_fileFrame = in.panel(m_options.fileFrame, {0, frameTop, w, kFileFrameH});
+            m_fileFrame->setFrameShape(QFrame::StyledPanel);
+            frameParent = m_fileFrame;
             x = 90;
             y = 0;
         }
         Builder f = b.in(frameParent);
         if (!m_options.fileFrameTitle.isEmpty())
-            f.label(m_options.fileFrameTitle, QStringLiteral("FileName"), m_options.fileFrameTitleTag,
-                    {x, y + 60, w - 2 * x, 285});
+            m_fileFrameTitle = f.label(m_options.fileFrameTitle, QStringLiteral("FileName"),
+                                       m_options.fileFrameTitleTag, {x, y + 60, w - 2 * x, 285});
         m_combo = f.dropDownList(m_options.fileList, {x, y + 420, w - 2 * x - 720, 345},
                                  [this] { onSelectionChanged(); });
     } else {
@@ -175,9 +175,9 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
             caption->move(m_stop->pos());
     }
 
-    QFrame* info = in.panel(QStringLiteral("fraFileInfo"), {0, infoTop, w, infoH});
-    info->setFrameShape(QFrame::StyledPanel);
-    Builder i = b.in(info);
+    m_info = in.panel(QStringLiteral("fraFileInfo"), {0, infoTop, w, infoH});
+    m_info->setFrameShape(QFrame::StyledPanel);
+    Builder i = b.in(m_info);
     i.label(m_options.infoHeading, QStringLiteral("FileInfo"), m_options.infoHeadingTag, {90, 45, w - 180, 270})
         ->setProperty("heading", true);
     const char* names[4] = {"lblVersioneMpeg", "lblBitrate", "lblFreq", "lblDurata"};
@@ -202,6 +202,13 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
 
 }
 
+ClickableLabel* Mp3ChooserPanel::folderHeading() const { return m_folderHeading; }
+ClickableLabel* Mp3ChooserPanel::diskPicture() const { return m_disk; }
+QComboBox* Mp3ChooserPanel::dropDownList() const { return m_combo; }
+QFrame* Mp3ChooserPanel::fileFrame() const { return m_fileFrame; }
+ClickableLabel* Mp3ChooserPanel::fileFrameTitle() const { return m_fileFrameTitle; }
+QFrame* Mp3ChooserPanel::infoFrame() const { return m_info; }
+
 void Mp3ChooserPanel::startPlayer(int player, const QString& file)
 {
     // The players are shared by every window with previews: the panel that
@@ -216,7 +223,9 @@ void Mp3ChooserPanel::startPlayer(int player, const QString& file)
 
 bool Mp3ChooserPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Hide && watched == m_container->window())
+    // Hiding for an unload finds the controls gone already: a tick still due
+    // then finds no timer and reads nothing (readChosenFileNow).
+    if (event->type() == QEvent::Hide && watched == m_window && m_timer)
         m_timer->stop();
     return QObject::eventFilter(watched, event);
 }
@@ -349,6 +358,9 @@ void Mp3ChooserPanel::clearInfo()
 
 void Mp3ChooserPanel::readChosenFileNow()
 {
+    // The window unloaded: its controls, and so the read, are gone.
+    if (!m_timer)
+        return;
     m_timer->stop();
     m_lastAccepted = false;
     emit readStarted();
@@ -406,7 +418,9 @@ void Mp3ChooserPanel::stopBoth()
     Clessidra hourglass;
     platform().audioPreview(kHostPlayer).stop();
     platform().audioPreview(kChosenPlayer).stop();
-    m_images->show(m_play, QStringLiteral("PlayOff"));
+    // A preview ending after the window unloaded stops the players only.
+    if (m_images && m_play)
+        m_images->show(m_play, QStringLiteral("PlayOff"));
     emit previewsStopped();
     letEventsRun();
 }

@@ -3,6 +3,7 @@
 #include "shell/windows/Builder.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class ClickableLabel;
@@ -126,6 +127,15 @@ public:
     void stopBoth();
     ImageList* images() const { return m_images; }
 
+    // --- the panel's controls a host reads or changes itself (its handles
+    // are assigned from these where it builds the panel) ---
+    ClickableLabel* folderHeading() const; // lblMp3_Dir
+    ClickableLabel* diskPicture() const;   // picDisk
+    QComboBox* dropDownList() const;       // null with a file list
+    QFrame* fileFrame() const;             // null when the options name none
+    ClickableLabel* fileFrameTitle() const;
+    QFrame* infoFrame() const;             // fraFileInfo
+
 signals:
     // The selection changed (by the user or by code), after the panel's own
     // handling; blank is true for the blank entry or no entry.
@@ -148,16 +158,23 @@ private:
     bool externalPlayer() const;
 
     Mp3ChooserOptions m_options;
-    QFrame* m_container = nullptr;
-    FolderList* m_folders = nullptr;
-    QComboBox* m_combo = nullptr;
-    FileList* m_files = nullptr;
-    QLabel* m_lines[4] = {};
-    QLabel* m_badFile = nullptr;
-    ClickableLabel* m_play = nullptr;
-    ClickableLabel* m_stop = nullptr;
-    FormTimer* m_timer = nullptr;
-    ImageList* m_images = nullptr;
+    // The host's window: its hiding stops a pending read.
+    QPointer<QWidget> m_window;
+    Control<QFrame> m_container;
+    Control<ClickableLabel> m_folderHeading;
+    Control<ClickableLabel> m_disk;
+    Control<FolderList> m_folders;
+    Control<QFrame> m_fileFrame;
+    Control<ClickableLabel> m_fileFrameTitle;
+    Control<QComboBox> m_combo;
+    Control<FileList> m_files;
+    Control<QFrame> m_info;
+    Control<QLabel> m_lines[4];
+    Control<QLabel> m_badFile;
+    Control<ClickableLabel> m_play;
+    Control<ClickableLabel> m_stop;
+    Control<FormTimer> m_timer;
+    Control<ImageList> m_images;
     QString m_shownFolder;
     bool m_lastAccepted = false;
     bool m_filling = false;
