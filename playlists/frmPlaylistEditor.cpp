@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
@@ -89,37 +90,40 @@ void frmPlaylistEditor::buildControls(Builder& b)
     b.window(QStringLiteral("Playlist Editor"), 11520, 8280);
 
     // The wait message lies where the grid is: it shows while the grid is hidden.
-    ClickableLabel* attendere =
-        b.label(QStringLiteral("lblAttendere"), QStringLiteral("..Wait..."), 28, {120, 3300, 4800, 600});
-    attendere->setAlignment(Qt::AlignCenter);
-    attendere->setStyleSheet(stileAttesa(kRed));
-    attendere->setProperty("red", true); // so the first tick already turns it green
-    b.timer(QStringLiteral("tmrAttendere"), 500, &frmPlaylistEditor::tmrAttendere_Timer);
+    lblAttendere = b.label(QStringLiteral("lblAttendere"), QStringLiteral("..Wait..."), 28, {120, 3300, 4800, 600});
+    lblAttendere->setAlignment(Qt::AlignCenter);
+    lblAttendere->setStyleSheet(stileAttesa(kRed));
+    lblAttendere->setProperty("red", true); // so the first tick already turns it green
+    tmrAttendere = b.timer(QStringLiteral("tmrAttendere"), 500, &frmPlaylistEditor::tmrAttendere_Timer);
 
     // Selector frame, inputs frame and the named playlists' panel share the top.
-    QFrame* selezione = b.panel(QStringLiteral("picfraSelezionePlaylist"), {kFrameLeft, 60, 3900, 780});
-    b.in(selezione).label(QStringLiteral("lblSelectPlaylist"), QStringLiteral("Select Playlist"), 36, {0, 0, 3900, 300})
+    picfraSelezionePlaylist = b.panel(QStringLiteral("picfraSelezionePlaylist"), {kFrameLeft, 60, 3900, 780});
+    Builder selezione = b.in(picfraSelezionePlaylist);
+    selezione.label(QStringLiteral("lblSelectPlaylist"), QStringLiteral("Select Playlist"), 36, {0, 0, 3900, 300})
         ->setProperty("heading", true);
-    b.in(selezione).dropDownList(QStringLiteral("cmbPlaylist"), {0, 330, 3900, 390}, &frmPlaylistEditor::cmbPlaylist_Click);
-    selezione->setVisible(false);
+    cmbPlaylist = selezione.dropDownList(QStringLiteral("cmbPlaylist"), {0, 330, 3900, 390},
+                                         &frmPlaylistEditor::cmbPlaylist_Click);
+    picfraSelezionePlaylist->setVisible(false);
 
-    QFrame* ingressi = b.panel(QStringLiteral("picFraIngresso"), {kFrameLeft, 60, kInputsWidth, 780});
-    b.in(ingressi).label(QStringLiteral("lblIngressi"), QStringLiteral("Inputs"), 13, {0, 0, kInputsWidth, 240})
+    picFraIngresso = b.panel(QStringLiteral("picFraIngresso"), {kFrameLeft, 60, kInputsWidth, 780});
+    Builder ingressi = b.in(picFraIngresso);
+    ingressi.label(QStringLiteral("lblIngressi"), QStringLiteral("Inputs"), 13, {0, 0, kInputsWidth, 240})
         ->setProperty("heading", true);
     for (int i = 1; i <= 3; ++i) {
         const int left = 120 + (i - 1) * 600;
-        b.in(ingressi).shape(arrayElementName(QStringLiteral("shaIn"), i), Shape::Kind::Circle, colorFromValue(kWhite),
-                             {left, 255, 300, 300});
-        ClickableLabel* numero = b.in(ingressi).label(arrayElementName(QStringLiteral("lblPlaylistNumber"), i),
-                                                      QString::number(i), 0, {left, 255, 300, 300});
+        shaIn[i] = ingressi.shape(arrayElementName(QStringLiteral("shaIn"), i), Shape::Kind::Circle,
+                                  colorFromValue(kWhite), {left, 255, 300, 300});
+        ClickableLabel* numero = ingressi.label(arrayElementName(QStringLiteral("lblPlaylistNumber"), i),
+                                                QString::number(i), 0, {left, 255, 300, 300});
         numero->setAlignment(Qt::AlignCenter);
         numero->setAttribute(Qt::WA_TransparentForMouseEvents);
-        b.in(ingressi).checkBox(QStringLiteral("chkIn"), i, QString(), 0, {left + 45, 570, 255, 210},
-                                &frmPlaylistEditor::chkIn_Click);
+        chkIn[i] = ingressi.checkBox(QStringLiteral("chkIn"), i, QString(), 0, {left + 45, 570, 255, 210},
+                                     &frmPlaylistEditor::chkIn_Click);
     }
-    ingressi->setVisible(false);
+    picFraIngresso->setVisible(false);
 
-    QFrame* nomi = b.panel(QStringLiteral("picfraAddRemovePL"), {4200, 60, 3600, 780});
+    picfraAddRemovePL = b.panel(QStringLiteral("picfraAddRemovePL"), {4200, 60, 3600, 780});
+    QFrame* nomi = picfraAddRemovePL;
     b.in(nomi).label(QStringLiteral("lblAddRemovePlaylist"), QStringLiteral("Add/Remove playlist"), 42, {0, 0, 3600, 300})
         ->setProperty("heading", true);
     b.in(nomi).pictureButton(QStringLiteral("picAggiungiPL"), QStringLiteral("lblAggiungi"), QStringLiteral("Add"), 43,
@@ -131,19 +135,20 @@ void frmPlaylistEditor::buildControls(Builder& b)
     nomi->setVisible(false);
 
     // The current playlist.
-    QTableView* grid = b.grid(QStringLiteral("grdPlaylist"), {120, 960, 4800, 5700});
-    grid->setModel(&m_model);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    grdPlaylist = b.grid(QStringLiteral("grdPlaylist"), {120, 960, 4800, 5700});
+    grdPlaylist->setModel(&m_model);
+    grdPlaylist->horizontalHeader()->setStretchLastSection(true);
+    connect(grdPlaylist->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
                     m_session.current().rows().moveTo(current.row());
             });
-    b.label(QStringLiteral("lblPlaylistFiles"), QStringLiteral("Plailist Files"), 16, {120, 6720, 4800, 300});
-    b.picture(QStringLiteral("cmdPlayMp3"), QStringLiteral(":/images/play_off.png"), {120, 7080, 510, 330},
-              &frmPlaylistEditor::cmdPlayMp3_Click);
-    b.picture(QStringLiteral("cmdStopMp3"), QStringLiteral(":/images/stop.png"), {660, 7080, 510, 330},
-              &frmPlaylistEditor::cmdStopMp3_Click);
+    lblPlaylistFiles =
+        b.label(QStringLiteral("lblPlaylistFiles"), QStringLiteral("Plailist Files"), 16, {120, 6720, 4800, 300});
+    cmdPlayMp3 = b.picture(QStringLiteral("cmdPlayMp3"), QStringLiteral(":/images/play_off.png"), {120, 7080, 510, 330},
+                           &frmPlaylistEditor::cmdPlayMp3_Click);
+    cmdStopMp3 = b.picture(QStringLiteral("cmdStopMp3"), QStringLiteral(":/images/stop.png"), {660, 7080, 510, 330},
+                           &frmPlaylistEditor::cmdStopMp3_Click);
     b.label(QStringLiteral("lblAnteprima"), QStringLiteral("Preview"), 6, {1230, 7110, 1800, 300});
 
     // The editing commands, between the playlist and the chooser.
@@ -152,8 +157,9 @@ void frmPlaylistEditor::buildControls(Builder& b)
         c->setToolTip(testo(tip));
         return c;
     };
-    comando("cmdAggiungiFile", ":/playlists/add.png", 1440, &frmPlaylistEditor::cmdAggiungiFile_Click, "0050050")
-        ->setVisible(false);
+    cmdAggiungiFile =
+        comando("cmdAggiungiFile", ":/playlists/add.png", 1440, &frmPlaylistEditor::cmdAggiungiFile_Click, "0050050");
+    cmdAggiungiFile->setVisible(false);
     comando("cmdAggiungiTuttiFiles", ":/playlists/addall.png", 2100, &frmPlaylistEditor::cmdAggiungiTuttiFiles_Click,
             "0050051");
     comando("cmdRimuoviFile", ":/playlists/remove.png", 2940, &frmPlaylistEditor::cmdRimuoviFile_Click, "0050052");
@@ -174,8 +180,8 @@ void frmPlaylistEditor::buildControls(Builder& b)
     connect(m_chooser, &Mp3ChooserPanel::readStarted, this, &frmPlaylistEditor::nascondiPulsanteAggiungi);
     connect(m_chooser, &Mp3ChooserPanel::fileJudged, this, &frmPlaylistEditor::aggiornaPulsanteAggiungi);
     connect(m_chooser, &Mp3ChooserPanel::previewsStopped, this, [this] {
-        if (auto* play = control<ClickableLabel>(QStringLiteral("cmdPlayMp3")))
-            m_chooser->images()->show(play, QStringLiteral("PlayOff"));
+        if (cmdPlayMp3)
+            m_chooser->images()->show(cmdPlayMp3, QStringLiteral("PlayOff"));
     });
 
     b.pictureButton(QStringLiteral("picImporta"), QStringLiteral("lblImporta"), QStringLiteral("Import"), 29,
@@ -196,7 +202,7 @@ void frmPlaylistEditor::onLoad()
     m_testoFile1 = testo("0050016");
     m_testoFile2 = testo("0050017");
     if (state().settings.UseExternalPlayer)
-        control<QWidget>(QStringLiteral("cmdStopMp3"))->setVisible(false);
+        cmdStopMp3->setVisible(false);
 
     if (!m_session.isOpen() && !state().project.PercorsoProgetto.isEmpty()) {
         // Shown without Apri: open here, or say why not and close again.
@@ -219,15 +225,15 @@ void frmPlaylistEditor::onLoad()
 void frmPlaylistEditor::impostaLayout()
 {
     const PlaylistKind& kind = m_session.kind();
-    auto* selezione = control<QWidget>(QStringLiteral("picfraSelezionePlaylist"));
-    auto* ingressi = control<QWidget>(QStringLiteral("picFraIngresso"));
+    QFrame* selezione = picfraSelezionePlaylist;
+    QFrame* ingressi = picFraIngresso;
     if (!kind.showsSelector())
         return;
     if (kind.chooser == PlaylistChooser::NamedSelector) {
         CaricaElencoPlaylist(m_session.current().hasPlaylist() ? m_session.current().number() : -1);
-        control<QWidget>(QStringLiteral("picfraAddRemovePL"))->setVisible(true);
+        picfraAddRemovePL->setVisible(true);
     } else {
-        auto* cmb = control<QComboBox>(QStringLiteral("cmbPlaylist"));
+        QComboBox* cmb = cmbPlaylist;
         {
             const QSignalBlocker quiet(cmb);
             cmb->clear();
@@ -249,8 +255,7 @@ void frmPlaylistEditor::impostaLayout()
 
 bool frmPlaylistEditor::selettoreMostrato() const
 {
-    auto* selezione = control<QWidget>(QStringLiteral("picfraSelezionePlaylist"));
-    return selezione && !selezione->isHidden();
+    return picfraSelezionePlaylist && !picfraSelezionePlaylist->isHidden();
 }
 
 // Named playlists while there are none: nothing to add to.
@@ -265,7 +270,7 @@ void frmPlaylistEditor::CaricaElencoPlaylist(int numeroDaSelezionare)
 {
     if (const OpResult r = m_session.reloadNamedPlaylists(); !r)
         avvisoErrore(r);
-    auto* cmb = control<QComboBox>(QStringLiteral("cmbPlaylist"));
+    QComboBox* cmb = cmbPlaylist;
     {
         const QSignalBlocker quiet(cmb);
         cmb->clear();
@@ -281,15 +286,14 @@ void frmPlaylistEditor::CaricaElencoPlaylist(int numeroDaSelezionare)
 
 void frmPlaylistEditor::cmbPlaylist_Click()
 {
-    auto* cmb = control<QComboBox>(QStringLiteral("cmbPlaylist"));
-    if (!cmb || !m_session.isOpen())
+    if (!cmbPlaylist || !m_session.isOpen())
         return;
-    const int k = cmb->currentIndex();
+    const int k = cmbPlaylist->currentIndex();
     if (m_session.kind().showsInputs() && k >= 0) {
         // The boxes show the code of the entry; boxes set this way select nothing.
         m_sincronizzaIngressi = true;
         for (int i = 1; i <= 3; ++i) {
-            auto* box = control<QCheckBox>(arrayElementName(QStringLiteral("chkIn"), i));
+            QCheckBox* box = chkIn(i);
             if (box->isChecked() != inputBox(k, i))
                 setCheckedAndClick(box, inputBox(k, i));
         }
@@ -302,17 +306,15 @@ void frmPlaylistEditor::cmbPlaylist_Click()
 
 void frmPlaylistEditor::chkIn_Click(int Index)
 {
-    auto* box = control<QCheckBox>(arrayElementName(QStringLiteral("chkIn"), Index));
-    auto* lamp = control<Shape>(arrayElementName(QStringLiteral("shaIn"), Index));
+    QCheckBox* box = chkIn(Index);
+    Shape* lamp = shaIn(Index);
     if (!box || !lamp)
         return;
     lamp->setFillColor(colorFromValue(box->isChecked() ? kRed : kWhite));
     if (m_sincronizzaIngressi || !selettoreMostrato())
         return;
-    const auto checked = [this](int i) {
-        return control<QCheckBox>(arrayElementName(QStringLiteral("chkIn"), i))->isChecked();
-    };
-    control<QComboBox>(QStringLiteral("cmbPlaylist"))->setCurrentIndex(inputCode(checked(1), checked(2), checked(3)));
+    const auto checked = [this](int i) { return chkIn(i)->isChecked(); };
+    cmbPlaylist->setCurrentIndex(inputCode(checked(1), checked(2), checked(3)));
 }
 
 void frmPlaylistEditor::CaricaPlaylist()
@@ -325,8 +327,8 @@ void frmPlaylistEditor::CaricaPlaylist()
     }
     m_model.refresh();
     m_session.current().rows().moveFirst();
-    control<QWidget>(QStringLiteral("grdPlaylist"))->setVisible(true);
-    control<FormTimer>(QStringLiteral("tmrAttendere"))->stop();
+    grdPlaylist->setVisible(true);
+    tmrAttendere->stop();
     mostraRigaCorrente();
     AggiornaNumeroFile();
 }
@@ -334,7 +336,7 @@ void frmPlaylistEditor::CaricaPlaylist()
 // The grid stands on the current row of the playlist.
 void frmPlaylistEditor::mostraRigaCorrente()
 {
-    auto* grid = control<QTableView>(QStringLiteral("grdPlaylist"));
+    QTableView* grid = grdPlaylist;
     if (!grid)
         return;
     const RowSet& rows = m_session.current().rows();
@@ -349,24 +351,23 @@ void frmPlaylistEditor::mostraRigaCorrente()
 
 void frmPlaylistEditor::AggiornaNumeroFile()
 {
-    if (auto* label = control<ClickableLabel>(QStringLiteral("lblPlaylistFiles"))) {
-        label->setText(m_testoFile1 + QLatin1Char('-') + m_testoFile2 + QStringLiteral(": ")
+    if (lblPlaylistFiles) {
+        lblPlaylistFiles->setText(m_testoFile1 + QLatin1Char('-') + m_testoFile2 + QStringLiteral(": ")
                        + QString::number(m_session.current().count()));
     }
 }
 
 void frmPlaylistEditor::tmrAttendere_Timer()
 {
-    auto* label = control<ClickableLabel>(QStringLiteral("lblAttendere"));
-    const bool rosso = label->property("red").toBool();
-    label->setProperty("red", !rosso);
-    label->setStyleSheet(stileAttesa(rosso ? kGreen : kRed));
+    const bool rosso = lblAttendere->property("red").toBool();
+    lblAttendere->setProperty("red", !rosso);
+    lblAttendere->setStyleSheet(stileAttesa(rosso ? kGreen : kRed));
 }
 
 void frmPlaylistEditor::inizioAttesa()
 {
-    control<QWidget>(QStringLiteral("grdPlaylist"))->setVisible(false);
-    control<FormTimer>(QStringLiteral("tmrAttendere"))->start();
+    grdPlaylist->setVisible(false);
+    tmrAttendere->start();
     letEventsRun();
 }
 
@@ -374,15 +375,14 @@ void frmPlaylistEditor::inizioAttesa()
 
 void frmPlaylistEditor::nascondiPulsanteAggiungi()
 {
-    if (auto* add = control<QWidget>(QStringLiteral("cmdAggiungiFile")))
-        add->setVisible(false);
+    if (cmdAggiungiFile)
+        cmdAggiungiFile->setVisible(false);
 }
 
 void frmPlaylistEditor::aggiornaPulsanteAggiungi(const Mp3Reading& reading)
 {
-    auto* add = control<QWidget>(QStringLiteral("cmdAggiungiFile"));
-    add->setVisible(reading.accepted);
-    add->setEnabled(reading.accepted);
+    cmdAggiungiFile->setVisible(reading.accepted);
+    cmdAggiungiFile->setEnabled(reading.accepted);
 }
 
 // --- messages ---
@@ -547,10 +547,9 @@ void frmPlaylistEditor::picAggiungiPL_Click()
 
 void frmPlaylistEditor::picRimuoviPL_Click()
 {
-    auto* cmb = control<QComboBox>(QStringLiteral("cmbPlaylist"));
-    if (!cmb || cmb->count() == 0 || !m_session.current().hasPlaylist())
+    if (!cmbPlaylist || cmbPlaylist->count() == 0 || !m_session.current().hasPlaylist())
         return;
-    const QString domanda = testo("0050038") + QStringLiteral(" '") + cmb->currentText() + QStringLiteral("'?");
+    const QString domanda = testo("0050038") + QStringLiteral(" '") + cmbPlaylist->currentText() + QStringLiteral("'?");
     if (ChiediSiNo(testo("0050037"), domanda) != 1)
         return;
     const OpResult r = EliminaPlaylist(m_session.db(), m_session.current().number());
@@ -603,7 +602,7 @@ void frmPlaylistEditor::cmdPlayMp3_Click()
         return;
     }
     if (m_chooser->playSecondary(path) && !state().settings.UseExternalPlayer)
-        m_chooser->images()->show(control<ClickableLabel>(QStringLiteral("cmdPlayMp3")), QStringLiteral("PlayOn"));
+        m_chooser->images()->show(cmdPlayMp3, QStringLiteral("PlayOn"));
 }
 
 void frmPlaylistEditor::cmdStopMp3_Click()

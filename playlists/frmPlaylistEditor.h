@@ -6,7 +6,14 @@
 #include <QPointer>
 #include <QString>
 
+class ClickableLabel;
+class FormTimer;
 class Mp3ChooserPanel;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QTableView;
+class Shape;
 struct Mp3Reading;
 
 // The playlist editor (window 005): the playlists of the open project, edited
@@ -80,6 +87,20 @@ private:
     // Adds the files with the grid hidden and the window closed to input.
     void aggiungiMolti(const QList<FileToAdd>& files);
     void inizioAttesa();
+
+    Control<ClickableLabel> lblAttendere;
+    Control<FormTimer> tmrAttendere;
+    Control<QFrame> picfraSelezionePlaylist;
+    Control<QComboBox> cmbPlaylist;
+    Control<QFrame> picFraIngresso;
+    ControlArray<Shape> shaIn;
+    ControlArray<QCheckBox> chkIn;
+    Control<QFrame> picfraAddRemovePL;
+    Control<QTableView> grdPlaylist;
+    Control<ClickableLabel> lblPlaylistFiles;
+    Control<ClickableLabel> cmdPlayMp3;
+    Control<ClickableLabel> cmdStopMp3;
+    Control<ClickableLabel> cmdAggiungiFile;
 
     PlaylistEditorSession m_session;
     PlaylistModel m_model;
