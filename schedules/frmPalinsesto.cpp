@@ -116,7 +116,8 @@ void frmPalinsesto::buildControls(Builder& b)
     b.window(QStringLiteral("Editor Palinsesti"), 13800, 8700);
 
     // Segment list with its count and commands.
-    QTableView* segments = b.grid(QStringLiteral("grdSegmenti"), {120, 120, 7800, 3900});
+    grdSegmenti = b.grid(QStringLiteral("grdSegmenti"), {120, 120, 7800, 3900});
+    QTableView* segments = grdSegmenti;
     segments->setModel(&m_segments);
     fitColumns(segments);
     // A pick is a change of the selected row: a mouse click makes the row
@@ -126,13 +127,14 @@ void frmPalinsesto::buildControls(Builder& b)
         if (!m_busy)
             grdSegmenti_RowColChange();
     });
-    auto* duplicate = new QAction(segments);
-    duplicate->setObjectName(QStringLiteral("mnuDuplicaRiga"));
-    connect(duplicate, &QAction::triggered, this, &frmPalinsesto::mnuDuplicaRiga_Click);
-    segments->addAction(duplicate);
+    mnuDuplicaRiga = new QAction(segments);
+    mnuDuplicaRiga->setObjectName(QStringLiteral("mnuDuplicaRiga"));
+    connect(mnuDuplicaRiga, &QAction::triggered, this, &frmPalinsesto::mnuDuplicaRiga_Click);
+    segments->addAction(mnuDuplicaRiga);
     segments->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    b.label(QStringLiteral("lblVociInElenco"), QStringLiteral("Voci in elenco"), 0, {120, 4140, 2640, 300});
+    lblVociInElenco =
+        b.label(QStringLiteral("lblVociInElenco"), QStringLiteral("Voci in elenco"), 0, {120, 4140, 2640, 300});
     // "Add" and "Remove" are captions only; "Copy" is a button of its own.
     b.picture(QStringLiteral("picAggiungiSegmento"), QStyle::SP_FileDialogNewFolder, {2880, 4080, 420, 420},
               &frmPalinsesto::picAggiungiSegmento_Click);
@@ -144,15 +146,16 @@ void frmPalinsesto::buildControls(Builder& b)
                     QStyle::SP_FileLinkIcon, {6000, 4080, 1920, 420}, &frmPalinsesto::picCopiaSegmento_Click);
 
     // Detail panel of the selected segment: start time, spot grid, eight slot rows.
-    QFrame* detail = b.panel(QStringLiteral("picDettaglio"), {120, 4620, 7800, 3600});
-    detail->setVisible(false);
-    Builder d = b.in(detail);
+    picDettaglio = b.panel(QStringLiteral("picDettaglio"), {120, 4620, 7800, 3600});
+    picDettaglio->setVisible(false);
+    Builder d = b.in(picDettaglio);
     d.label(QStringLiteral("lblDettaglioPalinsesto"), QStringLiteral("Dettaglio Palinsesto"), 23, {120, 60, 1800, 300});
-    QLineEdit* hours = d.textBox(QStringLiteral("txtOre"), {1980, 30, 420, 330});
-    hours->setMaxLength(2);
+    txtOre = d.textBox(QStringLiteral("txtOre"), {1980, 30, 420, 330});
+    txtOre->setMaxLength(2);
     d.label(QStringLiteral("lblSeparatoreOra"), QStringLiteral(":"), 0, {2415, 30, 120, 330})
         ->setAlignment(Qt::AlignCenter);
-    QLineEdit* minutes = d.textBox(QStringLiteral("txtMin"), {2550, 30, 420, 330});
+    txtMin = d.textBox(QStringLiteral("txtMin"), {2550, 30, 420, 330});
+    QLineEdit* minutes = txtMin;
     minutes->setMaxLength(2);
     minutes->installEventFilter(this);
     // Pasted text keeps its digits only, as typed text does.
@@ -161,39 +164,42 @@ void frmPalinsesto::buildControls(Builder& b)
         if (digits != typed)
             minutes->setText(digits);
     });
-    QTableView* spots =
+    grdDettaglio =
         d.grid(QStringLiteral("grdDettaglio"), {420, kSlotTop - kSlotStep, 5160, kSlotStep * (kSlots + 1) + 30});
+    QTableView* spots = grdDettaglio;
     spots->setModel(&m_spots);
     spots->horizontalHeader()->setFixedHeight(tw(kSlotStep));
     spots->verticalHeader()->setVisible(false); // the slot numbers stand beside it
     spots->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     spots->verticalHeader()->setDefaultSectionSize(tw(kSlotStep));
     fitColumns(spots);
-    d.imageList(QStringLiteral("imgListSmall"), {{QStringLiteral("PlayOff"), QStringLiteral(":/images/play_small_off.png")},
-                                                 {QStringLiteral("PlayOn"), QStringLiteral(":/images/play_small_on.png")}});
+    imgListSmall = d.imageList(QStringLiteral("imgListSmall"),
+                               {{QStringLiteral("PlayOff"), QStringLiteral(":/images/play_small_off.png")},
+                                {QStringLiteral("PlayOn"), QStringLiteral(":/images/play_small_on.png")}});
     for (int i = 0; i < kSlots; ++i) {
         const int y = kSlotTop + i * kSlotStep;
         d.label(slotName("lblPos", i), QString::number(i + 1), 0, {120, y, 240, 330})->setAlignment(Qt::AlignCenter);
-        d.picture(slotName("picAggiungiSpot", i), QStyle::SP_ArrowLeft, {5640, y, 330, 330},
-                  [this, i] { picAggiungiSpot_Click(i); });
-        d.picture(slotName("picRimuoviSpot", i), QStyle::SP_DialogDiscardButton, {6000, y, 330, 330},
-                  [this, i] { picRimuoviSpot_Click(i); });
+        picAggiungiSpot[i] = d.picture(slotName("picAggiungiSpot", i), QStyle::SP_ArrowLeft, {5640, y, 330, 330},
+                                       [this, i] { picAggiungiSpot_Click(i); });
+        picRimuoviSpot[i] = d.picture(slotName("picRimuoviSpot", i), QStyle::SP_DialogDiscardButton,
+                                      {6000, y, 330, 330}, [this, i] { picRimuoviSpot_Click(i); });
         // The two move arrows side by side, each as large as the other slot
         // buttons: stacked in one row's height they were too small to hit.
-        QFrame* arrows = d.panel(slotName("UpDownFile", i), {6360, y, 660, 330});
-        Builder a = d.in(arrows);
-        a.picture(slotName("UpDownFileUp", i), QStyle::SP_ArrowUp, {0, 0, 330, 330}, [this, i] { UpDownFile_UpClick(i); });
-        a.picture(slotName("UpDownFileDown", i), QStyle::SP_ArrowDown, {330, 0, 330, 330},
-                  [this, i] { UpDownFile_DownClick(i); });
-        d.picture(slotName("picStop", i), QStringLiteral(":/images/stop_small.png"), {7050, y, 330, 330},
-                  [this, i] { picStop_Click(i); });
-        d.picture(slotName("picPlay", i), QStringLiteral(":/images/play_small_off.png"), {7410, y, 330, 330},
-                  [this, i] { picPlay_Click(i); });
+        UpDownFile[i] = d.panel(slotName("UpDownFile", i), {6360, y, 660, 330});
+        Builder a = d.in(UpDownFile(i));
+        UpDownFileUp[i] = a.picture(slotName("UpDownFileUp", i), QStyle::SP_ArrowUp, {0, 0, 330, 330},
+                                    [this, i] { UpDownFile_UpClick(i); });
+        UpDownFileDown[i] = a.picture(slotName("UpDownFileDown", i), QStyle::SP_ArrowDown, {330, 0, 330, 330},
+                                      [this, i] { UpDownFile_DownClick(i); });
+        picStop[i] = d.picture(slotName("picStop", i), QStringLiteral(":/images/stop_small.png"), {7050, y, 330, 330},
+                               [this, i] { picStop_Click(i); });
+        picPlay[i] = d.picture(slotName("picPlay", i), QStringLiteral(":/images/play_small_off.png"),
+                               {7410, y, 330, 330}, [this, i] { picPlay_Click(i); });
     }
 
     // The MP3 chooser, in the place of the day box the daily schedule does not use.
-    QFrame* day = b.panel(QStringLiteral("picFraDay"), {8100, 120, 5580, 600});
-    b.in(day).dropDownList(QStringLiteral("cmbGiorno"), {120, 120, 2400, 330});
+    picFraDay = b.panel(QStringLiteral("picFraDay"), {8100, 120, 5580, 600});
+    b.in(picFraDay).dropDownList(QStringLiteral("cmbGiorno"), {120, 120, 2400, 330});
     m_chooser = new Mp3ChooserPanel(b, {8100, 120, 5580, 7560}, Mp3ChooserOptions::forScheduleEditor());
     connect(m_chooser, &Mp3ChooserPanel::readStarted, this, [this] { Mp3Valido = false; });
     connect(m_chooser, &Mp3ChooserPanel::fileJudged, this, &frmPalinsesto::onFileJudged);
@@ -219,16 +225,16 @@ void frmPalinsesto::onLoad()
 {
     Clessidra hourglass;
     m_busy = false;
-    control<QTableView>(QStringLiteral("grdSegmenti"))->actions().first()->setText(T(14, 38));
+    mnuDuplicaRiga->setText(T(14, 38));
     // The grids' headings and what each small slot button does, in the language in use.
     m_segments.setTimeHeading(T(14, 52));
     m_spots.setHeadings(T(14, 53), T(14, 54));
     for (int i = 0; i < kSlots; ++i) {
-        control<QWidget>(slotName("picRimuoviSpot", i))->setToolTip(T(14, 57));
-        control<QWidget>(slotName("UpDownFileUp", i))->setToolTip(T(14, 58));
-        control<QWidget>(slotName("UpDownFileDown", i))->setToolTip(T(14, 59));
-        control<QWidget>(slotName("picPlay", i))->setToolTip(T(14, 60));
-        control<QWidget>(slotName("picStop", i))->setToolTip(T(14, 61));
+        picRimuoviSpot(i)->setToolTip(T(14, 57));
+        UpDownFileUp(i)->setToolTip(T(14, 58));
+        UpDownFileDown(i)->setToolTip(T(14, 59));
+        picPlay(i)->setToolTip(T(14, 60));
+        picStop(i)->setToolTip(T(14, 61));
     }
     Mp3Valido = false;
     IDSegmento = 0;
@@ -245,13 +251,12 @@ void frmPalinsesto::onLoad()
 
     if (state().project.PlayerType == PlayerType::Tirk) {
         MaxSegmenti = ScheduleLimits::Segments;
-        auto* hours = control<QLineEdit>(QStringLiteral("txtOre"));
-        hours->setReadOnly(true);
-        hours->setEnabled(false);
+        txtOre->setReadOnly(true);
+        txtOre->setEnabled(false);
     }
     if (state().project.PlayerMode == PlayerMode::DailySchedule) {
         NumScheduler = 0;
-        control<QWidget>(QStringLiteral("picFraDay"))->setVisible(false);
+        picFraDay->setVisible(false);
     }
     m_chooser->openLastMp3Dir();
     CaricaSegmenti(-1);
@@ -284,7 +289,7 @@ void frmPalinsesto::onUnload()
 
 void frmPalinsesto::CaricaSegmenti(int32_t id)
 {
-    auto* grid = control<QTableView>(QStringLiteral("grdSegmenti"));
+    QTableView* grid = grdSegmenti;
     if (!grid)
         return;
     QList<SegmentRow> rows;
@@ -299,20 +304,19 @@ void frmPalinsesto::CaricaSegmenti(int32_t id)
         else
             grid->selectionModel()->clear();
     }
-    control<QWidget>(QStringLiteral("grdDettaglio"))->setVisible(!rows.isEmpty());
+    grdDettaglio->setVisible(!rows.isEmpty());
     grdSegmenti_RowColChange();
     AggiornaVociInElenco();
 }
 
 void frmPalinsesto::AggiornaVociInElenco()
 {
-    control<QLabel>(QStringLiteral("lblVociInElenco"))->setText(T(14, 24) + QStringLiteral(" : ") +
-                                                                 QString::number(m_segments.rowCount()));
+    lblVociInElenco->setText(T(14, 24) + QStringLiteral(" : ") + QString::number(m_segments.rowCount()));
 }
 
 void frmPalinsesto::grdSegmenti_RowColChange()
 {
-    auto* grid = control<QTableView>(QStringLiteral("grdSegmenti"));
+    QTableView* grid = grdSegmenti;
     // The selected row, not the current one: the arrow keys select the new row
     // before they make it current.
     const QModelIndexList picked = grid ? grid->selectionModel()->selectedRows() : QModelIndexList();
@@ -326,7 +330,7 @@ void frmPalinsesto::grdSegmenti_RowColChange()
             spots.clear();
         showTimeBoxes(m_segments.segments()[row].start);
     } else {
-        control<QLineEdit>(QStringLiteral("txtMin"))->clear();
+        txtMin->clear();
     }
     m_spots.setSpots(spots);
     AggiornaPulsantiSpot();
@@ -334,8 +338,8 @@ void frmPalinsesto::grdSegmenti_RowColChange()
 
 void frmPalinsesto::showTimeBoxes(const QTime& start)
 {
-    control<QLineEdit>(QStringLiteral("txtOre"))->setText(hourBoxText(start));
-    control<QLineEdit>(QStringLiteral("txtMin"))->setText(minuteBoxText(start));
+    txtOre->setText(hourBoxText(start));
+    txtMin->setText(minuteBoxText(start));
 }
 
 bool frmPalinsesto::segmentSelected() const { return IDSegmento >= 1 && m_segments.rowOfId(IDSegmento) >= 0; }
@@ -348,18 +352,18 @@ void frmPalinsesto::AggiornaPulsantiSpot()
     const bool external = state().settings.UseExternalPlayer;
     for (int i = 0; i < kSlots; ++i) {
         const SlotButtons shown = slotButtons(i, n, external);
-        auto* put = control<QWidget>(slotName("picAggiungiSpot", i));
+        ClickableLabel* put = picAggiungiSpot(i);
         put->setVisible(shown.put);
         // One picture adds on the first free slot and replaces on an occupied one.
         put->setToolTip(i < n ? T(14, 56) : T(14, 55));
-        control<QWidget>(slotName("picRimuoviSpot", i))->setVisible(shown.remove);
-        control<QWidget>(slotName("UpDownFile", i))->setVisible(shown.up || shown.down);
-        control<QWidget>(slotName("UpDownFileUp", i))->setVisible(shown.up);
-        control<QWidget>(slotName("UpDownFileDown", i))->setVisible(shown.down);
-        control<QWidget>(slotName("picPlay", i))->setVisible(shown.play);
-        control<QWidget>(slotName("picStop", i))->setVisible(shown.stop);
+        picRimuoviSpot(i)->setVisible(shown.remove);
+        UpDownFile(i)->setVisible(shown.up || shown.down);
+        UpDownFileUp(i)->setVisible(shown.up);
+        UpDownFileDown(i)->setVisible(shown.down);
+        picPlay(i)->setVisible(shown.play);
+        picStop(i)->setVisible(shown.stop);
     }
-    control<QWidget>(QStringLiteral("picDettaglio"))->setVisible(m_segments.rowCount() > 0);
+    picDettaglio->setVisible(m_segments.rowCount() > 0);
 }
 
 void frmPalinsesto::tmrAggiornaLayout_Timer()
@@ -377,7 +381,7 @@ void frmPalinsesto::picAggiungiSegmento_Click()
         return;
     qint64 id = 0;
     QTime start;
-    const bool hourLocked = !control<QLineEdit>(QStringLiteral("txtOre"))->isEnabled();
+    const bool hourLocked = !txtOre->isEnabled();
     const OpResult r = store().addSegment(hourLocked, &id, &start);
     if (r.errorNumber == ScheduleError::SegmentLimit) {
         MostraAvviso(T(14, 25) + QLatin1Char(' ') + QString::number(MaxSegmenti) + QLatin1Char(')'), T(14, 26), okButton());
@@ -385,15 +389,15 @@ void frmPalinsesto::picAggiungiSegmento_Click()
     }
     if (!r) {
         // Nothing was added: no segment stays current, so nothing can go into one that is not there.
-        control<QTableView>(QStringLiteral("grdSegmenti"))->selectionModel()->clear();
+        grdSegmenti->selectionModel()->clear();
         grdSegmenti_RowColChange();
         showChangeFailure(QStringLiteral("0140044"), r);
         return;
     }
     CaricaSegmenti(int32_t(id));
     showTimeBoxes(start);
-    control<QWidget>(QStringLiteral("picDettaglio"))->setVisible(true);
-    control<QLineEdit>(hourLocked ? QStringLiteral("txtMin") : QStringLiteral("txtOre"))->setFocus();
+    picDettaglio->setVisible(true);
+    (hourLocked ? txtMin : txtOre)->setFocus();
 }
 
 void frmPalinsesto::picCopiaSegmento_Click()
@@ -418,7 +422,7 @@ void frmPalinsesto::mnuDuplicaRiga_Click()
         return;
     }
     CaricaSegmenti(int32_t(id));
-    control<QWidget>(QStringLiteral("picDettaglio"))->setVisible(true);
+    picDettaglio->setVisible(true);
     MostraAvviso(T(14, 38), T(14, 39), okButton());
 }
 
@@ -440,7 +444,7 @@ void frmPalinsesto::picRimuoviSegmento_Click()
 
 bool frmPalinsesto::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched->objectName() != QLatin1String("txtMin"))
+    if (watched != txtMin)
         return Form::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
@@ -459,8 +463,8 @@ bool frmPalinsesto::eventFilter(QObject* watched, QEvent* event)
             // Enter moves on to the spot grid; leaving the box stores the time
             // (directly when the move gives no focus change, the window being inactive).
             const int leftBefore = m_minuteBoxLeft;
-            if (auto* spots = control<QWidget>(QStringLiteral("grdDettaglio")); spots && spots->isVisible())
-                spots->setFocus(Qt::TabFocusReason);
+            if (grdDettaglio && grdDettaglio->isVisible())
+                grdDettaglio->setFocus(Qt::TabFocusReason);
             if (m_minuteBoxLeft == leftBefore)
                 txtMin_LostFocus();
             return true;
@@ -485,11 +489,11 @@ void frmPalinsesto::storePendingMinutes()
 {
     // A picture that takes no focus would run its command with the typed
     // minutes still unstored: leave the box first, as a click elsewhere would.
-    auto* box = control<QLineEdit>(QStringLiteral("txtMin"));
+    QLineEdit* box = txtMin;
     if (!box || !box->hasFocus())
         return;
-    if (auto* spots = control<QWidget>(QStringLiteral("grdDettaglio")); spots && spots->isVisible())
-        spots->setFocus(Qt::OtherFocusReason);
+    if (grdDettaglio && grdDettaglio->isVisible())
+        grdDettaglio->setFocus(Qt::OtherFocusReason);
     if (box->hasFocus())
         box->clearFocus();
 }
@@ -497,7 +501,7 @@ void frmPalinsesto::storePendingMinutes()
 void frmPalinsesto::txtMin_GotFocus()
 {
     // After the mouse press that gave the focus, which would place the cursor instead.
-    auto* box = control<QLineEdit>(QStringLiteral("txtMin"));
+    QLineEdit* box = txtMin;
     box->selectAll();
     QTimer::singleShot(0, box, &QLineEdit::selectAll);
 }
@@ -508,8 +512,7 @@ void frmPalinsesto::txtMin_LostFocus()
         return;
     m_leavingMinutes = true;
     ++m_minuteBoxLeft;
-    auto* box = control<QLineEdit>(QStringLiteral("txtMin"));
-    box->setText(normalizedMinuteText(box->text()));
+    txtMin->setText(normalizedMinuteText(txtMin->text()));
     SalvaOraInizio();
     m_leavingMinutes = false;
 }
@@ -518,8 +521,7 @@ void frmPalinsesto::SalvaOraInizio()
 {
     if (IDSegmento == 0 || !m_db.isOpen())
         return;
-    const std::optional<QTime> time = timeFromBoxes(control<QLineEdit>(QStringLiteral("txtOre"))->text(),
-                                                    control<QLineEdit>(QStringLiteral("txtMin"))->text());
+    const std::optional<QTime> time = timeFromBoxes(txtOre->text(), txtMin->text());
     if (!time)
         return;
     const qint64 id = IDSegmento;
@@ -597,7 +599,7 @@ void frmPalinsesto::moveSpot(int index, bool down)
     CaricaSegmenti(IDSegmento);
     const int row = m_spots.rowOfId(moved);
     if (row >= 0)
-        control<QTableView>(QStringLiteral("grdDettaglio"))->selectRow(row);
+        grdDettaglio->selectRow(row);
 }
 
 void frmPalinsesto::picStop_Click(int) { cmdStopFileSx_Click(); }
@@ -611,11 +613,11 @@ void frmPalinsesto::cmdStopFileSx_Click()
 
 void frmPalinsesto::resetSlotPictures()
 {
-    auto* pictures = widget() ? widget()->findChild<ImageList*>(QStringLiteral("imgListSmall")) : nullptr;
+    ImageList* pictures = imgListSmall;
     if (!pictures)
         return;
     for (int i = 0; i < kSlots; ++i) {
-        if (auto* play = control<QLabel>(slotName("picPlay", i)))
+        if (ClickableLabel* play = picPlay(i))
             pictures->show(play, QStringLiteral("PlayOff"));
     }
 }
@@ -640,8 +642,8 @@ void frmPalinsesto::picPlay_Click(int index)
     }
     cmdStopFileSx_Click();
     m_chooser->playSecondary(path);
-    if (auto* pictures = widget()->findChild<ImageList*>(QStringLiteral("imgListSmall")))
-        pictures->show(control<QLabel>(slotName("picPlay", index)), QStringLiteral("PlayOn"));
+    if (imgListSmall)
+        imgListSmall->show(picPlay(index), QStringLiteral("PlayOn"));
 }
 
 void frmPalinsesto::onFileJudged(const Mp3Reading& reading) { Mp3Valido = reading.accepted; }
@@ -671,7 +673,7 @@ void frmPalinsesto::picSave_Click()
     m_busy = true;
     // No click may reach the editor while it saves; the progress window stays usable.
     widget()->setEnabled(false);
-    control<QWidget>(QStringLiteral("picDettaglio"))->setVisible(false);
+    picDettaglio->setVisible(false);
     Clessidra hourglass;
 
     frmProgress& progress = frmProgress::instance();

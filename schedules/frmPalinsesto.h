@@ -8,7 +8,13 @@
 #include <QTime>
 #include <cstdint>
 
+class ClickableLabel;
+class ImageList;
 class Mp3ChooserPanel;
+class QAction;
+class QFrame;
+class QLineEdit;
+class QTableView;
 class ScheduleStore;
 struct Mp3Reading;
 
@@ -93,6 +99,24 @@ private:
     void moveSpot(int index, bool down);
     void onFileJudged(const Mp3Reading& reading);
     void resetSlotPictures();
+
+    Control<QTableView> grdSegmenti;
+    Control<QAction> mnuDuplicaRiga;
+    Control<ClickableLabel> lblVociInElenco;
+    Control<QFrame> picDettaglio;
+    Control<QLineEdit> txtOre;
+    Control<QLineEdit> txtMin;
+    Control<QTableView> grdDettaglio;
+    Control<ImageList> imgListSmall;
+    // The slot rows, by slot 0..7.
+    ControlArray<ClickableLabel> picAggiungiSpot;
+    ControlArray<ClickableLabel> picRimuoviSpot;
+    ControlArray<QFrame> UpDownFile;
+    ControlArray<ClickableLabel> UpDownFileUp;
+    ControlArray<ClickableLabel> UpDownFileDown;
+    ControlArray<ClickableLabel> picStop;
+    ControlArray<ClickableLabel> picPlay;
+    Control<QFrame> picFraDay;
 
     ProjectDatabase m_db;
     WorkingCopy m_workingCopy{QString(), EditorDatabase::Scheduler};
