@@ -4,6 +4,8 @@
 //   - shell/ includes no subsystem (projects/, playerconfig/, playlists/,
 //     schedules/) and not app/;
 //   - nothing includes app/ but main.cpp and app/ itself (tests may).
+// And windows reach their controls through their typed handles: no source
+// outside tests/ looks a control up by its name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +134,58 @@ std::vector<std::string> includeViolations(const Tree& t)
     return out;
 }
 
+// Every .h and .cpp of the tree but the tests' and the build folders'.
+std::vector<fs::path> programSources(const fs::path& root)
+{
+    std::vector<fs::path> out;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string r = fs::relative(it->path(), root).generic_string();
+        const std::string leaf = it->path().filename().string();
+        if (it->is_directory() && (r == "tests" || startsWith(r, "build") || startsWith(leaf, "."))) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const std::string ext = it->path().extension().string();
+        if (it->is_regular_file() && (ext == ".h" || ext == ".cpp"))
+            out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Every look-up of a control by its name, one line each: "file:line: the
+// line". Form::control (for tests: the only user of its definition) and the
+// platform's file dialog (it looks into Qt's own dialog) are the exceptions.
+std::vector<std::string> controlLookups(const fs::path& root)
+{
+    static const std::regex lookups[] = {
+        std::regex(R"(\bcontrol\s*<)"),                             // Form::control<T>(name)
+        std::regex(R"(\bfindChild(ren)?\s*<[^;()]*>\s*\((?!\s*\)))"), // findChild<T>(name), findChildren too
+        std::regex(R"(objectName\(\)\s*[=!]=|[=!]=\s*[\w.>-]*objectName\(\))"), // telling a control by its name
+    };
+    const std::set<std::string> allowed = {"shell/windows/Form.h", "shell/windows/QtPlatform.cpp"};
+    std::vector<std::string> out;
+    for (const fs::path& file : programSources(root)) {
+        const std::string r = fs::relative(file, root).generic_string();
+        if (allowed.count(r))
+            continue;
+        std::ifstream in(file);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            // A comment may name what the code must not do.
+            const std::string code = line.substr(0, line.find("//"));
+            for (const std::regex& lookup : lookups) {
+                if (std::regex_search(code, lookup)) {
+                    const size_t first = line.find_first_not_of(" \t");
+                    out.push_back(r + ":" + std::to_string(number) + ": " + line.substr(first));
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
 std::set<fs::path> readList(const fs::path& listFile)
 {
     std::set<fs::path> out;
@@ -160,6 +214,56 @@ TEST(IncludeRules, TheSourceTreeKeepsItsLayers)
     ASSERT_TRUE(fs::is_regular_file(t.widgetsIncludeDir / "QWidget"));
     const std::vector<std::string> found = includeViolations(t);
     EXPECT_TRUE(found.empty()) << "forbidden includes:" << joined(found);
+}
+
+TEST(ControlLookups, WindowsUseTheirControlHandles)
+{
+    const std::vector<std::string> found = controlLookups(fs::path(TIRK_SOURCE_DIR));
+    EXPECT_TRUE(found.empty()) << "controls looked up by name (give the window a Control handle, "
+                                  "shell/windows/Control.h):"
+                               << joined(found);
+}
+
+// A small tree holding one look-up of each kind, and their allowed neighbours.
+TEST(ControlLookups, EachKindOfLookUpIsFound)
+{
+    const fs::path root = fs::temp_directory_path() /
+                          ("control-lookups-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(root);
+    const auto write = [&root](const std::string& relPath, const std::string& text) {
+        fs::create_directories((root / relPath).parent_path());
+        std::ofstream(root / relPath) << text;
+    };
+    write("playerconfig/frmA.cpp", "void f()\n"
+                                   "{\n"
+                                   "    control<QLabel>(QStringLiteral(\"lblA\"))->clear();\n"
+                                   "    w.control<QSlider>(name)->setValue(1);\n"
+                                   "    widget()->findChild<ImageList*>(QStringLiteral(\"imgList\"));\n"
+                                   "    auto all = widget()->findChildren<QLabel*>(\n"
+                                   "        QStringLiteral(\"lbl\"));\n"
+                                   "    if (watched->objectName() != QLatin1String(\"txtMin\")) {}\n"
+                                   "    if (QLatin1String(\"txtMin\") == box->objectName()) {}\n"
+                                   "}\n");
+    write("schedules/frmB.h", "    txtMin->setFocus(); // not control<QLineEdit>(\"txtMin\")\n"
+                              "    for (QWidget* w : root->findChildren<QWidget*>())\n"
+                              "    const QString kind = w->objectName().left(3);\n"
+                              "    lblB->setText(objectNameOf(x));\n");
+    write("shell/windows/Form.h", "return m_widget->findChild<T*>(name);\n");
+    write("shell/windows/QtPlatform.cpp", "dialog.findChild<QTreeView*>(QStringLiteral(\"treeView\"));\n");
+    write("tests/AnyTest.cpp", "w.control<QLabel>(QStringLiteral(\"lblA\"));\n");
+    write("build/Moc.cpp", "w.control<QLabel>(QStringLiteral(\"lblA\"));\n");
+
+    const std::vector<std::string> expected = {
+        "playerconfig/frmA.cpp:3: control<QLabel>(QStringLiteral(\"lblA\"))->clear();",
+        "playerconfig/frmA.cpp:4: w.control<QSlider>(name)->setValue(1);",
+        "playerconfig/frmA.cpp:5: widget()->findChild<ImageList*>(QStringLiteral(\"imgList\"));",
+        "playerconfig/frmA.cpp:6: auto all = widget()->findChildren<QLabel*>(",
+        "playerconfig/frmA.cpp:8: if (watched->objectName() != QLatin1String(\"txtMin\")) {}",
+        "playerconfig/frmA.cpp:9: if (QLatin1String(\"txtMin\") == box->objectName()) {}",
+    };
+    const std::vector<std::string> found = controlLookups(root);
+    EXPECT_EQ(found, expected) << joined(found);
+    fs::remove_all(root);
 }
 
 // A small tree holding one fault of each kind, and their allowed neighbours.
