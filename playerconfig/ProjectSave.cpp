@@ -95,7 +95,7 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
 {
     ProjectSaveResult result;
     bool stop = false;
-    const auto tick = [&](SaveStage stage) {
+    const auto tick = [&](const WorkProgress& stage) {
         if (steps.progress && !steps.progress(stage))
             stop = true;
         return !stop;
@@ -116,7 +116,7 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
             languageText("9011106", {QDir::toNativeSeparators(AggiungiBackslash(project.folder) + kInputsDatabase)}),
             EIO);
 
-    tick(SaveStage::Files);
+    tick({kProjectSaveStageFiles, 1, 2});
     if (steps.writeConfigCfg)
         check(QStringLiteral("Config.cfg"), steps.writeConfigCfg());
     if (stop) {
@@ -127,16 +127,17 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
         if (const OpResult r = steps.writeConfigTxt(); r.isFailed())
             result.failures << r; // names Config.txt already
 
-    tick(SaveStage::Report);
+    tick({kProjectSaveStageReport, 2, 2});
     if (const OpResult r = writeProjectReport(request.project); r.isFailed())
         result.failures << r; // names the page already
-    if (!tick(SaveStage::Mp3Files)) {
+    if (!tick({})) {
         result.cancelled = true;
         return result;
     }
 
     bool cancelled = false;
-    const Mp3CopyPlan plan = planMp3Copies(request, [&] { return tick(SaveStage::InputRow); }, &cancelled);
+    int rowsLookedAt = 0;
+    const Mp3CopyPlan plan = planMp3Copies(request, [&] { return tick({QString(), ++rowsLookedAt}); }, &cancelled);
     if (cancelled) {
         result.cancelled = true;
         return result;

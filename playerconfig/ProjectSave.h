@@ -2,6 +2,7 @@
 #include "playerconfig/ProjectReport.h"
 #include "shell/FileCopy.h"
 #include "shell/Result.h"
+#include "shell/WorkProgress.h"
 
 #include <QList>
 #include <QString>
@@ -13,13 +14,13 @@
 // project page, then on request the inputs' MP3 files and, when the analyzer
 // option is on, the program's Analyzer.mp3 copied into the project folder.
 
-// Where the save stands, told to the progress callback.
-enum class SaveStage {
-    Files,     // before Config.cfg and Config.txt are written
-    Report,    // before the project page is written
-    Mp3Files,  // the page is written; the MP3 step begins
-    InputRow,  // one more input row looked at by the MP3 step
-};
+// Where the save stands, told to the progress callback: position 1 of 2
+// before Config.cfg and Config.txt are written, 2 of 2 before the project
+// page; then the MP3 step, whose copy shows in a window of its own, reported
+// without a stage key: position 0 as it begins, then the input rows it
+// looked at.
+inline const QString kProjectSaveStageFiles = QStringLiteral("0070002");
+inline const QString kProjectSaveStageReport = QStringLiteral("0070003");
 
 struct ProjectSaveRequest {
     ProjectSnapshot project;
@@ -38,7 +39,7 @@ struct ProjectSaveSteps {
     std::function<OpResult(const QList<qint64>& ids, const QString& folder)> pointInputsAt;
     // Called at each stage; false asks to stop. The save stops at its next
     // stopping point: after Config.cfg, after the page, after each input row.
-    std::function<bool(SaveStage)> progress;
+    WorkProgressFn progress;
 };
 
 struct ProjectSaveResult {

@@ -10,7 +10,7 @@
 #include "shell/ProgramState.h"
 #include "shell/windows/CopiaFiles.h"
 #include "shell/windows/MessageDialog.h"
-#include "shell/windows/frmProgress.h"
+#include "shell/windows/LongWork.h"
 
 #include <QWidget>
 
@@ -34,34 +34,6 @@ std::optional<QList<InputRow>> reopened(const ConfigWindowSave& window)
     if (!window.usesInputs || !window.reopenInputs)
         return std::nullopt;
     return window.reopenInputs();
-}
-
-// The progress window as the save's stages move it on. Cancel only raises
-// AnnullaOperazione; the save looks at it where it can stop.
-bool showStage(SaveStage stage)
-{
-    frmProgress& progress = frmProgress::instance();
-    switch (stage) {
-    case SaveStage::Files:
-        progress.load();
-        progress.ImpostaOperazione(T(7, 2));
-        progress.ProgMax = 2;
-        progress.Progresso(1);
-        progress.show();
-        break;
-    case SaveStage::Report:
-        progress.ImpostaOperazione(T(7, 3));
-        progress.Step();
-        break;
-    case SaveStage::Mp3Files:
-    case SaveStage::InputRow:
-        break;
-    }
-    letEventsRun();
-    // The copy has its own window: this one closes before the MP3 step.
-    if (stage == SaveStage::Mp3Files && !state().answers.AnnullaOperazione)
-        progress.unload();
-    return !state().answers.AnnullaOperazione;
 }
 
 void showOutcome(const ProjectSaveResult& result)
@@ -96,8 +68,6 @@ bool runProjectSave(const ConfigWindowSave& window)
         if (dialog.AnnullaSalvataggio)
             return true;
     }
-    state().answers.AnnullaOperazione = false;
-
     ProjectSaveRequest request;
     request.project = snapshotOf(window, reopened(window));
     request.copyInputMp3 = state().answers.SaveMp3Inputs;
@@ -107,18 +77,15 @@ bool runProjectSave(const ConfigWindowSave& window)
     steps.writeConfigCfg = [] { return AggiornaFile_ConfigCFG(); };
     steps.writeConfigTxt = window.writeParameters;
     steps.copy = [](const QList<CopyPair>& pairs) { return CopiaFiles(pairs); };
-    steps.progress = showStage;
     steps.pointInputsAt = window.pointInputsAt;
 
     // A click in the window could start other work in the middle of the save.
-    QWidget* screen = window.window ? window.window->widget() : nullptr;
-    if (screen)
-        screen->setEnabled(false);
-    const ProjectSaveResult result = saveProject(request, steps);
-    if (frmProgress::instance().isLoaded())
-        frmProgress::instance().unload();
-    if (screen)
-        screen->setEnabled(true);
+    ProjectSaveResult result;
+    if (!runWithProgress(*window.window, [&](LongWork& work) {
+            steps.progress = work.reporter();
+            result = saveProject(request, steps);
+        }))
+        return false;
     showOutcome(result);
     return false;
 }

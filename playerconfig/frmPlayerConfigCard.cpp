@@ -11,10 +11,9 @@
 #include "shell/ProgramState.h"
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/MessageDialog.h"
-#include "shell/windows/frmProgress.h"
+#include "shell/windows/LongWork.h"
 #include "shell/windows/frmSelectFlash.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 
 // The memory card's buttons: write, erase, and the card path label.
@@ -56,56 +55,6 @@ bool stillMounted(frmPlayerConfig& window, const QString& card)
     forgetCard(window);
     return false;
 }
-
-// Moves the progress window with the write: the stage text and position,
-// the file counter, and Cancel. Refreshed at most every 100 ms between stages.
-class WriteProgress {
-public:
-    explicit WriteProgress(const CardPlan& plan)
-    {
-        frmProgress& p = frmProgress::instance();
-        p.load();
-        p.ImpostaOperazione(T("0070002"));
-        p.ProgMax = 7;
-        p.TotFile = plan.fileCount;
-        p.IndiceFile = 0;
-        p.Progresso(1);
-        p.show();
-        letEventsRun();
-        m_refresh.start();
-    }
-    ~WriteProgress()
-    {
-        if (frmProgress::instance().isLoaded())
-            frmProgress::instance().unload();
-    }
-
-    bool operator()(const CardWriteProgress& w)
-    {
-        frmProgress& p = frmProgress::instance();
-        if (!p.isLoaded())
-            return false; // closed: a Cancel
-        const QString text = T(w.textKey.toLatin1().constData());
-        if (text != m_text) {
-            m_text = text;
-            p.ImpostaOperazione(text);
-            while (p.posizione() < w.position)
-                p.Step();
-        }
-        if (w.fileNumber > p.IndiceFile) {
-            p.IndiceFile = w.fileNumber - 1;
-            p.IncrementaContatoreFile();
-        } else if (m_refresh.elapsed() >= 100) {
-            letEventsRun();
-            m_refresh.restart();
-        }
-        return !state().answers.AnnullaOperazione;
-    }
-
-private:
-    QString m_text;
-    QElapsedTimer m_refresh;
-};
 
 } // namespace
 
@@ -149,22 +98,18 @@ void frmPlayerConfig::picRecordFlash_Click()
         return;
     }
 
-    // The window takes no input meanwhile; the inputs database is closed
-    // while it is copied to the card.
-    widget()->setEnabled(false);
+    // The inputs database is closed while it is copied to the card.
+    clessidra.rilascia();
     const bool inputsOpen = ingressi().isOpen();
     if (inputsOpen)
         ingressi().close();
     CardWriteResult written;
-    {
-        WriteProgress progress(plan);
-        written = writeCardPlan(plan, [&progress](const CardWriteProgress& w) { return progress(w); });
-    }
+    const bool ran = runWithProgress(*this, [&](LongWork& work) { written = writeCardPlan(plan, work.reporter()); });
     if (inputsOpen)
         ingressi().open(project.PercorsoProgetto);
-    widget()->setEnabled(true);
-    clessidra.rilascia();
     letEventsRun();
+    if (!ran)
+        return;
     if (!written)
         tell(writeEndNotice(written, card));
     if (written.cardRemoved)

@@ -2,6 +2,7 @@
 #include "playlists/PlaylistRows.h"
 #include "projects/GatherMp3.h"
 #include "shell/Result.h"
+#include "shell/WorkProgress.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,19 +21,12 @@ class ProjectDatabase;
 // from the saved playlist.mdb (finishInterruptedPlaylistSave) before anything
 // reads them.
 
-struct PlaylistSaveProgress {
-    QString stageKey;   // language key of the stage text
-    int position = 0;   // of `maximum`
-    int maximum = 0;
-    int fileNumber = 0; // while files are gathered: the file being copied, of fileCount
-    int fileCount = 0;
-};
-
 struct PlaylistSaveHooks {
     // Told of every stage and every gathered file. Returning false stops the
     // gathering of MP3 files; the save itself goes on and commits (the other
     // stages are short and are not cut in half).
-    std::function<bool(const PlaylistSaveProgress&)> progress;
+    // While files are gathered the position is the file being copied.
+    WorkProgressFn progress;
     // The copy question, asked once and only when there are entries to export:
     // true gathers the files into the project folder.
     std::function<bool()> askGather;

@@ -9,6 +9,7 @@
 #include "shell/ProgramState.h"
 #include "shell/windows/Builder.h"
 #include "shell/windows/CopiaFiles.h"
+#include "shell/windows/LongWork.h"
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/frmSelectFlash.h"
 
@@ -128,11 +129,13 @@ void frmCaricaProgetto::picLoadFlash_Click()
     }
     letEventsRun();
 
-    widget()->setEnabled(false);
-    state().answers.AnnullaOperazione = false;
-    const ProjectCreation made =
-        importCardProject(card, projectsDir, name, [](const QList<CopyPair>& pairs) { return CopiaFiles(pairs); });
-    widget()->setEnabled(true);
+    // The copy shows in its own window.
+    ProjectCreation made;
+    if (!runWithProgress(*this, [&](LongWork&) {
+            made = importCardProject(card, projectsDir, name,
+                                     [](const QList<CopyPair>& pairs) { return CopiaFiles(pairs); });
+        }))
+        return;
     using Step = ProjectCreation::Step;
     switch (made.failedAt) {
     case Step::Done:

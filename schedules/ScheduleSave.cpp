@@ -23,10 +23,13 @@
 
 namespace {
 
-void report(const ScheduleSaveProgressFn& progress, int stage, int index, int count)
+// Stage `stage` (1-based) of the save, spot `index` of `count` done.
+bool report(const ScheduleSaveProgressFn& progress, int stage, int index = 0, int count = 0)
 {
-    if (progress)
-        progress({stage, index, count});
+    static const QString keys[kScheduleSaveStages] = {kScheduleStageReport, kScheduleStageRenumbering,
+                                                      kScheduleStageCardNames, kScheduleStagePalin,
+                                                      kScheduleStageSave};
+    return !progress || progress({keys[stage - 1], stage, kScheduleSaveStages, index, count});
 }
 
 } // namespace
@@ -174,25 +177,25 @@ OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const Schedule
     // made from is saved.
     // The report shows the spots in the slots the saved schedule gives them,
     // so its lines are read once the slots are numbered.
-    report(progress, 1, 0, 0);
-    report(progress, 2, 0, 0);
+    report(progress, 1);
+    report(progress, 2);
     if (OpResult r = ScheduleStore::renumber(db, -1); !r)
         return r;
     QStringList reportLines;
     if (OpResult r = scheduleReportLines(db, request.reportTitle, request.headingWord, &reportLines); !r)
         return r;
 
-    report(progress, 3, 0, 0);
+    report(progress, 3);
     if (OpResult r = giveSpotCardNames(db, progress); !r)
         return r;
 
-    report(progress, 4, 0, 0);
+    report(progress, 4);
     int spots = 0;
     QByteArray palin;
     if (OpResult r = readPalinFile(db, &palin, &spots, progress); !r)
         return r;
 
-    report(progress, 5, 0, 0);
+    report(progress, 5);
     if (spots > 0) {
         out.gatherAsked = true;
         out.gatherAnswer = request.askGather && request.askGather();
@@ -203,7 +206,7 @@ OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const Schedule
             return r;
         const OpResult r = gatherMp3Files(
             db, request.projectFolder, rows,
-            [&progress](const CopyProgress& p) { return !progress || progress({5, p.fileNumber, p.fileCount}); },
+            [&progress](const CopyProgress& p) { return report(progress, 5, p.fileNumber, p.fileCount); },
             &out.gathering);
         if (r.isFailed())
             return r;

@@ -1,6 +1,7 @@
 #pragma once
 #include "projects/GatherMp3.h"
 #include "shell/Result.h"
+#include "shell/WorkProgress.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,17 +10,20 @@
 class ProjectDatabase;
 class WorkingCopy;
 
-// Where a schedule save stands: its stage (1 report, 2 renumbering, 3 card
-// names, 4 PALIN.TXT, 5 copy question, gathering and commit) and, in the
-// stages that walk the spots, the spot counter.
-struct ScheduleSaveProgress {
-    int stage = 0;
-    int fileIndex = 0; // spots of the stage done; 0 when a stage begins
-    int fileCount = 0; // spots the stage walks; 0 for a stage without a counter
-};
-// Called at each stage and after each spot; returning false asks to stop
-// (see saveSchedule for where a stop is honoured).
-using ScheduleSaveProgressFn = std::function<bool(const ScheduleSaveProgress&)>;
+// The stages of a schedule save, in the order it shows them: 1 the report,
+// 2 the renumbering, 3 the card names, 4 PALIN.TXT, 5 the copy question, the
+// gathering and the commit. Each is reported as its position of
+// kScheduleSaveStages; the stages that walk the spots count them (the file
+// number is the spot done, 0 when the stage begins), the gathering counts the
+// files copied.
+inline const QString kScheduleStageReport = QStringLiteral("0140030");
+inline const QString kScheduleStageRenumbering = QStringLiteral("0140031");
+inline const QString kScheduleStageCardNames = QStringLiteral("0140032");
+inline const QString kScheduleStagePalin = QStringLiteral("0140033");
+inline const QString kScheduleStageSave = QStringLiteral("0140034");
+constexpr int kScheduleSaveStages = 5;
+// Returning false asks to stop (see saveSchedule for where a stop is honoured).
+using ScheduleSaveProgressFn = WorkProgressFn;
 
 // Gives every spot of every schedule in `db` its card name (ScheduleFiles.h),
 // rows taken in (schedule, segment ID, position) order, in one transaction.

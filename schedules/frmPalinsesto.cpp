@@ -16,7 +16,7 @@
 #include "shell/windows/Builder.h"
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/Mp3ChooserPanel.h"
-#include "shell/windows/frmProgress.h"
+#include "shell/windows/LongWork.h"
 
 #include <QAction>
 #include <QDir>
@@ -670,46 +670,22 @@ void frmPalinsesto::picSave_Click()
     storePendingMinutes();
     if (m_busy || !m_db.isOpen())
         return;
-    m_busy = true;
-    // No click may reach the editor while it saves; the progress window stays usable.
-    widget()->setEnabled(false);
     picDettaglio->setVisible(false);
-    Clessidra hourglass;
-
-    frmProgress& progress = frmProgress::instance();
-    progress.ProgMax = 5;
-    progress.TotFile = 0;
-    progress.IndiceFile = 0;
-    progress.show();
-    progress.Progresso(0);
-    const QString stageTexts[] = {T(14, 30), T(14, 31), T(14, 32), T(14, 33), T(14, 34)};
-    int stage = 0;
-    const auto onProgress = [&](const ScheduleSaveProgress& p) {
-        if (p.stage != stage) {
-            stage = p.stage;
-            progress.ImpostaOperazione(stageTexts[stage - 1]);
-            progress.Step();
-        } else if (p.fileCount > 0 && p.fileIndex > 0) {
-            progress.TotFile = p.fileCount;
-            progress.IndiceFile = p.fileIndex - 1;
-            progress.IncrementaContatoreFile();
-        }
-        letEventsRun();
-        return !state().answers.AnnullaOperazione;
-    };
-    const ScheduleSaveRequest request{state().project.PercorsoProgetto, T(14, 29), T(14, 23), [&] {
-                                          progress.hide();
-                                          const bool yes = ChiediSiNo(T(14, 35), T(14, 36) + QStringLiteral("\r\n") +
-                                                                                    T(14, 37)) == 1;
-                                          progress.show();
-                                          return yes;
-                                      }};
+    // No click reaches the editor while it saves; the progress window stays usable.
+    OpResult r;
     ScheduleSaveOutcome outcome;
-    const OpResult r = saveSchedule(m_db, m_workingCopy, request, onProgress, &outcome);
-    progress.unload();
-    hourglass.rilascia();
-    widget()->setEnabled(true);
-    m_busy = false;
+    const bool ran = runWithProgress(
+        *this,
+        [&](LongWork& work) {
+            const ScheduleSaveRequest request{state().project.PercorsoProgetto, T(14, 29), T(14, 23), [&work] {
+                                                  return work.askYesNo(T(14, 35), T(14, 36) + QStringLiteral("\r\n") +
+                                                                                      T(14, 37));
+                                              }};
+            r = saveSchedule(m_db, m_workingCopy, request, work.reporter(), &outcome);
+        },
+        &m_busy);
+    if (!ran)
+        return;
 
     if (!r) {
         QString text = messageWithErrorNumber(T(14, 42), r);

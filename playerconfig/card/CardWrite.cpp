@@ -11,13 +11,13 @@
 
 namespace {
 
-OpResult runStages(const CardPlan& plan, CardWriteProgress& state, const CardWriteProgressFn& progress,
+OpResult runStages(const CardPlan& plan, WorkProgress& state, const CardWriteProgressFn& progress,
                    const CardPresence& card)
 {
     const auto report = [&] { return !progress || progress(state); };
     for (const CardStage& stage : plan.stages) {
         state.position = stage.position;
-        state.textKey = stage.textKey;
+        state.stageKey = stage.textKey;
         if (!report())
             return OpResult::cancelled();
         for (const QString& file : stage.deletions) {
@@ -32,15 +32,12 @@ OpResult runStages(const CardPlan& plan, CardWriteProgress& state, const CardWri
         for (const CardFile& file : stage.files)
             pairs.append({file.source, file.destination});
         const int filesBefore = state.fileNumber;
-        const qint64 bytesBefore = state.bytesDone;
         const OpResult r = copyPairs(pairs, [&](const CopyProgress& p) {
             // A card pulled meanwhile leaves its mount-point folder behind:
             // the next file must not go there. Looked at once a file.
             if (filesBefore + p.fileNumber != state.fileNumber && card.removed())
                 return false;
             state.fileNumber = filesBefore + p.fileNumber;
-            state.bytesDone = bytesBefore + p.bytesDone;
-            state.file = p.destination;
             return report();
         }, CopyFlush::ByCaller); // one flush of the whole card at the end
         if (!r)
@@ -57,9 +54,9 @@ CardWriteResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& p
     if (!plan.ok())
         return {OpResult::failed(languageText("9011154"), EINVAL)};
     const CardPresence card(plan.cardRoot);
-    CardWriteProgress state;
+    WorkProgress state;
+    state.maximum = kCardWriteStages;
     state.fileCount = plan.fileCount;
-    state.bytesTotal = plan.bytesToCopy;
     // What a crash or a pulled card left of an earlier write goes first.
     OpResult result = removeProgramTemporaries(plan.cardRoot);
     if (result)
@@ -72,9 +69,7 @@ CardWriteResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& p
 
     // Flushed also after a stop or a failure: what was written must be whole
     // when the card is pulled.
-    state.flushing = true;
-    state.textKey = QStringLiteral("0060014");
-    state.file.clear();
+    state.stageKey = kCardFlushStage;
     if (progress)
         progress(state);
     const OpResult flushed = syncCard(plan.cardRoot);

@@ -1,6 +1,7 @@
 #pragma once
 #include "playerconfig/card/CardPlan.h"
 #include "shell/Result.h"
+#include "shell/WorkProgress.h"
 
 #include <QString>
 #include <functional>
@@ -10,21 +11,14 @@
 // renamed over it), and at the end, whatever happened, the card's file system
 // flushed to the device so that what is on the card is really there.
 
-struct CardWriteProgress {
-    int position = 0;  // the stage's progress position, 1..7
-    QString textKey;   // language key of the stage's text (the flush has one of its own)
-    bool flushing = false;
-    int fileNumber = 0; // 1-based over the whole plan; 0 before the first file
-    int fileCount = 0;
-    qint64 bytesDone = 0;
-    qint64 bytesTotal = 0;
-    QString file;      // the card file being written
-};
-
-// Called at each stage, before each file and after every block; false stops
-// the write (at once: the file being written is dropped, the card keeps its
-// old one).
-using CardWriteProgressFn = std::function<bool(const CardWriteProgress&)>;
+// Told, as the stage's position of kCardWriteStages and the file number over
+// the whole plan (0 before the first file), at each stage, before each file
+// and after every block, and at the end while the card is flushed
+// (kCardFlushStage). False stops the write (at once: the file being written
+// is dropped, the card keeps its old one).
+constexpr int kCardWriteStages = 7;
+inline const QString kCardFlushStage = QStringLiteral("0060014");
+using CardWriteProgressFn = WorkProgressFn;
 
 // Ok only when every deletion and copy and the final flush succeeded.
 // Cancelled when the callback stopped it; Failed names what failed, and says

@@ -197,14 +197,15 @@ TEST_F(ProjectSaveTest, OnAReadOnlyFileSystemEveryFileStaysAndEveryFailureIsList
 TEST_F(ProjectSaveTest, ACancelStopsAtTheNextStoppingPoint)
 {
     struct Case {
-        SaveStage cancelAt;
+        const char* cancelAt;
+        std::function<bool(const WorkProgress&)> at;
         bool configTxtWritten, reportWritten;
     };
     const Case cases[] = {
-        {SaveStage::Files, false, false},
-        {SaveStage::Report, true, true},
-        {SaveStage::Mp3Files, true, true},
-        {SaveStage::InputRow, true, true},
+        {"files", [](const WorkProgress& p) { return p.stageKey == kProjectSaveStageFiles; }, false, false},
+        {"report", [](const WorkProgress& p) { return p.stageKey == kProjectSaveStageReport; }, true, true},
+        {"MP3 step", [](const WorkProgress& p) { return p.stageKey.isEmpty() && p.position == 0; }, true, true},
+        {"input row", [](const WorkProgress& p) { return p.stageKey.isEmpty() && p.position > 0; }, true, true},
     };
     for (const Case& c : cases) {
         for (const char* t : {"Config.cfg", "Config.txt", "Shop.htm"})
@@ -212,11 +213,11 @@ TEST_F(ProjectSaveTest, ACancelStopsAtTheNextStoppingPoint)
         QFile::remove(projectFile("song.mp3"));
         QFile::remove(projectFile("other.mp3"));
         QFile::remove(projectFile("Analyzer.mp3"));
-        m_steps.progress = [&c](SaveStage s) { return s != c.cancelAt; };
+        m_steps.progress = [&c](const WorkProgress& p) { return !c.at(p); };
 
         const ProjectSaveResult r = save();
 
-        const int stage = static_cast<int>(c.cancelAt);
+        const char* stage = c.cancelAt;
         EXPECT_TRUE(r.cancelled) << stage;
         EXPECT_FALSE(r.failed()) << stage;
         EXPECT_NE(project("Config.cfg"), QByteArray("[Config]\r\nold\r\n")) << stage;

@@ -35,7 +35,7 @@ TEST_F(PlaylistSaveTest, SingleListAnswerNoRenumbersNamesAndWritesTheLists)
     writeFile(QStringLiteral("Projects/P/PLAYLIST.TXT"), "an old and much longer list\r\nof four\r\nold\r\nlines\r\nand more\r\n");
     openEditor();
     QStringList stages;
-    const PlaylistSaveResult r = save(singleList(), false, [&](const PlaylistSaveProgress& p) {
+    const PlaylistSaveResult r = save(singleList(), false, [&](const WorkProgress& p) {
         if (stages.isEmpty() || stages.last() != p.stageKey)
             stages << p.stageKey;
         return true;
@@ -405,7 +405,7 @@ TEST_F(PlaylistSaveTest, StoppingTheGatheringKeepsWhatArrivedAndStillSaves)
     entry(1, 2, QStringLiteral("2.mp3"), mp3(QStringLiteral("2.mp3")));
     openEditor();
 
-    const PlaylistSaveResult r = save(singleList(), true, [](const PlaylistSaveProgress& p) {
+    const PlaylistSaveResult r = save(singleList(), true, [](const WorkProgress& p) {
         return !(p.stageKey == kSaveStageExport && p.fileNumber == 2);
     });
 

@@ -74,7 +74,7 @@ protected:
 
     // Runs the save with the given answer to the copy question.
     PlaylistSaveResult save(const PlaylistExportKind& kind, bool answer,
-                            const std::function<bool(const PlaylistSaveProgress&)>& progress = {})
+                            const std::function<bool(const WorkProgress&)>& progress = {})
     {
         m_questions = 0;
         PlaylistSaveHooks hooks;

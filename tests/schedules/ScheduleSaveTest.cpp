@@ -132,9 +132,9 @@ TEST_F(ScheduleEditorSaveTest, NoKeepsTheFilesWhereTheyAreAndCommitsEverythingEl
 {
     makeFixture();
     QList<int> stages;
-    ASSERT_TRUE(save(false, [&](const ScheduleSaveProgress& p) {
-                    if (stages.isEmpty() || stages.last() != p.stage)
-                        stages << p.stage;
+    ASSERT_TRUE(save(false, [&](const WorkProgress& p) {
+                    if (stages.isEmpty() || stages.last() != p.position)
+                        stages << p.position;
                     return false; // a Cancel before the gathering changes nothing
                 }).isOk());
     EXPECT_EQ(stages, (QList<int>{1, 2, 3, 4, 5}));
@@ -180,7 +180,7 @@ TEST_F(ScheduleEditorSaveTest, ANameTakenByAnotherFileLeavesBothWhereTheyAre)
 TEST_F(ScheduleEditorSaveTest, ACancelDuringTheCopyStillCompletesTheSave)
 {
     makeFixture();
-    ASSERT_TRUE(save(true, [](const ScheduleSaveProgress& p) { return p.stage != 5; }).isOk());
+    ASSERT_TRUE(save(true, [](const WorkProgress& p) { return p.position != 5; }).isOk());
     EXPECT_TRUE(outcome.gatherStopped);
     // Rows whose file did not arrive keep their folder; the database is committed.
     const QString music = path(QStringLiteral("Music/"));

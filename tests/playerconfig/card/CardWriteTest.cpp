@@ -43,10 +43,10 @@ TEST_F(CardWriteTest, TheCardHoldsEveryPlannedFileAndNothingElseChanges)
 
     QList<int> positions;
     bool flushedLast = false;
-    const OpResult r = writeCardPlan(plan, [&](const CardWriteProgress& p) {
+    const OpResult r = writeCardPlan(plan, [&](const WorkProgress& p) {
         if (positions.isEmpty() || positions.last() != p.position)
             positions << p.position;
-        flushedLast = p.flushing;
+        flushedLast = p.stageKey == kCardFlushStage;
         return true;
     });
     ASSERT_TRUE(r.isOk()) << r.message.toStdString();
@@ -67,7 +67,7 @@ TEST_F(CardWriteTest, CancelStopsAtOnceAndTheFileBeingWrittenKeepsItsOldContent)
     writeFile(QStringLiteral("card/Config.cfg"), "old identity");
     const CardPlan plan = namedPlaylistsPlan();
     // Files: playlist.mdb, Config.txt, Config.cfg (the third), ...
-    const OpResult r = writeCardPlan(plan, [](const CardWriteProgress& p) { return p.fileNumber < 3; });
+    const OpResult r = writeCardPlan(plan, [](const WorkProgress& p) { return p.fileNumber < 3; });
     EXPECT_TRUE(r.isCancelled());
     EXPECT_EQ(tree(card()), (QStringList{"Config.cfg", "Config.txt", "playlist.mdb"}));
     EXPECT_EQ(bytesOf(card() + QStringLiteral("/Config.cfg")), QByteArray("old identity"));
@@ -80,8 +80,8 @@ TEST_F(CardWriteTest, AFailingCopyIsReportedNamingTheFileAndNothingAfterItIsWrit
         return destination.endsWith(QLatin1String("/b.mp3")) ? ENOSPC : 0;
     });
     bool flushedLast = false;
-    const CardWriteResult r = writeCardPlan(plan, [&](const CardWriteProgress& p) {
-        flushedLast = p.flushing;
+    const CardWriteResult r = writeCardPlan(plan, [&](const WorkProgress& p) {
+        flushedLast = p.stageKey == kCardFlushStage;
         return true;
     });
     ASSERT_TRUE(r.isFailed());
@@ -106,8 +106,8 @@ TEST_F(CardWriteTest, ACardPulledDuringTheWriteIsToldAsSuch)
         return 0;
     });
     bool flushed = false;
-    const CardWriteResult r = writeCardPlan(plan, [&](const CardWriteProgress& p) {
-        flushed = flushed || p.flushing;
+    const CardWriteResult r = writeCardPlan(plan, [&](const WorkProgress& p) {
+        flushed = flushed || p.stageKey == kCardFlushStage;
         return true;
     });
     ASSERT_TRUE(r.isFailed());

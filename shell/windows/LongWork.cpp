@@ -1,0 +1,130 @@
+#include "shell/windows/LongWork.h"
+
+#include "shell/Language.h"
+#include "shell/Platform.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Form.h"
+#include "shell/windows/MessageDialog.h"
+#include "shell/windows/frmProgress.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+bool g_running = false;
+constexpr int kRefreshMs = 100;
+
+// For as long as a long operation runs: the window without input, the flags
+// raised, the hourglass; all undone in reverse, whatever ends the work.
+class Running {
+public:
+    Running(Form& form, bool* busy) : m_widget(form.widget()), m_busy(busy)
+    {
+        g_running = true;
+        if (m_busy)
+            *m_busy = true;
+        if (m_widget)
+            m_widget->setEnabled(false);
+    }
+    ~Running()
+    {
+        frmProgress& progress = frmProgress::instance();
+        if (progress.isLoaded())
+            progress.unload();
+        m_hourglass.rilascia();
+        if (m_widget)
+            m_widget->setEnabled(true);
+        if (m_busy)
+            *m_busy = false;
+        g_running = false;
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    QPointer<QWidget> m_widget;
+    bool* m_busy;
+    Clessidra m_hourglass;
+};
+
+} // namespace
+
+bool LongWork::stopAsked() const { return state().answers.AnnullaOperazione; }
+
+void LongWork::forgetStop() { state().answers.AnnullaOperazione = false; }
+
+bool LongWork::report(const WorkProgress& p)
+{
+    frmProgress& f = frmProgress::instance();
+    if (m_aside)
+        return !stopAsked();
+    if (p.stageKey.isEmpty()) {
+        m_aside = true;
+        if (f.isLoaded())
+            f.unload();
+        letEventsRun();
+        return !stopAsked();
+    }
+    if (m_shown && !f.isLoaded())
+        return false; // gone while the work runs: a Cancel
+    const bool changed = !m_shown || p.stageKey != m_stage || p.position != m_position ||
+                         p.fileNumber != m_fileNumber || p.maximum != f.ProgMax || p.fileCount != f.TotFile;
+    if (!changed) {
+        if (m_refresh.elapsed() >= kRefreshMs) {
+            letEventsRun();
+            m_refresh.restart();
+        }
+        return !stopAsked();
+    }
+    if (!m_shown) {
+        m_shown = true;
+        f.ProgMax = p.maximum;
+        f.TotFile = p.fileCount;
+        f.IndiceFile = 0;
+        f.show(); // its load clears the Cancel flag
+    }
+    if (p.stageKey != m_stage) {
+        m_stage = p.stageKey;
+        f.ImpostaOperazione(LeggiStringaLingua(p.stageKey));
+    }
+    m_position = p.position;
+    m_fileNumber = p.fileNumber;
+    f.ProgMax = p.maximum;
+    f.TotFile = p.fileCount;
+    if (p.position > 0) {
+        f.Progresso(p.position - 1);
+        f.Step(p.fileNumber);
+    } else {
+        f.Progresso(0);
+    }
+    letEventsRun();
+    m_refresh.start();
+    return !stopAsked();
+}
+
+bool LongWork::askYesNo(const QString& title, const QString& text)
+{
+    frmProgress& f = frmProgress::instance();
+    const bool shown = f.isLoaded();
+    if (shown)
+        f.hide();
+    const bool yes = ChiediSiNo(title, text) == 1;
+    if (shown)
+        f.show();
+    letEventsRun();
+    return yes;
+}
+
+bool longWorkRunning() { return g_running; }
+
+bool runWithProgress(Form& form, const std::function<void(LongWork&)>& work, bool* busy)
+{
+    if (g_running)
+        return false;
+    const Running running(form, busy);
+    state().answers.AnnullaOperazione = false;
+    LongWork progress;
+    work(progress);
+    return true;
+}
