@@ -38,9 +38,8 @@ public:
         ProjectDatabase db;
         if (!openEditor(prepared, wc, db, otherFiles))
             return {};
-        const ScheduleSaveRequest request{project(), QStringLiteral("Schedule"), QStringLiteral("Segment"),
-                                          [gather] { return gather; }};
-        return timed([&] { return saveSchedule(db, wc, request, {}, nullptr).isOk(); });
+        const ScheduleSaveRequest request{project(), QStringLiteral("Schedule"), QStringLiteral("Segment")};
+        return timed([&] { return saveSchedule(db, wc, request, {{}, [gather] { return gather; }}).isOk(); });
     }
 
 private:

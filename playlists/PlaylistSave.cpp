@@ -12,10 +12,8 @@
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/PlayerTypesAndModes.h"
-#include "shell/TempFiles.h"
 #include "shell/report/HtmlReport.h"
 
-#include <QFileInfo>
 #include <QSet>
 
 #include <cerrno>
@@ -120,16 +118,10 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
     };
 
     const WorkingCopy working(projectFolder, EditorDatabase::Playlist);
-    if (projectFolder.isEmpty() || !QFileInfo(projectFolder).isDir())
-        return fail(Step::Start, OpResult::failed(languageText("9011162"), ENOENT));
-    if (!db.isOpen() || QFileInfo(db.filePath()).canonicalFilePath() != QFileInfo(working.path()).canonicalFilePath())
-        return fail(Step::Start, OpResult::failed(languageText("9011163"), EBADF));
+    if (OpResult r = beginEditorSave(db, working, projectFolder, "9011163"); !r)
+        return fail(Step::Start, r);
     const bool named = kind.playerMode == PlayerMode::NamedPlaylists;
     const QString folder = AggiungiBackslash(projectFolder);
-    // What a crash left of earlier writes here only takes room (a copy's part,
-    // a whole-file write's or a commit's temporary file); one that cannot go
-    // now goes at the next save.
-    (void)removeProgramTemporaries(projectFolder);
 
     // Everything is first worked out in the working copy and in memory; the
     // files the card write copies are written only once the database they are
@@ -167,23 +159,18 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
     tell(kSaveStageExport, 0, int(exported.size()));
     QSet<qint64> inProjectFolder;
     QList<Mp3Row> files;
-    if (!exported.isEmpty()) {
-        out.gatherAsked = true;
-        out.gatherAnswer = hooks.askGather && hooks.askGather();
-    }
-    if (out.gatherAnswer) {
+    if (askToGather(!exported.isEmpty(), hooks, out)) {
         files.reserve(exported.size());
         for (const PlaylistRow& row : std::as_const(exported))
             files.append({row.id, row.fileName, row.filePath});
-        const OpResult r = gatherMp3Files(db, projectFolder, files,
-                                          [&](const CopyProgress& p) {
-                                              return tell(kSaveStageExport, p.fileNumber, p.fileCount, p.fileNumber,
-                                                          p.fileCount);
-                                          },
-                                          &out.gather);
-        if (r.isFailed())
+        if (OpResult r = gatherForSave(db, projectFolder, files,
+                                       [&](const CopyProgress& p) {
+                                           return tell(kSaveStageExport, p.fileNumber, p.fileCount, p.fileNumber,
+                                                       p.fileCount);
+                                       },
+                                       out);
+            !r)
             return fail(Step::Gathering, r);
-        out.gatherStopped = r.isCancelled();
         inProjectFolder = QSet<qint64>(out.gather.repointed.cbegin(), out.gather.repointed.cend());
         for (const PlaylistRow& row : std::as_const(exported))
             if (row.filePath == folder)
@@ -193,20 +180,11 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
     const QList<DeviceList> lists = listsOf(kind, exported, cardNames, inProjectFolder, &out.unusableNames);
 
     tell(kSaveStageExport, int(exported.size()), int(exported.size()));
-    const EditorCommit commit = commitEditorSave(db, working, SaveMarker::Playlists);
-    if (!commit.ok()) {
-        out.reopen = commit.reopen;
-        // Nothing was saved, so no copy made for it stays; without the
-        // working copy open its rows cannot be taken back, and the copies
-        // they name stay with them.
-        if (commit.reopen)
-            (void)undoGathering(db, files, &out.gather); // on failure the copies stay and the rows name them
-        return fail(Step::Commit, commit.result);
-    }
-
-    out.files = writeSavedFiles(projectFolder, lists, kind.m3uPerPlaylist, reportLines);
-    if (out.files)
-        (void)unmarkSave(projectFolder, SaveMarker::Playlists); // a marker left only has the files written again
+    if (OpResult r = commitEditorSaveAndWrite(
+            db, working, projectFolder, SaveMarker::Playlists, files,
+            [&] { return writeSavedFiles(projectFolder, lists, kind.m3uPerPlaylist, reportLines); }, out);
+        !r)
+        return fail(Step::Commit, r);
     return out;
 }
 

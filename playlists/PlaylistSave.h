@@ -1,12 +1,10 @@
 #pragma once
 #include "playlists/PlaylistRows.h"
-#include "projects/GatherMp3.h"
+#include "projects/EditorSave.h"
 #include "shell/Result.h"
-#include "shell/WorkProgress.h"
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class ProjectDatabase;
 
@@ -21,34 +19,14 @@ class ProjectDatabase;
 // from the saved playlist.mdb (finishInterruptedPlaylistSave) before anything
 // reads them.
 
-struct PlaylistSaveHooks {
-    // Told of every stage and every gathered file. Returning false stops the
-    // gathering of MP3 files; the save itself goes on and commits (the other
-    // stages are short and are not cut in half).
-    // While files are gathered the position is the file being copied.
-    WorkProgressFn progress;
-    // The copy question, asked once and only when there are entries to export:
-    // true gathers the files into the project folder.
-    std::function<bool()> askGather;
-};
+// What the window gives the save: while files are gathered the progress
+// position is the file being copied.
+using PlaylistSaveHooks = EditorSaveHooks;
 
-struct PlaylistSaveResult {
+struct PlaylistSaveResult : EditorSaveResult {
     enum class Step { None, Start, Refused, Renumbering, Report, CardNames, Gathering, DeviceLists, Commit };
-    OpResult result;              // Ok (saved), or Failed with what failed (never Cancelled)
     Step failedStep = Step::None;
-    // Saved, but the lists or the report could not be written: why. They are
-    // written again from the saved playlists at the editor's next opening or
-    // the next card write.
-    OpResult files;
-    // After a failed commit: why the working copy could not be opened again
-    // (the editor cannot go on), else Ok.
-    OpResult reopen;
-    bool gatherAsked = false;
-    bool gatherAnswer = false;
-    bool gatherStopped = false;   // the user stopped the gathering; files copied before it are used
-    GatherReport gather;          // files left where they were, rows repointed
-    QStringList unusableNames;    // named playlists whose name cannot name a list: no list written
-    bool isOk() const { return result.isOk(); }
+    QStringList unusableNames; // named playlists whose name cannot name a list: no list written
 };
 
 // Stage keys, in the order the save shows them.

@@ -1,14 +1,9 @@
 #pragma once
 #include "playlists/PlaylistSave.h"
+#include "projects/EditorSaveMessages.h"
 
-#include <QString>
-
-// What the editor tells the user after a save, in the language in use.
-struct PlaylistSaveMessage {
-    QString title;
-    QString text;   // "" when there is nothing to tell
-    bool error = false;
-};
+// What the playlist editor tells the user after a save, in the language in use.
+using PlaylistSaveMessage = EditorSaveMessage;
 
 // The save failed: what failed, "N°:" and the number, and the description
 // (which names the file); when the editor's working copy could not be opened

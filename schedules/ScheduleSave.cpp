@@ -13,12 +13,10 @@
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
-#include "shell/TempFiles.h"
 #include "shell/report/HtmlReport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 
 namespace {
@@ -155,22 +153,19 @@ OpResult writeSavedFiles(const QString& projectFolder, const QByteArray& palin, 
 
 } // namespace
 
-OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const ScheduleSaveRequest& request,
-                      const ScheduleSaveProgressFn& progress, ScheduleSaveOutcome* outcome)
+EditorSaveResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const ScheduleSaveRequest& request,
+                              const EditorSaveHooks& hooks)
 {
-    ScheduleSaveOutcome local;
-    ScheduleSaveOutcome& out = outcome ? *outcome : local;
-    out = {};
-    if (request.projectFolder.isEmpty() || !QFileInfo(request.projectFolder).isDir())
-        return OpResult::failed(languageText("9011162"), ENOENT);
-    if (!db.isOpen() || QFileInfo(db.filePath()).canonicalFilePath() != QFileInfo(wc.path()).canonicalFilePath())
-        return OpResult::failed(languageText("9011170"), EBADF);
-    // What a crash left of earlier writes here only takes room; one that
-    // cannot go now goes at the next save.
-    (void)removeProgramTemporaries(request.projectFolder);
-
+    EditorSaveResult out;
+    const auto end = [&out](const OpResult& r) {
+        out.result = r;
+        return out;
+    };
+    const ScheduleSaveProgressFn& progress = hooks.progress;
+    if (OpResult r = beginEditorSave(db, wc, request.projectFolder, "9011170"); !r)
+        return end(r);
     if (OpResult r = refusedScheduleNumbers(db, request.projectFolder); !r)
-        return r;
+        return end(r);
 
     // Everything is first worked out in the working copy and in memory;
     // PALIN.TXT and the report are written only once the schedule they are
@@ -180,53 +175,36 @@ OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const Schedule
     report(progress, 1);
     report(progress, 2);
     if (OpResult r = ScheduleStore::renumber(db, -1); !r)
-        return r;
+        return end(r);
     QStringList reportLines;
     if (OpResult r = scheduleReportLines(db, request.reportTitle, request.headingWord, &reportLines); !r)
-        return r;
+        return end(r);
 
     report(progress, 3);
     if (OpResult r = giveSpotCardNames(db, progress); !r)
-        return r;
+        return end(r);
 
     report(progress, 4);
     int spots = 0;
     QByteArray palin;
     if (OpResult r = readPalinFile(db, &palin, &spots, progress); !r)
-        return r;
+        return end(r);
 
     report(progress, 5);
-    if (spots > 0) {
-        out.gatherAsked = true;
-        out.gatherAnswer = request.askGather && request.askGather();
-    }
     QList<Mp3Row> rows;
-    if (out.gatherAnswer) {
+    if (askToGather(spots > 0, hooks, out)) {
         if (OpResult r = spotFiles(db, &rows); !r)
-            return r;
-        const OpResult r = gatherMp3Files(
-            db, request.projectFolder, rows,
-            [&progress](const CopyProgress& p) { return report(progress, 5, p.fileNumber, p.fileCount); },
-            &out.gathering);
-        if (r.isFailed())
-            return r;
-        out.gatherStopped = r.isCancelled();
+            return end(r);
+        if (OpResult r = gatherForSave(
+                db, request.projectFolder, rows,
+                [&progress](const CopyProgress& p) { return report(progress, 5, p.fileNumber, p.fileCount); }, out);
+            !r)
+            return end(r);
     }
 
-    const EditorCommit commit = commitEditorSave(db, wc, SaveMarker::Schedule);
-    if (!commit.ok()) {
-        out.reopen = commit.reopen;
-        // Nothing was saved, so no copy made for it stays; without the working
-        // copy open its rows cannot be taken back, and the copies they name stay.
-        if (commit.reopen)
-            (void)undoGathering(db, rows, &out.gathering); // on failure the copies stay and the rows name them
-        return commit.result;
-    }
-
-    out.files = writeSavedFiles(request.projectFolder, palin, reportLines);
-    if (out.files)
-        (void)unmarkSave(request.projectFolder, SaveMarker::Schedule); // a marker left only has the files written again
-    return OpResult::ok();
+    return end(commitEditorSaveAndWrite(db, wc, request.projectFolder, SaveMarker::Schedule, rows,
+                                         [&] { return writeSavedFiles(request.projectFolder, palin, reportLines); },
+                                         out));
 }
 
 OpResult rebuildScheduleFiles(const QString& projectFolder)

@@ -1,5 +1,5 @@
 #pragma once
-#include "projects/GatherMp3.h"
+#include "projects/EditorSave.h"
 #include "shell/Result.h"
 #include "shell/WorkProgress.h"
 
@@ -40,29 +40,11 @@ OpResult readPalinFile(ProjectDatabase& db, QByteArray* bytes, int* spots = null
                        const ScheduleSaveProgressFn& progress = {});
 OpResult writePalinBytes(const QString& projectFolder, const QByteArray& bytes);
 
-// What the save needs besides the working copy.
+// What the save needs besides the working copy and the window's hooks.
 struct ScheduleSaveRequest {
     QString projectFolder;
     QString reportTitle; // heads Scheduler.htm
     QString headingWord; // precedes each start time in Scheduler.htm
-    // Asked once, only when the schedule has spots: gather their MP3 files
-    // into the project folder? No answer counts as No.
-    std::function<bool()> askGather;
-};
-
-// What the save did besides its result.
-struct ScheduleSaveOutcome {
-    bool gatherAsked = false;
-    bool gatherAnswer = false;
-    bool gatherStopped = false; // the user stopped the copy; the files copied before it are used
-    GatherReport gathering;     // files copied, rows pointed at the project folder, files left where they are
-    // Saved, but PALIN.TXT or the report could not be written: why. They are
-    // written again from the saved schedule at the editor's next opening or
-    // the next card write.
-    OpResult files;
-    // After a failed commit: why the working copy could not be opened again
-    // (the editor cannot go on), else Ok.
-    OpResult reopen;
 };
 
 // Saves the schedule edited in the working copy `wc`, open in `db`, in this
@@ -77,17 +59,17 @@ struct ScheduleSaveOutcome {
 // (finishInterruptedScheduleSave). On success `db` is closed and the working
 // copy is gone.
 //
-// A stop asked through `progress` is honoured only while the MP3 files are
+// A stop asked through the progress hook is honoured only while the MP3 files are
 // copied: the files copied before it stay, their rows point at them, and the
 // save goes on to the commit; every other stage runs to its end. Any failure
 // stops the save before the commit: scheduler.mdb, PALIN.TXT and the report
 // are as they were, the MP3 files copied for this save are gone again, `db` is
-// open on the working copy (see outcome->reopen), and the result says what
-// failed, so the editor stays open and the user can try again. Files left
-// where they are (missing, or a name taken in the project folder) are told in
-// `outcome`, not as failures.
-OpResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const ScheduleSaveRequest& request,
-                      const ScheduleSaveProgressFn& progress, ScheduleSaveOutcome* outcome);
+// open on the working copy (see `reopen`), and the result says what failed,
+// so the editor stays open and the user can try again. Files left where they
+// are (missing, or a name taken in the project folder) are told in `gather`,
+// not as failures. The copy question is asked only when the schedule has spots.
+EditorSaveResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const ScheduleSaveRequest& request,
+                              const EditorSaveHooks& hooks);
 
 // Writes PALIN.TXT and Scheduler.htm of `projectFolder` afresh from its saved
 // scheduler.mdb, as the save writes them, then removes the save's marker. A

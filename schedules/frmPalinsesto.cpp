@@ -1,5 +1,6 @@
 #include "schedules/frmPalinsesto.h"
 
+#include "projects/EditorSaveMessages.h"
 #include "projects/RowFile.h"
 #include "schedules/ScheduleReport.h"
 #include "schedules/ScheduleSave.h"
@@ -672,47 +673,33 @@ void frmPalinsesto::picSave_Click()
         return;
     picDettaglio->setVisible(false);
     // No click reaches the editor while it saves; the progress window stays usable.
-    OpResult r;
-    ScheduleSaveOutcome outcome;
+    EditorSaveResult saved;
     const bool ran = runWithProgress(
         *this,
         [&](LongWork& work) {
-            const ScheduleSaveRequest request{state().project.PercorsoProgetto, T(14, 29), T(14, 23), [&work] {
-                                                  return work.askYesNo(T(14, 35), T(14, 36) + QStringLiteral("\r\n") +
-                                                                                      T(14, 37));
-                                              }};
-            r = saveSchedule(m_db, m_workingCopy, request, work.reporter(), &outcome);
+            EditorSaveHooks hooks;
+            hooks.progress = work.reporter();
+            hooks.askGather = [&work] {
+                return work.askYesNo(T(14, 35), T(14, 36) + QStringLiteral("\r\n") + T(14, 37));
+            };
+            saved = saveSchedule(m_db, m_workingCopy, {state().project.PercorsoProgetto, T(14, 29), T(14, 23)}, hooks);
         },
         &m_busy);
     if (!ran)
         return;
 
-    if (!r) {
-        QString text = messageWithErrorNumber(T(14, 42), r);
-        if (outcome.reopen.isFailed())
-            text += QStringLiteral("\n\n") + messageWithErrorNumber(T(14, 142), outcome.reopen);
-        MostraAvviso(T(14, 0), text, okButton(), true);
+    static const EditorSaveTexts texts{"0140000", "0140142", "0140045", "0140140", "0140051",
+                                       "0140047", "0140049", "0140048", "0140050", nullptr, 0};
+    if (!saved.isOk()) {
+        const EditorSaveMessage failure = editorSaveFailure(saved, T(14, 42), texts);
+        MostraAvviso(failure.title, failure.text, okButton(), true);
         if (m_db.isOpen())
             CaricaSegmenti(IDSegmento);
         return;
     }
-    QStringList told;
-    if (outcome.files.isFailed())
-        told << messageWithErrorNumber(T(14, 140), outcome.files);
-    if (outcome.gatherStopped)
-        told << T(14, 51);
-    if (!outcome.gathering.problems.isEmpty()) {
-        QStringList lines{T(14, 47)};
-        for (const GatherProblem& p : outcome.gathering.problems) {
-            const QString why = p.kind == GatherProblem::Kind::Missing     ? T(14, 49)
-                                : p.kind == GatherProblem::Kind::NameInUse ? T(14, 48)
-                                                                           : T(14, 50);
-            lines << QDir::toNativeSeparators(p.source) + QStringLiteral(" (") + why + QLatin1Char(')');
-        }
-        told << lines.join(QLatin1Char('\n'));
-    }
-    if (!told.isEmpty())
-        MostraAvviso(T(14, 45), told.join(QStringLiteral("\n\n")), okButton(), outcome.files.isFailed());
+    const EditorSaveMessage notice = editorSaveNotice(saved, texts);
+    if (!notice.text.isEmpty())
+        MostraAvviso(notice.title, notice.text, okButton(), notice.error);
     unload();
 }
 

@@ -390,9 +390,8 @@ TEST_F(SaveCrashTest, ScheduleSave)
         const WorkingCopy copy(folder(), EditorDatabase::Scheduler);
         if (!db.open(copy.path()))
             return OpResult::failed(QStringLiteral("not open"));
-        const ScheduleSaveRequest request{folder(), QStringLiteral("Schedule"), QStringLiteral("Segment"),
-                                          [gather] { return gather; }};
-        return saveSchedule(db, copy, request, {}, nullptr);
+        const ScheduleSaveRequest request{folder(), QStringLiteral("Schedule"), QStringLiteral("Segment")};
+        return saveSchedule(db, copy, request, {{}, [gather] { return gather; }}).result;
     };
     const auto segment = [](ProjectDatabase& db, const char* start) {
         qint64 id = 0;

@@ -102,12 +102,12 @@ protected:
 
     OpResult save(bool answer, const ScheduleSaveProgressFn& progress = {})
     {
-        ScheduleSaveRequest request{projectFolder(), QStringLiteral("Schedule"), QStringLiteral("Segment"),
-                                    [this, answer] {
-                                        ++questions;
-                                        return answer;
-                                    }};
-        return saveSchedule(db, wc, request, progress, &outcome);
+        EditorSaveHooks hooks{progress, [this, answer] {
+                                  ++questions;
+                                  return answer;
+                              }};
+        outcome = saveSchedule(db, wc, {projectFolder(), QStringLiteral("Schedule"), QStringLiteral("Segment")}, hooks);
+        return outcome.result;
     }
     // FilePath of every spot of the committed scheduler.mdb, by ID.
     QStringList masterFolders()
@@ -124,7 +124,7 @@ protected:
     QStringList mp3sInProject() { return QDir(projectFolder()).entryList({QStringLiteral("*.mp3")}, QDir::Files); }
 
     WorkingCopy wc{QString(), EditorDatabase::Scheduler};
-    ScheduleSaveOutcome outcome;
+    EditorSaveResult outcome;
     int questions = 0;
 };
 
@@ -155,7 +155,7 @@ TEST_F(ScheduleEditorSaveTest, YesGathersEachFileOnceAndPointsTheSpotsAtTheProje
     spot(c, 1, "here.mp3", AggiungiBackslash(projectFolder()));
     ASSERT_TRUE(save(true).isOk());
     EXPECT_FALSE(outcome.gatherStopped);
-    EXPECT_EQ(outcome.gathering.copied, 3); // a1 once for two spots; here.mp3 stays
+    EXPECT_EQ(outcome.gather.copied, 3); // a1 once for two spots; here.mp3 stays
     EXPECT_EQ(mp3sInProject(), (QStringList{"a1.mp3", "a2.mp3", "b1.mp3", "here.mp3"}));
     EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/a1.mp3")), mp3files::tagged("ID3 a1.mp3"));
     const QString here = AggiungiBackslash(projectFolder());
@@ -168,8 +168,8 @@ TEST_F(ScheduleEditorSaveTest, ANameTakenByAnotherFileLeavesBothWhereTheyAre)
     makeFixture();
     writeFile(QStringLiteral("Projects/Demo/A1.MP3"), "someone else's");
     ASSERT_TRUE(save(true).isOk());
-    ASSERT_EQ(outcome.gathering.problems.size(), 1);
-    EXPECT_EQ(outcome.gathering.problems[0].kind, GatherProblem::Kind::NameInUse);
+    ASSERT_EQ(outcome.gather.problems.size(), 1);
+    EXPECT_EQ(outcome.gather.problems[0].kind, GatherProblem::Kind::NameInUse);
     EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/A1.MP3")), QByteArray("someone else's"));
     const QString music = path(QStringLiteral("Music/"));
     const QString here = AggiungiBackslash(projectFolder());

@@ -93,9 +93,9 @@ TEST_F(ImportedProjectCardTest, AfterAReorderAndASaveEachCardNameGetsTheAudioOfI
         return savePlaylists(db, folder, {5, true, 1, {}}, hooks).result;
     });
     editAndSave(folder, EditorDatabase::Scheduler, {1, 2}, [&](ProjectDatabase& db, const WorkingCopy& wc) {
-        ScheduleSaveOutcome outcome;
-        return saveSchedule(db, wc, {folder, QStringLiteral("Schedule"), QStringLiteral("Segment"), [] { return false; }},
-                            {}, &outcome);
+        EditorSaveHooks hooks;
+        hooks.askGather = [] { return false; };
+        return saveSchedule(db, wc, {folder, QStringLiteral("Schedule"), QStringLiteral("Segment")}, hooks).result;
     });
 
     CardWriteInput in = input(5);

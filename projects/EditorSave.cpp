@@ -1,0 +1,59 @@
+#include "projects/EditorSave.h"
+
+#include "projects/ProjectDatabase.h"
+#include "projects/WorkingCopy.h"
+#include "shell/Language.h"
+#include "shell/TempFiles.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+
+OpResult beginEditorSave(const ProjectDatabase& db, const WorkingCopy& copy, const QString& projectFolder,
+                         const char* notOpenKey)
+{
+    if (projectFolder.isEmpty() || !QFileInfo(projectFolder).isDir())
+        return OpResult::failed(languageText("9011162"), ENOENT);
+    if (!db.isOpen() || QFileInfo(db.filePath()).canonicalFilePath() != QFileInfo(copy.path()).canonicalFilePath())
+        return OpResult::failed(languageText(notOpenKey), EBADF);
+    // What a crash left of earlier writes here only takes room (a copy's part,
+    // a whole-file write's or a commit's temporary file).
+    (void)removeProgramTemporaries(projectFolder);
+    return OpResult::ok();
+}
+
+bool askToGather(bool anything, const EditorSaveHooks& hooks, EditorSaveResult& out)
+{
+    if (anything) {
+        out.gatherAsked = true;
+        out.gatherAnswer = hooks.askGather && hooks.askGather();
+    }
+    return out.gatherAnswer;
+}
+
+OpResult gatherForSave(ProjectDatabase& db, const QString& projectFolder, const QList<Mp3Row>& rows,
+                       const CopyProgressFn& progress, EditorSaveResult& out)
+{
+    const OpResult r = gatherMp3Files(db, projectFolder, rows, progress, &out.gather);
+    if (r.isFailed())
+        return r;
+    out.gatherStopped = r.isCancelled();
+    return OpResult::ok();
+}
+
+OpResult commitEditorSaveAndWrite(ProjectDatabase& db, const WorkingCopy& copy, const QString& projectFolder,
+                                  SaveMarker marker, const QList<Mp3Row>& gathered, const std::function<OpResult()>& writeFiles,
+                                  EditorSaveResult& out)
+{
+    const EditorCommit commit = commitEditorSave(db, copy, marker);
+    if (!commit.ok()) {
+        out.reopen = commit.reopen;
+        if (commit.reopen)
+            (void)undoGathering(db, gathered, &out.gather); // on failure the copies stay and the rows name them
+        return commit.result;
+    }
+    out.files = writeFiles();
+    if (out.files)
+        (void)unmarkSave(projectFolder, marker); // a marker left only has the files written again
+    return OpResult::ok();
+}

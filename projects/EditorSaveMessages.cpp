@@ -1,0 +1,60 @@
+#include "projects/EditorSaveMessages.h"
+
+#include "shell/Language.h"
+
+#include <QDir>
+
+namespace {
+
+QString text(const char* key) { return LeggiStringaLingua(QLatin1String(key)); }
+
+QString problemText(GatherProblem::Kind kind, const EditorSaveTexts& texts)
+{
+    switch (kind) {
+    case GatherProblem::Kind::Missing: return text(texts.missing);
+    case GatherProblem::Kind::NameInUse: return text(texts.nameInUse);
+    case GatherProblem::Kind::UnsafeName:
+    case GatherProblem::Kind::NotMp3: break;
+    }
+    return text(texts.otherProblem);
+}
+
+} // namespace
+
+QString listedLines(const QStringList& lines, const EditorSaveTexts& texts)
+{
+    const int most = texts.listedAtMost;
+    if (most <= 0 || lines.size() <= most)
+        return lines.join(QLatin1Char('\n'));
+    return (lines.mid(0, most) +
+            QStringList{text(texts.more) + QLatin1Char(' ') + QString::number(lines.size() - most)})
+        .join(QLatin1Char('\n'));
+}
+
+EditorSaveMessage editorSaveFailure(const EditorSaveResult& result, const QString& whatFailed,
+                                    const EditorSaveTexts& texts)
+{
+    QString shown = messageWithErrorNumber(whatFailed, result.result);
+    if (result.reopen.isFailed())
+        shown += QStringLiteral("\n\n") + messageWithErrorNumber(text(texts.reopenFailed), result.reopen);
+    return {text(texts.failureTitle), shown, true};
+}
+
+EditorSaveMessage editorSaveNotice(const EditorSaveResult& result, const EditorSaveTexts& texts,
+                                   const QStringList& moreParts)
+{
+    QStringList parts;
+    if (result.files.isFailed())
+        parts << messageWithErrorNumber(text(texts.filesNotWritten), result.files);
+    if (result.gatherStopped)
+        parts << text(texts.gatherStopped);
+    if (!result.gather.problems.isEmpty()) {
+        QStringList lines;
+        for (const GatherProblem& p : result.gather.problems)
+            lines << QDir::toNativeSeparators(p.source) + QStringLiteral(" (") + problemText(p.kind, texts) +
+                         QLatin1Char(')');
+        parts << text(texts.notCopied) + QLatin1Char('\n') + listedLines(lines, texts);
+    }
+    parts << moreParts;
+    return {text(texts.noticeTitle), parts.join(QStringLiteral("\n\n")), result.files.isFailed()};
+}
