@@ -6,7 +6,8 @@
 
 // While it lives, `form` takes no clicks or keys and `busy` is true, so the
 // window's query-unload can keep it open: a long operation (an add of many
-// files, an import, a save) is never cut in half by another command.
+// files, an import, a save) is never cut in half by another command. The
+// operations with the progress window have it from runWithProgress (LongWork.h).
 class BusyWindow {
 public:
     BusyWindow(Form& form, bool& busy) : m_widget(form.widget()), m_busy(busy)

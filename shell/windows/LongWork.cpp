@@ -3,48 +3,35 @@
 #include "shell/Language.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
+#include "shell/windows/BusyWindow.h"
 #include "shell/windows/Form.h"
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/frmProgress.h"
-
-#include <QPointer>
-#include <QWidget>
 
 namespace {
 
 bool g_running = false;
 constexpr int kRefreshMs = 100;
 
-// For as long as a long operation runs: the window without input, the flags
-// raised, the hourglass; all undone in reverse, whatever ends the work.
+// For as long as a long operation runs: the window busy (BusyWindow), the
+// hourglass; all undone in reverse, with the progress window gone first,
+// whatever ends the work.
 class Running {
 public:
-    Running(Form& form, bool* busy) : m_widget(form.widget()), m_busy(busy)
-    {
-        g_running = true;
-        if (m_busy)
-            *m_busy = true;
-        if (m_widget)
-            m_widget->setEnabled(false);
-    }
+    Running(Form& form, bool* busy) : m_window(form, busy ? *busy : m_unused) { g_running = true; }
     ~Running()
     {
         frmProgress& progress = frmProgress::instance();
         if (progress.isLoaded())
             progress.unload();
-        m_hourglass.rilascia();
-        if (m_widget)
-            m_widget->setEnabled(true);
-        if (m_busy)
-            *m_busy = false;
         g_running = false;
     }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
 
 private:
-    QPointer<QWidget> m_widget;
-    bool* m_busy;
+    bool m_unused = false; // the busy flag of a window that keeps none
+    const BusyWindow m_window;
     Clessidra m_hourglass;
 };
 
