@@ -9,10 +9,8 @@
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/CopiaFiles.h"
-#include "shell/windows/MessageDialog.h"
 #include "shell/windows/LongWork.h"
-
-#include <QWidget>
+#include "shell/windows/MessageDialog.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ class Form;
 
 // What the save and the report need of the configuration window.
 struct ConfigWindowSave {
-    Form* window = nullptr;    // shown again after the dialog, takes no input while the save runs
+    Form* window = nullptr;    // required: shown again after the dialog, the save runs from it
     bool usesInputs = false;   // the project has logic inputs (not IngressiNonUsati)
     bool analyzerOn = false;   // the analyzer choice (Analyzer.mp3 copied)
     std::function<OpResult()> writeParameters; // AggiornaFile_ConfigTXT

@@ -63,7 +63,6 @@ bool stillMounted(frmPlayerConfig& window, const QString& card)
 // pass leaves the card untouched.
 void frmPlayerConfig::picRecordFlash_Click()
 {
-    state().answers.AnnullaOperazione = false;
     const QString card = chosenCard(*this);
     if (card.isEmpty() || !stillMounted(*this, card))
         return;
