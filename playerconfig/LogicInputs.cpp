@@ -61,7 +61,9 @@ OpResult InputsDatabase::open(const QString& projectFolder)
 {
     m_folder = projectFolder;
     if (projectFolder.trimmed().isEmpty()) {
-        m_db.close();
+        // Refused only inside a transaction, which no caller of open() runs;
+        // the refusal below is what the caller needs to hear.
+        (void)m_db.close();
         return OpResult::failed(languageText("9011150"), ENOENT);
     }
     return m_db.open(AggiungiBackslash(projectFolder) + kInputsDatabase);

@@ -33,7 +33,7 @@ void copyPlayerPicture(const ProjectSnapshot& p)
     const QString source =
         resolveNoCase(AggiungiBackslash(programFolder()) + QStringLiteral("Pictures") + kSep + picture);
     if (fileExistsNoCase(source))
-        copyPairs({{source, inProject(p, picture)}});
+        (void)copyPairs({{source, inProject(p, picture)}});
 }
 
 QString blueLabel(const QString& text) { return QStringLiteral("<FONT COLOR=BLUE>") + text + QStringLiteral(":</FONT> "); }

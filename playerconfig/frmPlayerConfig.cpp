@@ -307,8 +307,9 @@ void frmPlayerConfig::onLoad()
     closeInputs();
     if (!IngressiNonUsati) {
         // A missing or foreign database leaves the inputs without rows; every
-        // inputs operation then fails quietly, as the window always did.
-        m_ingressi.open(project.PercorsoProgetto);
+        // inputs operation then fails quietly, as the window always did. The
+        // user hears why at the end of the load (unreadableProjectDatabases).
+        (void)m_ingressi.open(project.PercorsoProgetto);
         letEventsRun();
     }
 
@@ -605,7 +606,9 @@ void frmPlayerConfig::onUnload()
     closeInputs();
 }
 
-void frmPlayerConfig::closeInputs() { m_ingressi.close(); }
+// The window is going or reopens the database at once: no transaction runs,
+// so the close is never refused.
+void frmPlayerConfig::closeInputs() { (void)m_ingressi.close(); }
 
 // ---------------------------------------------------------------- logic inputs
 
@@ -691,9 +694,14 @@ void frmPlayerConfig::cmdOkFileMp3_Click()
 {
     const QString entry = m_chooser->selectedEntry();
     if (entry == S(" ")) {
-        m_ingressi.remove(m_maschera);
-        fraFileAssociato->hide();
+        // The frame goes with the row only: a removal that failed leaves the
+        // combination showing the file it still has.
+        const OpResult r = m_ingressi.remove(m_maschera);
+        if (r)
+            fraFileAssociato->hide();
         MostraFileIngresso();
+        if (!r)
+            MostraAvviso(T(4, 0), messageWithErrorNumber(LeggiStringaLingua(S("9011322")), r), T(14, 22), true);
         return;
     }
     if (entry.trimmed().isEmpty())

@@ -97,21 +97,28 @@ void frmPlayerConfig::picRecordFlash_Click()
         return;
     }
 
-    // The inputs database is closed while it is copied to the card.
+    // The inputs database is closed while it is copied to the card, so the
+    // card gets it whole.
     clessidra.rilascia();
     const bool inputsOpen = ingressi().isOpen();
-    if (inputsOpen)
-        ingressi().close();
+    if (inputsOpen) {
+        if (const OpResult r = ingressi().close(); !r) {
+            MostraAvviso(T("0040037"), messageWithErrorNumber(T("9011321"), r), T("0140022"), true);
+            return;
+        }
+    }
     CardWriteResult written;
     const bool ran = runWithProgress(*this, [&](LongWork& work) { written = writeCardPlan(plan, work.reporter()); });
-    if (inputsOpen)
-        ingressi().open(project.PercorsoProgetto);
+    // A database that does not open again stays closed: every inputs
+    // operation of the window then refuses, so nothing is written into it
+    // until the project is opened again.
+    const OpResult reopened = inputsOpen ? ingressi().open(project.PercorsoProgetto) : OpResult::ok();
     letEventsRun();
-    if (!ran)
-        return;
-    if (!written)
+    if (ran && !written)
         tell(writeEndNotice(written, card));
-    if (written.cardRemoved)
+    if (!reopened)
+        MostraAvviso(T("0040037"), messageWithErrorNumber(T("9011320"), reopened), T("0140022"), true);
+    if (ran && written.cardRemoved)
         forgetCard(*this);
 }
 

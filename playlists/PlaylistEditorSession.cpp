@@ -38,8 +38,11 @@ OpResult PlaylistEditorSession::open(const QString& projectFolder, int playerTyp
     if (r)
         r = select(m_kind.showsSelector() && selectorEntries().isEmpty() ? -1 : 0);
     if (!r) {
-        m_db.close();
-        m_copy->discard();
+        // Why the editor cannot open is the news. No transaction runs here, so
+        // the close is not refused; a copy that cannot go is replaced by the
+        // next make().
+        (void)m_db.close();
+        (void)m_copy->discard();
         m_copy.reset();
         return r;
     }
@@ -50,9 +53,12 @@ OpResult PlaylistEditorSession::open(const QString& projectFolder, int playerTyp
 void PlaylistEditorSession::close()
 {
     m_current->loadNone();
-    m_db.close();
+    // Every edit is dropped by design, so nobody waits for these: no
+    // transaction runs when the editor closes, and a copy that cannot go is
+    // replaced by the next make().
+    (void)m_db.close();
     if (m_copy)
-        m_copy->discard();
+        (void)m_copy->discard();
     m_copy.reset();
     m_open = false;
 }

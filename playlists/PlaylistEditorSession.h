@@ -40,7 +40,10 @@ public:
     // Closes the connection and removes the working copy: every edit is dropped.
     // Closing a closed session does nothing.
     void close();
-    bool isOpen() const { return m_open; }
+    // Open and working on its copy. A save that could not open the working
+    // copy again (PlaylistSaveResult::reopen) leaves the session shut for
+    // every use but close(): nothing more is written.
+    bool isOpen() const { return m_open && m_db.isOpen(); }
     // Of the last open: Ok, or why the lists and the report of a save that
     // was cut short could not be written again.
     const OpResult& interruptedSave() const { return m_interruptedSave; }

@@ -404,9 +404,14 @@ void frmPlaylistEditor::avvisoErrore(const OpResult& r)
 }
 
 // --- editing ---
+// Every change first asks whether the session is still open: a save that
+// could not open the working copy again leaves it shut, and the editor then
+// writes nothing more until it is closed.
 
 void frmPlaylistEditor::cmdAggiungiFile_Click()
 {
+    if (!m_session.isOpen())
+        return;
     // Only a file the chooser has read and accepted, and still chosen, is added.
     if (!m_chooser || !m_chooser->lastAccepted() || m_chooser->selectedEntry().trimmed().isEmpty())
         return;
@@ -434,6 +439,8 @@ void frmPlaylistEditor::cmdAggiungiFile_Click()
 
 void frmPlaylistEditor::cmdAggiungiTuttiFiles_Click()
 {
+    if (!m_session.isOpen())
+        return;
     if (!m_chooser || m_chooser->entries().isEmpty())
         return;
     if (nessunaPlaylist()) {
@@ -470,6 +477,8 @@ void frmPlaylistEditor::aggiungiMolti(const QList<FileToAdd>& files)
 
 void frmPlaylistEditor::cmdRandom_Click()
 {
+    if (!m_session.isOpen())
+        return;
     if (m_session.current().count() == 0)
         return;
     OpResult r;
@@ -484,6 +493,8 @@ void frmPlaylistEditor::cmdRandom_Click()
 
 void frmPlaylistEditor::cmdRimuoviFile_Click()
 {
+    if (!m_session.isOpen())
+        return;
     if (!m_session.current().rows().hasCurrent())
         return;
     const OpResult r = m_session.current().removeCurrent();
@@ -493,6 +504,8 @@ void frmPlaylistEditor::cmdRimuoviFile_Click()
 
 void frmPlaylistEditor::cmdRimuoviTuttiFile_Click()
 {
+    if (!m_session.isOpen())
+        return;
     if (m_session.current().count() == 0)
         return;
     if (ChiediSiNo(testo("0050024"), testo("0050025")) != 1)
@@ -506,6 +519,8 @@ void frmPlaylistEditor::cmdRimuoviTuttiFile_Click()
 
 void frmPlaylistEditor::cmdSpostaGiu_Click()
 {
+    if (!m_session.isOpen())
+        return;
     const OpResult r = m_session.current().moveDown();
     m_model.refresh();
     mostraRigaCorrente();
@@ -514,6 +529,8 @@ void frmPlaylistEditor::cmdSpostaGiu_Click()
 
 void frmPlaylistEditor::cmdSpostaSu_Click()
 {
+    if (!m_session.isOpen())
+        return;
     const OpResult r = m_session.current().moveUp();
     m_model.refresh();
     mostraRigaCorrente();
@@ -524,6 +541,8 @@ void frmPlaylistEditor::cmdSpostaSu_Click()
 
 void frmPlaylistEditor::picAggiungiPL_Click()
 {
+    if (!m_session.isOpen())
+        return;
     // Asked again until the name is free or the user cancels.
     for (;;) {
         const QString nome = frmPlaylistName::ChiediNomePlaylist();
@@ -547,6 +566,8 @@ void frmPlaylistEditor::picAggiungiPL_Click()
 
 void frmPlaylistEditor::picRimuoviPL_Click()
 {
+    if (!m_session.isOpen())
+        return;
     if (!cmbPlaylist || cmbPlaylist->count() == 0 || !m_session.current().hasPlaylist())
         return;
     const QString domanda = testo("0050038") + QStringLiteral(" '") + cmbPlaylist->currentText() + QStringLiteral("'?");
@@ -561,6 +582,8 @@ void frmPlaylistEditor::picRimuoviPL_Click()
 
 void frmPlaylistEditor::picImporta_Click()
 {
+    if (!m_session.isOpen())
+        return;
     if (nessunaPlaylist())
         return;
     if (m_session.current().isFull()) {

@@ -108,7 +108,7 @@ OpResult fillNewProject(const QString& folder, const QString& name, const NewPro
 
     // The report copies the picture again when it is missing, so a failure here is no loss.
     const QString picture = kind.playerName + QStringLiteral(".gif");
-    copyFile(inProgramFolder(programFolder, QStringLiteral("Pictures") + kSep + picture), into + picture);
+    (void)copyFile(inProgramFolder(programFolder, QStringLiteral("Pictures") + kSep + picture), into + picture);
 
     if (const OpResult r = copyFile(percorsoModelloConfig(programFolder, kind.playerMode), into + QStringLiteral("Config.txt")); !r)
         return fails(Step::ConfigTxt, r);

@@ -102,7 +102,7 @@ ProjectDatabase::ProjectDatabase() : m_connection(std::make_shared<DbConnection>
 ProjectDatabase::~ProjectDatabase()
 {
     m_connection->transactionDepth = 0;
-    close();
+    (void)close(); // nobody is left to tell
 }
 
 OpResult ProjectDatabase::open(const QString& filePath, Access access)
@@ -290,12 +290,15 @@ OpResult ProjectDatabase::transaction(const std::function<OpResult()>& work)
     // IMMEDIATE takes the write lock now: a locked database fails before any change.
     if (OpResult r = runPlain(c, outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT tirk_nested"); !r)
         return r;
+    // The caller hears why the work failed. An undo that fails itself has
+    // usually nothing left to undo (SQLite already rolled back after a full
+    // disk or an I/O error); otherwise closing the connection rolls back.
     auto undo = [&c, outermost] {
         if (outermost) {
-            runPlain(c, "ROLLBACK");
+            (void)runPlain(c, "ROLLBACK");
         } else {
-            runPlain(c, "ROLLBACK TO tirk_nested");
-            runPlain(c, "RELEASE tirk_nested");
+            (void)runPlain(c, "ROLLBACK TO tirk_nested");
+            (void)runPlain(c, "RELEASE tirk_nested");
         }
     };
     ++c.transactionDepth;

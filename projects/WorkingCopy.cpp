@@ -114,7 +114,7 @@ OpResult WorkingCopy::make(const CopyProgressFn& progress, bool* droppedUnsavedW
 
     const OpResult copied = copyPairs({{master, path()}}, progress);
     if (!copied)
-        discard();
+        (void)discard(); // the copy's failure is the news; what stays goes at the next make()
     return copied;
 }
 
@@ -145,18 +145,20 @@ OpResult WorkingCopy::commit(const CopyProgressFn& progress) const
     const QString temp = QFile::decodeName(reserved);
 
     const OpResult copied = copyPairs({{working, temp}}, progress);
+    // A temporary file that cannot go now is the program's own and goes with
+    // the next save's clean-up; the failure to report is the commit's.
     if (!copied) {
-        removeFile(temp);
+        (void)removeFile(temp);
         return copied;
     }
     if (sysRename(QFile::encodeName(temp).constData(), QFile::encodeName(master).constData()) != 0) {
         const int err = errno ? errno : EIO;
-        removeFile(temp);
+        (void)removeFile(temp);
         return fileFailure(master, err);
     }
     syncFolder(m_folder);
     // The master is in place; a working copy that cannot go now goes at the next opening.
-    discard();
+    (void)discard();
     return OpResult::ok();
 }
 

@@ -98,7 +98,9 @@ bool frmPalinsesto::Apri(Form* caller)
 
 OpResult frmPalinsesto::openWorkingCopy()
 {
-    m_db.close();
+    // The working copy is made anew only once no connection holds the old one.
+    if (OpResult r = m_db.close(); !r)
+        return r;
     const QString folder = state().project.PercorsoProgetto;
     m_interruptedSave = finishInterruptedScheduleSave(folder);
     m_workingCopy = WorkingCopy(folder, EditorDatabase::Scheduler);
@@ -277,9 +279,12 @@ void frmPalinsesto::onUnload()
     m_chooser = nullptr;
     m_segments.setSegments({});
     m_spots.setSpots({});
-    m_db.close();
+    // Every edit is dropped by design, so nobody waits for these: no
+    // transaction runs when the editor closes, and a copy that cannot go is
+    // replaced by the next opening.
+    (void)m_db.close();
     letEventsRun();
-    m_workingCopy.discard();
+    (void)m_workingCopy.discard();
     m_busy = false;
     if (frmDaMostrare)
         frmDaMostrare->show();

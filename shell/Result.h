@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // Outcome of an operation that can fail. Callers test it instead of assuming success.
-struct OpResult {
+struct [[nodiscard]] OpResult {
     enum class Status { Ok, Cancelled, Failed };
     Status status = Status::Ok;
     QString message;     // the system's description of the first failure

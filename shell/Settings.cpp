@@ -35,7 +35,9 @@ void CaricaImpostazioni()
     if (!ext.isEmpty()) {
         s.UseExternalPlayer = ext == QLatin1String("1");
     } else {
-        ScriviIni(ini, QStringLiteral("Config"), QStringLiteral("UseExternalPlayer"), QStringLiteral("0"));
+        // The default serves this run either way; a key that could not be
+        // stored is written again at the next start.
+        (void)ScriviIni(ini, QStringLiteral("Config"), QStringLiteral("UseExternalPlayer"), QStringLiteral("0"));
         s.UseExternalPlayer = false;
     }
 }

@@ -117,8 +117,10 @@ OpResult ApriReportHTML(QString& name, const QString& /*title*/)
 OpResult openReportIn(const QString& projectFolder, const QString& name)
 {
     ProgramState& st = state();
+    // A report its writer left open is finished here; whether its file could
+    // be written was that writer's to hear, and it does not stop this one.
     if (st.report.ReportAperto)
-        ChiudiReportHTML();
+        (void)ChiudiReportHTML();
 
     if (projectFolder.isEmpty())
         return failure(ENOENT);
@@ -150,7 +152,7 @@ OpResult openReportIn(const QString& projectFolder, const QString& name)
         QByteArray bytes;
         const QString source = resolveNoCase(reportResource(picture));
         if (QFileInfo(source).isFile() && readWholeFile(source, &bytes))
-            writeFileSafely(folder + picture, bytes); // a missing picture only leaves a broken image
+            (void)writeFileSafely(folder + picture, bytes); // a missing picture only leaves a broken image
     }
     return OpResult::ok();
 }

@@ -248,8 +248,9 @@ void Mp3ChooserPanel::browseForFolder()
     if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir())
         return;
     setFolder(trimmed);
-    // Kept as the picker returned it, no separator added.
-    ScriviIni(settingsFilePath(), kPathSection, kLastMp3Dir, chosen);
+    // Kept as the picker returned it, no separator added. Only a convenience:
+    // a folder not remembered leaves the next chooser where it was before.
+    (void)ScriviIni(settingsFilePath(), kPathSection, kLastMp3Dir, chosen);
 }
 
 void Mp3ChooserPanel::setFolderListEnabled(bool enabled) { m_folders->setEnabled(enabled); }
@@ -263,7 +264,7 @@ void Mp3ChooserPanel::onFolderListChanged()
     m_lastAccepted = false;
     refillFileList();
     if (m_options.lastDirOnFolderChange)
-        ScriviIni(settingsFilePath(), kPathSection, kLastMp3Dir, m_shownFolder);
+        (void)ScriviIni(settingsFilePath(), kPathSection, kLastMp3Dir, m_shownFolder); // a convenience, as above
     emit folderChanged(m_shownFolder);
 }
 

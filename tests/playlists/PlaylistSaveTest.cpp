@@ -295,7 +295,7 @@ TEST_F(PlaylistSaveTest, AFailureBeforeTheCommitChangesNothingAndKeepsTheEditors
         entry(1, 4, QStringLiteral("b.mp3"), mp3(QStringLiteral("b.mp3")));
         writeFile(QStringLiteral("Projects/P/1.m3u"), "old\r\n");
         writeFile(QStringLiteral("Projects/P/Playlist.htm"), "old page");
-        m_master.close();
+        ASSERT_TRUE(m_master.close().isOk());
         const QByteArray master = projectFile(QStringLiteral("playlist.mdb"));
         openEditor();
         c.inject();

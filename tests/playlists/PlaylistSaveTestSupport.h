@@ -32,8 +32,8 @@ protected:
     }
     void TearDown() override
     {
-        m_editor.close();
-        m_master.close();
+        EXPECT_TRUE(m_editor.close().isOk());
+        EXPECT_TRUE(m_master.close().isOk());
         ProgramFolderTest::TearDown();
     }
 
@@ -67,7 +67,7 @@ protected:
     // Opens the editor's working copy, as the editor's load does.
     void openEditor()
     {
-        m_master.close();
+        ASSERT_TRUE(m_master.close().isOk());
         ASSERT_TRUE(WorkingCopy(project(), EditorDatabase::Playlist).make().isOk());
         ASSERT_TRUE(m_editor.open(project(QStringLiteral("tmpPlaylist.mdb"))).isOk());
     }

@@ -135,11 +135,11 @@ TEST_F(WorkingCopyTest, FailedCommitKeepsTheOldMasterAndTheWorkingCopy)
         {
             ProjectDatabase db;
             ASSERT_TRUE(db.open(copy().path()).isOk());
-            db.transaction([&] {
+            ASSERT_TRUE(db.transaction([&] {
                 for (int i = 0; i < 400; ++i) // more than one copy block
                     addRow(db, 1, i + 2, QString(3000, QLatin1Char('x')), QStringLiteral("/music/"));
                 return OpResult::ok();
-            });
+            }).isOk());
         }
         const QByteArray master = read(QStringLiteral("proj/playlist.mdb"));
         const QByteArray working = read(QStringLiteral("proj/tmpPlaylist.mdb"));

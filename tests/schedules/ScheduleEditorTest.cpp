@@ -39,7 +39,7 @@ protected:
     // own connection to scheduler.mdb is closed first.
     void open()
     {
-        db.close();
+        ASSERT_TRUE(db.close().isOk());
         ASSERT_TRUE(frmPalinsesto::Apri(&standIn));
     }
     QStringList gridRow(int row)
@@ -136,7 +136,7 @@ TEST_F(ScheduleEditorTest, LeavingWithoutSavingLeavesTheProjectAsItWas)
 {
     const qint64 seg = segment(0, 3);
     spot(seg, 1, "a1.mp3");
-    db.close();
+    ASSERT_TRUE(db.close().isOk());
     const QByteArray before = readFile(QStringLiteral("Projects/Demo/scheduler.mdb"));
     const std::function<void()> leave[] = {
         [] { click(editor(), QStringLiteral("lblAnnulla")); },
@@ -174,7 +174,7 @@ TEST_F(ScheduleEditorTest, AStaleWorkingCopyIsReplacedByAFreshOneAndLostEditsAre
     // A copy unlike the master held edits a run ended without saving; one
     // that equals it (a save had just put it in place) lost nothing.
     segment(0, 3);
-    db.close();
+    ASSERT_TRUE(db.close().isOk());
     for (const bool edited : {true, false}) {
         SCOPED_TRACE(edited ? "edited" : "as saved");
         const QByteArray master = readFile(QStringLiteral("Projects/Demo/scheduler.mdb"));
@@ -194,7 +194,7 @@ TEST_F(ScheduleEditorTest, OpeningAfterASaveCutShortWritesItsFilesFromTheSavedSc
 {
     const qint64 seg = segment(0, 7);
     addRow(db, 0, 1, QStringLiteral("a.mp3"), path(QStringLiteral("Music/")), QStringLiteral("F0-0011.mp3"), seg);
-    db.close();
+    ASSERT_TRUE(db.close().isOk());
     writeFile(QStringLiteral("Projects/Demo/PALIN.TXT"), "from before the save\r\n");
     ASSERT_TRUE(markSave(projectFolder(), SaveMarker::Schedule).isOk());
     open();
@@ -204,7 +204,7 @@ TEST_F(ScheduleEditorTest, OpeningAfterASaveCutShortWritesItsFilesFromTheSavedSc
 
 TEST_F(ScheduleEditorTest, AMissingScheduleDatabaseIsToldAndNothingIsCreated)
 {
-    db.close();
+    ASSERT_TRUE(db.close().isOk());
     QFile::remove(projectFile(kSchedulerDatabase));
     SiNoSeen seen;
     answerNextSiNo(SiNoAnswer::Yes, &seen);
@@ -597,7 +597,7 @@ TEST_F(ScheduleEditorTest, TheScheduleButtonOpensTheEditorInPlaceOfTheConfigurat
               "[CONFIG]\r\nProjectName=Demo\r\nPlayerName=Tirk\r\nPlayerType=4\r\nPlayerConfig=0\r\n"
               "PlayerConfigDesc=Tirk (Scheduled)\r\nPlayerMode=2\r\nAnalyzer=0\r\n");
     ASSERT_TRUE(QFile::copy(path(QStringLiteral("Defaults/42Config.txt")), projectFile(QStringLiteral("Config.txt"))));
-    db.close();
+    ASSERT_TRUE(db.close().isOk());
     ASSERT_TRUE(caricaIdentitaProgetto(projectFolder()).caricato());
     frmPlayerConfig& config = frmPlayerConfig::instance();
     config.show();
@@ -653,7 +653,7 @@ TEST_F(ScheduleEditorTest, SaveCommitsAsksAboutTheFilesAndCloses)
 TEST_F(ScheduleEditorTest, AFailedSaveKeepsTheEditorOpenWithItsEdits)
 {
     segment(0, 5);
-    db.close();
+    ASSERT_TRUE(db.close().isOk());
     const QByteArray before = readFile(QStringLiteral("Projects/Demo/scheduler.mdb"));
     open();
     click(editor(), QStringLiteral("picAggiungiSegmento"));

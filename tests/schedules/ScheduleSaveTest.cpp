@@ -90,7 +90,7 @@ protected:
     void SetUp() override
     {
         ScheduleSaveTest::SetUp();
-        db.close();
+        ASSERT_TRUE(db.close().isOk());
         wc = WorkingCopy(projectFolder(), EditorDatabase::Scheduler);
         ASSERT_TRUE(wc.make().isOk());
         ASSERT_TRUE(db.open(wc.path()).isOk());

@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        db.close();
+        EXPECT_TRUE(db.close().isOk());
         ProgramFolderTest::TearDown();
     }
 

@@ -159,7 +159,7 @@ TEST_F(SafeWriteTest, ACrashAtAnyStepLeavesAWholeFileAndTheNextWriteCleansUp)
                     ::_exit(0);
                 return 0;
             });
-            writeFileSafely(file(), kNew);
+            (void)writeFileSafely(file(), kNew); // the hook ends the child inside it
             ::_exit(1);
         }
         int status = 0;

@@ -305,7 +305,7 @@ TEST_F(HtmlReportTest, WindowsReactingDuringAnAppendOrACloseCannotSpoilThePage)
     // What a window's handler might do while the writer lets events run.
     const auto openOther = [] {
         QString other = QStringLiteral("Other");
-        ApriReportHTML(other);
+        EXPECT_TRUE(ApriReportHTML(other).isOk());
     };
     // Another report opened while a text file is being appended: the rest of
     // the file belongs to neither page.
