@@ -49,49 +49,48 @@ public:
     Planner(const CardWriteInput& input, CardPlan& plan)
         : m_input(input), m_plan(plan), m_files(input.projectFolder), m_project(m_files.index()), m_card(input.cardRoot)
     {
-        m_plan.stages.reserve(7); // the stages are filled through references to them
     }
 
     void databases()
     {
-        CardStage& stage = addStage(1, QStringLiteral("0070014"));
+        openStage(1, QStringLiteral("0070014"));
         for (const QString& name : {kInputsDatabase, kPlaylistDatabase, kSchedulerDatabase})
             if (m_project.hasFile(name))
-                add(stage, m_project.path(name), name);
+                add(m_project.path(name), name);
     }
 
     void parameterFiles()
     {
-        CardStage& stage = addStage(2, QStringLiteral("0070015"));
+        openStage(2, QStringLiteral("0070015"));
         for (const QString& name : {QStringLiteral("Config.txt"), QStringLiteral("Config.cfg")}) {
             if (!m_project.hasFile(name))
                 return missing(name);
-            add(stage, m_project.path(name), name);
+            add(m_project.path(name), name);
         }
     }
 
     void lists()
     {
-        CardStage& stage = addStage(3, QStringLiteral("0070016"));
+        openStage(3, QStringLiteral("0070016"));
         const bool namedPlaylists = m_input.playerMode == PlayerMode::NamedPlaylists;
         // Named playlists have no local twins on the card: every one there goes,
         // also one another project left.
         if (namedPlaylists)
             for (const QString& name : listMatching(m_input.cardRoot, QStringLiteral("*_LOCAL_.m3u")))
-                stage.deletions << m_card.path(name);
+                m_plan.stages.last().deletions << m_card.path(name);
         for (const QString& name : listMatching(m_input.projectFolder, QStringLiteral("*.m3u")))
             if (!(namedPlaylists && name.endsWith(QLatin1String("_LOCAL_.m3u"), Qt::CaseInsensitive)))
-                add(stage, m_project.path(name), name);
+                add(m_project.path(name), name);
         if (m_project.hasFile(QStringLiteral("PALIN.TXT")))
-            add(stage, m_project.path(QStringLiteral("PALIN.TXT")), QStringLiteral("PALIN.TXT"));
-        addMatching(stage, QStringLiteral("*.pal"));
+            add(m_project.path(QStringLiteral("PALIN.TXT")), QStringLiteral("PALIN.TXT"));
+        addMatching(QStringLiteral("*.pal"));
     }
 
     void reports()
     {
-        CardStage& stage = addStage(4, QStringLiteral("0070017"));
-        addMatching(stage, QStringLiteral("*.htm"));
-        addMatching(stage, QStringLiteral("*.jpg"));
+        openStage(4, QStringLiteral("0070017"));
+        addMatching(QStringLiteral("*.htm"));
+        addMatching(QStringLiteral("*.jpg"));
     }
 
     void media()
@@ -101,20 +100,20 @@ public:
             for (const CardFile& file : stage.files)
                 m_projectFileNames.insert(EstraiNomeFile(file.destination).toLower());
 
-        CardStage& inputs = addStage(5, QStringLiteral("0070013"));
+        openStage(5, QStringLiteral("0070013"));
         if (m_input.analyzerOn) {
             const QString analyzer = resolveNoCase(AggiungiBackslash(m_input.programFolder) + kAnalyzerFile);
             if (!QFileInfo(analyzer).isFile())
                 return missing(AggiungiBackslash(m_input.programFolder) + kAnalyzerFile);
-            addMedia(inputs, analyzer, kAnalyzerFile);
+            addMedia(analyzer, kAnalyzerFile);
         }
         if (m_input.inputsUsed)
-            mediaPass(inputs, kInputsDatabase, QStringLiteral("SELECT * FROM [List] ORDER BY [Pos] ASC"), Pass::Inputs);
-        CardStage& playlists = addStage(6, QStringLiteral("0070013"));
-        mediaPass(playlists, kPlaylistDatabase, QStringLiteral("SELECT * FROM [List] ORDER BY [NPlaylist],[Pos] ASC"),
+            mediaPass(kInputsDatabase, QStringLiteral("SELECT * FROM [List] ORDER BY [Pos] ASC"), Pass::Inputs);
+        openStage(6, QStringLiteral("0070013"));
+        mediaPass(kPlaylistDatabase, QStringLiteral("SELECT * FROM [List] ORDER BY [NPlaylist],[Pos] ASC"),
                   Pass::Playlists);
-        CardStage& schedule = addStage(7, QStringLiteral("0070013"));
-        mediaPass(schedule, kSchedulerDatabase, QStringLiteral("SELECT * FROM [List] ORDER BY [NPlaylist],[Pos] ASC"),
+        openStage(7, QStringLiteral("0070013"));
+        mediaPass(kSchedulerDatabase, QStringLiteral("SELECT * FROM [List] ORDER BY [NPlaylist],[Pos] ASC"),
                   Pass::Schedule);
     }
 
@@ -154,13 +153,11 @@ private:
     QSet<QString> m_projectFileNames;
     QHash<QString, QString> m_mediaNames; // card names given so far, lower case -> their file
 
-    CardStage& addStage(int position, const QString& textKey)
-    {
-        m_plan.stages.append({position, textKey, {}, {}});
-        return m_plan.stages.last();
-    }
+    // The stages are built in order: what is added goes to the last one opened.
+    // No reference to a stage is kept, as the next append may move them all.
+    void openStage(int position, const QString& textKey) { m_plan.stages.append({position, textKey, {}, {}}); }
 
-    void add(CardStage& stage, const QString& source, const QString& cardName)
+    void add(const QString& source, const QString& cardName)
     {
         CardFile file;
         file.source = source;
@@ -169,21 +166,21 @@ private:
         file.size = sourceInfo.size();
         const QFileInfo destination(file.destination);
         file.replacedSize = destination.isFile() ? destination.size() : 0;
-        stage.files.append(file);
+        m_plan.stages.last().files.append(file);
         ++m_plan.fileCount;
         m_plan.bytesToCopy += file.size;
     }
 
-    void addMatching(CardStage& stage, const QString& pattern)
+    void addMatching(const QString& pattern)
     {
         for (const QString& name : listMatching(m_input.projectFolder, pattern))
-            add(stage, m_project.path(name), name);
+            add(m_project.path(name), name);
     }
 
     // An MP3 file under its card name. A card name names one file: a second
     // row of that name brings nothing when it stands for the same file (or
     // the same bytes), and stops the plan when it stands for another.
-    void addMedia(CardStage& stage, const QString& source, const QString& cardName)
+    void addMedia(const QString& source, const QString& cardName)
     {
         const auto given = m_mediaNames.constFind(cardName.toLower());
         if (given != m_mediaNames.cend()) {
@@ -192,7 +189,7 @@ private:
             return;
         }
         m_mediaNames.insert(cardName.toLower(), source);
-        add(stage, source, cardName);
+        add(source, cardName);
     }
 
     enum class Pass { Inputs, Playlists, Schedule };
@@ -207,7 +204,7 @@ private:
         return false;
     }
 
-    void mediaPass(CardStage& stage, const QString& database, const QString& select, Pass pass)
+    void mediaPass(const QString& database, const QString& select, Pass pass)
     {
         if (!ok() || !m_project.hasFile(database))
             return;
@@ -237,7 +234,7 @@ private:
                 m_plan.problem = {CardPlanProblem::Kind::NotMp3, file.path, file.path, 0, 0};
                 return;
             }
-            addMedia(stage, file.path, columns.alias);
+            addMedia(file.path, columns.alias);
             if (!ok())
                 return;
         }
