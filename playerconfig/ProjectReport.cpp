@@ -52,36 +52,37 @@ OpResult writeProjectReport(const ProjectSnapshot& p)
         return failureOf(page, OpResult::failed(systemErrorText(EINVAL), EINVAL));
 
     copyPlayerPicture(p);
-    if (OpResult r = openReportIn(p.folder, p.projectName); !r)
+    HtmlReportPage report;
+    if (OpResult r = report.open(p.folder, p.projectName); !r)
         return failureOf(page, r);
 
     const QString player = htmlEscape(p.playerName);
-    ScriviRigaHTML(QStringLiteral("<CENTER><P><B><FONT COLOR='Blue'><FONT SIZE=+2>") + player +
-                   QStringLiteral(" Player</FONT></FONT></FONT></B></P></CENTER>"));
-    ScriviRigaHTML(QStringLiteral("<CENTER><P><IMG SRC='") + player + QStringLiteral(".gif'></P></CENTER>"));
-    ScriviRigaHTML(blueLabel(LeggiStringaLingua(QStringLiteral("0030000"))) + htmlEscape(p.projectName) +
-                   QStringLiteral("<BR>"));
+    report.writeLine(QStringLiteral("<CENTER><P><B><FONT COLOR='Blue'><FONT SIZE=+2>") + player +
+                     QStringLiteral(" Player</FONT></FONT></FONT></B></P></CENTER>"));
+    report.writeLine(QStringLiteral("<CENTER><P><IMG SRC='") + player + QStringLiteral(".gif'></P></CENTER>"));
+    report.writeLine(blueLabel(LeggiStringaLingua(QStringLiteral("0030000"))) + htmlEscape(p.projectName) +
+                     QStringLiteral("<BR>"));
     const QString configuration =
         p.playerConfigDesc.isEmpty() ? player + QStringLiteral(" Player") : htmlEscape(p.playerConfigDesc);
-    ScriviRigaHTML(blueLabel(LeggiStringaLingua(QStringLiteral("9011011"))) + configuration + QStringLiteral("<BR>"));
+    report.writeLine(blueLabel(LeggiStringaLingua(QStringLiteral("9011011"))) + configuration + QStringLiteral("<BR>"));
 
     if (p.usesInputs && p.inputs) {
-        ScriviRigaHTML(QStringLiteral("<P><B><FONT COLOR='Blue'>") + LeggiStringaLingua(QStringLiteral("0040033")) +
-                       QStringLiteral("</FONT></B></P>"));
+        report.writeLine(QStringLiteral("<P><B><FONT COLOR='Blue'>") + LeggiStringaLingua(QStringLiteral("0040033")) +
+                         QStringLiteral("</FONT></B></P>"));
         for (const InputRow& row : *p.inputs) {
-            ScriviRigaHTML(QStringLiteral("<FONT COLOR='Blue'>") + htmlEscape(row.alias) + QStringLiteral(" </FONT>") +
-                           htmlEscape(row.fileName) + QStringLiteral("<BR>"));
+            report.writeLine(QStringLiteral("<FONT COLOR='Blue'>") + htmlEscape(row.alias) +
+                             QStringLiteral(" </FONT>") + htmlEscape(row.fileName) + QStringLiteral("<BR>"));
             letEventsRun();
         }
     }
 
-    ScriviRigaHTML(QStringLiteral("<BR><P><B><FONT COLOR='Blue'> File CONFIG.TXT</FONT></B></P>"));
-    AccodaFileTXT(inProject(p, QStringLiteral("config.txt")), true);
+    report.writeLine(QStringLiteral("<BR><P><B><FONT COLOR='Blue'> File CONFIG.TXT</FONT></B></P>"));
+    report.appendText(inProject(p, QStringLiteral("config.txt")), true);
     for (const QString& body : {QStringLiteral("Playlist.htm"), QStringLiteral("Scheduler.htm")}) {
         if (fileExistsNoCase(inProject(p, body)))
-            AccodaBodyHTML(inProject(p, body));
+            report.appendBody(inProject(p, body));
     }
-    if (OpResult r = ChiudiReportHTML(); !r)
+    if (OpResult r = report.close(); !r)
         return failureOf(page, r);
     return OpResult::ok();
 }

@@ -16,12 +16,6 @@
 
 namespace {
 
-// The page being written; it reaches the disk only when the report is closed.
-QByteArray g_page;
-// Tells one opened report from the next, so an append that lets events run
-// stops when a window closed or replaced its report meanwhile.
-quint64 g_reportNumber = 0;
-
 const QLatin1String kBodyOpen("<BODY>");
 const QLatin1String kBodyClose("</BODY>");
 
@@ -73,26 +67,6 @@ bool readLines(const QString& file, QStringList* lines)
     return true;
 }
 
-// Runs `take` on each trimmed line of `file` while the same report stays open;
-// `take` returns false to stop. Nothing happens without an open report or file.
-template <typename Take>
-void appendLinesOf(const QString& file, Take take)
-{
-    if (!state().report.ReportAperto)
-        return;
-    QStringList lines;
-    if (!readLines(file, &lines))
-        return;
-    const quint64 report = g_reportNumber;
-    for (const QString& raw : std::as_const(lines)) {
-        if (!take(trimBlanks(raw)))
-            break;
-        letEventsRun();
-        if (!state().report.ReportAperto || g_reportNumber != report)
-            break;
-    }
-}
-
 // The report can be created in `folder` under `target`: checked now, so the
 // caller hears of a missing or read-only folder before writing a page.
 OpResult checkWritable(const QString& folder, const QString& target)
@@ -105,22 +79,41 @@ OpResult checkWritable(const QString& folder, const QString& target)
     return checkReplaceable(target);
 }
 
-} // namespace
-
-OpResult ApriReportHTML(QString& name, const QString& /*title*/)
+// The page the procedures write, its state kept in the program state.
+HtmlReportPage& programPage()
 {
-    if (name.isEmpty())
-        name = state().project.ProjectName;
-    return openReportIn(state().project.PercorsoProgetto, name);
+    static HtmlReportPage page(state().report);
+    return page;
 }
 
-OpResult openReportIn(const QString& projectFolder, const QString& name)
+} // namespace
+
+// Runs `take` on each trimmed line of `file` while the same report stays open;
+// `take` returns false to stop. Nothing happens without an open report or file.
+template <typename Take>
+void HtmlReportPage::appendLinesOf(const QString& file, Take take)
 {
-    ProgramState& st = state();
+    if (!isOpen())
+        return;
+    QStringList lines;
+    if (!readLines(file, &lines))
+        return;
+    const quint64 opening = m_openings;
+    for (const QString& raw : std::as_const(lines)) {
+        if (!take(trimBlanks(raw)))
+            break;
+        letEventsRun();
+        if (!isOpen() || m_openings != opening)
+            break;
+    }
+}
+
+OpResult HtmlReportPage::open(const QString& projectFolder, const QString& name)
+{
     // A report its writer left open is finished here; whether its file could
     // be written was that writer's to hear, and it does not stop this one.
-    if (st.report.ReportAperto)
-        (void)ChiudiReportHTML();
+    if (isOpen())
+        (void)close();
 
     if (projectFolder.isEmpty())
         return failure(ENOENT);
@@ -135,15 +128,15 @@ OpResult openReportIn(const QString& projectFolder, const QString& name)
     if (OpResult r = checkWritable(projectFolder, target); !r)
         return r;
 
-    g_page.clear();
-    ++g_reportNumber;
-    st.report.FileReport = target;
-    st.report.NumFileReport = 1;
-    st.report.ReportAperto = true;
+    m_bytes.clear();
+    ++m_openings;
+    m_record.FileReport = target;
+    m_record.NumFileReport = 1;
+    m_record.ReportAperto = true;
 
     const QString templ = reportResource(QStringLiteral("report.htm"));
     if (fileExistsNoCase(templ))
-        CopiaTemplateHTML(templ);
+        copyTemplate(templ);
 
     // A picture already in the project folder is the user's: it stays.
     for (const QString& picture : {QStringLiteral("logo_menu.jpg"), QStringLiteral("sf_menu.jpg")}) {
@@ -157,44 +150,29 @@ OpResult openReportIn(const QString& projectFolder, const QString& name)
     return OpResult::ok();
 }
 
-OpResult writeReportIn(const QString& folder, const QString& name, const QStringList& lines)
+void HtmlReportPage::writeLine(const QString& line)
 {
-    if (OpResult r = openReportIn(folder, name); !r)
-        return r;
-    for (const QString& line : lines)
-        ScriviRigaHTML(line);
-    return ChiudiReportHTML();
-}
-
-QString reportFilePath(const QString& folder, const QString& name)
-{
-    return AggiungiBackslash(folder) + name + QStringLiteral(".htm");
-}
-
-void ScriviRigaHTML(const QString& line)
-{
-    if (!state().report.ReportAperto)
+    if (!isOpen())
         return;
-    g_page += line.toUtf8();
-    g_page += "\r\n";
+    m_bytes += line.toUtf8();
+    m_bytes += "\r\n";
 }
 
-OpResult ChiudiReportHTML()
+OpResult HtmlReportPage::close()
 {
-    ProgramState& st = state();
-    if (!st.report.ReportAperto)
+    if (!isOpen())
         return failure(EBADF);
-    ScriviRigaHTML(kBodyClose);
-    ScriviRigaHTML(QStringLiteral("</HTML>"));
-    const OpResult written = writeFileSafely(st.report.FileReport, std::exchange(g_page, QByteArray()));
+    writeLine(kBodyClose);
+    writeLine(QStringLiteral("</HTML>"));
+    const OpResult written = writeFileSafely(m_record.FileReport, std::exchange(m_bytes, QByteArray()));
     // Closed before events run, so a window reacting to them cannot close it again.
-    st.report.ReportAperto = false;
-    st.report.NumFileReport = 0;
+    m_record.ReportAperto = false;
+    m_record.NumFileReport = 0;
     letEventsRun();
     return written;
 }
 
-void CopiaTemplateHTML(const QString& file)
+void HtmlReportPage::copyTemplate(const QString& file)
 {
     int count = 0;
     appendLinesOf(file, [&](const QString& line) {
@@ -202,12 +180,12 @@ void CopiaTemplateHTML(const QString& file)
             return false;
         ++count;
         if (!(count <= 2 && holds(line, QLatin1String("div"))))
-            ScriviRigaHTML(line);
+            writeLine(line);
         return true;
     });
 }
 
-void AccodaBodyHTML(const QString& file)
+void HtmlReportPage::appendBody(const QString& file)
 {
     bool inBody = false;
     int count = 0;
@@ -222,18 +200,47 @@ void AccodaBodyHTML(const QString& file)
             return true;
         ++count;
         if (!(count <= 2 && holds(line, QLatin1String("div"))))
-            ScriviRigaHTML(line);
+            writeLine(line);
         return true;
     });
 }
 
-void AccodaFileTXT(const QString& file, bool withLineBreaks)
+void HtmlReportPage::appendText(const QString& file, bool withLineBreaks)
 {
     appendLinesOf(file, [&](const QString& line) {
         if (line.isEmpty() || holds(line, QLatin1String("[CONFIG]")))
             return true;
         const QString text = htmlEscape(line);
-        ScriviRigaHTML(withLineBreaks ? text + QStringLiteral("<BR>") : text);
+        writeLine(withLineBreaks ? text + QStringLiteral("<BR>") : text);
         return true;
     });
 }
+
+QString reportFilePath(const QString& folder, const QString& name)
+{
+    return AggiungiBackslash(folder) + name + QStringLiteral(".htm");
+}
+
+OpResult writeReportIn(const QString& folder, const QString& name, const QStringList& lines)
+{
+    HtmlReportPage page;
+    if (OpResult r = page.open(folder, name); !r)
+        return r;
+    for (const QString& line : lines)
+        page.writeLine(line);
+    return page.close();
+}
+
+OpResult ApriReportHTML(QString& name, const QString& /*title*/)
+{
+    if (name.isEmpty())
+        name = state().project.ProjectName;
+    return openReportIn(state().project.PercorsoProgetto, name);
+}
+
+OpResult openReportIn(const QString& folder, const QString& name) { return programPage().open(folder, name); }
+void ScriviRigaHTML(const QString& line) { programPage().writeLine(line); }
+OpResult ChiudiReportHTML() { return programPage().close(); }
+void CopiaTemplateHTML(const QString& file) { programPage().copyTemplate(file); }
+void AccodaBodyHTML(const QString& file) { programPage().appendBody(file); }
+void AccodaFileTXT(const QString& file, bool withLineBreaks) { programPage().appendText(file, withLineBreaks); }

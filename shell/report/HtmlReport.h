@@ -1,18 +1,59 @@
 #pragma once
+#include "shell/ProgramState.h"
 #include "shell/Result.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 // The HTML reports of a project (project page, Playlist.htm, Scheduler.htm)
 // share one frame: the opening of the program's Report/report.htm, the page
-// writer's own lines, then "</BODY>" and "</HTML>". One report is written at a
-// time; its state is FileReport / NumFileReport / ReportAperto in state().
+// writer's own lines, then "</BODY>" and "</HTML>".
 //
 // The page is gathered in memory and replaces the file on disk in one safe
 // write when it is closed, so an old report is never appended to and a failed
 // write never leaves half a page where a good one was. Lines are UTF-8 and
 // end in CR LF.
+
+// One report page being written. Each writer owns its page, so two reports
+// built at once (one of them letting events run while the other is written)
+// never mix their lines or stop each other's appends. The methods do what the
+// procedures of the same meaning below say (open = openReportIn, writeLine =
+// ScriviRigaHTML, close = ChiudiReportHTML, appendBody = AccodaBodyHTML,
+// appendText = AccodaFileTXT, copyTemplate = CopiaTemplateHTML).
+class HtmlReportPage {
+public:
+    HtmlReportPage() : m_record(m_ownRecord) {}
+    // A page whose file, number and open flag are kept in `record` (the
+    // procedures below keep theirs in state().report).
+    explicit HtmlReportPage(ProgramState::Report& record) : m_record(record) {}
+    HtmlReportPage(const HtmlReportPage&) = delete;
+    HtmlReportPage& operator=(const HtmlReportPage&) = delete;
+
+    OpResult open(const QString& folder, const QString& name);
+    void writeLine(const QString& line);
+    OpResult close();
+    void appendBody(const QString& file);
+    void appendText(const QString& file, bool withLineBreaks);
+    void copyTemplate(const QString& file);
+
+    bool isOpen() const { return m_record.ReportAperto; }
+
+private:
+    template <typename Take>
+    void appendLinesOf(const QString& file, Take take);
+
+    ProgramState::Report m_ownRecord;
+    ProgramState::Report& m_record;
+    QByteArray m_bytes;
+    // Tells one opening from the next, so an append that lets events run
+    // stops when a handler closed or reopened this page meanwhile.
+    quint64 m_openings = 0;
+};
+
+// The procedures below write the program's one report page, whose state is
+// FileReport / NumFileReport / ReportAperto in state(); one such report is
+// written at a time.
 
 // Opens the report `name`.htm in the project folder. An empty name becomes
 // ProjectName and is handed back through `name`. `title` is not used (the
@@ -25,9 +66,9 @@ OpResult ApriReportHTML(QString& name, const QString& title = QString());
 // The same for the report `name`.htm in `folder`, for logic given its project
 // folder rather than reading the current project (no empty-name rule).
 OpResult openReportIn(const QString& folder, const QString& name);
-// Writes the report `name`.htm into `folder` in one go: the template's
-// opening, `lines`, then the close, as openReportIn, ScriviRigaHTML and
-// ChiudiReportHTML would.
+// Writes the report `name`.htm into `folder` in one go, on a page of its own:
+// the template's opening, `lines`, then the close, as openReportIn,
+// ScriviRigaHTML and ChiudiReportHTML would.
 OpResult writeReportIn(const QString& folder, const QString& name, const QStringList& lines);
 // The file the report `name` is written to in `folder`: `name`.htm there.
 QString reportFilePath(const QString& folder, const QString& name);

@@ -328,6 +328,54 @@ TEST_F(HtmlReportTest, WindowsReactingDuringAnAppendOrACloseCannotSpoilThePage)
     EXPECT_EQ(state().report.FileReport, projectPath(QStringLiteral("Other.htm")));
 }
 
+TEST_F(HtmlReportTest, TwoPagesWrittenAtOnceKeepTheirOwnLines)
+{
+    writeFile(QStringLiteral("Report/report.htm"), crlf({"<HTML>", "<BODY>", "<P>Intro</P>", "</BODY>"}));
+    const QString text = projectFile(QStringLiteral("Config.txt"), crlf({"one", "two", "three"}));
+    const QString body = projectFile(QStringLiteral("Body.htm"), crlf({"<BODY>", "<P>x</P>", "<P>y</P>", "</BODY>"}));
+    const QString a = projectPath(QStringLiteral("A.htm"));
+    const QString b = projectPath(QStringLiteral("B.htm"));
+
+    HtmlReportPage first;
+    ASSERT_TRUE(first.open(path(kProject), QStringLiteral("A")).isOk());
+    first.writeLine(QStringLiteral("a"));
+    first.appendText(text, true);
+    first.appendBody(body);
+    ASSERT_TRUE(first.close().isOk());
+    HtmlReportPage second;
+    ASSERT_TRUE(second.open(path(kProject), QStringLiteral("B")).isOk());
+    second.writeLine(QStringLiteral("b"));
+    second.appendBody(body);
+    ASSERT_TRUE(second.close().isOk());
+    const QByteArray aAlone = readFile(project(QStringLiteral("A.htm")));
+    const QByteArray bAlone = readFile(project(QStringLiteral("B.htm")));
+    ASSERT_TRUE(QFile::remove(a) && QFile::remove(b));
+
+    // The second page is opened by a handler while the first appends a file,
+    // and each appends while the other is open.
+    HtmlReportPage one;
+    HtmlReportPage two;
+    ASSERT_TRUE(one.open(path(kProject), QStringLiteral("A")).isOk());
+    one.writeLine(QStringLiteral("a"));
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            EXPECT_TRUE(two.open(path(kProject), QStringLiteral("B")).isOk());
+            two.writeLine(QStringLiteral("b"));
+        },
+        Qt::QueuedConnection);
+    one.appendText(text, true);
+    ASSERT_TRUE(two.isOpen());
+    two.appendBody(body);
+    one.appendBody(body);
+    ASSERT_TRUE(two.close().isOk());
+    ASSERT_TRUE(one.close().isOk());
+    EXPECT_EQ(readFile(project(QStringLiteral("A.htm"))), aAlone);
+    EXPECT_EQ(readFile(project(QStringLiteral("B.htm"))), bAlone);
+    EXPECT_EQ(aAlone, crlf({"<HTML>", "<BODY>", "<P>Intro</P>", "a", "one<BR>", "two<BR>", "three<BR>", "<P>x</P>",
+                            "<P>y</P>", "</BODY>", "</HTML>"}));
+}
+
 } // namespace
 
 namespace {
