@@ -650,6 +650,29 @@ TEST_F(ScheduleEditorTest, SaveCommitsAsksAboutTheFilesAndCloses)
     EXPECT_EQ(m_fake->busyDepth, 0);
 }
 
+TEST_F(ScheduleEditorTest, AfterTheSaveANoticeListsEveryFileLeftWhereItWas)
+{
+    writeFile(QStringLiteral("Music/a1.mp3"), mp3files::tagged("ID3 a1"));
+    writeFile(QStringLiteral("Projects/Demo/A1.MP3"), "someone else's");
+    const qint64 seg = segment(0, 5);
+    spot(seg, 1, "a1.mp3", path(QStringLiteral("Music/")));
+    spot(seg, 2, "gone.mp3", path(QStringLiteral("Music/")));
+    open();
+    answerNextSiNo(SiNoAnswer::Yes); // copy the files
+    SiNoSeen notice;
+    answerNextSiNo(SiNoAnswer::Yes, &notice);
+    click(editor(), QStringLiteral("lblSave"));
+    EXPECT_FALSE(editor().isLoaded());
+    EXPECT_EQ(notice.title, QStringLiteral("Schedule saved"));
+    const QString music = QDir::toNativeSeparators(path(QStringLiteral("Music/")));
+    EXPECT_EQ(notice.text.split(QLatin1Char('\n')),
+              (QStringList{"These files were not copied into the project folder; their spots still play them from "
+                           "where they are:",
+                           music + "a1.mp3 (another file of this name is already in the project folder)",
+                           music + "gone.mp3 (file not found)"}));
+    standIn.unload();
+}
+
 TEST_F(ScheduleEditorTest, AFailedSaveKeepsTheEditorOpenWithItsEdits)
 {
     segment(0, 5);
