@@ -44,13 +44,16 @@ void LongWork::forgetStop() { state().answers.AnnullaOperazione = false; }
 bool LongWork::report(const WorkProgress& p)
 {
     frmProgress& f = frmProgress::instance();
-    if (m_aside)
-        return !stopAsked();
-    if (p.stageKey.isEmpty()) {
-        m_aside = true;
-        if (f.isLoaded())
-            f.unload();
-        letEventsRun();
+    if (m_aside || p.stageKey.isEmpty()) {
+        if (!m_aside) {
+            m_aside = true;
+            if (f.isLoaded())
+                f.unload();
+        }
+        if (!m_refresh.isValid() || m_refresh.elapsed() >= kRefreshMs) {
+            letEventsRun();
+            m_refresh.start();
+        }
         return !stopAsked();
     }
     if (m_shown && !f.isLoaded())
