@@ -41,7 +41,7 @@ public:
     // Closing a closed session does nothing.
     void close();
     // Open and working on its copy. A save that could not open the working
-    // copy again (PlaylistSaveResult::reopen) leaves the session shut for
+    // copy again (EditorSaveResult::reopen) leaves the session shut for
     // every use but close(): nothing more is written.
     bool isOpen() const { return m_open && m_db.isOpen(); }
     // Of the last open: Ok, or why the lists and the report of a save that

@@ -433,6 +433,36 @@ TEST_F(PlayerConfigWindowTest, AFailedAssignmentIsLogged)
     EXPECT_TRUE(log.contains(QStringLiteral("File: song.mp3")));
 }
 
+TEST_F(PlayerConfigWindowTest, ARemovalTheDatabaseRefusesIsToldAndTheFileStaysShown)
+{
+    const QString folder = make(1);
+    open(folder);
+    ASSERT_TRUE(chooser()->setFolder(music()));
+    ASSERT_TRUE(w().ingressi().assign(5, QStringLiteral("song.mp3"), music()));
+    tick(1);
+    tick(3);
+    chooser()->selectEntry(QStringLiteral(" "));
+    ASSERT_TRUE(shown(QStringLiteral("cmdOkFileMp3")));
+
+    // Another program holds the database's write lock.
+    w().ingressi().database().setBusyTimeout(0);
+    ProjectDatabase other;
+    ASSERT_TRUE(other.open(folder + QStringLiteral("/inputcfg.mdb")).isOk());
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    ASSERT_TRUE(other.transaction([] {
+        click(w(), QStringLiteral("cmdOkFileMp3"));
+        return OpResult::ok();
+    }));
+
+    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua(QStringLiteral("9011322")) +
+                                     QStringLiteral("\nN\u00B0:%1\n").arg(DbError::Busy)))
+        << seen.text.toStdString();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_TRUE(shown(QStringLiteral("fraFileAssociato")));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblFileAssociato")), QStringLiteral("song.mp3"));
+}
+
 TEST_F(PlayerConfigWindowTest, LongFileNamesGetTheMarkerAndTheWholeNameAsTooltip)
 {
     const QString folder = make(1);

@@ -505,6 +505,52 @@ TEST_F(EditorWindowTest, AFailedSaveKeepsTheEditorOpenWithItsEdits)
     EXPECT_EQ(readFile(QStringLiteral("project/3.m3u")), "P03-001\r\n");
 }
 
+TEST_F(EditorWindowTest, AWorkingCopyThatCannotBeOpenedAgainIsToldAndNothingMoreIsWritten)
+{
+    openForSave();
+    const QString working = m_project + QStringLiteral("/tmpPlaylist.mdb");
+    const QString aside = path(QStringLiteral("aside.mdb"));
+    // The commit's rename fails, and the working copy has gone from under the editor meanwhile.
+    setSystemCallHookForTests([&](SystemCall call, const QByteArray& p) {
+        if (call != SystemCall::Rename || !p.endsWith("/playlist.mdb"))
+            return 0;
+        EXPECT_TRUE(QFile::rename(working, aside));
+        return EIO;
+    });
+    answerNextSiNo(SiNoAnswer::No);
+    SiNoSeen notice;
+    answerNextSiNo(SiNoAnswer::Yes, &notice);
+    click(editor(), QStringLiteral("picSave"));
+    setSystemCallHookForTests({});
+
+    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua(QStringLiteral("0050087")))) << notice.text.toStdString();
+    EXPECT_TRUE(notice.text.contains(QStringLiteral("\n\n") + LeggiStringaLingua(QStringLiteral("0050142")) +
+                                     QStringLiteral("\nN\u00B0:")));
+    ASSERT_TRUE(editor().isLoaded());
+
+    // With the copy back in place, no edit, save or report reaches it or the
+    // project, and none of them asks or tells anything.
+    ASSERT_TRUE(QFile::rename(aside, working));
+    const QByteArray master = readFile(QStringLiteral("project/playlist.mdb"));
+    const QByteArray copy = readFile(QStringLiteral("project/tmpPlaylist.mdb"));
+    for (const char* button : {"cmdRimuoviTuttiFile", "cmdRandom", "cmdSpostaGiu", "cmdRimuoviFile", "picSave", "picReport"}) {
+        SiNoSeen stray[2]; // a question and the failure it may lead to
+        for (SiNoSeen& seen : stray)
+            answerNextSiNo(SiNoAnswer::Yes, &seen);
+        click(editor(), QLatin1String(button));
+        EXPECT_FALSE(stray[0].shown) << button << ": " << stray[0].text.toStdString();
+        clearModalActions();
+    }
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+    EXPECT_EQ(readFile(QStringLiteral("project/playlist.mdb")), master);
+    EXPECT_EQ(readFile(QStringLiteral("project/tmpPlaylist.mdb")), copy);
+    EXPECT_EQ(folderEntries(m_project), (QStringList{QStringLiteral("playlist.mdb"), QStringLiteral("tmpPlaylist.mdb")}));
+
+    click(editor(), QStringLiteral("picAnnulla"));
+    EXPECT_FALSE(editor().isLoaded());
+    EXPECT_TRUE(m_opener.isVisible());
+}
+
 TEST_F(EditorWindowTest, ReportWritesThePageAndOpensIt)
 {
     openForSave();

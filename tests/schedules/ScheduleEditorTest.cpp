@@ -697,6 +697,54 @@ TEST_F(ScheduleEditorTest, AFailedSaveKeepsTheEditorOpenWithItsEdits)
     EXPECT_FALSE(editor().isLoaded());
 }
 
+TEST_F(ScheduleEditorTest, AWorkingCopyThatCannotBeOpenedAgainIsToldAndNothingMoreIsWritten)
+{
+    segment(0, 5);
+    open();
+    click(editor(), QStringLiteral("picAggiungiSegmento"));
+    const QString working = projectFile(kSchedulerWorkingCopy);
+    const QString aside = path(QStringLiteral("aside.mdb"));
+    // The commit's rename fails, and the working copy has gone from under the editor meanwhile.
+    setSystemCallHookForTests([&](SystemCall call, const QByteArray& p) {
+        if (call != SystemCall::Rename || !p.endsWith("/scheduler.mdb"))
+            return 0;
+        EXPECT_TRUE(QFile::rename(working, aside));
+        return EIO;
+    });
+    SiNoSeen notice;
+    answerNextSiNo(SiNoAnswer::Yes, &notice);
+    click(editor(), QStringLiteral("picSave"));
+    setSystemCallHookForTests({});
+
+    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua(QStringLiteral("0140042")))) << notice.text.toStdString();
+    EXPECT_TRUE(notice.text.contains(QStringLiteral("\n\n") + LeggiStringaLingua(QStringLiteral("0140142")) + QStringLiteral("\nN\u00B0:")));
+    ASSERT_TRUE(editor().isLoaded());
+
+    // With the copy back in place, no edit, save or report reaches it or the
+    // project, and none of them asks or tells anything.
+    ASSERT_TRUE(QFile::rename(aside, working));
+    const QStringList entries = folderEntries(projectFolder());
+    const QByteArray master = readFile(QStringLiteral("Projects/Demo/scheduler.mdb"));
+    const QByteArray copy = readFile(QStringLiteral("Projects/Demo/tmpScheduler.mdb"));
+    for (const char* button : {"picAggiungiSegmento", "picCopiaSegmento", "picRimuoviSegmento", "picSave", "lblReport"}) {
+        SiNoSeen stray[2]; // a question and the failure it may lead to
+        for (SiNoSeen& seen : stray)
+            answerNextSiNo(SiNoAnswer::Yes, &seen);
+        click(editor(), QLatin1String(button));
+        EXPECT_FALSE(stray[0].shown) << button << ": " << stray[0].text.toStdString();
+        clearModalActions();
+    }
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+    EXPECT_TRUE(m_fake->opened.isEmpty());
+    EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/scheduler.mdb")), master);
+    EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/tmpScheduler.mdb")), copy);
+    EXPECT_EQ(folderEntries(projectFolder()), entries);
+
+    click(editor(), QStringLiteral("picAnnulla"));
+    EXPECT_FALSE(editor().isLoaded());
+    EXPECT_TRUE(standIn.isVisible());
+}
+
 TEST_F(ScheduleEditorTest, ReportWritesTheEditsInProgressAndOpensThePage)
 {
     open();

@@ -170,6 +170,42 @@ TEST_F(CardWindowTest, ARefusedPlanOrAFailedWriteIsToldAndARefusedPlanTouchesNot
     EXPECT_EQ(label(), QStringLiteral("Memory Card Path not selected"));
 }
 
+TEST_F(CardWindowTest, AnInputsDatabaseThatDoesNotOpenAgainIsToldAndGetsNothingMore)
+{
+    state().card.PercorsoMemoryCard = card();
+    open();
+    const QString inputs = project(QStringLiteral("Shop")) + QStringLiteral("/inputcfg.mdb");
+    const QString aside = path(QStringLiteral("aside.mdb"));
+    // The project's database goes as its copy is put in place on the card.
+    setSystemCallHookForTests([&](SystemCall call, const QByteArray& p) {
+        if (call == SystemCall::Rename && p == QFile::encodeName(card() + QStringLiteral("inputcfg.mdb"))) {
+            EXPECT_TRUE(QFile::rename(inputs, aside));
+        }
+        return 0;
+    });
+    SiNoSeen seen;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    click(w(), QStringLiteral("lblRecordFlash"));
+    setSystemCallHookForTests({});
+
+    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua(QStringLiteral("9011320")) + QStringLiteral("\nN\u00B0:")))
+        << seen.text.toStdString();
+    EXPECT_TRUE(onCard().contains(QStringLiteral("inputcfg.mdb")));
+    EXPECT_TRUE(w().widget()->isEnabled());
+    EXPECT_FALSE(w().ingressi().isOpen());
+
+    // Back in place, the database gets nothing from the window: not a change,
+    // nor the next card write's reopening.
+    ASSERT_TRUE(QFile::rename(aside, inputs));
+    const QByteArray before = bytesOf(inputs);
+    EXPECT_TRUE(w().ingressi().assign(2, QStringLiteral("song.mp3"), path(QStringLiteral("Music"))).isFailed());
+    EXPECT_TRUE(w().ingressi().remove(1).isFailed());
+    click(w(), QStringLiteral("lblRecordFlash"));
+    EXPECT_FALSE(w().ingressi().isOpen());
+    EXPECT_EQ(bytesOf(inputs), before);
+    EXPECT_EQ(pendingModalActions(), 0);
+}
+
 TEST_F(CardWindowTest, ListsOfASaveCutShortAreWrittenAgainBeforeTheCardIsPlanned)
 {
     // A playlist save put playlist.mdb in place and was cut short before its
