@@ -26,6 +26,6 @@ OpResult writeParameterTexts(const QString& projectFolder, const QList<QPair<QSt
     for (const auto& [key, value] : keys)
         entries.push_back({kSection, key, value});
     if (const OpResult r = ScriviIniKeys(configTxtPath(projectFolder), entries); !r)
-        return OpResult::failed(QStringLiteral("Config.txt: ") + r.message, r.errorNumber);
+        return failureAbout(QStringLiteral("Config.txt"), r);
     return OpResult::ok();
 }

@@ -19,7 +19,7 @@ QString inProject(const ProjectSnapshot& p, const QString& name) { return Aggiun
 // The failure of one file, said so that the user knows which one.
 OpResult failureOf(const QString& file, const OpResult& r)
 {
-    return OpResult::failed(EstraiNomeFile(file) + QStringLiteral(": ") + r.message, r.errorNumber);
+    return failureAbout(EstraiNomeFile(file), r);
 }
 
 // The picture is a convenience: a missing one only leaves a broken image.

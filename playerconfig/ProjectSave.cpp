@@ -19,11 +19,6 @@ namespace {
 
 const QString kAnalyzer = QStringLiteral("Analyzer.mp3");
 
-OpResult failureOf(const QString& what, const OpResult& r)
-{
-    return OpResult::failed(what + QStringLiteral(": ") + r.message, r.errorNumber);
-}
-
 } // namespace
 
 OpResult ProjectSaveResult::failure() const
@@ -46,7 +41,7 @@ Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function
         QList<Mp3Row> rows;
         for (const InputRow& row : *project.inputs) {
             if (!row.fileName.isEmpty() && !isPlainFileName(row.fileName)) {
-                plan.refused = failureOf(row.fileName, OpResult::failed(systemErrorText(EINVAL), EINVAL));
+                plan.refused = failureAbout(row.fileName, OpResult::failed(systemErrorText(EINVAL), EINVAL));
                 return plan;
             }
             rows.append({row.id, row.fileName, row.filePath});
@@ -102,7 +97,7 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
     };
     const auto check = [&result](const QString& what, const OpResult& r) {
         if (r.isFailed())
-            result.failures << failureOf(what, r);
+            result.failures << failureAbout(what, r);
     };
     const ProjectSnapshot& project = request.project;
     // What a crash left of earlier writes here only takes room; one that
@@ -177,8 +172,8 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
     // The folder is listed before rows name it, so they keep finding their
     // copies when the project folder is moved or copied.
     if (OpResult r = recordProjectFolder(request.project.folder); !r)
-        result.failures << failureOf(kProjectFoldersFile, r);
+        result.failures << failureAbout(kProjectFoldersFile, r);
     else if (OpResult p = steps.pointInputsAt(ids, AggiungiBackslash(request.project.folder)); !p)
-        result.failures << failureOf(kInputsDatabase, p);
+        result.failures << failureAbout(kInputsDatabase, p);
     return result;
 }

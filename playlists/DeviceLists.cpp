@@ -107,8 +107,7 @@ OpResult writeDeviceLists(const QString& projectFolder, const QList<DeviceList>&
     for (const DeviceList& list : lists) {
         const QString path = folder + list.fileName;
         if (OpResult r = writeFileSafely(path, deviceListBytes(list)); !r)
-            return OpResult::failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), r.message),
-                                    r.errorNumber);
+            return failureAbout(path, r);
         written.insert(list.fileName);
         writtenFolded.insert(list.fileName.toLower());
     }

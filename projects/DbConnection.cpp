@@ -81,6 +81,32 @@ DbStatement::DbStatement(DbConnection& connection, const QString& sql) : m_conne
 
 DbStatement::~DbStatement() { sqlite3_finalize(m_stmt); }
 
+NumberType numberTypeOf(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return NumberType::Whole;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return NumberType::WideUnsigned;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return NumberType::Real;
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return NumberType::Character;
+    default:
+        return NumberType::None;
+    }
+}
+
 OpResult DbStatement::bind(const QVariantList& values)
 {
     if (!m_status)
@@ -96,33 +122,19 @@ OpResult DbStatement::bind(const QVariantList& values)
         const QVariant& v = values.at(i);
         const int index = i + 1;
         int rc = SQLITE_OK;
+        const NumberType number = numberTypeOf(v.typeId());
         if (!v.isValid() || v.isNull()) {
             rc = sqlite3_bind_null(m_stmt, index);
+        } else if (number == NumberType::Whole || number == NumberType::Character) {
+            rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
+        } else if (number == NumberType::WideUnsigned) {
+            if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+                return OpResult::failed(languageText("9011111", {QString::number(v.toULongLong())}), SQLITE_MISMATCH);
+            rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
+        } else if (number == NumberType::Real) {
+            rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
         } else {
             switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::Char:
-            case QMetaType::SChar:
-            case QMetaType::UChar:
-                rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
-                break;
-            case QMetaType::ULong:
-            case QMetaType::ULongLong:
-                if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-                    return OpResult::failed(languageText("9011111", {QString::number(v.toULongLong())}),
-                                            SQLITE_MISMATCH);
-                rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
-                break;
             case QMetaType::QString: {
                 const QByteArray utf8 = v.toString().toUtf8();
                 rc = sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),

@@ -30,6 +30,18 @@ OpResult dbNotOpen();
 // A file path as the user reads it.
 QString displayPath(const QString& path);
 
+// What a value of QMetaType `typeId` is to the database layer as a number:
+// a whole number that fits a signed 64-bit integer as it is, an unsigned one
+// that may not (unsigned long, unsigned long long), a floating-point one, or a
+// character (stored as a whole number but never compared as a number).
+enum class NumberType { None, Whole, WideUnsigned, Real, Character };
+NumberType numberTypeOf(int typeId);
+// Compared with other numbers by value, whatever its C++ type.
+inline bool comparesAsNumber(NumberType t)
+{
+    return t == NumberType::Whole || t == NumberType::WideUnsigned || t == NumberType::Real;
+}
+
 // A prepared statement, finalized when it goes out of scope: nothing of ours
 // stays prepared between two calls, so a connection always closes at once.
 class DbStatement {

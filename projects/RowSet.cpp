@@ -7,25 +7,8 @@
 
 namespace {
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isNumber(const QVariant& v) { return comparesAsNumber(numberTypeOf(v.typeId())); }
+bool isReal(const QVariant& v) { return numberTypeOf(v.typeId()) == NumberType::Real; }
 
 // The windows search by criteria such as "Pos=5" or "ID=12": numbers compare
 // by value whatever their C++ type, texts exactly, Null matches Null only.
@@ -36,8 +19,7 @@ bool sameValue(const QVariant& stored, const QVariant& wanted)
     if (storedNull || wantedNull)
         return storedNull && wantedNull;
     if (isNumber(stored) && isNumber(wanted)) {
-        if (stored.typeId() == QMetaType::Double || wanted.typeId() == QMetaType::Double
-            || stored.typeId() == QMetaType::Float || wanted.typeId() == QMetaType::Float)
+        if (isReal(stored) || isReal(wanted))
             return stored.toDouble() == wanted.toDouble();
         return stored.toLongLong() == wanted.toLongLong();
     }
