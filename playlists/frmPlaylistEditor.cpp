@@ -10,6 +10,7 @@
 #include "shell/ProgramState.h"
 #include "shell/windows/Builder.h"
 #include "shell/windows/BusyWindow.h"
+#include "shell/windows/EditorOpening.h"
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/Mp3ChooserPanel.h"
 #include "shell/windows/Style.h"
@@ -57,26 +58,12 @@ frmPlaylistEditor& frmPlaylistEditor::instance()
 bool frmPlaylistEditor::Apri(Form* caller)
 {
     frmPlaylistEditor& f = instance();
-    if (f.isLoaded()) {
-        f.show();
-        return true;
-    }
-    OpResult r;
-    {
-        Clessidra clessidra;
-        r = f.apriSessione();
-    }
-    if (!r) {
-        avvisoApertura(r);
-        return false;
-    }
-    if (const OpResult& rebuilt = f.m_session.interruptedSave(); !rebuilt)
-        MostraAvviso(testo("0050000"), messageWithErrorNumber(testo("0050143"), rebuilt), pulsanteOk(), true);
-    if (f.m_session.droppedUnsavedWork())
-        MostraAvviso(testo("0050000"), testo("0050141"), pulsanteOk());
-    f.ProssimoFormDaMostrare = caller;
-    f.show();
-    return true;
+    const auto open = [&f] {
+        const OpResult r = f.apriSessione();
+        return EditorOpening{r, f.m_session.interruptedSave(), f.m_session.droppedUnsavedWork()};
+    };
+    return openEditorWindow(f, f.ProssimoFormDaMostrare, caller, open, avvisoApertura,
+                            {testo("0050000"), testo("0050143"), testo("0050141"), pulsanteOk()});
 }
 
 OpResult frmPlaylistEditor::apriSessione()

@@ -15,6 +15,7 @@
 #include "shell/ProgramState.h"
 #include "shell/report/HtmlReport.h"
 #include "shell/windows/Builder.h"
+#include "shell/windows/EditorOpening.h"
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/Mp3ChooserPanel.h"
 #include "shell/windows/LongWork.h"
@@ -74,26 +75,12 @@ frmPalinsesto& frmPalinsesto::instance()
 bool frmPalinsesto::Apri(Form* caller)
 {
     frmPalinsesto& f = instance();
-    if (f.isLoaded()) {
-        f.show();
-        return true;
-    }
-    OpResult r;
-    {
-        Clessidra hourglass;
-        r = f.openWorkingCopy();
-    }
-    if (!r) {
-        showOpenFailure(r);
-        return false;
-    }
-    if (!f.m_interruptedSave)
-        MostraAvviso(T(14, 0), messageWithErrorNumber(T(14, 143), f.m_interruptedSave), okButton(), true);
-    if (f.m_droppedUnsavedWork)
-        MostraAvviso(T(14, 0), T(14, 141), okButton());
-    f.frmDaMostrare = caller;
-    f.show();
-    return true;
+    const auto open = [&f] {
+        const OpResult r = f.openWorkingCopy();
+        return EditorOpening{r, f.m_interruptedSave, f.m_droppedUnsavedWork};
+    };
+    return openEditorWindow(f, f.frmDaMostrare, caller, open, showOpenFailure,
+                            {T(14, 0), T(14, 143), T(14, 141), okButton()});
 }
 
 OpResult frmPalinsesto::openWorkingCopy()
