@@ -66,7 +66,7 @@ void frmConfig::onLoad()
     const QString ini = settingsFilePath();
 
     txtProjectDir->setText(LeggiIni(ini, kPath, QStringLiteral("ProjectsDir"), QString()));
-    cmdSelPrjDir->setToolTip(T(9, 5));
+    cmdSelPrjDir->setToolTip(LeggiStringaLingua(9, 5));
 
     cmbLanguage->clear();
     // listMatching gives the names sorted, so the list is in alphabetical order.
@@ -152,7 +152,7 @@ void frmConfig::cmdSelPrjDir_Click()
 {
     if (!isLoaded())
         return;
-    const QString chosen = BrowseForFolder(T(9, 5), txtProjectDir->text());
+    const QString chosen = BrowseForFolder(LeggiStringaLingua(9, 5), txtProjectDir->text());
     if (isUsableProjectsFolder(chosen))
         txtProjectDir->setText(chosen);
 }
@@ -165,18 +165,19 @@ void frmConfig::cmdSave_Click()
     txtProjectDir->setText(folder);
 
     if (!isUsableProjectsFolder(folder)) {
-        platform().messageBox(T(9, 15), T(9, 10), Platform::Icon::Information);
+        platform().messageBox(LeggiStringaLingua(9, 15), LeggiStringaLingua(9, 10), Platform::Icon::Information);
         return;
     }
     const QString language = cmbLanguage->currentIndex() >= 0 ? cmbLanguage->currentText() : QString();
     const OpResult saved = saveProgramSettings(settingsFilePath(), folder, optExternal->isChecked(), language);
     if (!saved) {
         // Nothing was saved (the keys go in one write): the marker stays so the user can try again.
-        platform().messageBox(messageWithErrorNumber(T(9, 12), saved), T(9, 11), Platform::Icon::Information);
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(9, 12), saved), LeggiStringaLingua(9, 11),
+                              Platform::Icon::Information);
         ImpostaModificato(true);
         return;
     }
-    platform().messageBox(T(9, 9), T(9, 10), Platform::Icon::Information);
+    platform().messageBox(LeggiStringaLingua(9, 9), LeggiStringaLingua(9, 10), Platform::Icon::Information);
     cmdSave->setEnabled(false);
     ImpostaModificato(false);
 }
@@ -186,8 +187,8 @@ void frmConfig::cmdExit_Click()
     if (!isLoaded())
         return;
     if (modificato() &&
-        platform().messageBox(T(9, 8), T(9, 10), Platform::Icon::Question, Platform::Buttons::YesNo,
-                              Platform::Answer::Yes) == Platform::Answer::No)
+        platform().messageBox(LeggiStringaLingua(9, 8), LeggiStringaLingua(9, 10), Platform::Icon::Question,
+                              Platform::Buttons::YesNo, Platform::Answer::Yes) == Platform::Answer::No)
         return;
     unload();
 }

@@ -49,9 +49,9 @@ void frmMain::buildControls(Builder& b)
 
 void frmMain::onLoad()
 {
-    Clessidra clessidra;
+    BusyCursor busyCursor;
     state().project.PlayerType = PlayerType::None;
-    clessidra.rilascia();
+    busyCursor.release();
     state().card.PercorsoMemoryCard.clear();
 }
 

@@ -23,7 +23,7 @@ void frmSplash::buildControls(Builder& b)
 
 void frmSplash::onLoad()
 {
-    lblNomePrj->setText(LeggiStringaLingua(QStringLiteral("0020000")));
+    lblNomePrj->setText(LeggiStringaLingua("0020000"));
     lblVersion->setText(lblNomePrj->text() + QLatin1Char(' ') + QStringLiteral(TIRK_VERSION));
     widget()->show();
     letEventsRun();

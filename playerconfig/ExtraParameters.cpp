@@ -5,14 +5,12 @@
 
 namespace {
 
-QString text(int item) { return T(19, item); }
-
 QStringList numbered(std::initializer_list<int> items)
 {
     QStringList out;
     int n = 0;
     for (int item : items)
-        out << QString::number(n++) + QStringLiteral(" - ") + text(item);
+        out << QString::number(n++) + QStringLiteral(" - ") + LeggiStringaLingua(19, item);
     return out;
 }
 
@@ -20,7 +18,7 @@ QStringList plain(int first, int count)
 {
     QStringList out;
     for (int i = 0; i < count; ++i)
-        out << text(first + i);
+        out << LeggiStringaLingua(19, first + i);
     return out;
 }
 

@@ -63,8 +63,8 @@ QString LivelloPercento(int16_t position)
 
 QStringList reactionTimeItems()
 {
-    const QString seconds = LeggiStringaLingua(QStringLiteral("0170010"));
-    return {QStringLiteral("0 - ") + LeggiStringaLingua(QStringLiteral("0170005")),
-            QStringLiteral("2/10 ") + LeggiStringaLingua(QStringLiteral("0170011")),
-            QStringLiteral("2 ") + seconds, QStringLiteral("4 ") + seconds, QStringLiteral("8 ") + seconds};
+    const QString seconds = LeggiStringaLingua("0170010");
+    return {QStringLiteral("0 - ") + LeggiStringaLingua("0170005"),
+            QStringLiteral("2/10 ") + LeggiStringaLingua("0170011"), QStringLiteral("2 ") + seconds,
+            QStringLiteral("4 ") + seconds, QStringLiteral("8 ") + seconds};
 }

@@ -5,7 +5,6 @@
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 
-
 #include <cerrno>
 
 namespace {
@@ -64,7 +63,7 @@ OpResult InputsDatabase::open(const QString& projectFolder)
         // Refused only inside a transaction, which no caller of open() runs;
         // the refusal below is what the caller needs to hear.
         (void)m_db.close();
-        return OpResult::failed(languageText("9011150"), ENOENT);
+        return OpResult::failed(LeggiStringaLingua("9011150"), ENOENT);
     }
     return m_db.open(AggiungiBackslash(projectFolder) + kInputsDatabase);
 }
@@ -86,9 +85,9 @@ std::optional<InputRow> InputsDatabase::rowFor(int combination)
 OpResult InputsDatabase::assign(int combination, const QString& fileName, const QString& folder)
 {
     if (!validCombination(combination))
-        return OpResult::failed(languageText("9011151"), EINVAL);
+        return OpResult::failed(LeggiStringaLingua("9011151"), EINVAL);
     if (fileName.trimmed().isEmpty())
-        return OpResult::failed(languageText("9011152"), EINVAL);
+        return OpResult::failed(LeggiStringaLingua("9011152"), EINVAL);
     const DbFields fields = {{QStringLiteral("FileName"), fileName},
                              {QStringLiteral("FilePath"), AggiungiBackslash(folder)},
                              {QStringLiteral("Pos"), combination},
@@ -112,7 +111,7 @@ OpResult InputsDatabase::remove(int combination, bool* removed)
         return OpResult::ok();
     const std::optional<InputRow> row = rowFor(combination);
     if (!row)
-        return m_db.isOpen() ? OpResult::ok() : OpResult::failed(languageText("9011153"), EBADF);
+        return m_db.isOpen() ? OpResult::ok() : OpResult::failed(LeggiStringaLingua("9011153"), EBADF);
     return m_db.deleteRow(DbTable::List, row->id, removed);
 }
 

@@ -21,7 +21,7 @@ OpResult writeParameterTexts(const QString& projectFolder, const QList<QPair<QSt
 {
     // Without a project the path would name the root folder.
     if (projectFolder.trimmed().isEmpty())
-        return OpResult::failed(languageText("9011150"), ENOENT);
+        return OpResult::failed(LeggiStringaLingua("9011150"), ENOENT);
     QList<IniEntry> entries;
     for (const auto& [key, value] : keys)
         entries.push_back({kSection, key, value});

@@ -60,14 +60,13 @@ OpResult writeProjectReport(const ProjectSnapshot& p)
     report.writeLine(QStringLiteral("<CENTER><P><B><FONT COLOR='Blue'><FONT SIZE=+2>") + player +
                      QStringLiteral(" Player</FONT></FONT></FONT></B></P></CENTER>"));
     report.writeLine(QStringLiteral("<CENTER><P><IMG SRC='") + player + QStringLiteral(".gif'></P></CENTER>"));
-    report.writeLine(blueLabel(LeggiStringaLingua(QStringLiteral("0030000"))) + htmlEscape(p.projectName) +
-                     QStringLiteral("<BR>"));
+    report.writeLine(blueLabel(LeggiStringaLingua("0030000")) + htmlEscape(p.projectName) + QStringLiteral("<BR>"));
     const QString configuration =
         p.playerConfigDesc.isEmpty() ? player + QStringLiteral(" Player") : htmlEscape(p.playerConfigDesc);
-    report.writeLine(blueLabel(LeggiStringaLingua(QStringLiteral("9011011"))) + configuration + QStringLiteral("<BR>"));
+    report.writeLine(blueLabel(LeggiStringaLingua("9011011")) + configuration + QStringLiteral("<BR>"));
 
     if (p.usesInputs && p.inputs) {
-        report.writeLine(QStringLiteral("<P><B><FONT COLOR='Blue'>") + LeggiStringaLingua(QStringLiteral("0040033")) +
+        report.writeLine(QStringLiteral("<P><B><FONT COLOR='Blue'>") + LeggiStringaLingua("0040033") +
                          QStringLiteral("</FONT></B></P>"));
         for (const InputRow& row : *p.inputs) {
             report.writeLine(QStringLiteral("<FONT COLOR='Blue'>") + htmlEscape(row.alias) +

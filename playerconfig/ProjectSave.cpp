@@ -108,7 +108,8 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
     result.failures << unreadableProjectDatabases(project.folder, project.usesInputs);
     if (project.usesInputs && !project.inputs && result.failures.isEmpty())
         result.failures << OpResult::failed(
-            languageText("9011106", {QDir::toNativeSeparators(AggiungiBackslash(project.folder) + kInputsDatabase)}),
+            LeggiStringaLingua("9011106",
+                               {QDir::toNativeSeparators(AggiungiBackslash(project.folder) + kInputsDatabase)}),
             EIO);
 
     tick({kProjectSaveStageFiles, 1, 2});

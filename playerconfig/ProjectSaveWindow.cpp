@@ -36,20 +36,25 @@ std::optional<QList<InputRow>> reopened(const ConfigWindowSave& window)
 
 void showOutcome(const ProjectSaveResult& result)
 {
-    const QString ok = T(14, 22);
+    const QString ok = okButtonText();
     if (result.missingFile)
         // The save stopped before the copy: say so, or the user takes the project for complete.
-        MostraAvviso(T(7, 9), T(7, 19) + QStringLiteral(":\n") + *result.missingFile + QLatin1Char('\n') + T(7, 20), ok);
+        showNotice(LeggiStringaLingua(7, 9),
+                   LeggiStringaLingua(7, 19) + QStringLiteral(":\n") + *result.missingFile + QLatin1Char('\n') +
+                       LeggiStringaLingua(7, 20),
+                   ok);
     if (!result.notCopied.isEmpty())
-        MostraAvviso(T(7, 5), T(7, 40) + QLatin1Char('\n') + result.notCopied.join(QLatin1Char('\n')), ok);
+        showNotice(LeggiStringaLingua(7, 5),
+                   LeggiStringaLingua(7, 40) + QLatin1Char('\n') + result.notCopied.join(QLatin1Char('\n')), ok);
     if (result.failed())
-        platform().messageBox(messageWithErrorNumber(T(3, 5), result.failure()), T(7, 7), Platform::Icon::Exclamation);
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(3, 5), result.failure()),
+                              LeggiStringaLingua(7, 7), Platform::Icon::Exclamation);
     else if (result.missingFile)
         return; // the notice was the end of it
     else if (result.cancelled)
-        platform().messageBox(T(7, 10), T(7, 5), Platform::Icon::Information);
+        platform().messageBox(LeggiStringaLingua(7, 10), LeggiStringaLingua(7, 5), Platform::Icon::Information);
     else
-        platform().messageBox(T(7, 6), T(7, 5), Platform::Icon::Information);
+        platform().messageBox(LeggiStringaLingua(7, 6), LeggiStringaLingua(7, 5), Platform::Icon::Information);
 }
 
 } // namespace
@@ -90,21 +95,22 @@ bool runProjectSave(const ConfigWindowSave& window)
 
 void runProjectReport(const ConfigWindowSave& window)
 {
-    Clessidra clessidra;
+    BusyCursor busyCursor;
     OpResult written = window.writeParameters ? window.writeParameters() : OpResult::ok();
     const ProjectSnapshot project = snapshotOf(window, reopened(window));
     const OpResult page = writeProjectReport(project);
     if (written.isOk())
         written = page;
     const QList<OpResult> unreadable = unreadableProjectDatabases(project.folder, project.usesInputs);
-    clessidra.rilascia();
+    busyCursor.release();
     if (!written) {
-        platform().messageBox(messageWithErrorNumber(T(3, 5), written), T(7, 7), Platform::Icon::Exclamation);
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(3, 5), written), LeggiStringaLingua(7, 7),
+                              Platform::Icon::Exclamation);
         if (page.isFailed())
             return;
     }
     if (!unreadable.isEmpty()) // the page leaves out what could not be read: say so before showing it
-        platform().messageBox(T(4, 142) + QLatin1Char('\n') + messagesOf(unreadable), T(7, 7),
-                              Platform::Icon::Exclamation);
+        platform().messageBox(LeggiStringaLingua(4, 142) + QLatin1Char('\n') + messagesOf(unreadable),
+                              LeggiStringaLingua(7, 7), Platform::Icon::Exclamation);
     openWithDesktop(projectReportPath(project));
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-QString text(int item) { return T(11, item); }
-
 int indexOf(const char* key)
 {
     const auto& lists = serialLists();
@@ -130,27 +128,29 @@ QStringList serialListItems(const char* key)
             items << QString::number(i);
     } else if (k == QLatin1String("CMCK") || k == QLatin1String("CMCL")) {
         const QString name = k == QLatin1String("CMCK") ? QStringLiteral("Checksum ") : QStringLiteral("CR LF ");
-        items << QStringLiteral("0 - ") + name + text(12) << QStringLiteral("1 - ") + name + text(13);
+        items << QStringLiteral("0 - ") + name + LeggiStringaLingua(11, 12)
+              << QStringLiteral("1 - ") + name + LeggiStringaLingua(11, 13);
     } else if (k == QLatin1String("CMBR")) {
         items << QStringLiteral("0 - 1200 bps") << QStringLiteral("1 - 2400 bps") << QStringLiteral("2 - 4800 bps")
               << QStringLiteral("3 - 9600 bps");
     } else if (k == QLatin1String("CMPR")) {
         for (int i = 0; i < 3; ++i)
-            items << QString::number(i) + QStringLiteral(" - ") + text(14 + i);
+            items << QString::number(i) + QStringLiteral(" - ") + LeggiStringaLingua(11, 14 + i);
     } else if (k == QLatin1String("CMSB")) {
         items << QStringLiteral("1 - 1 StopBits") << QStringLiteral("2 - 2 StopBits");
     } else if (k == QLatin1String("CMDB")) {
         items << QStringLiteral("7 - 7 Bits") << QStringLiteral("8 - 8 Bits");
     } else if (k == QLatin1String("CMDR")) {
-        items << QStringLiteral("0 - ") + text(17) + QStringLiteral(" 4 ms");
+        items << QStringLiteral("0 - ") + LeggiStringaLingua(11, 17) + QStringLiteral(" 4 ms");
         for (int n = 1; n <= 15; ++n)
-            items << QString::number(n) + QStringLiteral(" - ") + text(18) + QLatin1Char(' ') + QString::number(10 * n) +
-                         QStringLiteral(" ms");
+            items << QString::number(n) + QStringLiteral(" - ") + LeggiStringaLingua(11, 18) + QLatin1Char(' ') +
+                         QString::number(10 * n) + QStringLiteral(" ms");
     } else if (k == QLatin1String("CMI3")) {
         for (int i = 0; i < 6; ++i)
-            items << QString::number(i) + QStringLiteral(" - ") + text(24 + i);
+            items << QString::number(i) + QStringLiteral(" - ") + LeggiStringaLingua(11, 24 + i);
     } else if (k == QLatin1String("ORI3")) {
-        items << QStringLiteral("0 - ") + text(31) << QStringLiteral("1 - ") + text(32);
+        items << QStringLiteral("0 - ") + LeggiStringaLingua(11, 31)
+              << QStringLiteral("1 - ") + LeggiStringaLingua(11, 32);
     }
     return items;
 }

@@ -94,9 +94,9 @@ void frmConfig485::addRow(Builder& b, const Row& row, int top, bool beside)
 
 void frmConfig485::onLoad()
 {
-    Clessidra clessidra;
+    BusyCursor busyCursor;
     if (Tipo232) {
-        if (const QString caption = T(11, 19); !caption.isEmpty())
+        if (const QString caption = LeggiStringaLingua(11, 19); !caption.isEmpty())
             widget()->setWindowTitle(caption);
         picContenitore->move(picContenitore->x(), tw(kPanelTopRs232));
     }
@@ -108,7 +108,7 @@ void frmConfig485::onLoad()
     const QString folder = state().project.PercorsoProgetto;
     display(readSerialLine(folder, Tipo232));
     lblFunzionamento->setText(descrizionePlayer);
-    clessidra.rilascia();
+    busyCursor.release();
 
     const int16_t type = state().project.PlayerType;
     if (type == PlayerType::Talvo) {
@@ -119,7 +119,7 @@ void frmConfig485::onLoad()
         state().project.Use485 = readUse485(folder);
         chkUse485->setChecked(state().project.Use485);
         picUse485->show();
-        MostraAvviso(T(4, 51), T(11, 22), T(14, 22));
+        showNotice(LeggiStringaLingua(4, 51), LeggiStringaLingua(11, 22), okButtonText());
     }
 }
 
@@ -166,7 +166,7 @@ void frmConfig485::picSave_Click()
             state().project.Use485 = on;
     }
     if (!saved) {
-        platform().messageBox(messageWithErrorNumber(T(11, 35), saved), widget()->windowTitle(),
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(11, 35), saved), widget()->windowTitle(),
                               Platform::Icon::Exclamation);
         return;
     }

@@ -76,7 +76,7 @@ void frmPanelExtra::buildControls(Builder& b)
 
 void frmPanelExtra::onLoad()
 {
-    Clessidra clessidra;
+    BusyCursor busyCursor;
     fill(cmbOMON, omonItems());
     fill(cmbPYDT, pydtItems());
     fill(cmbPYDL, pydlItems());
@@ -134,7 +134,7 @@ void frmPanelExtra::picSave_Click()
     values.momd = cmbMomd->currentIndex();
     const OpResult saved = values.write(state().project.PercorsoProgetto);
     if (!saved) {
-        platform().messageBox(messageWithErrorNumber(T(19, 94), saved), widget()->windowTitle(),
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(19, 94), saved), widget()->windowTitle(),
                               Platform::Icon::Exclamation);
         return;
     }

@@ -273,12 +273,12 @@ void frmPlayerConfig::buildButtons(Builder& b)
 
 void frmPlayerConfig::onLoad()
 {
-    Clessidra clessidra;
+    BusyCursor busyCursor;
     const auto& project = state().project;
     // The "pic" level frames carry no Tag of their own.
     const std::pair<QGroupBox*, int> titles[] = {{picLoudness, 7}, {picTreble, 8}, {picBass, 9}};
     for (const auto& [frame, item] : titles)
-        if (const QString text = T(4, item); !text.isEmpty())
+        if (const QString text = LeggiStringaLingua(4, item); !text.isEmpty())
             frame->setTitle(text);
 
     widget()->setWindowTitle(S("Tirk - ") + LeggiStringaLingua(S("0040000")) + S(" - ") + project.ProjectName);
@@ -349,8 +349,9 @@ void frmPlayerConfig::onLoad()
     // save, the report and the card: the user hears of it now, file named.
     if (const QList<OpResult> unreadable = unreadableProjectDatabases(project.PercorsoProgetto, !IngressiNonUsati);
         !unreadable.isEmpty()) {
-        clessidra.rilascia();
-        MostraAvviso(T(4, 0), T(4, 141) + S("\n\n") + messagesOf(unreadable), T(14, 22), true);
+        busyCursor.release();
+        showNotice(LeggiStringaLingua(4, 0), LeggiStringaLingua(4, 141) + S("\n\n") + messagesOf(unreadable),
+                   okButtonText(), true);
     }
 }
 
@@ -363,11 +364,12 @@ void frmPlayerConfig::pointImportedRowsAtCardFiles()
         // the card write refuse it with their own message when it is used.
         if (failure.result.errorNumber == DbError::NotADatabase)
             continue;
-        MostraAvviso(T(8, 6),
-                     messageWithErrorNumber(T(4, 58) + QLatin1Char('\n') + QDir::toNativeSeparators(failure.database),
-                                            failure.result) +
-                         QLatin1Char('\n') + T(4, 59),
-                     T(14, 22), true);
+        showNotice(LeggiStringaLingua(8, 6),
+                   messageWithErrorNumber(LeggiStringaLingua(4, 58) + QLatin1Char('\n') +
+                                              QDir::toNativeSeparators(failure.database),
+                                          failure.result) +
+                       QLatin1Char('\n') + LeggiStringaLingua(4, 59),
+                   okButtonText(), true);
     }
 }
 
@@ -445,7 +447,7 @@ bool frmPlayerConfig::analyzerOn() const { return opt_Analizer_On->isChecked(); 
 OpResult frmPlayerConfig::AggiornaFile_ConfigTXT()
 {
     if (!isLoaded())
-        return OpResult::failed(languageText("9011155"));
+        return OpResult::failed(LeggiStringaLingua("9011155"));
     // The box's rule runs again before writing, so the file and the box agree.
     const QString checkedText = tpcmBoxRule(lstTPCM->text());
     if (checkedText != lstTPCM->text())
@@ -511,9 +513,8 @@ void frmPlayerConfig::optIMOD_ActiveLow_Click()
     const QStringList keys = activeLowNoticeKeys(project.PlayerType, project.PlayerMode);
     if (keys.isEmpty() || !optIMOD_ActiveLow->isChecked())
         return;
-    MostraAvviso(LeggiStringaLingua(S("0040051")),
-                 LeggiStringaLingua(keys[0]) + QLatin1Char(' ') + LeggiStringaLingua(keys[1]),
-                 LeggiStringaLingua(S("0140022")));
+    showNotice(LeggiStringaLingua(S("0040051")),
+               LeggiStringaLingua(keys[0]) + QLatin1Char(' ') + LeggiStringaLingua(keys[1]), okButtonText());
 }
 
 void frmPlayerConfig::opt_Analizer_On_Click()
@@ -678,7 +679,7 @@ void frmPlayerConfig::showOk(bool visible)
         cmdOkFileMp3->setEnabled(true);
         // One picture assigns or, with the blank entry, removes: say which before the click.
         const bool blank = m_chooser && m_chooser->selectedEntry().trimmed().isEmpty();
-        cmdOkFileMp3->setToolTip(T(4, blank ? 61 : 60));
+        cmdOkFileMp3->setToolTip(LeggiStringaLingua(4, blank ? 61 : 60));
     }
 }
 
@@ -701,7 +702,8 @@ void frmPlayerConfig::cmdOkFileMp3_Click()
             fraFileAssociato->hide();
         MostraFileIngresso();
         if (!r)
-            MostraAvviso(T(4, 0), messageWithErrorNumber(LeggiStringaLingua(S("9011322")), r), T(14, 22), true);
+            showNotice(LeggiStringaLingua(4, 0), messageWithErrorNumber(LeggiStringaLingua(S("9011322")), r),
+                       okButtonText(), true);
         return;
     }
     if (entry.trimmed().isEmpty())
@@ -742,7 +744,7 @@ void frmPlayerConfig::cmdMp3Preview_Play_Click()
         ProjectFiles(state().project.PercorsoProgetto).fileOf({row->fileName, row->filePath, row->alias}).path;
     if (path.isEmpty())
         return;
-    Clessidra clessidra;
+    BusyCursor busyCursor;
     if (m_chooser->playSecondary(path) && !state().settings.UseExternalPlayer)
         m_chooser->images()->show(cmdMp3Preview_Play, S("PlayOn"));
     letEventsRun();

@@ -20,9 +20,10 @@
 
 namespace {
 
-QString T(const char* key) { return LeggiStringaLingua(QLatin1String(key)); }
-
-void tell(const CardNotice& notice) { MostraAvviso(notice.title, notice.text, T("0140022"), notice.error); }
+void tell(const CardNotice& notice)
+{
+    showNotice(notice.title, notice.text, okButtonText(), notice.error);
+}
 
 // The card the write or erase works on: the one chosen before, else the
 // user's choice now; "" when none was chosen.
@@ -77,33 +78,35 @@ void frmPlayerConfig::picRecordFlash_Click()
     input.analyzerOn = project.Analyzer == 1;
     input.inputsUsed = usaIngressi();
 
-    Clessidra clessidra;
+    BusyCursor busyCursor;
     // A save cut short leaves lists that may name what its database does not:
     // they are made again from the saved databases before the plan reads them.
     if (const OpResult r = finishInterruptedSaves(input.projectFolder, project.PlayerType, project.PlayerMode); !r) {
-        clessidra.rilascia();
-        MostraAvviso(T("0040037"), messageWithErrorNumber(T("0040140"), r), T("0140022"), true);
+        busyCursor.release();
+        showNotice(LeggiStringaLingua("0040037"), messageWithErrorNumber(LeggiStringaLingua("0040140"), r),
+                   okButtonText(), true);
         return;
     }
     const CardPlan plan = buildCardPlan(input, cardSpace(card));
     if (!plan.ok()) {
-        clessidra.rilascia();
+        busyCursor.release();
         tell(planProblemNotice(plan.problem));
         return;
     }
     if (!probeCard(card)) {
-        clessidra.rilascia();
+        busyCursor.release();
         tell(probeFailedNotice());
         return;
     }
 
     // The inputs database is closed while it is copied to the card, so the
     // card gets it whole.
-    clessidra.rilascia();
+    busyCursor.release();
     const bool inputsOpen = ingressi().isOpen();
     if (inputsOpen) {
         if (const OpResult r = ingressi().close(); !r) {
-            MostraAvviso(T("0040037"), messageWithErrorNumber(T("9011321"), r), T("0140022"), true);
+            showNotice(LeggiStringaLingua("0040037"), messageWithErrorNumber(LeggiStringaLingua("9011321"), r),
+                       okButtonText(), true);
             return;
         }
     }
@@ -117,7 +120,8 @@ void frmPlayerConfig::picRecordFlash_Click()
     if (ran && !written)
         tell(writeEndNotice(written, card));
     if (!reopened)
-        MostraAvviso(T("0040037"), messageWithErrorNumber(T("9011320"), reopened), T("0140022"), true);
+        showNotice(LeggiStringaLingua("0040037"), messageWithErrorNumber(LeggiStringaLingua("9011320"), reopened),
+                   okButtonText(), true);
     if (ran && written.cardRemoved)
         forgetCard(*this);
 }
@@ -129,7 +133,7 @@ void frmPlayerConfig::picCancellaFlash_Click()
     const QString card = chosenCard(*this);
     if (card.isEmpty())
         return;
-    const QString title = T("0040027");
+    const QString title = LeggiStringaLingua("0040027");
     for (const QString& question : {eraseFirstQuestion(card), eraseSecondQuestion(card)})
         if (platform().messageBox(question, title, Platform::Icon::Question, Platform::Buttons::YesNo,
                                   Platform::Answer::No) != Platform::Answer::Yes)
@@ -138,7 +142,7 @@ void frmPlayerConfig::picCancellaFlash_Click()
         return;
     const EraseOutcome erased = eraseCardRoot(card);
     letEventsRun();
-    platform().messageBox(eraseResultText(erased), T("0040028"), Platform::Icon::Exclamation);
+    platform().messageBox(eraseResultText(erased), LeggiStringaLingua("0040028"), Platform::Icon::Exclamation);
     if (erased.cardRemoved)
         forgetCard(*this);
 }
@@ -157,5 +161,6 @@ void frmPlayerConfig::AggiornaPercorsoMemoryCard()
     if (!lblPathMemoryCard)
         return;
     const QString card = state().card.PercorsoMemoryCard;
-    lblPathMemoryCard->setText(card.isEmpty() ? T("0040022") : T("0040023") + QStringLiteral(": ") + card);
+    lblPathMemoryCard->setText(card.isEmpty() ? LeggiStringaLingua("0040022")
+                                              : LeggiStringaLingua("0040023") + QStringLiteral(": ") + card);
 }

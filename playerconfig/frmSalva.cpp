@@ -35,9 +35,9 @@ void frmSalva::buildControls(Builder& b)
 
 void frmSalva::onLoad()
 {
-    Clessidra clessidra;
+    BusyCursor busyCursor;
     widget()->setWindowTitle(QStringLiteral("  ") + widget()->windowTitle().trimmed());
-    if (const QString heading = T(12, 0); !heading.isEmpty())
+    if (const QString heading = LeggiStringaLingua(12, 0); !heading.isEmpty())
         lblSalvaprogetto->setText(heading);
     chkSaveMp3Inputs->setChecked(state().answers.SaveMp3Inputs);
 }

@@ -114,7 +114,7 @@ void frmTempiFade::buildControls(Builder& b)
 
 void frmTempiFade::onLoad()
 {
-    Clessidra clessidra;
+    BusyCursor busyCursor;
     cmbTAVC->clear();
     cmbTAVC->addItems(reactionTimeItems());
     cmbTAVC->setCurrentIndex(0);
@@ -194,7 +194,7 @@ void frmTempiFade::picSave_Click()
     p.spotAdvance = txtTADU->text();
     const OpResult saved = writeFadeParameters(state().project.PercorsoProgetto, p);
     if (!saved) {
-        platform().messageBox(messageWithErrorNumber(T(17, 14), saved), widget()->windowTitle(),
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(17, 14), saved), widget()->windowTitle(),
                               Platform::Icon::Exclamation);
         return;
     }

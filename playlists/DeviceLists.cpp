@@ -100,7 +100,7 @@ QByteArray deviceListBytes(const DeviceList& list) { return textFileBytes(list.l
 OpResult writeDeviceLists(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u)
 {
     if (projectFolder.isEmpty())
-        return OpResult::failed(languageText("9011130"), EINVAL);
+        return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
     const QString folder = AggiungiBackslash(projectFolder);
     QSet<QString> written;
     QSet<QString> writtenFolded;

@@ -85,7 +85,7 @@ OpResult addNamedPlaylist(ProjectDatabase& db, const QString& typed, bool* taken
     *taken = false;
     *number = 0;
     if (checkPlaylistName(typed) != PlaylistNameCheck::Ok)
-        return OpResult::failed(languageText("9011164"), DbError::Constraint);
+        return OpResult::failed(LeggiStringaLingua("9011164"), DbError::Constraint);
     const QString name = typed.trimmed();
     // Looked up and stored in one transaction: no other writer slips a twin in between.
     return db.transaction([&] {

@@ -106,7 +106,7 @@ OpResult CurrentPlaylist::addFile(const FileToAdd& file, AddOutcome* outcome)
     bool ok = false;
     const int stored = storedCount(&ok);
     if (!ok)
-        return OpResult::failed(languageText("9011161"), DbError::Misuse);
+        return OpResult::failed(LeggiStringaLingua("9011161"), DbError::Misuse);
     if (stored >= kMaxPlaylistEntries) {
         outcome->limitReached = true;
         return OpResult::ok();
@@ -135,7 +135,7 @@ OpResult CurrentPlaylist::addFiles(const QList<FileToAdd>& files, const AddProgr
     bool ok = false;
     int stored = storedCount(&ok);
     if (!ok)
-        return OpResult::failed(languageText("9011161"), DbError::Misuse);
+        return OpResult::failed(LeggiStringaLingua("9011161"), DbError::Misuse);
     int next = ProssimaPosizione(m_db, m_number);
 
     // Every header is read before anything is written, so a stop leaves the

@@ -19,8 +19,9 @@ OpResult PlaylistEditorSession::open(const QString& projectFolder, int playerTyp
     m_interruptedSave = OpResult::ok();
     m_droppedUnsavedWork = false;
     if (!m_kind.supported()) {
-        return OpResult::failed(languageText("9011160", {QString::number(playerType), QString::number(playerMode)}),
-                                kUnsupportedPlaylistKind);
+        return OpResult::failed(
+            LeggiStringaLingua("9011160", {QString::number(playerType), QString::number(playerMode)}),
+            kUnsupportedPlaylistKind);
     }
     m_interruptedSave = finishInterruptedPlaylistSave(projectFolder, playerType, playerMode);
     m_copy = std::make_unique<WorkingCopy>(projectFolder, EditorDatabase::Playlist);

@@ -5,23 +5,22 @@
 #include "shell/report/HtmlEscape.h"
 #include "shell/report/HtmlReport.h"
 
-
 namespace {
 
 QString heading(const PlaylistRow& row, const PlaylistExportKind& kind)
 {
     QString text;
     if (!kind.m3uPerPlaylist) {
-        text = htmlEscape(LeggiStringaLingua(QStringLiteral("0050018")));
+        text = htmlEscape(LeggiStringaLingua("0050018"));
     } else {
-        const QString word = htmlEscape(LeggiStringaLingua(QStringLiteral("0050033")));
+        const QString word = htmlEscape(LeggiStringaLingua("0050033"));
         if (kind.playerMode == PlayerMode::NamedPlaylists) {
             text = word + QLatin1Char(' ') + htmlEscape(row.name) + QStringLiteral(".m3u");
         } else {
             const QString number = QString::number(row.playlist);
             text = word + QLatin1Char(' ') + number + QStringLiteral(".m3u");
             if (kind.playerMode == PlayerMode::PlaylistsByWeekday) // the playlists of the week: the day's name
-                text += QStringLiteral(" - ") + htmlEscape(T(14, row.playlist));
+                text += QStringLiteral(" - ") + htmlEscape(LeggiStringaLingua(14, row.playlist));
         }
     }
     return QStringLiteral("<B><FONT COLOR='Blue'>") + text + QStringLiteral("</FONT></B><BR>");

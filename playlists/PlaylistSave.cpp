@@ -53,7 +53,8 @@ OpResult refusedRows(const QList<PlaylistRow>& rows, const QString& projectFolde
     for (const PlaylistRow& row : rows)
         if (kind.numbers.supported() && !isPlaylistNumberOf(kind.numbers, row.playlist))
             return OpResult::failed(
-                languageText("9011272", {QString::number(row.playlist), QDir::toNativeSeparators(fileOf(row))}), EINVAL);
+                LeggiStringaLingua("9011272", {QString::number(row.playlist), QDir::toNativeSeparators(fileOf(row))}),
+                EINVAL);
     if (kind.playerMode != PlayerMode::NamedPlaylists)
         return OpResult::ok();
     QHash<QString, QString> fileOfName; // card name, lower case -> the first file of that name
@@ -63,8 +64,8 @@ OpResult refusedRows(const QList<PlaylistRow>& rows, const QString& projectFolde
         if (first == fileOfName.cend())
             fileOfName.insert(row.fileName.toLower(), file);
         else if (*first != file && !sameMp3File(*first, file))
-            return OpResult::failed(languageText("9011271", {row.fileName, QDir::toNativeSeparators(*first),
-                                                              QDir::toNativeSeparators(file)}),
+            return OpResult::failed(LeggiStringaLingua("9011271", {row.fileName, QDir::toNativeSeparators(*first),
+                                                                   QDir::toNativeSeparators(file)}),
                                     EEXIST);
     }
     return OpResult::ok();
@@ -192,8 +193,8 @@ OpResult rebuildPlaylistFiles(const QString& projectFolder, int playerType, int 
 {
     const PlaylistKind kind = playlistKind(playerType, playerMode);
     if (!kind.supported())
-        return OpResult::failed(languageText("9011160", {QString::number(playerType), QString::number(playerMode)}),
-                                EINVAL);
+        return OpResult::failed(
+            LeggiStringaLingua("9011160", {QString::number(playerType), QString::number(playerMode)}), EINVAL);
     const PlaylistExportKind exportKind{playerMode, kind.m3uPerPlaylist, PlaylistKind::kSinglePlaylist, kind};
     const WorkingCopy working(projectFolder, EditorDatabase::Playlist);
     ProjectDatabase db;

@@ -13,17 +13,23 @@ const EditorSaveTexts kTexts{"0050080", "0050142", "0050089", "0050140", "005009
 QString stepText(Step step)
 {
     switch (step) {
-    case Step::Renumbering: return LeggiStringaLingua(QStringLiteral("0050082"));
-    case Step::Report: return LeggiStringaLingua(QStringLiteral("0050083"));
-    case Step::CardNames: return LeggiStringaLingua(QStringLiteral("0050084"));
-    case Step::Gathering: return LeggiStringaLingua(QStringLiteral("0050085"));
-    case Step::DeviceLists: return LeggiStringaLingua(QStringLiteral("0050086"));
-    case Step::Commit: return LeggiStringaLingua(QStringLiteral("0050087"));
+    case Step::Renumbering:
+        return LeggiStringaLingua("0050082");
+    case Step::Report:
+        return LeggiStringaLingua("0050083");
+    case Step::CardNames:
+        return LeggiStringaLingua("0050084");
+    case Step::Gathering:
+        return LeggiStringaLingua("0050085");
+    case Step::DeviceLists:
+        return LeggiStringaLingua("0050086");
+    case Step::Commit:
+        return LeggiStringaLingua("0050087");
     case Step::None:
     case Step::Start:
     case Step::Refused: break;
     }
-    return LeggiStringaLingua(QStringLiteral("0050088"));
+    return LeggiStringaLingua("0050088");
 }
 
 } // namespace
@@ -37,7 +43,6 @@ PlaylistSaveMessage playlistSaveNoticeMessage(const PlaylistSaveResult& result)
 {
     QStringList more;
     if (!result.unusableNames.isEmpty())
-        more << LeggiStringaLingua(QStringLiteral("0050094")) + QLatin1Char('\n') +
-                    listedLines(result.unusableNames, kTexts);
+        more << LeggiStringaLingua("0050094") + QLatin1Char('\n') + listedLines(result.unusableNames, kTexts);
     return editorSaveNotice(result, kTexts, more);
 }

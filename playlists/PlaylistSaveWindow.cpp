@@ -15,14 +15,11 @@ namespace {
 
 bool g_running = false;
 
-QString okButton() { return LeggiStringaLingua(QStringLiteral("0140022")); }
-
 } // namespace
 
 bool salvataggioPlaylistInCorso() { return g_running; }
 
-bool eseguiSalvataggioPlaylist(Form& editor, ProjectDatabase& db, const QString& projectFolder,
-                               const PlaylistExportKind& kind)
+bool runPlaylistSave(Form& editor, ProjectDatabase& db, const QString& projectFolder, const PlaylistExportKind& kind)
 {
     PlaylistSaveResult result;
     const bool ran = runWithProgress(
@@ -39,9 +36,8 @@ bool eseguiSalvataggioPlaylist(Form& editor, ProjectDatabase& db, const QString&
                 return work.report(p);
             };
             hooks.askGather = [&work] {
-                return work.askYesNo(LeggiStringaLingua(QStringLiteral("0050019")),
-                                     LeggiStringaLingua(QStringLiteral("0050020")) + QLatin1Char('\n') +
-                                         LeggiStringaLingua(QStringLiteral("0050023")));
+                return work.askYesNo(LeggiStringaLingua("0050019"),
+                                     LeggiStringaLingua("0050020") + QLatin1Char('\n') + LeggiStringaLingua("0050023"));
             };
             result = savePlaylists(db, projectFolder, kind, hooks);
         },
@@ -51,7 +47,7 @@ bool eseguiSalvataggioPlaylist(Form& editor, ProjectDatabase& db, const QString&
     const PlaylistSaveMessage message =
         result.isOk() ? playlistSaveNoticeMessage(result) : playlistSaveFailureMessage(result);
     if (!message.text.isEmpty())
-        MostraAvviso(message.title, message.text, okButton(), message.error);
+        showNotice(message.title, message.text, okButtonText(), message.error);
     return result.isOk();
 }
 
@@ -59,12 +55,12 @@ void mostraReportPlaylist(ProjectDatabase& db, const QString& projectFolder, con
 {
     OpResult written;
     {
-        Clessidra clessidra;
+        BusyCursor busyCursor;
         written = CreaReportPlaylist(db, projectFolder, kind);
     }
     if (!written) {
-        MostraAvviso(LeggiStringaLingua(QStringLiteral("0050008")),
-                     messageWithErrorNumber(LeggiStringaLingua(QStringLiteral("0050083")), written), okButton(), true);
+        showNotice(LeggiStringaLingua("0050008"), messageWithErrorNumber(LeggiStringaLingua("0050083"), written),
+                   okButtonText(), true);
         return;
     }
     openWithDesktop(reportFilePath(projectFolder, kPlaylistReportName));

@@ -16,8 +16,7 @@ class ProjectDatabase;
 // the editor stays as it was, `db` open again; after a success the user is
 // told what was left undone, if anything. True when the playlists were
 // saved: the caller unloads the editor.
-bool eseguiSalvataggioPlaylist(Form& editor, ProjectDatabase& db, const QString& projectFolder,
-                               const PlaylistExportKind& kind);
+bool runPlaylistSave(Form& editor, ProjectDatabase& db, const QString& projectFolder, const PlaylistExportKind& kind);
 bool salvataggioPlaylistInCorso();
 
 // Writes Playlist.htm from the working copy and opens it with the desktop's

@@ -33,18 +33,16 @@ constexpr int kWhite = 0xFFFFFF;
 constexpr int kFrameLeft = 120;
 constexpr int kInputsWidth = 1875;
 
-QString testo(const char* key) { return LeggiStringaLingua(QLatin1String(key)); }
-QString pulsanteOk() { return testo("0140022"); }
 // The wait message in one of its two colours.
 QString stileAttesa(int colore) { return QStringLiteral("color: %1; font-weight: 600;").arg(colorFromValue(colore).name()); }
 
 // Why the editor cannot open on the project.
-void avvisoApertura(const OpResult& r)
+void tellOpenFailure(const OpResult& r)
 {
-    MostraAvviso(testo("0050000"),
-                 r.errorNumber == kUnsupportedPlaylistKind ? testo("0050046")
-                                                           : messageWithErrorNumber(testo("0050047"), r),
-                 pulsanteOk(), true);
+    showNotice(LeggiStringaLingua("0050000"),
+               r.errorNumber == kUnsupportedPlaylistKind ? LeggiStringaLingua("0050046")
+                                                         : messageWithErrorNumber(LeggiStringaLingua("0050047"), r),
+               okButtonText(), true);
 }
 
 } // namespace
@@ -59,14 +57,15 @@ bool frmPlaylistEditor::Apri(Form* caller)
 {
     frmPlaylistEditor& f = instance();
     const auto open = [&f] {
-        const OpResult r = f.apriSessione();
+        const OpResult r = f.openSession();
         return EditorOpening{r, f.m_session.interruptedSave(), f.m_session.droppedUnsavedWork()};
     };
-    return openEditorWindow(f, f.ProssimoFormDaMostrare, caller, open, avvisoApertura,
-                            {testo("0050000"), testo("0050143"), testo("0050141"), pulsanteOk()});
+    return openEditorWindow(
+        f, f.ProssimoFormDaMostrare, caller, open, tellOpenFailure,
+        {LeggiStringaLingua("0050000"), LeggiStringaLingua("0050143"), LeggiStringaLingua("0050141"), okButtonText()});
 }
 
-OpResult frmPlaylistEditor::apriSessione()
+OpResult frmPlaylistEditor::openSession()
 {
     const auto& project = state().project;
     return m_session.open(project.PercorsoProgetto, project.PlayerType, project.PlayerMode);
@@ -141,7 +140,7 @@ void frmPlaylistEditor::buildControls(Builder& b)
     // The editing commands, between the playlist and the chooser.
     const auto comando = [&](const char* name, const char* image, int top, const Handler& action, const char* tip) {
         ClickableLabel* c = b.picture(QLatin1String(name), QLatin1String(image), {5100, top, 540, 540}, action);
-        c->setToolTip(testo(tip));
+        c->setToolTip(LeggiStringaLingua(tip));
         return c;
     };
     cmdAggiungiFile =
@@ -162,9 +161,9 @@ void frmPlaylistEditor::buildControls(Builder& b)
 
     // The MP3 chooser: folders, files, the chosen file's information and its preview.
     m_chooser = new Mp3ChooserPanel(b, {5820, 960, 5580, 6450}, Mp3ChooserOptions::forPlaylistEditor());
-    connect(m_chooser, &Mp3ChooserPanel::choiceChanged, this, &frmPlaylistEditor::nascondiPulsanteAggiungi);
-    connect(m_chooser, &Mp3ChooserPanel::folderChanged, this, &frmPlaylistEditor::nascondiPulsanteAggiungi);
-    connect(m_chooser, &Mp3ChooserPanel::readStarted, this, &frmPlaylistEditor::nascondiPulsanteAggiungi);
+    connect(m_chooser, &Mp3ChooserPanel::choiceChanged, this, &frmPlaylistEditor::hideAddButton);
+    connect(m_chooser, &Mp3ChooserPanel::folderChanged, this, &frmPlaylistEditor::hideAddButton);
+    connect(m_chooser, &Mp3ChooserPanel::readStarted, this, &frmPlaylistEditor::hideAddButton);
     connect(m_chooser, &Mp3ChooserPanel::fileJudged, this, &frmPlaylistEditor::aggiornaPulsanteAggiungi);
     connect(m_chooser, &Mp3ChooserPanel::previewsStopped, this, [this] {
         if (cmdPlayMp3)
@@ -184,18 +183,18 @@ void frmPlaylistEditor::buildControls(Builder& b)
 
 void frmPlaylistEditor::onLoad()
 {
-    Clessidra clessidra;
-    m_model.setHeading(testo("0050012"));
-    m_testoFile1 = testo("0050016");
-    m_testoFile2 = testo("0050017");
+    BusyCursor busyCursor;
+    m_model.setHeading(LeggiStringaLingua("0050012"));
+    m_testoFile1 = LeggiStringaLingua("0050016");
+    m_testoFile2 = LeggiStringaLingua("0050017");
     if (state().settings.UseExternalPlayer)
         cmdStopMp3->setVisible(false);
 
     if (!m_session.isOpen() && !state().project.PercorsoProgetto.isEmpty()) {
         // Shown without Apri: open here, or say why not and close again.
-        if (const OpResult r = apriSessione(); !r) {
-            clessidra.rilascia();
-            avvisoApertura(r);
+        if (const OpResult r = openSession(); !r) {
+            busyCursor.release();
+            tellOpenFailure(r);
             QMetaObject::invokeMethod(this, [this] { unload(); }, Qt::QueuedConnection);
             return;
         }
@@ -360,7 +359,7 @@ void frmPlaylistEditor::inizioAttesa()
 
 // --- the chooser's verdict ---
 
-void frmPlaylistEditor::nascondiPulsanteAggiungi()
+void frmPlaylistEditor::hideAddButton()
 {
     if (cmdAggiungiFile)
         cmdAggiungiFile->setVisible(false);
@@ -376,18 +375,19 @@ void frmPlaylistEditor::aggiornaPulsanteAggiungi(const Mp3Reading& reading)
 
 void frmPlaylistEditor::avvisoNessunaPlaylist()
 {
-    MostraAvviso(testo("0050039"), testo("0050040"), testo("0050041"));
+    showNotice(LeggiStringaLingua("0050039"), LeggiStringaLingua("0050040"), LeggiStringaLingua("0050041"));
 }
 
 void frmPlaylistEditor::avvisoLimite()
 {
-    platform().messageBox(testo("0050026"), testo("0050027"), Platform::Icon::Information);
+    platform().messageBox(LeggiStringaLingua("0050026"), LeggiStringaLingua("0050027"), Platform::Icon::Information);
 }
 
 void frmPlaylistEditor::avvisoErrore(const OpResult& r)
 {
     if (r.isFailed())
-        MostraAvviso(testo("0050000"), messageWithErrorNumber(testo("0050049"), r), pulsanteOk(), true);
+        showNotice(LeggiStringaLingua("0050000"), messageWithErrorNumber(LeggiStringaLingua("0050049"), r),
+                   okButtonText(), true);
 }
 
 // --- editing ---
@@ -410,7 +410,7 @@ void frmPlaylistEditor::cmdAggiungiFile_Click()
     AddOutcome outcome;
     const OpResult r = m_session.current().addFile({m_chooser->folder(), file}, &outcome);
     if (outcome.limitReached) {
-        MostraAvviso(testo("0050026"), testo("0050027"), testo("0050041"));
+        showNotice(LeggiStringaLingua("0050026"), LeggiStringaLingua("0050027"), LeggiStringaLingua("0050041"));
         return;
     }
     if (!r) {
@@ -495,7 +495,7 @@ void frmPlaylistEditor::cmdRimuoviTuttiFile_Click()
         return;
     if (m_session.current().count() == 0)
         return;
-    if (ChiediSiNo(testo("0050024"), testo("0050025")) != 1)
+    if (askYesNo(LeggiStringaLingua("0050024"), LeggiStringaLingua("0050025")) != 1)
         return;
     const OpResult r = m_session.current().clear();
     m_model.refresh();
@@ -543,7 +543,7 @@ void frmPlaylistEditor::picAggiungiPL_Click()
             return;
         }
         if (preso) {
-            MostraAvviso(testo("0150001"), testo("0150007"), pulsanteOk());
+            showNotice(LeggiStringaLingua("0150001"), LeggiStringaLingua("0150007"), okButtonText());
             continue;
         }
         CaricaElencoPlaylist(numero);
@@ -557,8 +557,9 @@ void frmPlaylistEditor::picRimuoviPL_Click()
         return;
     if (!cmbPlaylist || cmbPlaylist->count() == 0 || !m_session.current().hasPlaylist())
         return;
-    const QString domanda = testo("0050038") + QStringLiteral(" '") + cmbPlaylist->currentText() + QStringLiteral("'?");
-    if (ChiediSiNo(testo("0050037"), domanda) != 1)
+    const QString domanda =
+        LeggiStringaLingua("0050038") + QStringLiteral(" '") + cmbPlaylist->currentText() + QStringLiteral("'?");
+    if (askYesNo(LeggiStringaLingua("0050037"), domanda) != 1)
         return;
     const OpResult r = EliminaPlaylist(m_session.db(), m_session.current().number());
     avvisoErrore(r);
@@ -577,14 +578,16 @@ void frmPlaylistEditor::picImporta_Click()
         avvisoLimite();
         return;
     }
-    const QStringList liste = platform().openFilesDialog(testo("0050030"), m_chooser ? m_chooser->folder() : QString(),
-                                                         QStringLiteral("File TXT,M3U (*.txt *.m3u *.TXT *.M3U)"));
+    const QStringList liste =
+        platform().openFilesDialog(LeggiStringaLingua("0050030"), m_chooser ? m_chooser->folder() : QString(),
+                                   QStringLiteral("File TXT,M3U (*.txt *.m3u *.TXT *.M3U)"));
     QList<FileToAdd> files;
     for (const QString& lista : liste) {
         QList<FileToAdd> found;
         if (const OpResult r = importCandidates(lista, &found); !r) {
-            MostraAvviso(testo("0050029"), messageWithErrorNumber(testo("0050048") + QLatin1Char(' ') + lista, r),
-                         pulsanteOk(), true);
+            showNotice(LeggiStringaLingua("0050029"),
+                       messageWithErrorNumber(LeggiStringaLingua("0050048") + QLatin1Char(' ') + lista, r),
+                       okButtonText(), true);
             continue;
         }
         files += found;
@@ -607,7 +610,7 @@ void frmPlaylistEditor::cmdPlayMp3_Click()
                                       rows.value(QStringLiteral("Alias")).toString()});
     const QString& path = file.path;
     if (path.isEmpty()) {
-        MostraFileMancante(file.shown, pulsanteOk());
+        MostraFileMancante(file.shown, okButtonText());
         letEventsRun();
         return;
     }
@@ -630,8 +633,7 @@ void frmPlaylistEditor::picSave_Click()
     // The grid lets go of the rows while the save renumbers and renames them.
     inizioAttesa();
     m_model.setRows(nullptr);
-    const bool saved = eseguiSalvataggioPlaylist(*this, m_session.db(), m_session.projectFolder(),
-                                                 m_session.exportKind());
+    const bool saved = runPlaylistSave(*this, m_session.db(), m_session.projectFolder(), m_session.exportKind());
     if (saved) {
         unload();
         return;

@@ -73,12 +73,12 @@ protected:
 private:
     frmPlaylistEditor() : Form(QStringLiteral("frmPlaylistEditor"), 5, Help::F1) {}
 
-    OpResult apriSessione();
+    OpResult openSession();
     void impostaLayout();
     void CaricaElencoPlaylist(int numeroDaSelezionare);
     void mostraRigaCorrente();
     void aggiornaPulsanteAggiungi(const Mp3Reading& reading);
-    void nascondiPulsanteAggiungi();
+    void hideAddButton();
     bool nessunaPlaylist() const;
     bool selettoreMostrato() const;
     void avvisoNessunaPlaylist();

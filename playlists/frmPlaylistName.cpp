@@ -49,7 +49,7 @@ void frmPlaylistName::buildControls(Builder& b)
 
 void frmPlaylistName::onLoad()
 {
-    Clessidra clessidra;
+    BusyCursor busyCursor;
     PrefissoCaratteri = lblCaratteriDisponibili->text() + QStringLiteral(": ");
     TestoAvviso = lblWarn->text();
     txtNomePlaylist_Change();
@@ -74,11 +74,11 @@ void frmPlaylistName::picOk_Click()
     case PlaylistNameCheck::Empty:
         return;
     case PlaylistNameCheck::ForbiddenChar:
-        lblWarn->setText(LeggiStringaLingua(QStringLiteral("0150006")) + QLatin1Char('\n') + elencoCaratteriVietati());
+        lblWarn->setText(LeggiStringaLingua("0150006") + QLatin1Char('\n') + elencoCaratteriVietati());
         lblWarn->setVisible(true);
         return;
     case PlaylistNameCheck::NotForTheCard:
-        lblWarn->setText(LeggiStringaLingua(QStringLiteral("0150008")));
+        lblWarn->setText(LeggiStringaLingua("0150008"));
         lblWarn->setVisible(true);
         return;
     case PlaylistNameCheck::Ok:

@@ -10,7 +10,7 @@ QString displayPath(const QString& path) { return QDir::toNativeSeparators(path)
 
 OpResult dbNotOpen()
 {
-    return OpResult::failed(languageText("9011100"), SQLITE_MISUSE);
+    return OpResult::failed(LeggiStringaLingua("9011100"), SQLITE_MISUSE);
 }
 
 OpResult dbFailure(const QString& path, int resultCode, const QString& detail)
@@ -21,30 +21,30 @@ OpResult dbFailure(const QString& path, int resultCode, const QString& detail)
     switch (code) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        text = languageText("9011101", {file});
+        text = LeggiStringaLingua("9011101", {file});
         break;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        text = languageText("9011102", {file});
+        text = LeggiStringaLingua("9011102", {file});
         break;
     case SQLITE_FULL:
-        text = languageText("9011103", {file});
+        text = LeggiStringaLingua("9011103", {file});
         break;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        text = languageText("9011104", {file});
+        text = LeggiStringaLingua("9011104", {file});
         break;
     case SQLITE_IOERR:
-        text = languageText("9011105", {file});
+        text = LeggiStringaLingua("9011105", {file});
         break;
     case SQLITE_CANTOPEN:
-        text = languageText("9011106", {file});
+        text = LeggiStringaLingua("9011106", {file});
         break;
     case SQLITE_CONSTRAINT:
-        text = languageText("9011107", {file});
+        text = LeggiStringaLingua("9011107", {file});
         break;
     default:
-        text = languageText("9011108", {file});
+        text = LeggiStringaLingua("9011108", {file});
         break;
     }
     if (!detail.isEmpty())
@@ -75,7 +75,7 @@ DbStatement::DbStatement(DbConnection& connection, const QString& sql) : m_conne
     // One statement per call: a second one hidden in the text would run unseen.
     const QByteArray rest = QByteArray(tail).trimmed();
     if (!m_stmt || !(rest.isEmpty() || rest == ";")) {
-        m_status = OpResult::failed(languageText("9011109", {sql}), SQLITE_MISUSE);
+        m_status = OpResult::failed(LeggiStringaLingua("9011109", {sql}), SQLITE_MISUSE);
     }
 }
 
@@ -113,9 +113,10 @@ OpResult DbStatement::bind(const QVariantList& values)
         return m_status;
     const int expected = sqlite3_bind_parameter_count(m_stmt);
     if (expected != values.size()) {
-        return OpResult::failed(languageText("9011110", {QString::number(expected), QString::number(values.size()),
-                                                         QString::fromUtf8(sqlite3_sql(m_stmt))}),
-                                SQLITE_MISUSE);
+        return OpResult::failed(
+            LeggiStringaLingua("9011110", {QString::number(expected), QString::number(values.size()),
+                                           QString::fromUtf8(sqlite3_sql(m_stmt))}),
+            SQLITE_MISUSE);
     }
     sqlite3_clear_bindings(m_stmt);
     for (int i = 0; i < values.size(); ++i) {
@@ -129,7 +130,8 @@ OpResult DbStatement::bind(const QVariantList& values)
             rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
         } else if (number == NumberType::WideUnsigned) {
             if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-                return OpResult::failed(languageText("9011111", {QString::number(v.toULongLong())}), SQLITE_MISMATCH);
+                return OpResult::failed(LeggiStringaLingua("9011111", {QString::number(v.toULongLong())}),
+                                        SQLITE_MISMATCH);
             rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
         } else if (number == NumberType::Real) {
             rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
@@ -150,14 +152,14 @@ OpResult DbStatement::bind(const QVariantList& values)
             case QMetaType::QTime: {
                 const QTime time = v.toTime();
                 if (!time.isValid())
-                    return OpResult::failed(languageText("9011112"), SQLITE_MISMATCH);
+                    return OpResult::failed(LeggiStringaLingua("9011112"), SQLITE_MISMATCH);
                 const QByteArray utf8 = time.toString(QStringLiteral("HH:mm")).toUtf8();
                 rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
                 break;
             }
             default:
                 // Dates and other types have no agreed stored form: refuse rather than guess.
-                return OpResult::failed(languageText("9011113", {QString::fromLatin1(v.typeName())}),
+                return OpResult::failed(LeggiStringaLingua("9011113", {QString::fromLatin1(v.typeName())}),
                                         SQLITE_MISMATCH);
             }
         }
@@ -272,7 +274,7 @@ OpResult canonicalFields(DbTable table, const DbFields& fields, QStringList* col
     for (const auto& [name, value] : fields) {
         const QString column = canonicalColumn(table, name);
         if (column.isEmpty() || column == QLatin1String("ID") || columns->contains(column)) {
-            return OpResult::failed(languageText("9011114", {name, tableName(table)}), SQLITE_MISUSE);
+            return OpResult::failed(LeggiStringaLingua("9011114", {name, tableName(table)}), SQLITE_MISUSE);
         }
         *columns << column;
         *values << value;
@@ -346,7 +348,7 @@ OpResult updateRowOn(DbConnection& connection, DbTable table, qint64 id, const D
         return r;
     if (changed == 0) {
         return OpResult::failed(
-            languageText("9011115", {QString::number(id), tableName(table), displayPath(connection.path)}),
+            LeggiStringaLingua("9011115", {QString::number(id), tableName(table), displayPath(connection.path)}),
             SQLITE_NOTFOUND);
     }
     return OpResult::ok();

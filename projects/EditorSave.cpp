@@ -13,9 +13,9 @@ OpResult beginEditorSave(const ProjectDatabase& db, const WorkingCopy& copy, con
                          const char* notOpenKey)
 {
     if (projectFolder.isEmpty() || !QFileInfo(projectFolder).isDir())
-        return OpResult::failed(languageText("9011162"), ENOENT);
+        return OpResult::failed(LeggiStringaLingua("9011162"), ENOENT);
     if (!db.isOpen() || QFileInfo(db.filePath()).canonicalFilePath() != QFileInfo(copy.path()).canonicalFilePath())
-        return OpResult::failed(languageText(notOpenKey), EBADF);
+        return OpResult::failed(LeggiStringaLingua(notOpenKey), EBADF);
     // What a crash left of earlier writes here only takes room (a copy's part,
     // a whole-file write's or a commit's temporary file).
     (void)removeProgramTemporaries(projectFolder);

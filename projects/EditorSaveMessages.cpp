@@ -6,17 +6,17 @@
 
 namespace {
 
-QString text(const char* key) { return LeggiStringaLingua(QLatin1String(key)); }
-
 QString problemText(GatherProblem::Kind kind, const EditorSaveTexts& texts)
 {
     switch (kind) {
-    case GatherProblem::Kind::Missing: return text(texts.missing);
-    case GatherProblem::Kind::NameInUse: return text(texts.nameInUse);
+    case GatherProblem::Kind::Missing:
+        return LeggiStringaLingua(texts.missing);
+    case GatherProblem::Kind::NameInUse:
+        return LeggiStringaLingua(texts.nameInUse);
     case GatherProblem::Kind::UnsafeName:
     case GatherProblem::Kind::NotMp3: break;
     }
-    return text(texts.otherProblem);
+    return LeggiStringaLingua(texts.otherProblem);
 }
 
 } // namespace
@@ -27,7 +27,7 @@ QString listedLines(const QStringList& lines, const EditorSaveTexts& texts)
     if (most <= 0 || lines.size() <= most)
         return lines.join(QLatin1Char('\n'));
     return (lines.mid(0, most) +
-            QStringList{text(texts.more) + QLatin1Char(' ') + QString::number(lines.size() - most)})
+            QStringList{LeggiStringaLingua(texts.more) + QLatin1Char(' ') + QString::number(lines.size() - most)})
         .join(QLatin1Char('\n'));
 }
 
@@ -36,8 +36,8 @@ EditorSaveMessage editorSaveFailure(const EditorSaveResult& result, const QStrin
 {
     QString shown = messageWithErrorNumber(whatFailed, result.result);
     if (result.reopen.isFailed())
-        shown += QStringLiteral("\n\n") + messageWithErrorNumber(text(texts.reopenFailed), result.reopen);
-    return {text(texts.failureTitle), shown, true};
+        shown += QStringLiteral("\n\n") + messageWithErrorNumber(LeggiStringaLingua(texts.reopenFailed), result.reopen);
+    return {LeggiStringaLingua(texts.failureTitle), shown, true};
 }
 
 EditorSaveMessage editorSaveNotice(const EditorSaveResult& result, const EditorSaveTexts& texts,
@@ -45,16 +45,16 @@ EditorSaveMessage editorSaveNotice(const EditorSaveResult& result, const EditorS
 {
     QStringList parts;
     if (result.files.isFailed())
-        parts << messageWithErrorNumber(text(texts.filesNotWritten), result.files);
+        parts << messageWithErrorNumber(LeggiStringaLingua(texts.filesNotWritten), result.files);
     if (result.gatherStopped)
-        parts << text(texts.gatherStopped);
+        parts << LeggiStringaLingua(texts.gatherStopped);
     if (!result.gather.problems.isEmpty()) {
         QStringList lines;
         for (const GatherProblem& p : result.gather.problems)
             lines << QDir::toNativeSeparators(p.source) + QStringLiteral(" (") + problemText(p.kind, texts) +
                          QLatin1Char(')');
-        parts << text(texts.notCopied) + QLatin1Char('\n') + listedLines(lines, texts);
+        parts << LeggiStringaLingua(texts.notCopied) + QLatin1Char('\n') + listedLines(lines, texts);
     }
     parts << moreParts;
-    return {text(texts.noticeTitle), parts.join(QStringLiteral("\n\n")), result.files.isFailed()};
+    return {LeggiStringaLingua(texts.noticeTitle), parts.join(QStringLiteral("\n\n")), result.files.isFailed()};
 }

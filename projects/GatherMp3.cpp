@@ -120,7 +120,7 @@ OpResult refusedGathering(const GatherPlan& plan)
 {
     for (const GatherProblem& problem : plan.problems)
         if (problem.kind == GatherProblem::Kind::NotMp3)
-            return OpResult::failed(languageText("9011270", {QDir::toNativeSeparators(problem.source)}), EINVAL);
+            return OpResult::failed(LeggiStringaLingua("9011270", {QDir::toNativeSeparators(problem.source)}), EINVAL);
     return OpResult::ok();
 }
 
@@ -142,9 +142,9 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
     GatherReport& out = report ? *report : local;
     out = {};
     if (projectFolder.isEmpty())
-        return OpResult::failed(languageText("9011130"), EINVAL);
+        return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
     if (!QFileInfo(projectFolder).isDir())
-        return OpResult::failed(languageText("9011133", {projectFolder}), ENOENT);
+        return OpResult::failed(LeggiStringaLingua("9011133", {projectFolder}), ENOENT);
 
     const GatherPlan plan = planGathering(projectFolder, rows);
     out.problems = plan.problems;

@@ -25,7 +25,7 @@ OpResult checkFileKind(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return OpResult::failed(languageText("9011116", {displayPath(path), file.errorString()}),
+        return OpResult::failed(LeggiStringaLingua("9011116", {displayPath(path), file.errorString()}),
                                 SQLITE_CANTOPEN);
     }
     const QByteArray head = file.read(100);
@@ -37,13 +37,9 @@ OpResult checkFileKind(const QString& path)
     static const QByteArray accessStart("\x00\x01\x00\x00", 4);
     if (head.startsWith(accessStart)
         && (head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB"))) {
-        return OpResult::failed(
-            languageText("9011117", {displayPath(path)}),
-            SQLITE_NOTADB);
+        return OpResult::failed(LeggiStringaLingua("9011117", {displayPath(path)}), SQLITE_NOTADB);
     }
-    return OpResult::failed(
-        languageText("9011118", {displayPath(path)}),
-        SQLITE_NOTADB);
+    return OpResult::failed(LeggiStringaLingua("9011118", {displayPath(path)}), SQLITE_NOTADB);
 }
 
 // An SQLite file of someone else's is refused like any foreign file.
@@ -70,9 +66,8 @@ OpResult checkLayout(DbConnection& connection)
             }
         }
         if (missing) {
-            return OpResult::failed(
-                languageText("9011119", {displayPath(connection.path), tableName(table)}),
-                SQLITE_NOTADB);
+            return OpResult::failed(LeggiStringaLingua("9011119", {displayPath(connection.path), tableName(table)}),
+                                    SQLITE_NOTADB);
         }
     }
     return OpResult::ok();
@@ -91,7 +86,7 @@ OpResult setJournalMode(DbConnection& connection, const char* mode)
     QList<QVariantList> rows;
     OpResult r = fetchAll(connection, QStringLiteral("PRAGMA journal_mode=") + QLatin1String(mode), {}, nullptr, &rows);
     if (r && (rows.isEmpty() || rows.first().value(0).toString().compare(QLatin1String(mode), Qt::CaseInsensitive) != 0))
-        r = dbFailure(connection.path, SQLITE_BUSY, languageText("9011123"));
+        r = dbFailure(connection.path, SQLITE_BUSY, LeggiStringaLingua("9011123"));
     return r;
 }
 
@@ -112,17 +107,15 @@ OpResult ProjectDatabase::open(const QString& filePath, Access access)
             return r;
     }
     if (filePath.isEmpty()) {
-        return OpResult::failed(languageText("9011120"),
-                                SQLITE_CANTOPEN);
+        return OpResult::failed(LeggiStringaLingua("9011120"), SQLITE_CANTOPEN);
     }
     const QString path = resolveNoCase(filePath);
     const QFileInfo info(path);
     if (!info.exists()) {
-        return OpResult::failed(languageText("9011121", {displayPath(filePath)}),
-                                SQLITE_CANTOPEN);
+        return OpResult::failed(LeggiStringaLingua("9011121", {displayPath(filePath)}), SQLITE_CANTOPEN);
     }
     if (!info.isFile()) {
-        return OpResult::failed(languageText("9011122", {displayPath(path)}), SQLITE_CANTOPEN);
+        return OpResult::failed(LeggiStringaLingua("9011122", {displayPath(path)}), SQLITE_CANTOPEN);
     }
     if (OpResult r = checkFileKind(path); !r)
         return r;
@@ -167,9 +160,7 @@ OpResult ProjectDatabase::close()
     if (!c.handle)
         return OpResult::ok();
     if (c.transactionDepth > 0) {
-        return OpResult::failed(
-            languageText("9011124", {displayPath(c.path)}),
-            SQLITE_MISUSE);
+        return OpResult::failed(LeggiStringaLingua("9011124", {displayPath(c.path)}), SQLITE_MISUSE);
     }
     const int rc = sqlite3_close(c.handle);
     if (rc != SQLITE_OK)

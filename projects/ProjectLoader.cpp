@@ -48,12 +48,12 @@ bool richiedeDatabaseIngressi(int16_t playerType, int16_t playerConfig, int16_t 
 
 void mostraFileProgettoMancante(const QString& nomeFile)
 {
-    platform().messageBox(LeggiStringaLingua(QStringLiteral("0090018")) + QLatin1Char('\'') + nomeFile +
-                              QLatin1Char('\'') + QLatin1Char('\n') + LeggiStringaLingua(QStringLiteral("0090019")),
-                          LeggiStringaLingua(QStringLiteral("0090017")), Platform::Icon::Information);
+    platform().messageBox(LeggiStringaLingua("0090018") + QLatin1Char('\'') + nomeFile + QLatin1Char('\'') +
+                              QLatin1Char('\n') + LeggiStringaLingua("0090019"),
+                          LeggiStringaLingua("0090017"), Platform::Icon::Information);
 }
 
-EsitoCaricamento caricaIdentitaProgetto(const QString& percorsoDaCaricare)
+EsitoCaricamento loadProjectIdentity(const QString& percorsoDaCaricare)
 {
     using Tipo = EsitoCaricamento::Tipo;
     const auto rifiuta = [](const char* file) { return EsitoCaricamento{Tipo::Rifiutato, QLatin1String(file)}; };

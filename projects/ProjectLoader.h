@@ -25,9 +25,10 @@ struct EsitoCaricamento {
 // set from the folder test on, as given (not trimmed). Before Config.cfg is
 // read the identity of the project opened before is cleared; a Config.cfg
 // without a numeric PlayerType or PlayerMode is refused as damaged.
-EsitoCaricamento caricaIdentitaProgetto(const QString& percorsoDaCaricare);
+EsitoCaricamento loadProjectIdentity(const QString& percorsoDaCaricare);
 
-// The loader's message: T(0090018) 'file' / T(0090019), title T(0090017).
+// The loader's message: LeggiStringaLingua(0090018) 'file' / LeggiStringaLingua(0090019), title
+// LeggiStringaLingua(0090017).
 void mostraFileProgettoMancante(const QString& nomeFile);
 
 // Whether a project of this kind keeps its MP3 files by logic input, and so

@@ -30,7 +30,7 @@ bool sameValue(const QVariant& stored, const QVariant& wanted)
 
 OpResult noCurrentRow()
 {
-    return OpResult::failed(languageText("9011125"), DbError::Misuse);
+    return OpResult::failed(LeggiStringaLingua("9011125"), DbError::Misuse);
 }
 
 } // namespace
@@ -61,8 +61,7 @@ OpResult RowSet::openWith(ProjectDatabase& db, std::optional<DbTable> table, con
     if (OpResult r = fetchAll(*db.m_connection, select, values, &columns, &rows); !r)
         return r;
     if (table && !columns.contains(QStringLiteral("ID"), Qt::CaseInsensitive)) {
-        return OpResult::failed(languageText("9011126", {select}),
-                                DbError::Misuse);
+        return OpResult::failed(LeggiStringaLingua("9011126", {select}), DbError::Misuse);
     }
     m_connection = db.m_connection;
     m_table = table;
@@ -94,7 +93,7 @@ bool RowSet::isEditable() const { return m_open && m_table.has_value(); }
 OpResult RowSet::requery()
 {
     if (!m_open)
-        return OpResult::failed(languageText("9011127"), DbError::Misuse);
+        return OpResult::failed(LeggiStringaLingua("9011127"), DbError::Misuse);
     const std::shared_ptr<DbConnection> connection = m_connection.lock();
     if (!connection || !connection->handle)
         return dbNotOpen();
@@ -184,7 +183,7 @@ bool RowSet::findId(qint64 id) { return find(QStringLiteral("ID"), id); }
 OpResult RowSet::editableConnection(std::shared_ptr<DbConnection>* connection) const
 {
     if (!isEditable())
-        return OpResult::failed(languageText("9011128"), DbError::Misuse);
+        return OpResult::failed(LeggiStringaLingua("9011128"), DbError::Misuse);
     *connection = m_connection.lock();
     if (!*connection || !(*connection)->handle)
         return dbNotOpen();
@@ -201,7 +200,7 @@ OpResult RowSet::reloadRow(DbConnection& connection, qint64 id, QVariantList* ro
     if (OpResult r = fetchAll(connection, sql, {id}, &tableColumnsRead, &rows); !r)
         return r;
     if (rows.isEmpty())
-        return OpResult::failed(languageText("9011129", {QString::number(id)}), DbError::NotFound);
+        return OpResult::failed(LeggiStringaLingua("9011129", {QString::number(id)}), DbError::NotFound);
     row->clear();
     for (const QString& column : m_columns) {
         qsizetype at = -1;

@@ -60,7 +60,7 @@ bool isSaveMarked(const QString& projectFolder, SaveMarker which)
 OpResult markSave(const QString& projectFolder, SaveMarker which)
 {
     if (projectFolder.isEmpty())
-        return OpResult::failed(languageText("9011130"), EINVAL);
+        return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
     const QString path = saveMarkerPath(projectFolder, which);
     const int fd = sysOpen(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -77,7 +77,7 @@ OpResult markSave(const QString& projectFolder, SaveMarker which)
 OpResult unmarkSave(const QString& projectFolder, SaveMarker which)
 {
     if (projectFolder.isEmpty())
-        return OpResult::failed(languageText("9011130"), EINVAL);
+        return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
     const QString path = saveMarkerPath(projectFolder, which);
     if (sysUnlink(QFile::encodeName(path).constData()) != 0) {
         if (errno == ENOENT)

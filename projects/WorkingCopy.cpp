@@ -22,7 +22,7 @@ const QString kJournalSuffix = QStringLiteral("-journal");
 
 OpResult noProject()
 {
-    return OpResult::failed(languageText("9011130"), EINVAL);
+    return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
 }
 
 OpResult fileFailure(const QString& path, int number)
@@ -90,8 +90,7 @@ OpResult WorkingCopy::make(const CopyProgressFn& progress, bool* droppedUnsavedW
         return noProject();
     const QString master = masterPath();
     if (!QFileInfo(master).isFile()) {
-        return OpResult::failed(
-            languageText("9011121", {QDir::toNativeSeparators(master)}), ENOENT);
+        return OpResult::failed(LeggiStringaLingua("9011121", {QDir::toNativeSeparators(master)}), ENOENT);
     }
     {
         // A foreign file (an Access database from an old card) is named as it is,
@@ -124,11 +123,10 @@ OpResult WorkingCopy::commit(const CopyProgressFn& progress) const
         return noProject();
     const QString working = path();
     if (!QFileInfo(working).isFile()) {
-        return OpResult::failed(
-            languageText("9011131", {QDir::toNativeSeparators(working)}), ENOENT);
+        return OpResult::failed(LeggiStringaLingua("9011131", {QDir::toNativeSeparators(working)}), ENOENT);
     }
     if (QFileInfo::exists(working + kJournalSuffix)) {
-        return OpResult::failed(languageText("9011132", {QDir::toNativeSeparators(working)}), EBUSY);
+        return OpResult::failed(LeggiStringaLingua("9011132", {QDir::toNativeSeparators(working)}), EBUSY);
     }
 
     const QString master = masterPath();

@@ -75,7 +75,7 @@ void frmCaricaProgetto::lstProgetti_DblClick() { picOpen_Click(); }
 
 void frmCaricaProgetto::picLoad_Click()
 {
-    PercorsoDaCaricare = BrowseForFolder(LeggiStringaLingua(QStringLiteral("0020004")), state().settings.ProjectsDir);
+    PercorsoDaCaricare = BrowseForFolder(LeggiStringaLingua("0020004"), state().settings.ProjectsDir);
     letEventsRun();
     if (PercorsoDaCaricare.trimmed().isEmpty() || !QFileInfo(PercorsoDaCaricare).isDir())
         return;
@@ -86,7 +86,7 @@ void frmCaricaProgetto::picLoad_Click()
 
 void frmCaricaProgetto::CaricaProgetto()
 {
-    const EsitoCaricamento esito = caricaIdentitaProgetto(PercorsoDaCaricare);
+    const EsitoCaricamento esito = loadProjectIdentity(PercorsoDaCaricare);
     platform().setBusyCursor(false);
     if (!esito.fileMancante.isEmpty())
         mostraFileProgettoMancante(esito.fileMancante);
@@ -101,9 +101,8 @@ void frmCaricaProgetto::CaricaProgetto()
 
 void frmCaricaProgetto::picLoadFlash_Click()
 {
-    const auto T = [](const char* key) { return LeggiStringaLingua(QLatin1String(key)); };
-    const auto notice = [&T](const QString& title, const QString& text, bool error = false) {
-        MostraAvviso(title, text, T("0140022"), error);
+    const auto notice = [](const QString& title, const QString& text, bool error = false) {
+        showNotice(title, text, okButtonText(), error);
     };
     // A card is asked for every time: a chooser closed or without a card is a
     // cancel, never a card chosen earlier.
@@ -114,10 +113,10 @@ void frmCaricaProgetto::picLoadFlash_Click()
 
     const CardIdentity identity = readCardIdentity(card);
     if (identity.kind != CardIdentity::Kind::Found) {
-        QString text = T("0090018") + QStringLiteral("'config.cfg'");
+        QString text = LeggiStringaLingua("0090018") + QStringLiteral("'config.cfg'");
         if (identity.kind == CardIdentity::Kind::NoConfigCfg)
-            text += QLatin1Char('\n') + T("0090019");
-        notice(T("0090017"), text);
+            text += QLatin1Char('\n') + LeggiStringaLingua("0090019");
+        notice(LeggiStringaLingua("0090017"), text);
         return;
     }
     const QString projectsDir = state().settings.ProjectsDir;
@@ -142,14 +141,16 @@ void frmCaricaProgetto::picLoadFlash_Click()
         break;
     case Step::Fill:
         if (made.result.isCancelled())
-            notice(T("0080005"), T("0080011"), true);
+            notice(LeggiStringaLingua("0080005"), LeggiStringaLingua("0080011"), true);
         else
-            notice(T("0080005"), messageWithErrorNumber(T("0060020"), made.result), true);
+            notice(LeggiStringaLingua("0080005"), messageWithErrorNumber(LeggiStringaLingua("0060020"), made.result),
+                   true);
         return;
     default:
-        notice(T("0080006"), T("0080007") + QLatin1Char('\n') + T("0080008") + QLatin1Char('\n') + T("0080009") +
-                                 QLatin1Char(':') + QString::number(made.result.errorNumber) + QLatin1Char('\n') +
-                                 made.result.message);
+        notice(LeggiStringaLingua("0080006"),
+               LeggiStringaLingua("0080007") + QLatin1Char('\n') + LeggiStringaLingua("0080008") + QLatin1Char('\n') +
+                   LeggiStringaLingua("0080009") + QLatin1Char(':') + QString::number(made.result.errorNumber) +
+                   QLatin1Char('\n') + made.result.message);
         return;
     }
     OrigineCaricamento = kProgettoDaCard;

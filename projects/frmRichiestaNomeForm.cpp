@@ -37,7 +37,7 @@ void frmRichiestaNomeForm::buildControls(Builder& b)
 void frmRichiestaNomeForm::onLoad()
 {
     m_nome.clear();
-    lblNota->setText(LeggiStringaLingua(QStringLiteral("0030002")) + QLatin1Char('\n') + elencoCaratteriVietati());
+    lblNota->setText(LeggiStringaLingua("0030002") + QLatin1Char('\n') + elencoCaratteriVietati());
 }
 
 void frmRichiestaNomeForm::picGoOn_Click()
@@ -46,8 +46,7 @@ void frmRichiestaNomeForm::picGoOn_Click()
         return;
     const QString name = txtNomeProgetto->text();
     const auto tell = [](const char* text, const char* title) {
-        platform().messageBox(LeggiStringaLingua(QLatin1String(text)), LeggiStringaLingua(QLatin1String(title)),
-                              Platform::Icon::Information);
+        platform().messageBox(LeggiStringaLingua(text), LeggiStringaLingua(title), Platform::Icon::Information);
     };
     switch (verificaNomeProgetto(name, state().settings.ProjectsDir)) {
     case VerificaNome::CarattereVietato:
@@ -92,7 +91,7 @@ QString chiediNomeProgetto(const QString& proposto, Form* caller)
     prompt.load();
     prompt.frmDaMostrare = caller;
     prompt.txtNomeProgetto->setText(proposto);
-    if (const QString caption = LeggiStringaLingua(QStringLiteral("0030011")); !caption.isEmpty())
+    if (const QString caption = LeggiStringaLingua("0030011"); !caption.isEmpty())
         prompt.widget()->setWindowTitle(caption);
     prompt.show(true);
     return prompt.m_nome;

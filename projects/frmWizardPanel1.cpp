@@ -58,17 +58,17 @@ void frmWizardPanel1::onLoad()
     m_versoPlayerConfig = false;
     state().project.PlayerConfig = 0;
     state().project.PlayerMode = PlayerMode::LogicInputs;
-    if (const QString caption = LeggiStringaLingua(QStringLiteral("0020000")); !caption.isEmpty())
+    if (const QString caption = LeggiStringaLingua("0020000"); !caption.isEmpty())
         widget()->setWindowTitle(caption);
 
     cmbPlaylist->clear();
-    cmbPlaylist->addItem(LeggiStringaLingua(QStringLiteral("0160008")), PlayerMode::PlaylistsByInput);
-    cmbPlaylist->addItem(LeggiStringaLingua(QStringLiteral("0160009")), PlayerMode::PlaylistsByWeekday);
-    cmbPlaylist->addItem(LeggiStringaLingua(QStringLiteral("0160010")), PlayerMode::PlaylistsByInputCode);
+    cmbPlaylist->addItem(LeggiStringaLingua("0160008"), PlayerMode::PlaylistsByInput);
+    cmbPlaylist->addItem(LeggiStringaLingua("0160009"), PlayerMode::PlaylistsByWeekday);
+    cmbPlaylist->addItem(LeggiStringaLingua("0160010"), PlayerMode::PlaylistsByInputCode);
     cmbPlaylist->setCurrentIndex(0);
 
-    lblNomeProgetto->setText(LeggiStringaLingua(QStringLiteral("0030001")));
-    lblNota->setText(LeggiStringaLingua(QStringLiteral("0030002")) + elencoCaratteriVietati());
+    lblNomeProgetto->setText(LeggiStringaLingua("0030001"));
+    lblNota->setText(LeggiStringaLingua("0030002") + elencoCaratteriVietati());
     platform().setBusyCursor(false);
     optPanel_Click(1);
 }
@@ -106,7 +106,7 @@ void frmWizardPanel1::picGoOn_Click()
     if (!isLoaded())
         return;
     AggiornaPlayerMode();
-    Clessidra clessidra;
+    BusyCursor busyCursor;
     ProgramState::Project& s = state().project;
 
     QString desc = QStringLiteral("Tirk (");
@@ -128,9 +128,10 @@ void frmWizardPanel1::picGoOn_Click()
         s.ProjectName = name;
         s.PercorsoProgetto = made.folder;
     }
-    const auto tell = [&clessidra](const char* text, const char* title, Platform::Icon icon, const QString& more = {}) {
-        clessidra.rilascia();
-        platform().messageBox(LeggiStringaLingua(QLatin1String(text)) + more, LeggiStringaLingua(QLatin1String(title)), icon);
+    const auto tell = [&busyCursor](const char* text, const char* title, Platform::Icon icon,
+                                    const QString& more = {}) {
+        busyCursor.release();
+        platform().messageBox(LeggiStringaLingua(text) + more, LeggiStringaLingua(title), icon);
     };
     switch (made.failedAt) {
     case Step::Done:
@@ -159,22 +160,21 @@ void frmWizardPanel1::picGoOn_Click()
     case Step::Fill:
         // A disk fault rather than a damaged installation: the folder is gone
         // again and the wizard stays for another try.
-        clessidra.rilascia();
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(QStringLiteral("0030005")), made.result),
-                              LeggiStringaLingua(QStringLiteral("0030006")), Platform::Icon::Exclamation);
+        busyCursor.release();
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0030005"), made.result),
+                              LeggiStringaLingua("0030006"), Platform::Icon::Exclamation);
         return;
     case Step::ConfigTxt:
     case Step::Database:
         tell(made.failedAt == Step::ConfigTxt ? "0010003" : "0010006", "0010003", Platform::Icon::Exclamation,
-             QLatin1Char('\n') + LeggiStringaLingua(QStringLiteral("0010004")) + QLatin1Char('\n') +
-                 LeggiStringaLingua(QStringLiteral("0010005")));
+             QLatin1Char('\n') + LeggiStringaLingua("0010004") + QLatin1Char('\n') + LeggiStringaLingua("0010005"));
         platform().endProgram(1);
     }
 }
 
 void frmWizardPanel1::picGoBack_Click()
 {
-    Clessidra clessidra;
+    BusyCursor busyCursor;
     letEventsRun();
     unload();
 }

@@ -76,7 +76,7 @@ OpResult readPalinFile(ProjectDatabase& db, QByteArray* bytes, int* spots, const
 OpResult writePalinBytes(const QString& projectFolder, const QByteArray& bytes)
 {
     if (projectFolder.isEmpty())
-        return OpResult::failed(languageText("9011130"), ENOENT);
+        return OpResult::failed(LeggiStringaLingua("9011130"), ENOENT);
     const QString target = AggiungiBackslash(projectFolder) + kPalinFile;
     const QString existing = resolveNoCase(target);
     if (OpResult r = writeFileSafely(target, bytes); !r)
@@ -93,7 +93,7 @@ OpResult writePalinFile(ProjectDatabase& db, const QString& projectFolder, int* 
     if (spots)
         *spots = 0;
     if (projectFolder.isEmpty())
-        return OpResult::failed(languageText("9011130"), ENOENT);
+        return OpResult::failed(LeggiStringaLingua("9011130"), ENOENT);
     QByteArray bytes;
     int listed = 0;
     if (OpResult r = readPalinFile(db, &bytes, &listed, progress); !r)
@@ -131,8 +131,8 @@ OpResult refusedScheduleNumbers(ProjectDatabase& db, const QString& projectFolde
         if (isScheduleNumber(number))
             continue;
         const RowFile file = ProjectFiles(projectFolder).fileOf({set.value(i, 1).toString(), set.value(i, 2).toString(), {}});
-        return OpResult::failed(languageText("9011273", {QString::number(number), QDir::toNativeSeparators(file.shown)}),
-                                EINVAL);
+        return OpResult::failed(
+            LeggiStringaLingua("9011273", {QString::number(number), QDir::toNativeSeparators(file.shown)}), EINVAL);
     }
     return OpResult::ok();
 }
@@ -218,7 +218,7 @@ OpResult rebuildScheduleFiles(const QString& projectFolder)
     QStringList reportLines;
     if (OpResult r = readPalinFile(db, &palin); !r)
         return r;
-    if (OpResult r = scheduleReportLines(db, T(14, 29), T(14, 23), &reportLines); !r)
+    if (OpResult r = scheduleReportLines(db, LeggiStringaLingua(14, 29), LeggiStringaLingua(14, 23), &reportLines); !r)
         return r;
     if (OpResult r = db.close(); !r)
         return r;

@@ -96,7 +96,7 @@ OpResult ScheduleStore::segmentStart(qint64 segmentId, QTime* start) const
     if (!r)
         return r;
     if (!found)
-        return refusal(ScheduleError::NoSegment, languageText("9011171"));
+        return refusal(ScheduleError::NoSegment, LeggiStringaLingua("9011171"));
     *start = startTimeFromText(value.toString());
     return OpResult::ok();
 }
@@ -125,7 +125,7 @@ OpResult ScheduleStore::spotCount(int* count) const
 OpResult ScheduleStore::insertSegment(const QTime& start, qint64* newId)
 {
     if (!start.isValid())
-        return OpResult::failed(languageText("9011172"), DbError::Misuse);
+        return OpResult::failed(LeggiStringaLingua("9011172"), DbError::Misuse);
     return m_db.insertRow(DbTable::Head,
                           {{QStringLiteral("NScheduler"), m_schedule},
                            {QStringLiteral("StartTime"), startTimeText(QTime(start.hour(), start.minute()))}},
@@ -138,8 +138,7 @@ OpResult ScheduleStore::addSegment(bool hourLocked, qint64* newId, QTime* start)
     if (OpResult r = segmentCount(&count); !r)
         return r;
     if (count > ScheduleLimits::Segments) {
-        return refusal(ScheduleError::SegmentLimit,
-                       languageText("9011173", {QString::number(count)}));
+        return refusal(ScheduleError::SegmentLimit, LeggiStringaLingua("9011173", {QString::number(count)}));
     }
     std::optional<QTime> latest;
     if (OpResult r = latestStart(&latest); !r)
@@ -166,7 +165,7 @@ OpResult ScheduleStore::duplicateSegment(qint64 sourceId, qint64* newId)
             return s;
         if (count + spots.size() > ScheduleLimits::Spots) {
             return refusal(ScheduleError::SpotLimit,
-                           languageText("9011174", {QString::number(ScheduleLimits::Spots)}));
+                           LeggiStringaLingua("9011174", {QString::number(ScheduleLimits::Spots)}));
         }
         if (OpResult s = insertSegment(start, &created); !s)
             return s;
@@ -200,12 +199,12 @@ OpResult ScheduleStore::removeSegment(qint64 segmentId)
 OpResult ScheduleStore::setStartTime(qint64 segmentId, const QTime& start)
 {
     if (!start.isValid())
-        return OpResult::failed(languageText("9011172"), DbError::Misuse);
+        return OpResult::failed(LeggiStringaLingua("9011172"), DbError::Misuse);
     qint64 changed = 0;
     OpResult r = m_db.execute(QStringLiteral("UPDATE [HEAD] SET [StartTime]=? WHERE [ID]=? AND [NScheduler]=?"),
                               {startTimeText(QTime(start.hour(), start.minute())), segmentId, m_schedule}, &changed);
     if (r && changed == 0)
-        return refusal(ScheduleError::NoSegment, languageText("9011171"));
+        return refusal(ScheduleError::NoSegment, LeggiStringaLingua("9011171"));
     return r;
 }
 
@@ -237,20 +236,19 @@ OpResult ScheduleStore::putSpot(qint64 segmentId, int pos, const QString& fileNa
                                 qint64* spotId)
 {
     if (pos < 1 || pos > ScheduleLimits::SlotsPerSegment)
-        return OpResult::failed(languageText("9011175", {QString::number(pos)}), DbError::Misuse);
+        return OpResult::failed(LeggiStringaLingua("9011175", {QString::number(pos)}), DbError::Misuse);
     return m_db.transaction([&]() -> OpResult {
         int count = 0;
         if (OpResult r = spotCount(&count); !r)
             return r;
         if (count >= ScheduleLimits::Spots) {
-            return refusal(ScheduleError::SpotLimit,
-                           languageText("9011176", {QString::number(count)}));
+            return refusal(ScheduleError::SpotLimit, LeggiStringaLingua("9011176", {QString::number(count)}));
         }
         bool exists = false;
         if (OpResult r = segmentExists(segmentId, &exists); !r)
             return r;
         if (!exists)
-            return refusal(ScheduleError::NoSegment, languageText("9011171"));
+            return refusal(ScheduleError::NoSegment, LeggiStringaLingua("9011171"));
         QList<SpotRow> spots;
         if (OpResult r = spotsOf(segmentId, &spots); !r)
             return r;
@@ -266,7 +264,7 @@ OpResult ScheduleStore::putSpot(qint64 segmentId, int pos, const QString& fileNa
             }
         }
         if (spots.size() >= ScheduleLimits::SlotsPerSegment)
-            return refusal(ScheduleError::SegmentFull, languageText("9011177"));
+            return refusal(ScheduleError::SegmentFull, LeggiStringaLingua("9011177"));
         DbFields added = fields;
         added.prepend({QStringLiteral("Pos"), int(spots.size()) + 1});
         return m_db.insertRow(DbTable::List, added, spotId);
@@ -282,7 +280,7 @@ OpResult ScheduleStore::removeSpot(qint64 segmentId, int pos)
         if (!r)
             return r;
         if (removed == 0)
-            return refusal(ScheduleError::NoSpot, languageText("9011178", {QString::number(pos)}));
+            return refusal(ScheduleError::NoSpot, LeggiStringaLingua("9011178", {QString::number(pos)}));
         return renumber(m_db, segmentId);
     });
 }
@@ -300,7 +298,7 @@ OpResult ScheduleStore::moveSpot(qint64 segmentId, int pos, bool down, qint64* m
         }
         const int other = down ? index + 1 : index - 1;
         if (index < 0 || other < 0 || other >= spots.size())
-            return refusal(ScheduleError::NoSpot, languageText("9011179"));
+            return refusal(ScheduleError::NoSpot, LeggiStringaLingua("9011179"));
         const SpotRow& moved = spots[index];
         const SpotRow& neighbour = spots[other];
         OpResult r = m_db.updateRow(DbTable::List, neighbour.id, {{QStringLiteral("Pos"), moved.pos}});

@@ -41,12 +41,10 @@ constexpr int kSlots = ScheduleLimits::SlotsPerSegment;
 constexpr int kSlotTop = 780;
 constexpr int kSlotStep = 345;
 
-QString okButton() { return T(14, 22); }
-
 // Why the editor cannot open on the project.
 void showOpenFailure(const OpResult& r)
 {
-    MostraAvviso(T(14, 0), messageWithErrorNumber(T(14, 43), r), okButton(), true);
+    showNotice(LeggiStringaLingua(14, 0), messageWithErrorNumber(LeggiStringaLingua(14, 43), r), okButtonText(), true);
 }
 
 QString slotName(const char* array, int index) { return arrayElementName(QLatin1String(array), index); }
@@ -79,8 +77,9 @@ bool frmPalinsesto::Apri(Form* caller)
         const OpResult r = f.openWorkingCopy();
         return EditorOpening{r, f.m_interruptedSave, f.m_droppedUnsavedWork};
     };
-    return openEditorWindow(f, f.frmDaMostrare, caller, open, showOpenFailure,
-                            {T(14, 0), T(14, 143), T(14, 141), okButton()});
+    return openEditorWindow(
+        f, f.frmDaMostrare, caller, open, showOpenFailure,
+        {LeggiStringaLingua(14, 0), LeggiStringaLingua(14, 143), LeggiStringaLingua(14, 141), okButtonText()});
 }
 
 OpResult frmPalinsesto::openWorkingCopy()
@@ -213,18 +212,18 @@ void frmPalinsesto::buildControls(Builder& b)
 
 void frmPalinsesto::onLoad()
 {
-    Clessidra hourglass;
+    BusyCursor hourglass;
     m_busy = false;
-    mnuDuplicaRiga->setText(T(14, 38));
+    mnuDuplicaRiga->setText(LeggiStringaLingua(14, 38));
     // The grids' headings and what each small slot button does, in the language in use.
-    m_segments.setTimeHeading(T(14, 52));
-    m_spots.setHeadings(T(14, 53), T(14, 54));
+    m_segments.setTimeHeading(LeggiStringaLingua(14, 52));
+    m_spots.setHeadings(LeggiStringaLingua(14, 53), LeggiStringaLingua(14, 54));
     for (int i = 0; i < kSlots; ++i) {
-        picRimuoviSpot(i)->setToolTip(T(14, 57));
-        UpDownFileUp(i)->setToolTip(T(14, 58));
-        UpDownFileDown(i)->setToolTip(T(14, 59));
-        picPlay(i)->setToolTip(T(14, 60));
-        picStop(i)->setToolTip(T(14, 61));
+        picRimuoviSpot(i)->setToolTip(LeggiStringaLingua(14, 57));
+        UpDownFileUp(i)->setToolTip(LeggiStringaLingua(14, 58));
+        UpDownFileDown(i)->setToolTip(LeggiStringaLingua(14, 59));
+        picPlay(i)->setToolTip(LeggiStringaLingua(14, 60));
+        picStop(i)->setToolTip(LeggiStringaLingua(14, 61));
     }
     Mp3Valido = false;
     IDSegmento = 0;
@@ -232,7 +231,7 @@ void frmPalinsesto::onLoad()
     // Shown without Apri: open here, or say why not and close again.
     if (!m_db.isOpen() && !state().project.PercorsoProgetto.isEmpty()) {
         if (const OpResult r = openWorkingCopy(); !r) {
-            hourglass.rilascia();
+            hourglass.release();
             showOpenFailure(r);
             QMetaObject::invokeMethod(this, [this] { unload(); }, Qt::QueuedConnection);
             return;
@@ -304,7 +303,8 @@ void frmPalinsesto::CaricaSegmenti(int32_t id)
 
 void frmPalinsesto::AggiornaVociInElenco()
 {
-    lblVociInElenco->setText(T(14, 24) + QStringLiteral(" : ") + QString::number(m_segments.rowCount()));
+    lblVociInElenco->setText(LeggiStringaLingua(14, 24) + QStringLiteral(" : ") +
+                             QString::number(m_segments.rowCount()));
 }
 
 void frmPalinsesto::grdSegmenti_RowColChange()
@@ -348,7 +348,7 @@ void frmPalinsesto::AggiornaPulsantiSpot()
         ClickableLabel* put = picAggiungiSpot(i);
         put->setVisible(shown.put);
         // One picture adds on the first free slot and replaces on an occupied one.
-        put->setToolTip(i < n ? T(14, 56) : T(14, 55));
+        put->setToolTip(i < n ? LeggiStringaLingua(14, 56) : LeggiStringaLingua(14, 55));
         picRimuoviSpot(i)->setVisible(shown.remove);
         UpDownFile(i)->setVisible(shown.up || shown.down);
         UpDownFileUp(i)->setVisible(shown.up);
@@ -377,7 +377,8 @@ void frmPalinsesto::picAggiungiSegmento_Click()
     const bool hourLocked = !txtOre->isEnabled();
     const OpResult r = store().addSegment(hourLocked, &id, &start);
     if (r.errorNumber == ScheduleError::SegmentLimit) {
-        MostraAvviso(T(14, 25) + QLatin1Char(' ') + QString::number(MaxSegmenti) + QLatin1Char(')'), T(14, 26), okButton());
+        showNotice(LeggiStringaLingua(14, 25) + QLatin1Char(' ') + QString::number(MaxSegmenti) + QLatin1Char(')'),
+                   LeggiStringaLingua(14, 26), okButtonText());
         return;
     }
     if (!r) {
@@ -416,7 +417,7 @@ void frmPalinsesto::mnuDuplicaRiga_Click()
     }
     CaricaSegmenti(int32_t(id));
     picDettaglio->setVisible(true);
-    MostraAvviso(T(14, 38), T(14, 39), okButton());
+    showNotice(LeggiStringaLingua(14, 38), LeggiStringaLingua(14, 39), okButtonText());
 }
 
 void frmPalinsesto::picRimuoviSegmento_Click()
@@ -426,7 +427,8 @@ void frmPalinsesto::picRimuoviSegmento_Click()
         return;
     const QTime start = m_segments.segments()[m_segments.rowOfId(IDSegmento)].start;
     state().answers.RispostaSiNo = 0;
-    if (ChiediSiNo(T(14, 18), T(14, 19) + QLatin1Char(' ') + dottedTime(start) + QLatin1Char('?')) != 1)
+    if (askYesNo(LeggiStringaLingua(14, 18),
+                 LeggiStringaLingua(14, 19) + QLatin1Char(' ') + dottedTime(start) + QLatin1Char('?')) != 1)
         return;
     if (const OpResult r = store().removeSegment(IDSegmento); !r)
         showChangeFailure(QStringLiteral("0140044"), r);
@@ -529,16 +531,21 @@ void frmPalinsesto::VerificaOraDuplicata(const QTime& ora, qint64 id)
 {
     bool clash = false;
     if (store().startClashes(id, ora, &clash) && clash)
-        MostraAvviso(T(14, 20), T(14, 21) + QStringLiteral(" (") + dottedTime(ora) + QLatin1Char(')'), okButton());
+        showNotice(LeggiStringaLingua(14, 20),
+                   LeggiStringaLingua(14, 21) + QStringLiteral(" (") + dottedTime(ora) + QLatin1Char(')'),
+                   okButtonText());
 }
 
 // --- spot slots ---
 
-void frmPalinsesto::showSpotLimit() { MostraAvviso(T(14, 13), T(14, 14), okButton()); }
+void frmPalinsesto::showSpotLimit()
+{
+    showNotice(LeggiStringaLingua(14, 13), LeggiStringaLingua(14, 14), okButtonText());
+}
 
 void frmPalinsesto::showChangeFailure(const QString& key, const OpResult& r)
 {
-    MostraAvviso(T(14, 0), messageWithErrorNumber(LeggiStringaLingua(key), r), okButton(), true);
+    showNotice(LeggiStringaLingua(14, 0), messageWithErrorNumber(LeggiStringaLingua(key), r), okButtonText(), true);
 }
 
 void frmPalinsesto::picAggiungiSpot_Click(int index)
@@ -620,13 +627,13 @@ void frmPalinsesto::picPlay_Click(int index)
     const int row = m_spots.rowOfPos(index + 1);
     if (row < 0)
         return;
-    Clessidra hourglass;
+    BusyCursor hourglass;
     const SpotRow& spot = m_spots.spots()[row];
     const RowFile file = ProjectFiles(state().project.PercorsoProgetto).fileOf({spot.fileName, spot.filePath, spot.alias});
     const QString& path = file.path;
     if (path.isEmpty()) {
-        hourglass.rilascia();
-        MostraFileMancante(file.shown, okButton());
+        hourglass.release();
+        MostraFileMancante(file.shown, okButtonText());
         return;
     }
     if (state().settings.UseExternalPlayer) {
@@ -648,9 +655,10 @@ void frmPalinsesto::picReport_Click()
     storePendingMinutes();
     if (m_busy || !m_db.isOpen())
         return;
-    Clessidra hourglass;
-    const OpResult r = CreaReportPalinsesto(m_db, kScheduleReportName, T(14, 29), T(14, 23));
-    hourglass.rilascia();
+    BusyCursor hourglass;
+    const OpResult r =
+        CreaReportPalinsesto(m_db, kScheduleReportName, LeggiStringaLingua(14, 29), LeggiStringaLingua(14, 23));
+    hourglass.release();
     if (!r) {
         showChangeFailure(QStringLiteral("0140046"), r);
         return;
@@ -672,9 +680,12 @@ void frmPalinsesto::picSave_Click()
             EditorSaveHooks hooks;
             hooks.progress = work.reporter();
             hooks.askGather = [&work] {
-                return work.askYesNo(T(14, 35), T(14, 36) + QStringLiteral("\r\n") + T(14, 37));
+                return work.askYesNo(LeggiStringaLingua(14, 35),
+                                     LeggiStringaLingua(14, 36) + QStringLiteral("\r\n") + LeggiStringaLingua(14, 37));
             };
-            saved = saveSchedule(m_db, m_workingCopy, {state().project.PercorsoProgetto, T(14, 29), T(14, 23)}, hooks);
+            saved = saveSchedule(
+                m_db, m_workingCopy,
+                {state().project.PercorsoProgetto, LeggiStringaLingua(14, 29), LeggiStringaLingua(14, 23)}, hooks);
         },
         &m_busy);
     if (!ran)
@@ -683,15 +694,15 @@ void frmPalinsesto::picSave_Click()
     static const EditorSaveTexts texts{"0140000", "0140142", "0140045", "0140140", "0140051",
                                        "0140047", "0140049", "0140048", "0140050", nullptr, 0};
     if (!saved.isOk()) {
-        const EditorSaveMessage failure = editorSaveFailure(saved, T(14, 42), texts);
-        MostraAvviso(failure.title, failure.text, okButton(), true);
+        const EditorSaveMessage failure = editorSaveFailure(saved, LeggiStringaLingua(14, 42), texts);
+        showNotice(failure.title, failure.text, okButtonText(), true);
         if (m_db.isOpen())
             CaricaSegmenti(IDSegmento);
         return;
     }
     const EditorSaveMessage notice = editorSaveNotice(saved, texts);
     if (!notice.text.isEmpty())
-        MostraAvviso(notice.title, notice.text, okButton(), notice.error);
+        showNotice(notice.title, notice.text, okButtonText(), notice.error);
     unload();
 }
 

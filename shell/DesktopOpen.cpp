@@ -6,7 +6,8 @@ namespace {
 
 void tellCannotOpen(const QString& path)
 {
-    platform().messageBox(T(901, 1020) + QLatin1Char('\n') + path, T(901, 1021), Platform::Icon::Exclamation);
+    platform().messageBox(LeggiStringaLingua(901, 1020) + QLatin1Char('\n') + path, LeggiStringaLingua(901, 1021),
+                          Platform::Icon::Exclamation);
 }
 
 } // namespace
@@ -23,7 +24,7 @@ void MostraHelpDocumento()
 {
     const QString help = percorsoHelp();
     {
-        Clessidra clessidra;
+        BusyCursor busyCursor;
         if (platform().openWithDefaultApp(help)) {
             letEventsRun();
             return;

@@ -384,8 +384,8 @@ OpResult pairsFromLists(QString& sources, QString& destinations, QList<CopyPair>
     if (sources.isEmpty() && destinations.isEmpty())
         return OpResult::ok();
     if (from.size() != to.size())
-        return OpResult::failed(languageText("9011140", {QString::number(from.size()), QString::number(to.size())}),
-                                EINVAL);
+        return OpResult::failed(
+            LeggiStringaLingua("9011140", {QString::number(from.size()), QString::number(to.size())}), EINVAL);
     for (qsizetype i = 0; i < from.size(); ++i)
         pairs->append({from[i], to[i]});
     return OpResult::ok();

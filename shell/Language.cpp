@@ -101,12 +101,6 @@ QString LeggiIniLingua(const QString& file, const QString& section, const QStrin
     return result;
 }
 
-QString LeggiStringaLingua(const QString& key)
-{
-    // A missing language file reads as "" through the language reader itself.
-    return LeggiIniLingua(state().settings.FileLingua, QStringLiteral("Strings"), key, QString());
-}
-
 namespace {
 
 QString fillArguments(const QString& text, const QStringList& args)
@@ -131,23 +125,26 @@ QString fillArguments(const QString& text, const QStringList& args)
 
 } // namespace
 
-QString languageText(const char* key, const QStringList& args)
+QString LeggiStringaLingua(QAnyStringView key, const QStringList& args)
 {
-    const QString name = QString::fromLatin1(key);
-    QString text = LeggiStringaLingua(name);
+    const QString name = key.toString();
+    // A missing language file reads as "" through the language reader itself.
+    QString text = LeggiIniLingua(state().settings.FileLingua, QStringLiteral("Strings"), name, QString());
+    if (args.isEmpty())
+        return text;
     if (text.isEmpty()) {
         text = LeggiIniLingua(AggiungiBackslash(languageFolder()) + QStringLiteral("English.lan"),
                               QStringLiteral("Strings"), name, QString());
     }
     if (text.isEmpty())
-        return args.isEmpty() ? name : name + QStringLiteral(": ") + args.join(QStringLiteral(", "));
+        return name + QStringLiteral(": ") + args.join(QStringLiteral(", "));
     return fillArguments(text, args);
 }
 
-QString T(int window, int item)
+QString LeggiStringaLingua(int window, int item, const QStringList& args)
 {
-    return LeggiStringaLingua(AggiungiZeriIniziali(QString::number(window), 3) +
-                              AggiungiZeriIniziali(QString::number(item), 4));
+    return LeggiStringaLingua(
+        AggiungiZeriIniziali(QString::number(window), 3) + AggiungiZeriIniziali(QString::number(item), 4), args);
 }
 
 QString percorsoHelp()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QAnyStringView>
 #include <QString>
 #include <QStringList>
 
@@ -10,18 +11,20 @@ inline constexpr int kLocaleItalian = 1040;
 // Chooses the language file into FileLingua; may end the program when no
 // English language file exists.
 void ImpostaFileLingua();
+// Reading a text of the language in use, the one way the program spells it.
 // The text of `key` in [Strings] of the language file in use; "" when missing.
-QString LeggiStringaLingua(const QString& key);
+// With `args` it is a sentence of our own (a detail line of a failure): "%1"
+// .."%9" are filled from `args` in one pass, so a file name holding "%2"
+// stays as it is; a key the language file lacks reads from English.lan, and
+// failing that the key and the arguments are shown, so a file name is never
+// lost.
+QString LeggiStringaLingua(QAnyStringView key, const QStringList& args = {});
+// The text of window `window`, item `item`: LeggiStringaLingua(9, 13) reads
+// "0090013".
+QString LeggiStringaLingua(int window, int item, const QStringList& args = {});
 // One key of a language file: at most 253 characters; a missing file gives
 // the default and is never created.
 QString LeggiIniLingua(const QString& file, const QString& section, const QString& key, const QString& def);
-// A sentence of our own (a detail line of a failure) in the language in use,
-// "%1".."%9" filled from `args` in one pass, so a file name holding "%2" stays
-// as it is. A key the language file lacks reads from English.lan; failing
-// that, the key and the arguments, so a file name is never lost.
-QString languageText(const char* key, const QStringList& args = {});
-// Shorthand: the text of window `window`, item `item` ("0090013" for 9, 13).
-QString T(int window, int item);
 // The language folder in the program folder.
 QString languageFolder();
 

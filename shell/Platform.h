@@ -82,13 +82,13 @@ void installPlatform(std::unique_ptr<Platform> p);
 
 // The hourglass for as long as the guard lives; release() ends it early, for
 // example before a message is shown.
-class Clessidra {
+class BusyCursor {
 public:
-    Clessidra() { platform().setBusyCursor(true); }
-    ~Clessidra() { rilascia(); }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-    void rilascia()
+    BusyCursor() { platform().setBusyCursor(true); }
+    ~BusyCursor() { release(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+    void release()
     {
         if (m_on)
             platform().setBusyCursor(false);

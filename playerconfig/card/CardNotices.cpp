@@ -7,8 +7,6 @@
 
 namespace {
 
-QString T(const char* key) { return LeggiStringaLingua(QLatin1String(key)); }
-
 QString size(qint64 bytes) { return QLocale::system().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat); }
 
 // The card as the questions name it: its path and, when known, its volume.
@@ -22,7 +20,8 @@ QString cardName(const QString& cardRoot)
 
 CardNotice cardGoneNotice(const QString& cardRoot)
 {
-    return {T("0060002"), T("0060010") + QLatin1Char('\n') + cardRoot + QLatin1Char('\n') + T("0060011")};
+    return {LeggiStringaLingua("0060002"), LeggiStringaLingua("0060010") + QLatin1Char('\n') + cardRoot +
+                                               QLatin1Char('\n') + LeggiStringaLingua("0060011")};
 }
 
 CardNotice planProblemNotice(const CardPlanProblem& problem)
@@ -30,26 +29,32 @@ CardNotice planProblemNotice(const CardPlanProblem& problem)
     using Kind = CardPlanProblem::Kind;
     switch (problem.kind) {
     case Kind::MissingSource:
-        return {T("0070009"), T("0070019") + QStringLiteral(":\n") + problem.subject + QLatin1Char('\n') + T("0060021")};
+        return {LeggiStringaLingua("0070009"), LeggiStringaLingua("0070019") + QStringLiteral(":\n") + problem.subject +
+                                                   QLatin1Char('\n') + LeggiStringaLingua("0060021")};
     case Kind::BadCardName:
-        return {T("0060002"), T("0060016") + QStringLiteral("\n'") + problem.subject + QStringLiteral("' (") +
-                                  problem.file + QStringLiteral(")\n") + T("0060017")};
+        return {LeggiStringaLingua("0060002"), LeggiStringaLingua("0060016") + QStringLiteral("\n'") + problem.subject +
+                                                   QStringLiteral("' (") + problem.file + QStringLiteral(")\n") +
+                                                   LeggiStringaLingua("0060017")};
     case Kind::NotMp3:
-        return {T("0060002"), languageText("9011270", {problem.subject}) + QLatin1Char('\n') + T("0060021")};
+        return {LeggiStringaLingua("0060002"),
+                LeggiStringaLingua("9011270", {problem.subject}) + QLatin1Char('\n') + LeggiStringaLingua("0060021")};
     case Kind::SharedCardName:
-        return {T("0060002"), languageText("9011271", {QFileInfo(problem.file).fileName(), problem.subject, problem.file}) +
-                                  QLatin1Char('\n') + T("0060021")};
+        return {LeggiStringaLingua("0060002"),
+                LeggiStringaLingua("9011271", {QFileInfo(problem.file).fileName(), problem.subject, problem.file}) +
+                    QLatin1Char('\n') + LeggiStringaLingua("0060021")};
     case Kind::BadListNumber:
     case Kind::BadScheduleNumber:
-        return {T("0060002"), languageText(problem.kind == Kind::BadListNumber ? "9011272" : "9011273",
-                                           {problem.subject, problem.file}) +
-                                  QLatin1Char('\n') + T("0060021")};
+        return {LeggiStringaLingua("0060002"),
+                LeggiStringaLingua(problem.kind == Kind::BadListNumber ? "9011272" : "9011273",
+                                   {problem.subject, problem.file}) +
+                    QLatin1Char('\n') + LeggiStringaLingua("0060021")};
     case Kind::UnreadableDatabase:
-        return {T("0060002"), T("0060018") + QLatin1Char('\n') + problem.subject};
+        return {LeggiStringaLingua("0060002"), LeggiStringaLingua("0060018") + QLatin1Char('\n') + problem.subject};
     case Kind::NoRoom:
-        return {T("0060002"), T("0060012") + QLatin1Char('\n') + T("0060013") + QStringLiteral(": ") +
-                                  size(problem.needed) + QLatin1Char('\n') + T("0060015") + QStringLiteral(": ") +
-                                  size(problem.available)};
+        return {LeggiStringaLingua("0060002"),
+                LeggiStringaLingua("0060012") + QLatin1Char('\n') + LeggiStringaLingua("0060013") +
+                    QStringLiteral(": ") + size(problem.needed) + QLatin1Char('\n') + LeggiStringaLingua("0060015") +
+                    QStringLiteral(": ") + size(problem.available)};
     case Kind::None:
         break;
     }
@@ -59,40 +64,46 @@ CardNotice planProblemNotice(const CardPlanProblem& problem)
 CardNotice probeFailedNotice()
 {
     // The probe's notice is not shown as an error: nothing went wrong on the card.
-    return {T("0040037"), T("0040048") + QStringLiteral(". ") + T("0040049"), false};
+    return {LeggiStringaLingua("0040037"),
+            LeggiStringaLingua("0040048") + QStringLiteral(". ") + LeggiStringaLingua("0040049"), false};
 }
 
 CardNotice writeEndNotice(const CardWriteResult& result, const QString& cardRoot)
 {
     if (result.cardRemoved)
-        return {T("0070005"), T("0060010") + QLatin1Char('\n') + cardRoot + QLatin1Char('\n') + T("0060120") +
-                                  QLatin1Char('\n') + T("0060011")};
+        return {LeggiStringaLingua("0070005"), LeggiStringaLingua("0060010") + QLatin1Char('\n') + cardRoot +
+                                                   QLatin1Char('\n') + LeggiStringaLingua("0060120") +
+                                                   QLatin1Char('\n') + LeggiStringaLingua("0060011")};
     if (result.isCancelled())
-        return {T("0070005"), T("0070007") + QLatin1Char('\n') + T("0060019")};
-    return {T("0070005"), messageWithErrorNumber(T("0070007"), result)};
+        return {LeggiStringaLingua("0070005"),
+                LeggiStringaLingua("0070007") + QLatin1Char('\n') + LeggiStringaLingua("0060019")};
+    return {LeggiStringaLingua("0070005"), messageWithErrorNumber(LeggiStringaLingua("0070007"), result)};
 }
 
 // The card's name has a line of its own: within the sentence, a message box
 // too narrow for it would break it after any "/" ("/dev/" | "mmcblk7").
 QString eraseFirstQuestion(const QString& cardRoot)
 {
-    return T("0040024") + QLatin1Char('\n') + cardName(cardRoot) + QStringLiteral("  ?");
+    return LeggiStringaLingua("0040024") + QLatin1Char('\n') + cardName(cardRoot) + QStringLiteral("  ?");
 }
 
 QString eraseSecondQuestion(const QString& cardRoot)
 {
-    return T("0040025") + QLatin1Char('\n') + cardName(cardRoot) + QLatin1Char('\n') + T("0040026");
+    return LeggiStringaLingua("0040025") + QLatin1Char('\n') + cardName(cardRoot) + QLatin1Char('\n') +
+           LeggiStringaLingua("0040026");
 }
 
 QString eraseResultText(const EraseOutcome& outcome)
 {
     switch (outcome.kind) {
-    case EraseOutcome::Kind::Erased: return T("0040030");
-    case EraseOutcome::Kind::NoFiles: return T("0040034");
+    case EraseOutcome::Kind::Erased:
+        return LeggiStringaLingua("0040030");
+    case EraseOutcome::Kind::NoFiles:
+        return LeggiStringaLingua("0040034");
     case EraseOutcome::Kind::Failed: break;
     }
     if (outcome.cardRemoved)
-        return T("0040050") + QLatin1Char('\n') + T("0060010") + QLatin1Char('\n') + outcome.failedPath +
-               QLatin1Char('\n') + T("0060011");
-    return T("0040050") + QLatin1Char('\n') + outcome.failedPath + QLatin1Char('\n') + outcome.message;
+        return LeggiStringaLingua("0040050") + QLatin1Char('\n') + LeggiStringaLingua("0060010") + QLatin1Char('\n') +
+               outcome.failedPath + QLatin1Char('\n') + LeggiStringaLingua("0060011");
+    return LeggiStringaLingua("0040050") + QLatin1Char('\n') + outcome.failedPath + QLatin1Char('\n') + outcome.message;
 }

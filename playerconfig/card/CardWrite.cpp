@@ -52,7 +52,7 @@ OpResult runStages(const CardPlan& plan, WorkProgress& state, const CardWritePro
 CardWriteResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& progress)
 {
     if (!plan.ok())
-        return {OpResult::failed(languageText("9011154"), EINVAL)};
+        return {OpResult::failed(LeggiStringaLingua("9011154"), EINVAL)};
     const CardPresence card(plan.cardRoot);
     WorkProgress state;
     state.maximum = kCardWriteStages;

@@ -7,7 +7,7 @@
 namespace mp3info {
 namespace {
 
-constexpr std::uint8_t kVersioneRiservata = 1;
+constexpr std::uint8_t kReservedVersion = 1;
 constexpr std::uint8_t kVersioneMpeg1 = 3;
 constexpr std::uint8_t kLayerI = 3;  // layer codes count down: 3 is Layer I
 constexpr std::uint8_t kIndiceBitrateVietato = 15;
@@ -18,7 +18,7 @@ constexpr std::uint8_t kLayerRiservato = 0;
 // has one table per layer for MPEG 1; ISO/IEC 13818-3 has one for Layer I and
 // one shared by Layers II and III for the lower sampling rates, which
 // MPEG 2.5 uses as well.
-enum TabellaBitrate { Mpeg1LayerI, Mpeg1LayerII, Mpeg1LayerIII, Mpeg2LayerI, Mpeg2LayerIIeIII };
+enum BitrateTable { Mpeg1LayerI, Mpeg1LayerII, Mpeg1LayerIII, Mpeg2LayerI, Mpeg2LayerIIeIII };
 constexpr std::array<std::array<std::int16_t, 15>, 5> kBitrateKbit = {{
     {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
     {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
@@ -36,7 +36,7 @@ constexpr std::array<std::array<std::int32_t, 3>, 4> kFrequenzaHz = {{
     {44100, 48000, 32000},
 }};
 
-TabellaBitrate tabellaBitrate(const HeaderFrame& h)
+BitrateTable bitrateTable(const HeaderFrame& h)
 {
     const int layer = NumeroLayer(h);
     if (h.versione == kVersioneMpeg1)
@@ -55,13 +55,13 @@ std::optional<HeaderFrame> DecodificaHeaderFrame(std::span<const std::uint8_t, 4
     h.codiceLayer = (b[1] >> 1) & 0x03;
     h.indiceBitrate = (b[2] >> 4) & 0x0F;
     h.indiceFrequenza = (b[2] >> 2) & 0x03;
-    h.riempimento = (b[2] & 0x02) != 0;
+    h.padding = (b[2] & 0x02) != 0;
     h.bitPrivato = (b[2] & 0x01) != 0;
-    h.modoCanali = (b[3] >> 6) & 0x03;
+    h.channelMode = (b[3] >> 6) & 0x03;
     h.bitOriginale = (b[3] & 0x04) != 0;
     h.enfasi = b[3] & 0x03;
 
-    if (h.versione == kVersioneRiservata)
+    if (h.versione == kReservedVersion)
         return std::nullopt;
     if (h.indiceBitrate == kIndiceBitrateVietato)
         return std::nullopt;
@@ -79,7 +79,7 @@ int NumeroLayer(const HeaderFrame& h)
 
 std::int32_t CalcolaBitrate(const HeaderFrame& h)
 {
-    return std::int32_t{kBitrateKbit[tabellaBitrate(h)][h.indiceBitrate]} * 1000;
+    return std::int32_t{kBitrateKbit[bitrateTable(h)][h.indiceBitrate]} * 1000;
 }
 
 std::int32_t CalcolaFrequenza(const HeaderFrame& h)
@@ -101,7 +101,7 @@ int CampioniPerFrame(const HeaderFrame& h)
 
 int NumeroCanali(const HeaderFrame& h)
 {
-    return h.modoCanali == 3 ? 1 : 2;
+    return h.channelMode == 3 ? 1 : 2;
 }
 
 std::int32_t LunghezzaFrame(const HeaderFrame& h)
@@ -113,7 +113,7 @@ std::int32_t LunghezzaFrame(const HeaderFrame& h)
     const double byteSenzaRiempimento = CampioniPerFrame(h) / 8.0 * bitrate / frequenza;
     // Small by construction (at most a few thousand bytes), so never nullopt.
     std::int32_t lunghezza = NearestInt32(byteSenzaRiempimento).value_or(0);
-    if (h.riempimento)
+    if (h.padding)
         lunghezza += h.codiceLayer == kLayerI ? 4 : 1;
     return lunghezza;
 }
@@ -126,8 +126,8 @@ std::int32_t StreamFrameLength(const HeaderFrame& h)
         return 0;
     // Layer I counts in slots of 4 bytes; the others in bytes.
     if (h.codiceLayer == kLayerI)
-        return (12 * bitrate / frequenza + (h.riempimento ? 1 : 0)) * 4;
-    return CampioniPerFrame(h) / 8 * bitrate / frequenza + (h.riempimento ? 1 : 0);
+        return (12 * bitrate / frequenza + (h.padding ? 1 : 0)) * 4;
+    return CampioniPerFrame(h) / 8 * bitrate / frequenza + (h.padding ? 1 : 0);
 }
 
 std::optional<std::int32_t> NearestInt32(double value)

@@ -13,9 +13,9 @@ struct HeaderFrame {
     std::uint8_t codiceLayer = 0;      // 1 Layer III, 2 Layer II, 3 Layer I
     std::uint8_t indiceBitrate = 0;    // 0 free format, 1..14
     std::uint8_t indiceFrequenza = 0;  // 0..2
-    bool riempimento = false;          // one extra slot in this frame
+    bool padding = false;              // one extra slot in this frame
     bool bitPrivato = false;
-    std::uint8_t modoCanali = 0;
+    std::uint8_t channelMode = 0;
     bool bitOriginale = false;
     std::uint8_t enfasi = 0;
 };

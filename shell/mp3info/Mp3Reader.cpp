@@ -162,9 +162,9 @@ private:
     alignas(64) std::array<std::uint8_t, kCapienza> buffer_;
 };
 
-bool InizioCon(std::span<const std::uint8_t> bytes, std::string_view testo)
+bool InizioCon(std::span<const std::uint8_t> bytes, std::string_view text)
 {
-    return bytes.size() >= testo.size() && std::memcmp(bytes.data(), testo.data(), testo.size()) == 0;
+    return bytes.size() >= text.size() && std::memcmp(bytes.data(), text.data(), text.size()) == 0;
 }
 
 // Offset just past the leading ID3v2 tags ("ID3", ten header bytes, a
@@ -259,13 +259,13 @@ struct Cifre {
 // the frame.
 std::optional<HeaderVbr> TrovaHeaderVbr(std::span<const std::uint8_t> frame)
 {
-    const std::string_view testo(reinterpret_cast<const char*>(frame.data()), frame.size());
+    const std::string_view text(reinterpret_cast<const char*>(frame.data()), frame.size());
     constexpr std::array<std::pair<std::string_view, TipoVbr>, 3> kNomi = {
         {{"Xing", TipoVbr::Xing}, {"Info", TipoVbr::Info}, {"VBRI", TipoVbr::Vbri}}};
     std::size_t p = std::string_view::npos;
     HeaderVbr v;
     for (const auto& [nome, t] : kNomi) {
-        p = testo.find(nome);
+        p = text.find(nome);
         if (p != std::string_view::npos) {
             v.tipo = t;
             break;
@@ -458,7 +458,7 @@ Mp3InfoRecord Leggi(ByteSource& sorgente)
     r.Bitrate = c.bitrate;
     r.SamplingRate = CalcolaFrequenza(h);
     r.Channels = static_cast<std::uint8_t>(NumeroCanali(flusso));
-    r.ChannelMode = flusso.modoCanali;
+    r.ChannelMode = flusso.channelMode;
     r.Emphasis = h.enfasi;
     r.IsVBR = cifreVbr.has_value();
     r.HasID3v1 = hasId3v1;

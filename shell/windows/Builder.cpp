@@ -132,7 +132,7 @@ ClickableLabel* Builder::helpPicture(Twips at)
 {
     ClickableLabel* help = picture(QStringLiteral("picHelp"), QStringLiteral(":/images/help.png"), at,
                                    [f = &m_form] { f->MostraHelp(); });
-    help->setToolTip(T(901, 1022));
+    help->setToolTip(LeggiStringaLingua(901, 1022));
     return help;
 }
 

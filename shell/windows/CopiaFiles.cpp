@@ -50,7 +50,7 @@ void frmCopyProgress::picAnnulla_Click()
     if (!isLoaded() || m_annullato)
         return;
     m_annullato = true;
-    lblOperazione->setText(LeggiStringaLingua(QStringLiteral("70008")));
+    lblOperazione->setText(LeggiStringaLingua("70008"));
     letEventsRun();
 }
 

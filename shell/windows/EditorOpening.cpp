@@ -13,7 +13,7 @@ bool openEditorWindow(Form& editor, Form*& showNext, Form* caller, const std::fu
     }
     EditorOpening opening;
     {
-        Clessidra clessidra;
+        BusyCursor busyCursor;
         opening = open();
     }
     if (!opening.result) {
@@ -21,10 +21,10 @@ bool openEditorWindow(Form& editor, Form*& showNext, Form* caller, const std::fu
         return false;
     }
     if (!opening.interruptedSave)
-        MostraAvviso(texts.title, messageWithErrorNumber(texts.interruptedSave, opening.interruptedSave), texts.okButton,
-                     true);
+        showNotice(texts.title, messageWithErrorNumber(texts.interruptedSave, opening.interruptedSave), texts.okButton,
+                   true);
     if (opening.droppedUnsavedWork)
-        MostraAvviso(texts.title, texts.droppedUnsavedWork, texts.okButton);
+        showNotice(texts.title, texts.droppedUnsavedWork, texts.okButton);
     showNext = caller;
     editor.show();
     return true;

@@ -97,7 +97,7 @@ void Form::load()
     if (m_widget)
         return;
     installApplicationStyle();
-    Clessidra clessidra;
+    BusyCursor busyCursor;
     auto* w = new FormWidget(this);
     w->setObjectName(m_name);
     w->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -32,7 +32,7 @@ public:
 private:
     bool m_unused = false; // the busy flag of a window that keeps none
     const BusyWindow m_window;
-    Clessidra m_hourglass;
+    BusyCursor m_hourglass;
 };
 
 } // namespace
@@ -99,7 +99,7 @@ bool LongWork::askYesNo(const QString& title, const QString& text)
     const bool shown = f.isLoaded();
     if (shown)
         f.hide();
-    const bool yes = ChiediSiNo(title, text) == 1;
+    const bool yes = ::askYesNo(title, text) == 1;
     if (shown)
         f.show();
     letEventsRun();

@@ -23,7 +23,7 @@ frmSiNo& preparaFinestra(const QString& title, const QString& message)
 
 } // namespace
 
-uint8_t ChiediSiNo(const QString& title, const QString& message)
+uint8_t askYesNo(const QString& title, const QString& message)
 {
     state().answers.RispostaSiNo = 0;
     frmSiNo& f = preparaFinestra(title, message);
@@ -31,7 +31,12 @@ uint8_t ChiediSiNo(const QString& title, const QString& message)
     return state().answers.RispostaSiNo;
 }
 
-void MostraAvviso(const QString& title, const QString& message, const QString& buttonText, bool error)
+QString okButtonText()
+{
+    return LeggiStringaLingua(14, 22);
+}
+
+void showNotice(const QString& title, const QString& message, const QString& buttonText, bool error)
 {
     frmSiNo& f = preparaFinestra(title, message);
     if (error)
@@ -42,7 +47,6 @@ void MostraAvviso(const QString& title, const QString& message, const QString& b
 
 void MostraFileMancante(const QString& path, const QString& buttonText)
 {
-    MostraAvviso(LeggiStringaLingua(QStringLiteral("9011018")),
-                 LeggiStringaLingua(QStringLiteral("9011017")) + QLatin1Char('\n') + QDir::toNativeSeparators(path),
-                 buttonText);
+    showNotice(LeggiStringaLingua("9011018"),
+               LeggiStringaLingua("9011017") + QLatin1Char('\n') + QDir::toNativeSeparators(path), buttonText);
 }

@@ -8,11 +8,14 @@
 
 // A Yes/No question. Returns state().answers.RispostaSiNo: 1 yes, 2 no, 0 closed with
 // the close box.
-uint8_t ChiediSiNo(const QString& title, const QString& message);
+uint8_t askYesNo(const QString& title, const QString& message);
+
+// The caption of a notice's one button ("OK" in the language in use).
+QString okButtonText();
 
 // A notice with one button captioned buttonText; error shows the message in
 // the orange of error texts.
-void MostraAvviso(const QString& title, const QString& message, const QString& buttonText, bool error = false);
+void showNotice(const QString& title, const QString& message, const QString& buttonText, bool error = false);
 
 // The notice of a preview whose file is not where its row says: the texts of
 // 9011018 (title) and 9011017, then the file's path on a line of its own.

@@ -114,7 +114,7 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
     // the picker everywhere; the editors' double-click is served by its first click.
     m_disk = in.picture(QStringLiteral("picDisk"), QStringLiteral(":/images/disk.png"), {w - 480, 0, 480, kHeadingH},
                         browse);
-    m_disk->setToolTip(LeggiStringaLingua(QStringLiteral("50014")));
+    m_disk->setToolTip(LeggiStringaLingua("50014"));
     if (!m_options.pickerOnDiskDoubleClick)
         connect(m_folderHeading, &ClickableLabel::doubleClicked, this, [this] { browseForFolder(); });
 
@@ -243,7 +243,7 @@ bool Mp3ChooserPanel::openLastMp3Dir()
 
 void Mp3ChooserPanel::browseForFolder()
 {
-    const QString chosen = BrowseForFolder(LeggiStringaLingua(QStringLiteral("50014")), folder());
+    const QString chosen = BrowseForFolder(LeggiStringaLingua("50014"), folder());
     const QString trimmed = chosen.trimmed();
     if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir())
         return;
@@ -384,13 +384,13 @@ void Mp3ChooserPanel::readChosenFileNow()
 
 void Mp3ChooserPanel::playChosen()
 {
-    Clessidra hourglass;
+    BusyCursor hourglass;
     const QString path = resolveNoCase(chosenPath());
     // The blank entry, or no entry, names no file; a file gone meanwhile plays nothing.
     if (selectedEntry().trimmed().isEmpty() || !QFileInfo(path).isFile())
         return;
     if (externalPlayer()) {
-        hourglass.rilascia();
+        hourglass.release();
         openWithDesktop(path);
         return;
     }
@@ -416,7 +416,7 @@ bool Mp3ChooserPanel::playSecondary(const QString& path)
 
 void Mp3ChooserPanel::stopBoth()
 {
-    Clessidra hourglass;
+    BusyCursor hourglass;
     platform().audioPreview(kHostPlayer).stop();
     platform().audioPreview(kChosenPlayer).stop();
     // A preview ending after the window unloaded stops the players only.

@@ -28,7 +28,7 @@ void localiseStandardButtons(QMessageBox& box)
         {QMessageBox::No, "9011025"}, {QMessageBox::Cancel, "9011026"}};
     for (const auto& [which, key] : texts) {
         QAbstractButton* b = box.button(which);
-        const QString text = LeggiStringaLingua(QLatin1String(key));
+        const QString text = LeggiStringaLingua(key);
         if (b && !text.trimmed().isEmpty())
             b->setText(text);
     }
@@ -44,7 +44,7 @@ public:
     {
         static const char* const keys[] = {"9011034", "9011035", "9011036", "9011037"};
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4) {
-            const QString text = LeggiStringaLingua(QLatin1String(keys[section]));
+            const QString text = LeggiStringaLingua(keys[section]);
             if (!text.trimmed().isEmpty())
                 return text;
         }
@@ -68,7 +68,7 @@ void localiseFileDialog(QFileDialog& dialog, const char* acceptKey)
         {QFileDialog::Accept, acceptKey},
         {QFileDialog::Reject, "9011026"}};
     for (const auto& [which, key] : labels) {
-        const QString text = LeggiStringaLingua(QLatin1String(key));
+        const QString text = LeggiStringaLingua(key);
         if (!text.trimmed().isEmpty())
             dialog.setLabelText(which, text);
     }
@@ -84,14 +84,14 @@ void localiseFileDialog(QFileDialog& dialog, const char* acceptKey)
         {"backButton", "9011300"},    {"forwardButton", "9011301"},  {"toParentButton", "9011302"},
         {"newFolderButton", "9011303"}, {"listModeButton", "9011304"}, {"detailModeButton", "9011305"}};
     for (const auto& [name, key] : tips) {
-        const QString text = LeggiStringaLingua(QLatin1String(key));
+        const QString text = LeggiStringaLingua(key);
         if (auto* button = dialog.findChild<QToolButton*>(QLatin1String(name)); button && !text.trimmed().isEmpty()) {
             button->setToolTip(text);
             button->setAccessibleName(text);
         }
     }
     // A folder dialog names its only file type itself, in Qt's English.
-    const QString folders = LeggiStringaLingua(QStringLiteral("9011038"));
+    const QString folders = LeggiStringaLingua("9011038");
     if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         types && dialog.fileMode() == QFileDialog::Directory && types->count() == 1 && !folders.trimmed().isEmpty())
         types->setItemText(0, folders);

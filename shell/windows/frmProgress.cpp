@@ -88,10 +88,10 @@ void frmProgress::IncrementaContatoreFile()
     letEventsRun();
 }
 
-void frmProgress::ImpostaOperazione(const QString& testo)
+void frmProgress::ImpostaOperazione(const QString& text)
 {
     load();
-    lblOperazione->setText(testo);
+    lblOperazione->setText(text);
 }
 
 void frmProgress::picAnnulla_Click()
@@ -99,7 +99,7 @@ void frmProgress::picAnnulla_Click()
     if (!isLoaded())
         return;
     state().answers.AnnullaOperazione = true;
-    lblOperazione->setText(LeggiStringaLingua(QStringLiteral("70008")));
+    lblOperazione->setText(LeggiStringaLingua("70008"));
     letEventsRun();
 }
 

@@ -29,7 +29,7 @@ public:
     void Step(int32_t NumFile = 0, bool IndiceFileAutomatico = false);
     void IncrementaContatoreFile();
     // The stage text (the caption of lblOperazione).
-    void ImpostaOperazione(const QString& testo);
+    void ImpostaOperazione(const QString& text);
 
     int32_t posizione() const { return m_posizione; }
 

@@ -40,8 +40,7 @@ void frmSelectFlash::onLoad()
         cmdFlash->setCurrentIndex(0);
         return;
     }
-    MostraAvviso(LeggiStringaLingua(QStringLiteral("0060002")), LeggiStringaLingua(QStringLiteral("0060001")),
-                 LeggiStringaLingua(QStringLiteral("0140022")));
+    showNotice(LeggiStringaLingua("0060002"), LeggiStringaLingua("0060001"), okButtonText());
     letEventsRun();
     unload();
 }

@@ -92,8 +92,8 @@ void frmSiNo::dispondiPulsanti()
 void frmSiNo::onLoad()
 {
     platform().setBusyCursor(true);
-    lblYes->setText(LeggiStringaLingua(QStringLiteral("0050022")));
-    lblNo->setText(LeggiStringaLingua(QStringLiteral("0050021")));
+    lblYes->setText(LeggiStringaLingua("0050022"));
+    lblNo->setText(LeggiStringaLingua("0050021"));
     platform().setBusyCursor(false);
 }
 
@@ -105,10 +105,10 @@ void frmSiNo::MostraSoloOk(const QString& TestoOK)
     cmdSi->move((widget()->width() - cmdSi->width()) / 2, cmdSi->y());
 }
 
-void frmSiNo::ImpostaNota(const QString& testo)
+void frmSiNo::ImpostaNota(const QString& text)
 {
     load();
-    lblNota->setText(testo);
+    lblNota->setText(text);
     letEventsRun();
 }
 

@@ -26,7 +26,7 @@ public:
     void MostraSoloOk(const QString& TestoOK);
 
     // The message; pending window messages run after a change, as the callers expect.
-    void ImpostaNota(const QString& testo);
+    void ImpostaNota(const QString& text);
     void ImpostaColoreNota(const QColor& colore);
     QColor coloreNota() const;
 

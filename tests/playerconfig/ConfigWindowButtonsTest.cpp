@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(cfg.open(QIODevice::Append));
         cfg.write("Use485=0\r\n");
         cfg.close();
-        ASSERT_TRUE(caricaIdentitaProgetto(m_folder).caricato());
+        ASSERT_TRUE(loadProjectIdentity(m_folder).caricato());
         w().Funzione = kProgettoDaDisco;
         w().show();
     }

@@ -75,7 +75,7 @@ protected:
     // Opens the folder as the project loader does, then shows the window.
     void open(const QString& folder, int16_t funzione = kProgettoDaDisco)
     {
-        ASSERT_TRUE(caricaIdentitaProgetto(folder).caricato());
+        ASSERT_TRUE(loadProjectIdentity(folder).caricato());
         w().Funzione = funzione;
         w().show();
     }
@@ -455,8 +455,8 @@ TEST_F(PlayerConfigWindowTest, ARemovalTheDatabaseRefusesIsToldAndTheFileStaysSh
         return OpResult::ok();
     }));
 
-    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua(QStringLiteral("9011322")) +
-                                     QStringLiteral("\nN\u00B0:%1\n").arg(DbError::Busy)))
+    EXPECT_TRUE(
+        seen.text.startsWith(LeggiStringaLingua("9011322") + QStringLiteral("\nN\u00B0:%1\n").arg(DbError::Busy)))
         << seen.text.toStdString();
     ASSERT_EQ(rows().size(), 1);
     EXPECT_TRUE(shown(QStringLiteral("fraFileAssociato")));
@@ -589,7 +589,7 @@ TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectsRowsNameTheirFilesInThe
     SiNoSeen seen;
     answerNextSiNo(SiNoAnswer::Yes, &seen);
     open(folder, kProgettoDaCard);
-    EXPECT_TRUE(seen.text.startsWith(T(4, 141))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua(4, 141))) << seen.text.toStdString();
     EXPECT_TRUE(seen.text.contains(folder + QStringLiteral("/scheduler.mdb")));
     EXPECT_EQ(pendingModalActions(), 0);
 
@@ -615,7 +615,7 @@ TEST_F(PlayerConfigWindowTest, AnInputsDatabaseThatCannotBeReadIsNamedWhenTheWin
     SiNoSeen seen;
     answerNextSiNo(SiNoAnswer::Yes, &seen);
     open(folder);
-    EXPECT_TRUE(seen.text.startsWith(T(4, 141) + QStringLiteral("\n\n"))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua(4, 141) + QStringLiteral("\n\n"))) << seen.text.toStdString();
     EXPECT_TRUE(seen.text.contains(folder + QStringLiteral("/inputcfg.mdb")));
     EXPECT_EQ(seen.color, QColor(255, 128, 0)); // an error
     EXPECT_EQ(bytesOf(folder + QStringLiteral("/inputcfg.mdb")), "garbage");

@@ -126,7 +126,7 @@ TEST_F(EditorWindowTest, OpeningWritesTheFilesOfASaveCutShortAndTellsOfEditsItCo
 
     ASSERT_TRUE(open());
 
-    EXPECT_EQ(seen.text, T(5, 141));
+    EXPECT_EQ(seen.text, LeggiStringaLingua(5, 141));
     EXPECT_EQ(grid(), QStringList{"f1"});
     EXPECT_FALSE(QFile::exists(m_project + QStringLiteral("/5.m3u")));
     EXPECT_TRUE(QFile::exists(m_project + QStringLiteral("/1.m3u")));
@@ -167,7 +167,7 @@ TEST_F(EditorWindowTest, ProjectsItCannotEditAreRefusedWithAMessage)
         answerNextSiNo(SiNoAnswer::Yes, &seen);
         EXPECT_FALSE(open());
         EXPECT_TRUE(seen.shown);
-        EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua(QLatin1String(c.message))));
+        EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua(c.message)));
         EXPECT_FALSE(editor().isLoaded());
         EXPECT_TRUE(m_opener.isVisible());
         EXPECT_FALSE(QFileInfo::exists(m_project + QStringLiteral("/tmpPlaylist.mdb")));
@@ -285,8 +285,8 @@ TEST_F(EditorWindowTest, AddAllStopsAtTheLimitWithItsMessage)
     click(editor(), QStringLiteral("cmdAggiungiTuttiFiles"));
     EXPECT_FALSE(closed);
     ASSERT_EQ(m_fake->messages.size(), 1);
-    EXPECT_EQ(m_fake->messages.first().text, LeggiStringaLingua(QStringLiteral("0050026")));
-    EXPECT_EQ(m_fake->messages.first().title, LeggiStringaLingua(QStringLiteral("0050027")));
+    EXPECT_EQ(m_fake->messages.first().text, LeggiStringaLingua("0050026"));
+    EXPECT_EQ(m_fake->messages.first().title, LeggiStringaLingua("0050027"));
     EXPECT_EQ(grid().size(), 500);
     EXPECT_EQ(grid().last(), QStringLiteral("2.mp3"));
     EXPECT_EQ(ctl<QTableView>(QStringLiteral("grdPlaylist"))->currentIndex().row(), 499);
@@ -307,7 +307,7 @@ TEST_F(EditorWindowTest, NamedPlaylistsAreAddedUnderFreeNamesAndRemovedWithTheir
     answerNextSiNo(SiNoAnswer::Yes, &none);
     ctl<FolderList>(QStringLiteral("DirDirectoryMp3"))->setPath(music);
     click(editor(), QStringLiteral("cmdAggiungiTuttiFiles"));
-    EXPECT_EQ(none.title, LeggiStringaLingua(QStringLiteral("0050039")));
+    EXPECT_EQ(none.title, LeggiStringaLingua("0050039"));
 
     const auto typeName = [](const QString& name) {
         whenModalShows([name] {
@@ -322,7 +322,7 @@ TEST_F(EditorWindowTest, NamedPlaylistsAreAddedUnderFreeNamesAndRemovedWithTheir
     answerNextSiNo(SiNoAnswer::Yes, &taken);
     typeName(QStringLiteral("Pop"));
     click(editor(), QStringLiteral("picAggiungiPL"));
-    EXPECT_EQ(taken.text, LeggiStringaLingua(QStringLiteral("0150007")));
+    EXPECT_EQ(taken.text, LeggiStringaLingua("0150007"));
     EXPECT_EQ(pendingModalActions(), 0);
     EXPECT_EQ(selector()->count(), 2);
     EXPECT_EQ(selector()->itemText(0), QStringLiteral("Pop"));
@@ -357,7 +357,7 @@ TEST_F(EditorWindowTest, NamedPlaylistsAreAddedUnderFreeNamesAndRemovedWithTheir
         SiNoSeen refused;
         answerNextSiNo(SiNoAnswer::Yes, &refused);
         click(editor(), QLatin1String(add));
-        EXPECT_EQ(refused.title, LeggiStringaLingua(QStringLiteral("0050039"))) << add;
+        EXPECT_EQ(refused.title, LeggiStringaLingua("0050039")) << add;
     }
     EXPECT_TRUE(grid().isEmpty());
     EXPECT_TRUE(entries(editor().session().db(), 1).isEmpty());
@@ -382,10 +382,10 @@ TEST_F(EditorWindowTest, NameDialogCountsCharactersAndRefusesNamesTheCardCannotH
         EXPECT_FALSE(warn()->isHidden());
         box()->setText(QStringLiteral("a/b"));
         click(frmPlaylistName::instance(), QStringLiteral("lblOk"));
-        EXPECT_EQ(warn()->text(), LeggiStringaLingua(QStringLiteral("0150006")) + QStringLiteral("\n \\ / : ? \" < > | *"));
+        EXPECT_EQ(warn()->text(), LeggiStringaLingua("0150006") + QStringLiteral("\n \\ / : ? \" < > | *"));
         box()->setText(QStringLiteral("a*b"));
         click(frmPlaylistName::instance(), QStringLiteral("picOk"));
-        EXPECT_EQ(warn()->text(), LeggiStringaLingua(QStringLiteral("0150008")));
+        EXPECT_EQ(warn()->text(), LeggiStringaLingua("0150008"));
         box()->setText(QStringLiteral("123456789"));
         EXPECT_EQ(box()->text(), QStringLiteral("12345678"));
         EXPECT_EQ(textOf(frmPlaylistName::instance(), QStringLiteral("lblCaratteriDisponibili")),
@@ -489,7 +489,7 @@ TEST_F(EditorWindowTest, AFailedSaveKeepsTheEditorOpenWithItsEdits)
 
     click(editor(), QStringLiteral("picSave"));
 
-    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua(QStringLiteral("0050087"))));
+    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua("0050087")));
     ASSERT_TRUE(editor().isLoaded());
     EXPECT_TRUE(editor().widget()->isEnabled());
     EXPECT_TRUE(editor().control<QTableView>(QStringLiteral("grdPlaylist"))->isVisibleTo(editor().widget()));
@@ -523,9 +523,9 @@ TEST_F(EditorWindowTest, AWorkingCopyThatCannotBeOpenedAgainIsToldAndNothingMore
     click(editor(), QStringLiteral("picSave"));
     setSystemCallHookForTests({});
 
-    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua(QStringLiteral("0050087")))) << notice.text.toStdString();
-    EXPECT_TRUE(notice.text.contains(QStringLiteral("\n\n") + LeggiStringaLingua(QStringLiteral("0050142")) +
-                                     QStringLiteral("\nN\u00B0:")));
+    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua("0050087"))) << notice.text.toStdString();
+    EXPECT_TRUE(
+        notice.text.contains(QStringLiteral("\n\n") + LeggiStringaLingua("0050142") + QStringLiteral("\nN\u00B0:")));
     ASSERT_TRUE(editor().isLoaded());
 
     // With the copy back in place, no edit, save or report reaches it or the

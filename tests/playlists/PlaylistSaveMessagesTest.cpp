@@ -23,10 +23,10 @@ TEST_F(PlaylistSaveMessagesTest, AFailureSaysWhatFailedWithNumberAndDescription)
         r.result = OpResult::failed(QStringLiteral("/p/1.m3u: No space left on device"), ENOSPC);
         const PlaylistSaveMessage m = playlistSaveFailureMessage(r);
         EXPECT_TRUE(m.error);
-        EXPECT_EQ(m.title, LeggiStringaLingua(QStringLiteral("0050080")));
-        EXPECT_EQ(m.text, LeggiStringaLingua(QLatin1String(key)) +
-                              QStringLiteral("\nN°:%1\n/p/1.m3u: No space left on device").arg(ENOSPC));
-        texts << LeggiStringaLingua(QLatin1String(key));
+        EXPECT_EQ(m.title, LeggiStringaLingua("0050080"));
+        EXPECT_EQ(m.text,
+                  LeggiStringaLingua(key) + QStringLiteral("\nN°:%1\n/p/1.m3u: No space left on device").arg(ENOSPC));
+        texts << LeggiStringaLingua(key);
     }
     texts.removeDuplicates();
     EXPECT_EQ(texts.size(), steps.size()); // each step its own words
@@ -37,8 +37,8 @@ TEST_F(PlaylistSaveMessagesTest, AFailureSaysWhatFailedWithNumberAndDescription)
     r.failedStep = Step::Commit;
     r.result = OpResult::failed(QStringLiteral("rename"), EIO);
     r.reopen = OpResult::failed(QStringLiteral("reopen"), ENOENT);
-    EXPECT_TRUE(playlistSaveFailureMessage(r).text.endsWith(
-        QStringLiteral("\n\n") + LeggiStringaLingua(QStringLiteral("0050142")) + QStringLiteral("\nN°:%1\nreopen").arg(ENOENT)));
+    EXPECT_TRUE(playlistSaveFailureMessage(r).text.endsWith(QStringLiteral("\n\n") + LeggiStringaLingua("0050142") +
+                                                            QStringLiteral("\nN°:%1\nreopen").arg(ENOENT)));
 }
 
 TEST_F(PlaylistSaveMessagesTest, ListsNotWrittenAfterTheSaveAreAnErrorNotice)
@@ -47,9 +47,9 @@ TEST_F(PlaylistSaveMessagesTest, ListsNotWrittenAfterTheSaveAreAnErrorNotice)
     r.files = OpResult::failed(QStringLiteral("/p/1.m3u: No space left on device"), ENOSPC);
     const PlaylistSaveMessage m = playlistSaveNoticeMessage(r);
     EXPECT_TRUE(m.error);
-    EXPECT_EQ(m.title, LeggiStringaLingua(QStringLiteral("0050089")));
-    EXPECT_EQ(m.text, LeggiStringaLingua(QStringLiteral("0050140")) +
-                          QStringLiteral("\nN°:%1\n/p/1.m3u: No space left on device").arg(ENOSPC));
+    EXPECT_EQ(m.title, LeggiStringaLingua("0050089"));
+    EXPECT_EQ(m.text,
+              LeggiStringaLingua("0050140") + QStringLiteral("\nN°:%1\n/p/1.m3u: No space left on device").arg(ENOSPC));
 }
 
 TEST_F(PlaylistSaveMessagesTest, ANoticeListsWhatDidNotGoAsAsked)
@@ -63,12 +63,11 @@ TEST_F(PlaylistSaveMessagesTest, ANoticeListsWhatDidNotGoAsAsked)
     r.unusableNames = {QStringLiteral("a/b")};
     const PlaylistSaveMessage m = playlistSaveNoticeMessage(r);
     EXPECT_FALSE(m.error);
-    EXPECT_EQ(m.title, LeggiStringaLingua(QStringLiteral("0050089")));
-    EXPECT_EQ(m.text, LeggiStringaLingua(QStringLiteral("0050096")) + QStringLiteral("\n\n") +
-                          LeggiStringaLingua(QStringLiteral("0050090")) + QStringLiteral("\n/m/gone.mp3 (") +
-                          LeggiStringaLingua(QStringLiteral("0050091")) + QStringLiteral(")\n/b/x.mp3 (") +
-                          LeggiStringaLingua(QStringLiteral("0050092")) + QStringLiteral(")\n\n") +
-                          LeggiStringaLingua(QStringLiteral("0050094")) + QStringLiteral("\na/b"));
+    EXPECT_EQ(m.title, LeggiStringaLingua("0050089"));
+    EXPECT_EQ(m.text, LeggiStringaLingua("0050096") + QStringLiteral("\n\n") + LeggiStringaLingua("0050090") +
+                          QStringLiteral("\n/m/gone.mp3 (") + LeggiStringaLingua("0050091") +
+                          QStringLiteral(")\n/b/x.mp3 (") + LeggiStringaLingua("0050092") + QStringLiteral(")\n\n") +
+                          LeggiStringaLingua("0050094") + QStringLiteral("\na/b"));
 
     // A long list shows its first ten files and how many more there are.
     PlaylistSaveResult many;
@@ -77,7 +76,7 @@ TEST_F(PlaylistSaveMessagesTest, ANoticeListsWhatDidNotGoAsAsked)
     const QStringList lines = playlistSaveNoticeMessage(many).text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 12);
     EXPECT_TRUE(lines[10].startsWith(QLatin1String("/m/10.mp3")));
-    EXPECT_EQ(lines[11], LeggiStringaLingua(QStringLiteral("0050097")) + QStringLiteral(" 2"));
+    EXPECT_EQ(lines[11], LeggiStringaLingua("0050097") + QStringLiteral(" 2"));
 }
 
 } // namespace

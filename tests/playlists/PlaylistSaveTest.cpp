@@ -162,7 +162,7 @@ TEST_F(PlaylistSaveTest, ListsAndReportOfEveryKind)
     const QStringList sections = {"<BR>", heading("Playlist 0.m3u"),  "z.mp3<BR>", "<BR>", heading("Playlist 1.m3u"),
                                   "a.mp3<BR>", "b &amp; &lt;c&gt;.mp3<BR>", "<BR>", heading("Playlist 3.m3u"), "a.mp3<BR>"};
     QStringList daySections = sections;
-    daySections[1] = heading("Playlist 0.m3u - " + T(14, 0)); // no day of its own
+    daySections[1] = heading("Playlist 0.m3u - " + LeggiStringaLingua(14, 0)); // no day of its own
     daySections[4] = heading("Playlist 1.m3u - Monday");
     daySections[8] = heading("Playlist 3.m3u - Wednesday");
     const QList<Case> cases = {
@@ -254,7 +254,7 @@ TEST_F(PlaylistSaveTest, RowsTheCardCannotHoldAreRefusedAndNothingIsWritten)
         const PlaylistSaveResult r = save(c.kind, true);
 
         EXPECT_EQ(r.failedStep, Step::Refused);
-        EXPECT_EQ(r.result.message, languageText(c.key, values));
+        EXPECT_EQ(r.result.message, LeggiStringaLingua(c.key, values));
         EXPECT_FALSE(r.gatherAsked);
         EXPECT_EQ(projectEntries(), before);
         TearDown();

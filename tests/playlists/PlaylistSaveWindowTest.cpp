@@ -24,7 +24,7 @@ protected:
         m_window.unload();
         PlaylistSaveTest::TearDown();
     }
-    bool runSave() { return eseguiSalvataggioPlaylist(m_window, m_editor, project(), perPlaylist()); }
+    bool runSave() { return runPlaylistSave(m_window, m_editor, project(), perPlaylist()); }
 
     StandInWindow m_window; // stands in for the playlist editor
 };
@@ -50,9 +50,8 @@ TEST_F(PlaylistSaveWindowTest, TheEditorTakesNoInputWhileTheSaveAsks)
     EXPECT_FALSE(enabledDuringQuestion);
     EXPECT_TRUE(runningDuringQuestion);
     EXPECT_FALSE(secondSaveStarted);
-    EXPECT_EQ(questionTitle, LeggiStringaLingua(QStringLiteral("0050019")));
-    EXPECT_EQ(questionText,
-              LeggiStringaLingua(QStringLiteral("0050020")) + QLatin1Char('\n') + LeggiStringaLingua(QStringLiteral("0050023")));
+    EXPECT_EQ(questionTitle, LeggiStringaLingua("0050019"));
+    EXPECT_EQ(questionText, LeggiStringaLingua("0050020") + QLatin1Char('\n') + LeggiStringaLingua("0050023"));
     EXPECT_EQ(mp3files::tagOf(projectFile(QStringLiteral("a.mp3"))), "a.mp3");
     EXPECT_FALSE(salvataggioPlaylistInCorso());
     EXPECT_FALSE(frmProgress::instance().isLoaded());
@@ -70,8 +69,8 @@ TEST_F(PlaylistSaveWindowTest, AFailureIsShownAndTheEditorGoesOn)
 
     EXPECT_FALSE(runSave());
 
-    EXPECT_EQ(notice.title, LeggiStringaLingua(QStringLiteral("0050080")));
-    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua(QStringLiteral("0050087")) + QStringLiteral("\nN\u00B0:")));
+    EXPECT_EQ(notice.title, LeggiStringaLingua("0050080"));
+    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua("0050087") + QStringLiteral("\nN\u00B0:")));
     EXPECT_EQ(notice.color, colorFromValue(frmSiNo::kColoreErrore));
     EXPECT_TRUE(m_window.widget()->isEnabled());
     EXPECT_TRUE(m_editor.isOpen());
@@ -89,7 +88,7 @@ TEST_F(PlaylistSaveWindowTest, WhatWasLeftUndoneIsToldAfterASave)
 
     EXPECT_TRUE(runSave());
 
-    EXPECT_EQ(notice.title, LeggiStringaLingua(QStringLiteral("0050089")));
+    EXPECT_EQ(notice.title, LeggiStringaLingua("0050089"));
     EXPECT_TRUE(notice.text.contains(QStringLiteral("gone.mp3")));
 }
 
@@ -107,7 +106,7 @@ TEST_F(PlaylistSaveWindowTest, TheReportIsWrittenAndOpenedOrItsFailureTold)
     answerNextSiNo(SiNoAnswer::Yes, &notice);
     mostraReportPlaylist(m_editor, project(), perPlaylist());
     EXPECT_EQ(m_fake->opened.size(), 1);
-    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua(QStringLiteral("0050083"))));
+    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua("0050083")));
 }
 
 } // namespace

@@ -219,7 +219,7 @@ TEST_F(GatherMp3Test, AFileThatIsNoMp3AudioRefusesTheWholeGathering)
         GatherReport report;
         const OpResult r = gather(rows, &report);
         EXPECT_TRUE(r.isFailed());
-        EXPECT_EQ(r.message, languageText("9011270", {bad.filePath + bad.fileName}));
+        EXPECT_EQ(r.message, LeggiStringaLingua("9011270", {bad.filePath + bad.fileName}));
         EXPECT_EQ(entries(QStringLiteral("proj")), QStringList{QStringLiteral("tmpPlaylist.mdb")});
         EXPECT_EQ(filePathOf(rows[0]), folder(QStringLiteral("music")));
     }

@@ -73,7 +73,7 @@ TEST_F(ProjectLoaderTest, OutcomesByFolderContent)
     for (const LoadCase& c : cases) {
         m_fake->messages.clear();
         const QString folder = makeProject(QStringLiteral("case"), c.files);
-        const EsitoCaricamento e = caricaIdentitaProgetto(folder);
+        const EsitoCaricamento e = loadProjectIdentity(folder);
         EXPECT_EQ(e.tipo, c.expected) << c.name;
         EXPECT_EQ(e.fileMancante, QLatin1String(c.missing)) << c.name;
         EXPECT_EQ(state().project.PercorsoProgetto, folder) << c.name;
@@ -93,7 +93,7 @@ TEST_F(ProjectLoaderTest, AnEmptyPathOrAMissingFolderIsIgnoredSilently)
 {
     state().project.PercorsoProgetto = QStringLiteral("/before");
     for (const QString& p : {QString(), QStringLiteral("   "), project(QStringLiteral("nope"))}) {
-        EXPECT_EQ(caricaIdentitaProgetto(p).tipo, Tipo::NessunaCartella);
+        EXPECT_EQ(loadProjectIdentity(p).tipo, Tipo::NessunaCartella);
         EXPECT_EQ(state().project.PercorsoProgetto, QStringLiteral("/before"));
     }
 }
@@ -105,7 +105,7 @@ TEST_F(ProjectLoaderTest, ReadsEveryIdentityValue)
         {{"Config.txt", kTxt},
          {"Config.cfg", cfg("ProjectName=Negozio\r\nPlayerName=Wrong\r\nPlayerType=4\r\nPlayerConfig=0\r\n"
                             "PlayerConfigDesc=Tirk (Playlist Weekly playlists)\r\nPlayerMode=6\r\nAnalyzer=1\r\n")}});
-    ASSERT_TRUE(caricaIdentitaProgetto(folder).caricato());
+    ASSERT_TRUE(loadProjectIdentity(folder).caricato());
     const ProgramState::Project& s = state().project;
     EXPECT_EQ(s.ProjectName, QStringLiteral("Negozio"));
     EXPECT_EQ(s.PlayerName, QStringLiteral("Tirk")); // derived from the type, not read
@@ -121,20 +121,20 @@ TEST_F(ProjectLoaderTest, NothingOfThePreviousProjectLeaksIntoTheNext)
         {{"Config.txt", kTxt},
          {"Config.cfg", cfg("ProjectName=First\r\nPlayerType=4\r\nPlayerConfig=1\r\nPlayerConfigDesc=Tirk (X)\r\n"
                             "PlayerMode=5\r\nAnalyzer=1\r\n")}});
-    ASSERT_TRUE(caricaIdentitaProgetto(first).caricato());
+    ASSERT_TRUE(loadProjectIdentity(first).caricato());
 
     const QString sparse =
         makeProject(QStringLiteral("Sparse"), {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\nPlayerMode=2\r\n")}});
-    ASSERT_TRUE(caricaIdentitaProgetto(sparse).caricato());
+    ASSERT_TRUE(loadProjectIdentity(sparse).caricato());
     EXPECT_EQ(state().project.ProjectName, QStringLiteral("Sparse"));
     EXPECT_EQ(state().project.PlayerConfig, 0);
     EXPECT_EQ(state().project.PlayerConfigDesc, QString());
     EXPECT_EQ(state().project.Analyzer, 0);
 
-    ASSERT_TRUE(caricaIdentitaProgetto(first).caricato());
+    ASSERT_TRUE(loadProjectIdentity(first).caricato());
     const QString noMode =
         makeProject(QStringLiteral("NoMode"), {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\n")}});
-    EXPECT_EQ(caricaIdentitaProgetto(noMode).tipo, Tipo::Rifiutato);
+    EXPECT_EQ(loadProjectIdentity(noMode).tipo, Tipo::Rifiutato);
     EXPECT_NE(state().project.PlayerMode, 5) << "the previous project's mode must not be taken";
     EXPECT_NE(state().project.PlayerConfigDesc, QStringLiteral("Tirk (X)"));
 }

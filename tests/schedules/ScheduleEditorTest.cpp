@@ -184,7 +184,7 @@ TEST_F(ScheduleEditorTest, AStaleWorkingCopyIsReplacedByAFreshOneAndLostEditsAre
             answerNextSiNo(SiNoAnswer::Yes, &seen);
         open();
         EXPECT_EQ(gridRows(), 1);
-        EXPECT_EQ(seen.text, edited ? T(14, 141) : QString());
+        EXPECT_EQ(seen.text, edited ? LeggiStringaLingua(14, 141) : QString());
         EXPECT_EQ(pendingModalActions(), 0);
         editor().unload();
     }
@@ -598,7 +598,7 @@ TEST_F(ScheduleEditorTest, TheScheduleButtonOpensTheEditorInPlaceOfTheConfigurat
               "PlayerConfigDesc=Tirk (Scheduled)\r\nPlayerMode=2\r\nAnalyzer=0\r\n");
     ASSERT_TRUE(QFile::copy(path(QStringLiteral("Defaults/42Config.txt")), projectFile(QStringLiteral("Config.txt"))));
     ASSERT_TRUE(db.close().isOk());
-    ASSERT_TRUE(caricaIdentitaProgetto(projectFolder()).caricato());
+    ASSERT_TRUE(loadProjectIdentity(projectFolder()).caricato());
     frmPlayerConfig& config = frmPlayerConfig::instance();
     config.show();
 
@@ -716,8 +716,9 @@ TEST_F(ScheduleEditorTest, AWorkingCopyThatCannotBeOpenedAgainIsToldAndNothingMo
     click(editor(), QStringLiteral("picSave"));
     setSystemCallHookForTests({});
 
-    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua(QStringLiteral("0140042")))) << notice.text.toStdString();
-    EXPECT_TRUE(notice.text.contains(QStringLiteral("\n\n") + LeggiStringaLingua(QStringLiteral("0140142")) + QStringLiteral("\nN\u00B0:")));
+    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua("0140042"))) << notice.text.toStdString();
+    EXPECT_TRUE(
+        notice.text.contains(QStringLiteral("\n\n") + LeggiStringaLingua("0140142") + QStringLiteral("\nN\u00B0:")));
     ASSERT_TRUE(editor().isLoaded());
 
     // With the copy back in place, no edit, save or report reaches it or the

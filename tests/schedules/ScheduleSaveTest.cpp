@@ -263,7 +263,8 @@ TEST_F(ScheduleEditorSaveTest, ASpotOfAScheduleTheProjectCannotHaveIsRefused)
 
     const OpResult r = save(true);
 
-    EXPECT_EQ(r.message, languageText("9011273", {QStringLiteral("99999"), path(QStringLiteral("Music/a1.mp3"))}));
+    EXPECT_EQ(r.message,
+              LeggiStringaLingua("9011273", {QStringLiteral("99999"), path(QStringLiteral("Music/a1.mp3"))}));
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(palin(), "old\r\n");
     EXPECT_EQ(QDir(projectFolder()).entryList(QDir::Files | QDir::Hidden), before);

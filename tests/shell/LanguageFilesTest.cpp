@@ -21,13 +21,13 @@ QByteArray readAll(const QString& path)
 }
 
 // Keys written in the code: seven-digit literals, the five-digit keys passed
-// to the text reader, and T(window, item) calls.
+// to the text reader, and LeggiStringaLingua(window, item) calls.
 QSet<QString> keysUsedByCode()
 {
     QSet<QString> used;
     const QRegularExpression literal(QStringLiteral(R"re("(\d{7})")re"));
     const QRegularExpression reader(QStringLiteral(R"re(LeggiStringaLingua\(\s*(?:QStringLiteral\(\s*)?"(\d+)")re"));
-    const QRegularExpression tcall(QStringLiteral(R"re(\bT\(\s*(\d{1,3})\s*,\s*(\d{1,4})\s*\))re"));
+    const QRegularExpression tcall(QStringLiteral(R"re(\bLeggiStringaLingua\(\s*(\d{1,3})\s*,\s*(\d{1,4})\s*[,)])re"));
     for (const char* folder : {"app", "shell", "projects", "playerconfig", "playlists", "schedules"}) {
         QDirIterator it(kSource + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);

@@ -71,11 +71,11 @@ TEST_F(LanguageTest, TextsAreCutAt253CharactersAndMissingOnesAreEmpty)
     const QByteArray longText(300, 'y');
     writeFile(QStringLiteral("Language/English.lan"), "[Strings]\r\n0090013=" + longText + "\r\n");
     state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
-    EXPECT_EQ(LeggiStringaLingua(QStringLiteral("0090013")).size(), 253);
-    EXPECT_EQ(T(9, 13).size(), 253);
-    EXPECT_EQ(LeggiStringaLingua(QStringLiteral("9013")), QString()); // looked up exactly as passed
+    EXPECT_EQ(LeggiStringaLingua("0090013").size(), 253);
+    EXPECT_EQ(LeggiStringaLingua(9, 13).size(), 253);
+    EXPECT_EQ(LeggiStringaLingua("9013"), QString()); // looked up exactly as passed
     state().settings.FileLingua = path(QStringLiteral("Language/Missing.lan"));
-    EXPECT_EQ(LeggiStringaLingua(QStringLiteral("0090013")), QString());
+    EXPECT_EQ(LeggiStringaLingua("0090013"), QString());
     EXPECT_EQ(LeggiIniLingua(state().settings.FileLingua, QStringLiteral("Strings"), QStringLiteral("x"), QStringLiteral("d")),
               QStringLiteral("d"));
     EXPECT_FALSE(QFile::exists(state().settings.FileLingua)); // never created
@@ -89,13 +89,13 @@ TEST_F(LanguageTest, OwnSentencesFillTheirValuesOnceAndFallBackToEnglish)
     writeFile(QStringLiteral("Language/Other.lan"), "[Strings]\r\n9011116=\"%1\" illeggibile (%2).\r\n");
     state().settings.FileLingua = path(QStringLiteral("Language/Other.lan"));
     // A value holding "%2" stays as it is; a placeholder without a value too.
-    EXPECT_EQ(languageText("9011116", {QStringLiteral("a%2b"), QStringLiteral("x")}),
+    EXPECT_EQ(LeggiStringaLingua("9011116", {QStringLiteral("a%2b"), QStringLiteral("x")}),
               QStringLiteral("\"a%2b\" illeggibile (x)."));
-    EXPECT_EQ(languageText("9011116", {QStringLiteral("a")}), QStringLiteral("\"a\" illeggibile (%2)."));
+    EXPECT_EQ(LeggiStringaLingua("9011116", {QStringLiteral("a")}), QStringLiteral("\"a\" illeggibile (%2)."));
     // A key the language in use lacks reads in English; without any text the values are still shown.
-    EXPECT_EQ(languageText("9011121", {QStringLiteral("f")}), QStringLiteral("\"f\" does not exist."));
+    EXPECT_EQ(LeggiStringaLingua("9011121", {QStringLiteral("f")}), QStringLiteral("\"f\" does not exist."));
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Language/English.lan"))));
-    EXPECT_EQ(languageText("9011121", {QStringLiteral("f")}), QStringLiteral("9011121: f"));
+    EXPECT_EQ(LeggiStringaLingua("9011121", {QStringLiteral("f")}), QStringLiteral("9011121: f"));
 }
 
 // Edits that keep the size and land within the same second (or the same
@@ -111,19 +111,19 @@ TEST_F(LanguageTest, EveryChangeOfTheLanguageFileIsSeen)
     const timespec first{1700000000, 100};
     writeFile(QStringLiteral("Language/English.lan"), "[Strings]\r\n0020000=AAAA\r\n");
     stamp(first);
-    ASSERT_EQ(T(2, 0), QStringLiteral("AAAA"));
+    ASSERT_EQ(LeggiStringaLingua(2, 0), QStringLiteral("AAAA"));
 
     // Same size, the time moved by a nanosecond only.
     writeFile(QStringLiteral("Language/English.lan"), "[Strings]\r\n0020000=BBBB\r\n");
     stamp({first.tv_sec, first.tv_nsec + 1});
-    EXPECT_EQ(T(2, 0), QStringLiteral("BBBB"));
+    EXPECT_EQ(LeggiStringaLingua(2, 0), QStringLiteral("BBBB"));
 
     // Same size and the very same time, but another file put in its place.
     writeFile(QStringLiteral("Language/new.lan"), "[Strings]\r\n0020000=CCCC\r\n");
     ASSERT_TRUE(QFile::remove(lan));
     ASSERT_TRUE(QFile::rename(path(QStringLiteral("Language/new.lan")), lan));
     stamp({first.tv_sec, first.tv_nsec + 1});
-    EXPECT_EQ(T(2, 0), QStringLiteral("CCCC"));
+    EXPECT_EQ(LeggiStringaLingua(2, 0), QStringLiteral("CCCC"));
 }
 
 TEST_F(LanguageTest, HelpOpensTheNamedDocumentOrTheHelpFolder)

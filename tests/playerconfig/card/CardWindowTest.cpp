@@ -45,7 +45,7 @@ protected:
 
     void open()
     {
-        ASSERT_TRUE(caricaIdentitaProgetto(project(QStringLiteral("Shop"))).caricato());
+        ASSERT_TRUE(loadProjectIdentity(project(QStringLiteral("Shop"))).caricato());
         w().Funzione = kProgettoDaDisco;
         w().show();
         ASSERT_TRUE(w().ingressi().assign(1, QStringLiteral("song.mp3"), path(QStringLiteral("Music"))));
@@ -68,8 +68,8 @@ TEST_F(CardWindowTest, TheFirstWriteAsksForTheCardWritesItSilentlyAndShowsItsPat
     open();
     EXPECT_EQ(label(), QStringLiteral("Memory Card Path not selected"));
     // The write's caption is also the title of its probe notice.
-    EXPECT_EQ(textOf(w(), QStringLiteral("lblRecordFlash")), LeggiStringaLingua(QStringLiteral("0040037")));
-    EXPECT_EQ(textOf(w(), QStringLiteral("lblCancellaFlash")), LeggiStringaLingua(QStringLiteral("0040036")));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblRecordFlash")), LeggiStringaLingua("0040037"));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblCancellaFlash")), LeggiStringaLingua("0040036"));
     whenModalShows([] { click(frmSelectFlash::instance(), QStringLiteral("lblOk")); });
     click(w(), QStringLiteral("lblRecordFlash"));
 
@@ -188,7 +188,7 @@ TEST_F(CardWindowTest, AnInputsDatabaseThatDoesNotOpenAgainIsToldAndGetsNothingM
     click(w(), QStringLiteral("lblRecordFlash"));
     setSystemCallHookForTests({});
 
-    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua(QStringLiteral("9011320")) + QStringLiteral("\nN\u00B0:")))
+    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua("9011320") + QStringLiteral("\nN\u00B0:")))
         << seen.text.toStdString();
     EXPECT_TRUE(onCard().contains(QStringLiteral("inputcfg.mdb")));
     EXPECT_TRUE(w().widget()->isEnabled());
@@ -227,7 +227,7 @@ TEST_F(CardWindowTest, ListsOfASaveCutShortAreWrittenAgainBeforeTheCardIsPlanned
     writeFile(QStringLiteral("Projects/Bar/2.m3u"), "P02-004\r\n");
     ASSERT_TRUE(markSave(folder, SaveMarker::Playlists).isOk());
     state().card.PercorsoMemoryCard = card();
-    ASSERT_TRUE(caricaIdentitaProgetto(folder).caricato());
+    ASSERT_TRUE(loadProjectIdentity(folder).caricato());
     w().Funzione = 1;
     w().show();
 
@@ -250,7 +250,7 @@ TEST_F(CardWindowTest, ListsOfASaveCutShortAreWrittenAgainBeforeTheCardIsPlanned
     SiNoSeen seen;
     answerNextSiNo(SiNoAnswer::Yes, &seen);
     click(w(), QStringLiteral("lblRecordFlash"));
-    EXPECT_TRUE(seen.text.startsWith(T(4, 140))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua(4, 140))) << seen.text.toStdString();
     EXPECT_TRUE(onCard().isEmpty());
 }
 

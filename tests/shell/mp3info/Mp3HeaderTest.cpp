@@ -79,9 +79,9 @@ TEST(Mp3Header, FieldsOfEveryByte)
     EXPECT_EQ(h.codiceLayer, 1);
     EXPECT_EQ(h.indiceBitrate, 9);
     EXPECT_EQ(h.indiceFrequenza, 1);
-    EXPECT_TRUE(h.riempimento);
+    EXPECT_TRUE(h.padding);
     EXPECT_TRUE(h.bitPrivato);
-    EXPECT_EQ(h.modoCanali, 2);
+    EXPECT_EQ(h.channelMode, 2);
     EXPECT_TRUE(h.bitOriginale);
     EXPECT_EQ(h.enfasi, 3);
     EXPECT_EQ(NumeroCanali(h), 2);

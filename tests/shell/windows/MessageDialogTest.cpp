@@ -48,7 +48,7 @@ TEST_F(MessageDialogTest, QuestionIsAnsweredByEachPartOfTheButtonsOrLeftByTheClo
             else
                 dlg().control<ClickableLabel>(QLatin1String(control))->click();
         });
-        EXPECT_EQ(ChiediSiNo(QStringLiteral("Delete"), QStringLiteral("Delete the file?")), expected) << control;
+        EXPECT_EQ(askYesNo(QStringLiteral("Delete"), QStringLiteral("Delete the file?")), expected) << control;
         EXPECT_EQ(state().answers.RispostaSiNo, expected) << control;
         EXPECT_FALSE(dlg().isLoaded()) << control;
         EXPECT_EQ(seen.title, QStringLiteral("Delete"));
@@ -67,7 +67,7 @@ TEST_F(MessageDialogTest, EnterIsSwallowedInAQuestion)
         stillOpen = dlg().isModalShowing();
         dlg().control<ClickableLabel>(QStringLiteral("lblNo"))->click();
     });
-    EXPECT_EQ(ChiediSiNo(QStringLiteral("Q"), QStringLiteral("Sure?")), 2);
+    EXPECT_EQ(askYesNo(QStringLiteral("Q"), QStringLiteral("Sure?")), 2);
     EXPECT_TRUE(stillOpen);
 }
 
@@ -85,7 +85,7 @@ TEST_F(MessageDialogTest, ErrorNoticeHasOneCentredButtonAnsweredByEnter)
         pressEnter();
     });
     state().answers.RispostaSiNo = 0;
-    MostraAvviso(QStringLiteral("Error"), QStringLiteral("The card is full"), QStringLiteral("OK"), true);
+    showNotice(QStringLiteral("Error"), QStringLiteral("The card is full"), QStringLiteral("OK"), true);
     EXPECT_EQ(state().answers.RispostaSiNo, 1);
     EXPECT_FALSE(dlg().isLoaded());
     EXPECT_EQ(seen.text, QStringLiteral("The card is full"));
@@ -99,7 +99,7 @@ TEST_F(MessageDialogTest, ShowingAfterANoticeStartsFromTheDesignAgain)
 {
     SiNoSeen notice;
     answerNextSiNo(SiNoAnswer::Yes, &notice);
-    MostraAvviso(QStringLiteral("Info"), QStringLiteral("Saved"), QStringLiteral("Close"));
+    showNotice(QStringLiteral("Info"), QStringLiteral("Saved"), QStringLiteral("Close"));
     EXPECT_TRUE(notice.oneButton);
     EXPECT_EQ(notice.color, QColor(56, 131, 188));
 
