@@ -7,7 +7,7 @@ namespace {
 using Step = PlaylistSaveResult::Step;
 
 // A notice stays readable: a long list shows its first files and how many more there are.
-const EditorSaveTexts kTexts{"0050080", "0050142", "0050089", "0050140", "0050096", "0050090",
+const EditorSaveTexts kTexts{"0050080", "0050142", "9011340", "0050089", "0050140", "0050096", "0050090",
                              "0050091", "0050092", "0050093", "0050097", 10};
 
 QString stepText(Step step)

@@ -34,8 +34,10 @@ QString listedLines(const QStringList& lines, const EditorSaveTexts& texts)
 EditorSaveMessage editorSaveFailure(const EditorSaveResult& result, const QString& whatFailed,
                                     const EditorSaveTexts& texts)
 {
-    QString shown = messageWithErrorNumber(whatFailed, result.result);
-    if (result.reopen.isFailed())
+    const bool editorLost = result.reopen.isFailed();
+    QString shown =
+        messageWithErrorNumber(editorLost ? LeggiStringaLingua(texts.notSavedNoEditor) : whatFailed, result.result);
+    if (editorLost)
         shown += QStringLiteral("\n\n") + messageWithErrorNumber(LeggiStringaLingua(texts.reopenFailed), result.reopen);
     return {LeggiStringaLingua(texts.failureTitle), shown, true};
 }

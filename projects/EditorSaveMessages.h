@@ -15,6 +15,7 @@ struct EditorSaveMessage {
 struct EditorSaveTexts {
     const char* failureTitle;
     const char* reopenFailed;     // the working copy could not be opened again
+    const char* notSavedNoEditor; // what failed then: the commit, told without the edits staying open
     const char* noticeTitle;
     const char* filesNotWritten;  // saved, but the files made from it not written
     const char* gatherStopped;
@@ -30,8 +31,10 @@ struct EditorSaveTexts {
 QString listedLines(const QStringList& lines, const EditorSaveTexts& texts);
 
 // The save failed: `whatFailed`, "N°:" and the number, and the description
-// (which names the file); when the working copy could not be opened again,
-// that too.
+// (which names the file). When the working copy could not be opened again
+// (only a failed commit does that), the edits are no longer open: the
+// notice says what was not saved without promising them, then why the
+// editor cannot go on.
 EditorSaveMessage editorSaveFailure(const EditorSaveResult& result, const QString& whatFailed,
                                     const EditorSaveTexts& texts);
 

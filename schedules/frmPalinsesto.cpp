@@ -691,7 +691,7 @@ void frmPalinsesto::picSave_Click()
     if (!ran)
         return;
 
-    static const EditorSaveTexts texts{"0140000", "0140142", "0140045", "0140140", "0140051",
+    static const EditorSaveTexts texts{"0140000", "0140142", "9011341", "0140045", "0140140", "0140051",
                                        "0140047", "0140049", "0140048", "0140050", nullptr, 0};
     if (!saved.isOk()) {
         const EditorSaveMessage failure = editorSaveFailure(saved, LeggiStringaLingua(14, 42), texts);

@@ -716,7 +716,10 @@ TEST_F(ScheduleEditorTest, AWorkingCopyThatCannotBeOpenedAgainIsToldAndNothingMo
     click(editor(), QStringLiteral("picSave"));
     setSystemCallHookForTests({});
 
-    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua("0140042"))) << notice.text.toStdString();
+    // What was not saved, then why the editor cannot go on; no word of edits still open in it.
+    EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua("9011341") + QStringLiteral("\nN\u00B0:")))
+        << notice.text.toStdString();
+    EXPECT_FALSE(notice.text.contains(LeggiStringaLingua("0140042"))) << notice.text.toStdString();
     EXPECT_TRUE(
         notice.text.contains(QStringLiteral("\n\n") + LeggiStringaLingua("0140142") + QStringLiteral("\nN\u00B0:")));
     ASSERT_TRUE(editor().isLoaded());
