@@ -216,7 +216,7 @@ private:
         for (const MediaRow& row : rows) {
             const RowColumns& columns = row.columns;
             const RowFile file = m_files.fileOf(columns);
-            // Input rows are named by their file name alone, as the Parts show them.
+            // Input rows are named by their file name alone, as the configuration window shows a combination's file.
             const QString shown = pass == Pass::Inputs && !file.inProject ? columns.fileName : file.shown;
             if (!isPlainCardName(columns.alias) || m_projectFileNames.contains(columns.alias.toLower())) {
                 m_plan.problem = {CardPlanProblem::Kind::BadCardName, columns.alias, shown, 0, 0};
