@@ -17,12 +17,6 @@ namespace {
 const QLatin1String kMp3(".mp3");
 const QLatin1String kM3u(".m3u");
 
-OpResult removeFailure(const QString& path, int number)
-{
-    return OpResult::failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), systemErrorText(number)),
-                            number);
-}
-
 } // namespace
 
 QString cardListLine(const QString& cardName)
@@ -119,7 +113,7 @@ OpResult writeDeviceLists(const QString& projectFolder, const QList<DeviceList>&
         const bool staleList = replaceAllM3u && name.endsWith(kM3u, Qt::CaseInsensitive);
         if ((otherSpelling || staleList) && ::unlink(QFile::encodeName(folder + name).constData()) != 0 &&
             errno != ENOENT)
-            return removeFailure(folder + name, errno);
+            return fileFailure(folder + name, errno);
     }
     return OpResult::ok();
 }

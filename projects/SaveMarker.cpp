@@ -24,12 +24,6 @@ QString markerName(SaveMarker which)
     return QStringLiteral(".files.pending");
 }
 
-OpResult fileFailure(const QString& path, int number)
-{
-    return OpResult::failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), systemErrorText(number)),
-                            number);
-}
-
 OpResult syncFolder(const QString& folder)
 {
     const QByteArray name = QFile::encodeName(folder);

@@ -25,12 +25,6 @@ OpResult noProject()
     return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
 }
 
-OpResult fileFailure(const QString& path, int number)
-{
-    return OpResult::failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), systemErrorText(number)),
-                            number);
-}
-
 // The entries of `folder` named `name` or `name`-journal in any letter case.
 QStringList spellingsWithJournal(const QString& folder, const QString& name)
 {

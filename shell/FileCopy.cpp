@@ -34,11 +34,6 @@ struct Failure {
     QString path;
 };
 
-OpResult failure(int number, const QString& path)
-{
-    return OpResult::failed(QStringLiteral("%1: %2").arg(path, systemErrorText(number)), number);
-}
-
 bool hasWildcard(const QString& path)
 {
     const QString name = EstraiNomeFile(path);
@@ -61,14 +56,14 @@ public:
     OpResult add(const CopyPair& pair)
     {
         if (pair.source.isEmpty() || pair.destination.isEmpty())
-            return failure(ENOENT, pair.source.isEmpty() ? pair.destination : pair.source);
+            return fileFailure(pair.source.isEmpty() ? pair.destination : pair.source, ENOENT);
         if (hasWildcard(pair.source)) {
             QString folder = EstraiPercorso(pair.source);
             if (folder.isEmpty())
                 folder = QStringLiteral(".");
             folder = resolveNoCase(folder);
             if (!QFileInfo(folder).isDir())
-                return failure(ENOENT, pair.source);
+                return fileFailure(pair.source, ENOENT);
             m_guard = QFileInfo(pair.destination).canonicalFilePath();
             jobs << Job{QString(), pair.destination, 0};
             for (const QString& name : listMatching(folder, EstraiNomeFile(pair.source), false))
@@ -80,7 +75,7 @@ public:
         const QString source = resolveNoCase(pair.source);
         struct stat st {};
         if (::stat(native(source).constData(), &st) != 0)
-            return failure(errno, pair.source);
+            return fileFailure(pair.source, errno);
         m_guard = QFileInfo(pair.destination).canonicalFilePath();
         return addEntry(source, pair.destination, /*named=*/true);
     }
@@ -95,7 +90,7 @@ private:
         struct stat st {};
         const bool ok = named ? ::stat(native(source).constData(), &st) == 0 : lstatPath(source, &st);
         if (!ok)
-            return failure(errno, source);
+            return fileFailure(source, errno);
         if (S_ISLNK(st.st_mode))
             return OpResult::ok();
         // A temporary file of ours found in a folder is a copy or a write cut
@@ -343,7 +338,7 @@ OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress,
     for (const Job& job : plan.jobs) {
         if (job.source.isEmpty()) {
             if (!QDir().mkpath(job.destination))
-                return failure(QFileInfo(job.destination).exists() ? ENOTDIR : EACCES, job.destination);
+                return fileFailure(job.destination, QFileInfo(job.destination).exists() ? ENOTDIR : EACCES);
             continue;
         }
         ++state.fileNumber;
@@ -351,7 +346,7 @@ OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress,
         state.destination = job.destination;
         const QString folder = QFileInfo(job.destination).absolutePath();
         if (!QDir().mkpath(folder))
-            return failure(QFileInfo(folder).exists() ? ENOTDIR : EACCES, folder);
+            return fileFailure(folder, QFileInfo(folder).exists() ? ENOTDIR : EACCES);
         if (sameFile(job.source, job.destination)) {
             state.bytesDone += job.size;
             if (progress && !progress(state))
@@ -362,7 +357,7 @@ OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress,
         switch (copier.copy(job)) {
         case Outcome::Done: break;
         case Outcome::Stopped: return OpResult::cancelled();
-        case Outcome::Failed: return failure(copier.failed.number, copier.failed.path);
+        case Outcome::Failed: return fileFailure(copier.failed.path, copier.failed.number);
         }
         // A file that grew or shrank since it was measured keeps the total honest.
         state.bytesDone = before + job.size;

@@ -82,6 +82,8 @@ int syncFolder(const QByteArray& folder)
 
 QString systemErrorText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
 
+OpResult fileFailure(const QString& path, int errorNumber) { return failureAbout(path, failure(errorNumber)); }
+
 void setWriteFaultForTests(std::function<int(const QString&)> hook)
 {
     if (!hook) {

@@ -32,3 +32,7 @@ void setWriteFaultForTests(std::function<int(const QString& path)> hook);
 
 // The system's description of an errno value.
 QString systemErrorText(int errorNumber);
+
+// A system call's failure on `path`: the file in front of the system's
+// description ("file: description"), with `errorNumber` as its number.
+OpResult fileFailure(const QString& path, int errorNumber);

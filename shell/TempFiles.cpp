@@ -62,18 +62,14 @@ OpResult removeProgramTemporaries(const QString& folder)
 {
     const QDir dir(folder);
     if (!dir.exists())
-        return OpResult::failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), systemErrorText(ENOENT)),
-                                ENOENT);
+        return fileFailure(folder, ENOENT);
     OpResult result;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!isProgramTemporaryName(name))
             continue;
         const QString path = AggiungiBackslash(folder) + name;
-        if (sysUnlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT && result.isOk()) {
-            const int err = errno;
-            result = OpResult::failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), systemErrorText(err)),
-                                      err);
-        }
+        if (sysUnlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT && result.isOk())
+            result = fileFailure(path, errno);
     }
     return result;
 }

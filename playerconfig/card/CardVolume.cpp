@@ -14,17 +14,6 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace {
-
-OpResult errnoFailure(int number, const QString& path)
-{
-    if (number == 0)
-        number = EIO;
-    return OpResult::failed(QStringLiteral("%1: %2").arg(path, systemErrorText(number)), number);
-}
-
-} // namespace
-
 bool isMountedRemovableRoot(const QString& root)
 {
     if (root.trimmed().isEmpty())
@@ -99,11 +88,11 @@ OpResult syncCard(const QString& root)
 {
     const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return errnoFailure(errno, root);
+        return fileFailure(root, errno);
     const int rc = ::syncfs(fd);
     const int err = errno;
     ::close(fd);
-    return rc == 0 ? OpResult::ok() : errnoFailure(err, root);
+    return rc == 0 ? OpResult::ok() : fileFailure(root, err);
 }
 
 OpResult probeCard(const QString& root)
@@ -117,7 +106,7 @@ OpResult probeCard(const QString& root)
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return errnoFailure(errno, file);
+            return fileFailure(file, errno);
         }
         static const char line[] = "test\r\n";
         const bool written = ::write(fd, line, sizeof line - 1) == static_cast<ssize_t>(sizeof line - 1);
@@ -126,7 +115,7 @@ OpResult probeCard(const QString& root)
             err = errno;
         if (::unlink(QFile::encodeName(file).constData()) != 0 && err == 0)
             err = errno;
-        return err == 0 ? OpResult::ok() : errnoFailure(err, file);
+        return err == 0 ? OpResult::ok() : fileFailure(file, err);
     }
-    return errnoFailure(EEXIST, folder + QStringLiteral("test.txt"));
+    return fileFailure(folder + QStringLiteral("test.txt"), EEXIST);
 }

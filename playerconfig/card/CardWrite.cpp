@@ -21,10 +21,8 @@ OpResult runStages(const CardPlan& plan, WorkProgress& state, const CardWritePro
         if (!report())
             return OpResult::cancelled();
         for (const QString& file : stage.deletions) {
-            if (sysUnlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT) {
-                const int err = errno;
-                return OpResult::failed(QStringLiteral("%1: %2").arg(file, systemErrorText(err)), err);
-            }
+            if (sysUnlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT)
+                return fileFailure(file, errno);
         }
         if (stage.files.isEmpty())
             continue;
@@ -63,7 +61,7 @@ CardWriteResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& p
         result = runStages(plan, state, progress, card);
     if (!result && card.removed()) {
         if (result.isCancelled())
-            result = OpResult::failed(QStringLiteral("%1: %2").arg(plan.cardRoot, systemErrorText(ENODEV)), ENODEV);
+            result = fileFailure(plan.cardRoot, ENODEV);
         return {result, true};
     }
 
