@@ -45,16 +45,6 @@ OpResult removeFile(const QString& path)
     return fileFailure(path, errno);
 }
 
-// Makes a rename in `folder` survive a power cut.
-void syncFolder(const QString& folder)
-{
-    const int fd = sysOpen(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    sysFsync(fd);
-    sysClose(fd);
-}
-
 } // namespace
 
 WorkingCopy::WorkingCopy(const QString& projectFolder, EditorDatabase which)
@@ -148,7 +138,7 @@ OpResult WorkingCopy::commit(const CopyProgressFn& progress) const
         (void)removeFile(temp);
         return fileFailure(master, err);
     }
-    syncFolder(m_folder);
+    (void)syncFolderEntries(m_folder); // best effort: the rename is done either way
     // The master is in place; a working copy that cannot go now goes at the next opening.
     (void)discard();
     return OpResult::ok();

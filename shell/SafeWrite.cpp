@@ -64,11 +64,11 @@ int fsyncOf(int fd)
     return r == 0 ? 0 : errno;
 }
 
-// The rename is durable only once the folder is synced. A folder that cannot
-// be opened, or a file system that has no such sync, is passed over.
-int syncFolder(const QByteArray& folder)
+} // namespace
+
+int syncFolderEntries(const QString& folder)
 {
-    const int fd = sysOpen(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = sysOpen(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return 0;
     int err = fsyncOf(fd);
@@ -77,8 +77,6 @@ int syncFolder(const QByteArray& folder)
     sysClose(fd); // nothing was written through it
     return err;
 }
-
-} // namespace
 
 QString systemErrorText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
 
@@ -152,7 +150,7 @@ OpResult writeFileSafely(const QString& path, const QByteArray& data)
         sysUnlink(temporary.constData()); // should it stay (a pulled card), the next write removes it
         return failure(err);
     }
-    if (const int synced = syncFolder(QFile::encodeName(QFileInfo(target).absolutePath())); synced != 0)
+    if (const int synced = syncFolderEntries(QFileInfo(target).absolutePath()); synced != 0)
         return failure(synced);
     return OpResult::ok();
 }

@@ -23,6 +23,12 @@ OpResult writeFileSafely(const QString& path, const QByteArray& data);
 // folder ENOENT, a lack of permission EACCES.
 OpResult checkReplaceable(const QString& path);
 
+// A rename (or a new or removed name) in `folder` is durable only once the
+// folder itself is synced: its fsync. 0 when done; a folder that cannot be
+// opened, or a file system that has no such sync, is passed over (0); else
+// the errno of the sync.
+int syncFolderEntries(const QString& folder);
+
 // Tests make whole-file writes fail: the hook gets the target path and returns
 // an errno value (0 lets the write go on). It acts at the system calls, on
 // the write (and fsync) of that target's temporary file, so the real failure
