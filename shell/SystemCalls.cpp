@@ -101,13 +101,6 @@ int sysFsync(int fd)
     return ::fsync(fd);
 }
 
-int sysFdatasync(int fd)
-{
-    if (const int err = verdictFor(SystemCall::Fsync, fd))
-        return refuse<int>(err);
-    return ::fdatasync(fd);
-}
-
 int sysSyncfs(int fd)
 {
     if (const int err = verdictFor(SystemCall::Fsync, fd))

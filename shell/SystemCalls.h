@@ -14,7 +14,7 @@ enum class SystemCall {
     Open,          // open, mkostemp: `path` is the file opened or created
     Write,         // write, pwrite
     CopyRange,     // copy_file_range, sendfile: `path` is the destination
-    Fsync,         // fsync, fdatasync, syncfs
+    Fsync,         // fsync, syncfs
     Close,
     Rename,        // `path` is the destination
     Unlink,
@@ -43,7 +43,6 @@ ssize_t sysWrite(int fd, const void* data, size_t size);
 ssize_t sysCopyFileRange(int in, int out, size_t size);
 ssize_t sysSendfile(int out, int in, size_t size);
 int sysFsync(int fd);
-int sysFdatasync(int fd);
 int sysSyncfs(int fd);
 int sysClose(int fd);
 int sysRename(const char* from, const char* to);

@@ -2,6 +2,7 @@
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
 #include "shell/SafeWrite.h"
+#include "shell/SystemCalls.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -86,12 +87,12 @@ bool CardPresence::removed() const
 
 OpResult syncCard(const QString& root)
 {
-    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = sysOpen(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return fileFailure(root, errno);
-    const int rc = ::syncfs(fd);
+    const int rc = sysSyncfs(fd);
     const int err = errno;
-    ::close(fd);
+    sysClose(fd);
     return rc == 0 ? OpResult::ok() : fileFailure(root, err);
 }
 
