@@ -58,6 +58,26 @@ bool isWidgetsHeader(const Tree& t, const Include& inc)
     return inc.angle && !t.widgetsIncludeDir.empty() && fs::is_regular_file(t.widgetsIncludeDir / inc.name);
 }
 
+// Every .h and .cpp of the tree but the tests', the build folders' and the
+// hidden folders'.
+std::vector<fs::path> programSources(const fs::path& root)
+{
+    std::vector<fs::path> out;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string r = fs::relative(it->path(), root).generic_string();
+        const std::string leaf = it->path().filename().string();
+        if (it->is_directory() && (r == "tests" || startsWith(r, "build") || startsWith(leaf, "."))) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const std::string ext = it->path().extension().string();
+        if (it->is_regular_file() && (ext == ".h" || ext == ".cpp"))
+            out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // A header of the windows layer: in a windows folder, or the header of a
 // windows library source.
 bool isWindowsHeader(const Tree& t, const fs::path& header)
@@ -76,19 +96,9 @@ std::vector<std::string> includeViolations(const Tree& t)
     std::vector<std::string> out;
     const std::set<std::string> subsystems = {"projects/", "playerconfig/", "playlists/", "schedules/"};
 
-    // Rules on what each file names directly.
-    for (auto it = fs::recursive_directory_iterator(t.root); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::path& file = it->path();
+    // Rules on what each file names directly; tests may include anything.
+    for (const fs::path& file : programSources(t.root)) {
         const std::string r = rel(t, file);
-        const std::string leaf = file.filename().string();
-        // Tests may include anything; build folders and hidden folders are no sources.
-        if (it->is_directory() && (r == "tests" || startsWith(r, "build") || startsWith(leaf, "."))) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        const std::string ext = file.extension().string();
-        if (!it->is_regular_file() || (ext != ".h" && ext != ".cpp"))
-            continue;
         for (const Include& inc : includesOf(file)) {
             if (inc.angle)
                 continue;
@@ -131,25 +141,6 @@ std::vector<std::string> includeViolations(const Tree& t)
             }
         }
     }
-    return out;
-}
-
-// Every .h and .cpp of the tree but the tests' and the build folders'.
-std::vector<fs::path> programSources(const fs::path& root)
-{
-    std::vector<fs::path> out;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string r = fs::relative(it->path(), root).generic_string();
-        const std::string leaf = it->path().filename().string();
-        if (it->is_directory() && (r == "tests" || startsWith(r, "build") || startsWith(leaf, "."))) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        const std::string ext = it->path().extension().string();
-        if (it->is_regular_file() && (ext == ".h" || ext == ".cpp"))
-            out.push_back(it->path());
-    }
-    std::sort(out.begin(), out.end());
     return out;
 }
 
