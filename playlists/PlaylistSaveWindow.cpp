@@ -11,15 +11,8 @@
 #include "shell/windows/LongWork.h"
 #include "shell/windows/MessageDialog.h"
 
-namespace {
-
-bool g_running = false;
-
-} // namespace
-
-bool salvataggioPlaylistInCorso() { return g_running; }
-
-bool runPlaylistSave(Form& editor, ProjectDatabase& db, const QString& projectFolder, const PlaylistExportKind& kind)
+bool runPlaylistSave(Form& editor, bool& busy, ProjectDatabase& db, const QString& projectFolder,
+                     const PlaylistExportKind& kind)
 {
     PlaylistSaveResult result;
     const bool ran = runWithProgress(
@@ -41,7 +34,7 @@ bool runPlaylistSave(Form& editor, ProjectDatabase& db, const QString& projectFo
             };
             result = savePlaylists(db, projectFolder, kind, hooks);
         },
-        &g_running);
+        &busy);
     if (!ran)
         return false;
     const PlaylistSaveMessage message =

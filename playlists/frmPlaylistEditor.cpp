@@ -628,12 +628,13 @@ void frmPlaylistEditor::cmdStopMp3_Click()
 
 void frmPlaylistEditor::picSave_Click()
 {
-    if (m_occupato || salvataggioPlaylistInCorso() || !m_session.isOpen())
+    if (m_occupato || !m_session.isOpen())
         return;
     // The grid lets go of the rows while the save renumbers and renames them.
     inizioAttesa();
     m_model.setRows(nullptr);
-    const bool saved = runPlaylistSave(*this, m_session.db(), m_session.projectFolder(), m_session.exportKind());
+    const bool saved =
+        runPlaylistSave(*this, m_occupato, m_session.db(), m_session.projectFolder(), m_session.exportKind());
     if (saved) {
         unload();
         return;
@@ -645,7 +646,7 @@ void frmPlaylistEditor::picSave_Click()
 
 void frmPlaylistEditor::picReport_Click()
 {
-    if (m_occupato || salvataggioPlaylistInCorso() || !m_session.isOpen())
+    if (m_occupato || !m_session.isOpen())
         return;
     mostraReportPlaylist(m_session.db(), m_session.projectFolder(), m_session.exportKind());
 }
@@ -655,7 +656,7 @@ void frmPlaylistEditor::picAnnulla_Click() { unload(); }
 bool frmPlaylistEditor::onQueryUnload(UnloadMode)
 {
     // Never in the middle of a long operation or of the save.
-    return !m_occupato && !salvataggioPlaylistInCorso();
+    return !m_occupato;
 }
 
 void frmPlaylistEditor::onUnload()

@@ -24,9 +24,10 @@ protected:
         m_window.unload();
         PlaylistSaveTest::TearDown();
     }
-    bool runSave() { return runPlaylistSave(m_window, m_editor, project(), perPlaylist()); }
+    bool runSave() { return runPlaylistSave(m_window, m_busy, m_editor, project(), perPlaylist()); }
 
     StandInWindow m_window; // stands in for the playlist editor
+    bool m_busy = false;    // and this for its busy flag
 };
 
 TEST_F(PlaylistSaveWindowTest, TheEditorTakesNoInputWhileTheSaveAsks)
@@ -37,7 +38,7 @@ TEST_F(PlaylistSaveWindowTest, TheEditorTakesNoInputWhileTheSaveAsks)
     QString questionTitle, questionText;
     whenModalShows([&] {
         enabledDuringQuestion = m_window.widget()->isEnabled();
-        runningDuringQuestion = salvataggioPlaylistInCorso();
+        runningDuringQuestion = m_busy;
         secondSaveStarted = runSave();
         frmSiNo& f = frmSiNo::instance();
         questionTitle = f.widget()->windowTitle();
@@ -53,7 +54,7 @@ TEST_F(PlaylistSaveWindowTest, TheEditorTakesNoInputWhileTheSaveAsks)
     EXPECT_EQ(questionTitle, LeggiStringaLingua("0050019"));
     EXPECT_EQ(questionText, LeggiStringaLingua("0050020") + QLatin1Char('\n') + LeggiStringaLingua("0050023"));
     EXPECT_EQ(mp3files::tagOf(projectFile(QStringLiteral("a.mp3"))), "a.mp3");
-    EXPECT_FALSE(salvataggioPlaylistInCorso());
+    EXPECT_FALSE(m_busy);
     EXPECT_FALSE(frmProgress::instance().isLoaded());
     EXPECT_EQ(pendingModalActions(), 0);
 }
