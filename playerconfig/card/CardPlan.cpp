@@ -168,7 +168,6 @@ private:
         file.replacedSize = destination.isFile() ? destination.size() : 0;
         m_plan.stages.last().files.append(file);
         ++m_plan.fileCount;
-        m_plan.bytesToCopy += file.size;
     }
 
     void addMatching(const QString& pattern)

@@ -62,7 +62,6 @@ struct CardPlan {
     QString cardRoot;
     QList<CardStage> stages; // databases, parameter files, lists, reports, then the MP3 files in three passes
     int fileCount = 0;
-    qint64 bytesToCopy = 0;
     qint64 roomNeeded = 0; // the most the card holds more than now at any moment of the write
     CardPlanProblem problem;
     bool ok() const { return problem.kind == CardPlanProblem::Kind::None; }
