@@ -125,19 +125,28 @@ QString fillArguments(const QString& text, const QStringList& args)
 
 } // namespace
 
+namespace {
+
+// Our own sentences (the detail lines of failures, and the texts of our own
+// beyond the designs) hold window 901 from item 1100 on.
+bool isOwnSentence(const QString& key)
+{
+    return key.size() == 7 && key.startsWith(QLatin1String("901")) && key.mid(3).toInt() >= 1100;
+}
+
+} // namespace
+
 QString LeggiStringaLingua(QAnyStringView key, const QStringList& args)
 {
     const QString name = key.toString();
     // A missing language file reads as "" through the language reader itself.
     QString text = LeggiIniLingua(state().settings.FileLingua, QStringLiteral("Strings"), name, QString());
-    if (args.isEmpty())
-        return text;
-    if (text.isEmpty()) {
+    if (text.isEmpty() && (!args.isEmpty() || isOwnSentence(name))) {
         text = LeggiIniLingua(AggiungiBackslash(languageFolder()) + QStringLiteral("English.lan"),
                               QStringLiteral("Strings"), name, QString());
     }
     if (text.isEmpty())
-        return name + QStringLiteral(": ") + args.join(QStringLiteral(", "));
+        return args.isEmpty() ? text : name + QStringLiteral(": ") + args.join(QStringLiteral(", "));
     return fillArguments(text, args);
 }
 

@@ -13,11 +13,11 @@ inline constexpr int kLocaleItalian = 1040;
 void ImpostaFileLingua();
 // Reading a text of the language in use, the one way the program spells it.
 // The text of `key` in [Strings] of the language file in use; "" when missing.
-// With `args` it is a sentence of our own (a detail line of a failure): "%1"
-// .."%9" are filled from `args` in one pass, so a file name holding "%2"
-// stays as it is; a key the language file lacks reads from English.lan, and
-// failing that the key and the arguments are shown, so a file name is never
-// lost.
+// "%1".."%9" are filled from `args` in one pass, so a file name holding "%2"
+// stays as it is. A sentence of our own (window 901 from item 1100 on: the
+// detail lines of failures) or a text given values that the language file
+// lacks reads from English.lan; a text with values missing there too shows
+// the key and the values, so a file name is never lost.
 QString LeggiStringaLingua(QAnyStringView key, const QStringList& args = {});
 // The text of window `window`, item `item`: LeggiStringaLingua(9, 13) reads
 // "0090013".

@@ -85,7 +85,8 @@ TEST_F(LanguageTest, TextsAreCutAt253CharactersAndMissingOnesAreEmpty)
 TEST_F(LanguageTest, OwnSentencesFillTheirValuesOnceAndFallBackToEnglish)
 {
     writeFile(QStringLiteral("Language/English.lan"),
-              "[Strings]\r\n9011116=Cannot read \"%1\" (%2).\r\n9011121=\"%1\" does not exist.\r\n");
+              "[Strings]\r\n0090013=Window text\r\n9011116=Cannot read \"%1\" (%2).\r\n9011121=\"%1\" does not exist.\r\n"
+              "9011150=No project folder.\r\n");
     writeFile(QStringLiteral("Language/Other.lan"), "[Strings]\r\n9011116=\"%1\" illeggibile (%2).\r\n");
     state().settings.FileLingua = path(QStringLiteral("Language/Other.lan"));
     // A value holding "%2" stays as it is; a placeholder without a value too.
@@ -94,6 +95,9 @@ TEST_F(LanguageTest, OwnSentencesFillTheirValuesOnceAndFallBackToEnglish)
     EXPECT_EQ(LeggiStringaLingua("9011116", {QStringLiteral("a")}), QStringLiteral("\"a\" illeggibile (%2)."));
     // A key the language in use lacks reads in English; without any text the values are still shown.
     EXPECT_EQ(LeggiStringaLingua("9011121", {QStringLiteral("f")}), QStringLiteral("\"f\" does not exist."));
+    // An own sentence without values reads in English too; a window's own text stays as the language has it.
+    EXPECT_EQ(LeggiStringaLingua("9011150"), QStringLiteral("No project folder."));
+    EXPECT_EQ(LeggiStringaLingua(9, 13), QString());
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Language/English.lan"))));
     EXPECT_EQ(LeggiStringaLingua("9011121", {QStringLiteral("f")}), QStringLiteral("9011121: f"));
 }
