@@ -217,12 +217,18 @@ TEST_F(CardRoundTripTest, OnFatCardsTheRoundTripHoldsTheSameBytes)
     for (const Kind& kind : kinds()) {
         SCOPED_TRACE(kind.name);
         SetUp();
-        QString whyNot;
-        const auto card1 = TestMount::fat(path(QStringLiteral("card1.img")), path(QStringLiteral("card1")), 4096, &whyNot);
-        const auto card2 = TestMount::fat(path(QStringLiteral("card2.img")), path(QStringLiteral("card2")), 4096, &whyNot);
-        if (!card1 || !card2)
-            GTEST_SKIP() << whyNot.toStdString();
-        roundTrip(kind, card1->path(), card2->path());
+        {
+            // The cards are let go before the test folder is removed, which
+            // a mount inside it would keep.
+            QString whyNot;
+            const auto card1 =
+                TestMount::fat(path(QStringLiteral("card1.img")), path(QStringLiteral("card1")), 4096, &whyNot);
+            const auto card2 =
+                TestMount::fat(path(QStringLiteral("card2.img")), path(QStringLiteral("card2")), 4096, &whyNot);
+            if (!card1 || !card2)
+                GTEST_SKIP() << whyNot.toStdString();
+            roundTrip(kind, card1->path(), card2->path());
+        }
         TearDown();
     }
 }

@@ -24,6 +24,14 @@ protected:
             GTEST_SKIP() << whyNot.toStdString();
         ASSERT_TRUE(insert()) << m_whyNot.toStdString();
     }
+    // The card and its store are let go before the test folder that holds
+    // their mount points is removed.
+    void TearDown() override
+    {
+        m_card.reset();
+        m_store.reset();
+        CardTest::TearDown();
+    }
 
     bool insert()
     {
