@@ -42,7 +42,7 @@ void frmConfig::buildControls(Builder& b)
     b.label(QStringLiteral("lblLanguage"), QStringLiteral("Language"), 4, {240, 1140, 3000, 300});
     cmbLanguage = b.dropDownList(QStringLiteral("cmbLanguage"), {240, 1470, 3000, 375}, &frmConfig::segnaModifica);
 
-    b.label(QStringLiteral("lblPlayer"), QStringLiteral("Mp3 Player"), 16, {240, 2040, 6000, 300});
+    b.label(QStringLiteral("lblPlayer"), QStringLiteral("Mp3 Player"), 0, {240, 2040, 6000, 300}); // never localised
     optInternal = b.option(QStringLiteral("optInternal"), QStringLiteral("Internal Player"), 13, {240, 2370, 6720, 330},
                            &frmConfig::optInternal_Click);
     optExternal = b.option(QStringLiteral("optExternal"), QStringLiteral("External Player (use system default player)"),

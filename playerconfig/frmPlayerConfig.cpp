@@ -262,10 +262,10 @@ void frmPlayerConfig::buildButtons(Builder& b)
     b.pictureButton(S("picReport"), S("lblReport"), S("Report"), 43, S(":/playerconfig/report.png"),
                     {3460, top, 1500, height}, &frmPlayerConfig::picReport_Click);
     b.pictureButton(S("picRecordFlash"), S("lblRecordFlash"), S("WriteFlash"), 37, S(":/playerconfig/writecard.png"),
-                    {5080, top, 1900, height}, &frmPlayerConfig::picRecordFlash_Click);
+                    {5080, top, 2100, height}, &frmPlayerConfig::picRecordFlash_Click);
     b.pictureButton(S("picCancellaFlash"), S("lblCancellaFlash"), S("EmptyFlash"), 36,
-                    S(":/playerconfig/erasecard.png"), {7100, top, 1900, height}, &frmPlayerConfig::picCancellaFlash_Click);
-    b.pictureButton(S("picEsci"), S("lblTermina"), S("Exit"), 46, S(":/images/exit.png"), {9120, top, 1300, height},
+                    S(":/playerconfig/erasecard.png"), {7300, top, 2100, height}, &frmPlayerConfig::picCancellaFlash_Click);
+    b.pictureButton(S("picEsci"), S("lblTermina"), S("Exit"), 46, S(":/images/exit.png"), {9520, top, 1300, height},
                     &frmPlayerConfig::picEsci_Click);
 }
 

@@ -205,12 +205,13 @@ TEST_F(ConfigTest, FolderBoxTakesNoTypingButOpensThePicker)
     EXPECT_FALSE(win().modificato());
 }
 
-TEST_F(ConfigTest, EveryCaptionIsItalianInItalian)
+TEST_F(ConfigTest, CaptionsAreItalianInItalianButThePlayerCaptionWhichNoLanguageChanges)
 {
     state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
     open();
-    EXPECT_EQ(ctl<QLabel>("lblPlayer")->text(), QStringLiteral("Lettore Mp3"));
+    EXPECT_EQ(ctl<QLabel>("lblPlayer")->text(), QStringLiteral("Mp3 Player"));
     EXPECT_EQ(ctl<QLabel>("lblMp3_Dir")->text(), QStringLiteral("Cartella dei progetti"));
+    EXPECT_EQ(ctl<QRadioButton>("optInternal")->text(), QStringLiteral("Anteprima nel programma"));
 }
 
 TEST_F(ConfigTest, LeavingAsksOnlyWithUnsavedChangesAndEveryCloseRestarts)

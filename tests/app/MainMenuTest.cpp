@@ -38,7 +38,7 @@ TEST_F(MainMenuTest, ItalianTexts)
     state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
     frmMain::instance().show();
     EXPECT_EQ(label("lblNuovoProgetto")->text(), QStringLiteral("Nuovo progetto"));
-    EXPECT_EQ(label("lblSubtitle")->text(), QStringLiteral("Configurazione del lettore"));
+    EXPECT_EQ(label("lblSubtitle")->text(), QStringLiteral("Configurazione del player"));
 }
 
 TEST_F(MainMenuTest, WorksFromTheKeyboard)

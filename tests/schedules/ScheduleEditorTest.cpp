@@ -450,7 +450,7 @@ TEST_F(ScheduleSlotsTest, HeadingsAndSlotTooltipsSpeakTheLanguageInUse)
     const QAbstractItemModel* spots = editor().control<QTableView>(QStringLiteral("grdDettaglio"))->model();
     EXPECT_EQ(segments->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Ora"));
     EXPECT_EQ(spots->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome file"));
-    EXPECT_EQ(spots->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Percorso"));
+    EXPECT_EQ(spots->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Cartella"));
     EXPECT_EQ(segments->index(0, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("A long spot name.mp3"));
 
     const auto tip = [](const char* name, int slot) {

@@ -68,6 +68,45 @@ TEST(LanguageFiles, BothFilesHoldTheSameKeys)
         ADD_FAILURE() << "English.lan lacks " << k.toStdString();
 }
 
+// One thing, one name: a file never calls a thing by a name its chosen name
+// replaced, so a reader never wonders whether two words mean two things.
+TEST(LanguageFiles, EachThingHasOneNamePerLanguage)
+{
+    struct Twin {
+        const char* lan;
+        const char* replaced; // a pattern, matched without regard to case
+        const char* chosen;
+    };
+    const Twin twins[] = {
+        {"Italiano.lan", R"((?<!memory )\bcards?\b)", "memory card"},
+        {"Italiano.lan", R"(\bschede?\b)", "memory card"}, // "scheda di memoria", "scheda"
+        {"Italiano.lan", R"(\blettor[ei]\b)", "player"},
+        {"Italiano.lan", R"(\bparametri aggiuntivi\b)", "parametri extra"},
+        {"English.lan", R"((?<!memory )\bcards?\b)", "memory card"},
+        {"English.lan", R"(\bdir(ector(y|ies))?\b)", "folder"},
+    };
+    // The window designs give these texts word for word; they keep their wording.
+    const QSet<QString> designTexts = {
+        QStringLiteral("0040015"), QStringLiteral("0050045"), QStringLiteral("0140040"), // "MP3 Directory"
+        QStringLiteral("0080001"),                                                        // "Projects in default dir"
+        QStringLiteral("0090001"),                                                        // "Project Directory"
+    };
+    for (const Twin& twin : twins) {
+        const QRegularExpression replaced(QLatin1String(twin.replaced), QRegularExpression::CaseInsensitiveOption);
+        const IniDocument lan = IniDocument::fromBytes(readAll(kSource + QStringLiteral("/resources/Language/") +
+                                                               QLatin1String(twin.lan)));
+        const auto texts = lan.keys(QStringLiteral("Strings"));
+        ASSERT_FALSE(texts.isEmpty()) << twin.lan;
+        for (const auto& [key, text] : texts) {
+            if (designTexts.contains(key))
+                continue;
+            EXPECT_FALSE(replaced.match(text).hasMatch())
+                << twin.lan << " " << key.toStdString() << " says \"" << text.toStdString() << "\"; the name is \""
+                << twin.chosen << '"';
+        }
+    }
+}
+
 TEST(LanguageFiles, AreCrLfUtf8AndNameAnExistingHelpDocument)
 {
     for (const char* lan : {"English.lan", "Italiano.lan"}) {

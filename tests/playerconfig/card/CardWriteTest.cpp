@@ -203,8 +203,8 @@ TEST_F(CardNoticeTest, EveryRefusalNamesWhatIsWrongAndSaysTheCardWasNotTouched)
         {{Kind::MissingSource, "/music/a.mp3", "/music/a.mp3", 0, 0},
          {"This file cannot be found:", "/music/a.mp3", "Nothing was written on the memory card."}},
         {{Kind::BadCardName, "CON.mp3", "/music/a.mp3", 0, 0},
-         {"This card name cannot be used on the memory card:", "'CON.mp3' (/music/a.mp3)",
-          "Save the playlists or the schedule again, then write the card. Nothing was written."}},
+         {"This name cannot be used on the memory card:", "'CON.mp3' (/music/a.mp3)",
+          "Save the playlists or the schedule again, then write the memory card. Nothing was written."}},
         {{Kind::NotMp3, "/etc/passwd", "/etc/passwd", 0, 0},
          {"This file is not an MP3 audio file, and only MP3 audio files are copied into the project or onto the "
           "memory card: /etc/passwd",

@@ -74,7 +74,7 @@ TEST_F(SelectFlashTest, WithoutACardANoticeShowsAndTheChooserNever)
     answerNextSiNo(SiNoAnswer::Yes, &seen);
     EXPECT_EQ(scegliMemoryCard(&m_caller), QString());
     EXPECT_EQ(seen.title, QStringLiteral("Memory card"));
-    EXPECT_EQ(seen.text, QStringLiteral("No memory card found. Insert a card and try again."));
+    EXPECT_EQ(seen.text, QStringLiteral("No memory card found. Insert one and try again."));
     EXPECT_TRUE(seen.oneButton);
     EXPECT_FALSE(chooser().isLoaded());
     EXPECT_EQ(state().card.PercorsoMemoryCard, QStringLiteral("/media/u/EARLIER/"));
