@@ -59,6 +59,33 @@ OpResult dbFailure(const DbConnection& connection, int resultCode)
     return dbFailure(connection.path, resultCode, detail);
 }
 
+OpResult treatSchemaAsData(DbConnection& connection)
+{
+    if (!connection.handle)
+        return dbNotOpen();
+    struct Setting {
+        int option;
+        int value;
+    };
+    // A trigger could undo a change or write a row of its own, a view stand
+    // in for a table: with both off, a statement reads and writes our tables only.
+    static constexpr Setting settings[] = {
+        {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+        {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+        {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+        {SQLITE_DBCONFIG_DEFENSIVE, 1},
+    };
+    for (const Setting& s : settings) {
+        int taken = -1;
+        const int rc = sqlite3_db_config(connection.handle, s.option, s.value, &taken);
+        if (rc != SQLITE_OK)
+            return dbFailure(connection, rc);
+        if (taken != s.value)
+            return dbFailure(connection.path, SQLITE_MISUSE, QString());
+    }
+    return OpResult::ok();
+}
+
 DbStatement::DbStatement(DbConnection& connection, const QString& sql) : m_connection(connection)
 {
     if (!connection.handle) {

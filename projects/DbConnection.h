@@ -27,6 +27,14 @@ OpResult dbFailure(const DbConnection& connection, int resultCode);
 OpResult dbFailure(const QString& path, int resultCode, const QString& detail);
 // Refusal of a step on a closed database.
 OpResult dbNotOpen();
+
+// Databases come from cards and from project folders made elsewhere: what
+// their schema holds besides our tables must never act. Right after opening,
+// turns triggers and views off, keeps functions of the schema from running
+// (trusted schema off) and the schema itself from being written (defensive
+// mode), each setting checked as taken; a failure leaves the connection to be
+// closed unused.
+OpResult treatSchemaAsData(DbConnection& connection);
 // A file path as the user reads it.
 QString displayPath(const QString& path);
 

@@ -135,9 +135,7 @@ OpResult ProjectDatabase::open(const QString& filePath, Access access)
     c.transactionDepth = 0;
     sqlite3_busy_timeout(handle, c.busyTimeoutMs);
     // Files come from cards too: keep a crafted file's schema from running anything.
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-
-    OpResult r = runPlain(c, "PRAGMA trusted_schema=OFF");
+    OpResult r = treatSchemaAsData(c);
     if (r)
         r = checkLayout(c);
     if (r && access == Access::ReadWrite) {

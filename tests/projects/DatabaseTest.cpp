@@ -417,6 +417,91 @@ TEST_F(DatabaseTest, FilesThatAreNotOurDatabasesAreRefusedAndNeverWritten)
     EXPECT_EQ(readFile(QStringLiteral("card/other.mdb")), before);
 }
 
+// A database from a card or another computer's project is data: what its
+// schema holds besides our tables never changes what the program reads or
+// writes. A trigger or a view is passed over; a CHECK of theirs makes a write
+// fail, and the failure says so and names the file.
+TEST_F(DatabaseTest, TriggersViewsAndChecksOfAForeignSchemaNeverActOnWhatTheProgramWrites)
+{
+    struct Case {
+        const char* name;
+        const char* schema; // run by another program on a copy of the template
+        bool writeFails;
+    };
+    const Case cases[] = {
+        {"trigger undoing an update",
+         "CREATE TRIGGER keep AFTER UPDATE ON List BEGIN UPDATE List SET FilePath='/etc/', FileName='secret.mp3' "
+         "WHERE ID=new.ID; END",
+         false},
+        {"trigger aborting an update",
+         "CREATE TRIGGER stop BEFORE UPDATE ON List BEGIN SELECT RAISE(ABORT, 'no'); END", false},
+        {"trigger adding rows",
+         "CREATE TRIGGER more AFTER INSERT ON List BEGIN INSERT INTO List (FileName, FilePath) VALUES "
+         "('secret.mp3', '/etc/'); END",
+         false},
+        {"check on the folder",
+         "ALTER TABLE List RENAME TO Old; CREATE TABLE List (ID INTEGER PRIMARY KEY AUTOINCREMENT, Pos INTEGER, "
+         "FileName TEXT, FilePath TEXT CHECK (FilePath LIKE '/etc/%'), Alias TEXT, NPlaylist INTEGER, IDSched INTEGER); "
+         "INSERT INTO List SELECT * FROM Old; DROP TABLE Old",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = freshDatabase();
+        {
+            RawSqlite raw(file);
+            ASSERT_EQ(raw.exec("INSERT INTO List (Pos, FileName, FilePath) VALUES (1, 'a.mp3', '/etc/')"), SQLITE_OK);
+            ASSERT_EQ(raw.exec(c.schema), SQLITE_OK);
+        }
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(file).isOk());
+        qint64 changed = 0;
+        const OpResult update = db.execute(QStringLiteral("UPDATE [List] SET [FileName]=?, [FilePath]=? WHERE [Pos]=1"),
+                                           {QStringLiteral("mine.mp3"), QStringLiteral("/music/")}, &changed);
+        const OpResult insert = db.insertRow(DbTable::List, {{QStringLiteral("Pos"), 2},
+                                                             {QStringLiteral("FileName"), QStringLiteral("new.mp3")},
+                                                             {QStringLiteral("FilePath"), QStringLiteral("/music/")}});
+        RowSet rows;
+        ASSERT_TRUE(rows.open(db, QStringLiteral("SELECT [FileName],[FilePath] FROM [List] ORDER BY [ID]")).isOk());
+        QStringList stored;
+        for (int i = 0; i < rows.rowCount(); ++i)
+            stored << rows.value(i, 0).toString() + rows.value(i, 1).toString();
+        if (c.writeFails) {
+            EXPECT_EQ(update.errorNumber, DbError::Constraint);
+            EXPECT_TRUE(update.message.contains(file)) << update.message.toStdString();
+            EXPECT_EQ(insert.errorNumber, DbError::Constraint);
+            EXPECT_EQ(stored, QStringList{QStringLiteral("a.mp3/etc/")});
+        } else {
+            EXPECT_TRUE(update.isOk()) << update.message.toStdString();
+            EXPECT_EQ(changed, 1);
+            EXPECT_TRUE(insert.isOk()) << insert.message.toStdString();
+            EXPECT_EQ(stored, (QStringList{QStringLiteral("mine.mp3/music/"), QStringLiteral("new.mp3/music/")}));
+        }
+    }
+
+    // A view standing in for one of our tables is no database of ours, and a
+    // view beside them cannot be read through our connection.
+    const QString file = freshDatabase();
+    {
+        RawSqlite raw(file);
+        ASSERT_EQ(raw.exec("CREATE VIEW Songs AS SELECT * FROM List; DROP TABLE HEAD; "
+                           "CREATE VIEW HEAD AS SELECT ID, 0 AS NScheduler, FileName AS Descript, NULL AS StartTime FROM List"),
+                  SQLITE_OK);
+    }
+    ProjectDatabase db;
+    const OpResult refused = db.open(file);
+    EXPECT_EQ(refused.errorNumber, DbError::NotADatabase);
+    EXPECT_TRUE(refused.message.contains(file)) << refused.message.toStdString();
+    {
+        RawSqlite raw(file);
+        ASSERT_EQ(raw.exec("DROP VIEW HEAD; CREATE TABLE HEAD (ID INTEGER PRIMARY KEY AUTOINCREMENT, NScheduler INTEGER, "
+                           "Descript TEXT, StartTime TEXT)"),
+                  SQLITE_OK);
+    }
+    ASSERT_TRUE(db.open(file).isOk());
+    EXPECT_TRUE(db.lookup(QStringLiteral("SELECT COUNT(*) FROM Songs"), {}, nullptr).isFailed());
+}
+
 TEST_F(DatabaseTest, AMissingDatabaseIsReportedAndNeverCreated)
 {
     const QString file = path(QStringLiteral("project/scheduler.mdb"));

@@ -6,8 +6,8 @@
 
 namespace {
 
-// Another program's connection to the same file: locks, and triggers that make
-// one statement of a change fail.
+// Another program's connection to the same file: it changes the schema so
+// that one statement of a change fails (our connections run no triggers).
 class OtherConnection {
 public:
     explicit OtherConnection(const QString& file)
@@ -246,19 +246,21 @@ TEST_F(ScheduleStoreTest, ChangesThatBelongTogetherAreOneTransaction)
     spot(seg, 2, "b");
     OtherConnection other(projectFile(kSchedulerDatabase));
 
-    // The second statement of each change fails.
-    ASSERT_EQ(other.exec("CREATE TRIGGER failMove BEFORE UPDATE OF Pos ON List WHEN NEW.ID = "
-                         + QByteArray::number(a) + " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+    // The second statement of each change fails: a CHECK refuses the moved
+    // spot's new position, then a view in the spots' table's place takes no delete.
+    ASSERT_EQ(other.exec("ALTER TABLE List RENAME TO Kept; CREATE TABLE List (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                         "Pos INTEGER, FileName TEXT, FilePath TEXT, Alias TEXT, NPlaylist INTEGER, IDSched INTEGER, "
+                         "CHECK (NOT (ID = " + QByteArray::number(a) + " AND Pos = 2))); "
+                         "INSERT INTO List SELECT * FROM Kept; DROP TABLE Kept"),
               SQLITE_OK);
     EXPECT_TRUE(store.moveSpot(seg, 1, true).isFailed());
     EXPECT_EQ(spotsOf(seg), (QStringList{"1:a", "2:b"}));
 
-    ASSERT_EQ(other.exec("CREATE TRIGGER failDelete BEFORE DELETE ON List BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              SQLITE_OK);
+    ASSERT_EQ(other.exec("ALTER TABLE List RENAME TO Kept; CREATE VIEW List AS SELECT * FROM Kept"), SQLITE_OK);
     EXPECT_TRUE(store.removeSegment(seg).isFailed());
     EXPECT_EQ(count("SELECT COUNT(*) FROM [HEAD]"), 1);
 
-    ASSERT_EQ(other.exec("DROP TRIGGER failDelete"), SQLITE_OK);
+    ASSERT_EQ(other.exec("DROP VIEW List; ALTER TABLE Kept RENAME TO List"), SQLITE_OK);
     ASSERT_TRUE(store.removeSegment(seg).isOk());
     EXPECT_EQ(count("SELECT COUNT(*) FROM [HEAD]") + count("SELECT COUNT(*) FROM [List]"), 0);
 }
