@@ -99,6 +99,11 @@ EsitoCaricamento loadProjectIdentity(const QString& percorsoDaCaricare)
     return {Tipo::Caricato, {}};
 }
 
+bool holdsProject(const QString& folder)
+{
+    return !folder.isEmpty() && haFile(folder, QStringLiteral("config.txt")) && haFile(folder, QStringLiteral("config.cfg"));
+}
+
 QStringList elencoProgetti(const QString& projectsDir)
 {
     QStringList out;
@@ -109,7 +114,7 @@ QStringList elencoProgetti(const QString& projectsDir)
     for (const QString& sub :
          dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         const QString folder = dir.filePath(sub);
-        if (haFile(folder, QStringLiteral("config.txt")) && haFile(folder, QStringLiteral("config.cfg")))
+        if (holdsProject(folder))
             out << sub;
     }
     return out;

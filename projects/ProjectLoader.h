@@ -35,6 +35,10 @@ void mostraFileProgettoMancante(const QString& nomeFile);
 // cannot open without inputcfg.mdb.
 bool richiedeDatabaseIngressi(int16_t playerType, int16_t playerConfig, int16_t playerMode);
 
+// True when `folder` holds a project: both config.txt and config.cfg (any
+// letter case), as the open-project list and the loader test it.
+bool holdsProject(const QString& folder);
+
 // The projects of the projects folder: names of its sub-folders that hold
-// both config.txt and config.cfg (any letter case), sorted by name.
+// a project (holdsProject), sorted by name.
 QStringList elencoProgetti(const QString& projectsDir);

@@ -1,5 +1,6 @@
 #include "projects/RowFile.h"
 
+#include "projects/ProjectLoader.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 #include "shell/mp3info/Mp3Info.h"
@@ -32,9 +33,13 @@ bool ProjectFiles::isProjectFolder(const QString& filePath) const
     if (known != m_known.cend())
         return *known;
     const QString asFolder = AggiungiBackslash(filePath);
-    bool ours = asFolder == folder() || m_savedIn.contains(asFolder);
+    bool ours = asFolder == folder();
     if (!ours && QDir::isAbsolutePath(filePath) && !m_canonical.isEmpty())
         ours = canonicalFolder(filePath) == m_canonical;
+    // A folder on the list that still holds a project is the original of a
+    // copy (or a project made there since the move): its files are its own.
+    if (!ours && m_savedIn.contains(asFolder))
+        ours = !holdsProject(asFolder);
     m_known.insert(filePath, ours);
     return ours;
 }

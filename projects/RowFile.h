@@ -15,8 +15,12 @@
 // gathers or copies the MP3 files points its rows there. A project folder can
 // be moved or copied while its rows keep the folder they were saved in, so
 // the project keeps a list of the folders it was saved in (ProjectFolders.txt),
-// and a row naming any of them stands for the file of that name in the
-// project folder as it is now. Every other row stands for its own file.
+// and a row naming one of them stands for the file of that name in the
+// project folder as it is now - unless that folder still holds a project.
+// The list travels with a copy, so the original's folder is on the copy's
+// list while the original is still there: its rows stand for the original's
+// files (a row may name them on purpose, chosen there), until a save with
+// copying brings them into the copy. Every other row stands for its own file.
 
 inline const QString kProjectFoldersFile = QStringLiteral("ProjectFolders.txt");
 
@@ -40,10 +44,12 @@ public:
 
     const QString& folder() const { return m_index.folder(); }
     const FolderIndex& index() const { return m_index; }
+    // True when the project lists the folders it was saved in (ProjectFolders.txt).
+    bool listsFolders() const { return !m_savedIn.isEmpty(); }
 
     // True when `filePath` is this project's folder: the same folder (any
     // spelling or link), or a folder the project was saved in before it was
-    // moved or copied here.
+    // moved or copied here and that holds no project now.
     bool isProjectFolder(const QString& filePath) const;
 
     // The file the row stands for. A row whose FileName is no plain file name

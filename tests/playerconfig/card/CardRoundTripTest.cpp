@@ -234,8 +234,10 @@ TEST_F(CardRoundTripTest, OnFatCardsTheRoundTripHoldsTheSameBytes)
 }
 
 // After a save that gathered or copied the files, the project holds its
-// audio: moved elsewhere or copied, with the originals changed or gone, its
-// saves, previews and card write take the project's copies.
+// audio: moved elsewhere, with the originals changed or gone, its saves,
+// previews and card write take the project's copies. A copy takes the
+// original project's files while the original is there, and its own once a
+// save with copying brought them in.
 TEST_F(CardRoundTripTest, AProjectThatGatheredItsFilesKeepsThemWhenMovedOrCopied)
 {
     for (const bool moved : {true, false}) {
@@ -267,18 +269,23 @@ TEST_F(CardRoundTripTest, AProjectThatGatheredItsFilesKeepsThemWhenMovedOrCopied
                 ASSERT_EQ(std::system(("cp -r '" + project() + "' '" + there + "'").toLocal8Bit().constData()), 0);
             writeFile(QStringLiteral("A/door.mp3"), mp3files::tagged("A changed"));
 
-            // The card: the first door is the project's copy; the second, whose
-            // gathering was refused (the name was taken), stays B's own file.
-            const CardPlan plan = planFor(there, kind.type, kind.mode, kind.inputs);
-            ASSERT_TRUE(plan.ok()) << plan.problem.subject.toStdString();
-            QStringList sources;
-            for (const QString& line : media(plan))
-                sources << line.section(QStringLiteral(" <- "), 1);
-            sources.removeDuplicates();
-            EXPECT_EQ(sources, (QStringList{there + QStringLiteral("/door.mp3"), folderOf("B") + QStringLiteral("door.mp3")}));
+            // The card: the first door is the project's copy (the original's,
+            // for a copy); the second, whose gathering was refused (the name
+            // was taken), stays B's own file.
+            const auto sourcesOf = [&] {
+                const CardPlan plan = planFor(there, kind.type, kind.mode, kind.inputs);
+                EXPECT_TRUE(plan.ok()) << plan.problem.subject.toStdString();
+                QStringList sources;
+                for (const QString& line : media(plan))
+                    sources << line.section(QStringLiteral(" <- "), 1);
+                sources.removeDuplicates();
+                return sources;
+            };
+            const QString door = (moved ? there : project()) + QStringLiteral("/door.mp3");
+            EXPECT_EQ(sourcesOf(), (QStringList{door, folderOf("B") + QStringLiteral("door.mp3")}));
             // The previews ask the same rule.
             EXPECT_EQ(ProjectFiles(there).fileOf({QStringLiteral("door.mp3"), project() + QLatin1Char('/'), {}}).path,
-                      there + QStringLiteral("/door.mp3"));
+                      door);
             // A save there copies nothing more and points the rows at the new folder.
             if (!kind.inputs) {
                 const GatherReport again = gather(there, QLatin1String(kind.database));
@@ -290,6 +297,7 @@ TEST_F(CardRoundTripTest, AProjectThatGatheredItsFilesKeepsThemWhenMovedOrCopied
                 saveInputs(there);
             }
             EXPECT_EQ(bytesOf(there + QStringLiteral("/door.mp3")), gathered);
+            EXPECT_EQ(sourcesOf().value(0), there + QStringLiteral("/door.mp3"));
             writeCard(there, path(QStringLiteral("card")), kind.type, kind.mode, kind.inputs);
             for (const Row& row : std::as_const(rows))
                 EXPECT_EQ(bytesOf(path(QStringLiteral("card/")) + row.alias),
