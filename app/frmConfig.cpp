@@ -7,6 +7,7 @@
 #include "shell/Platform.h"
 #include "shell/ProgramFolder.h"
 #include "shell/Settings.h"
+#include "shell/ShownText.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -33,7 +34,7 @@ void frmConfig::buildControls(Builder& b)
     txtProjectDir = b.textBox(QStringLiteral("txtProjectDir"), {240, 570, 6000, 375});
     txtProjectDir->installEventFilter(this);
     connect(txtProjectDir, &QLineEdit::textChanged, this, [this](const QString& text) {
-        txtProjectDir->setToolTip(text);
+        txtProjectDir->setToolTip(toolTipShowing(text));
         segnaModifica();
     });
     cmdSelPrjDir = b.picture(QStringLiteral("cmdSelPrjDir"), QStyle::SP_DirOpenIcon, {6360, 540, 600, 435},

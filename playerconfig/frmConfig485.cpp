@@ -5,6 +5,7 @@
 #include "shell/ProgramState.h"
 #include "shell/windows/Builder.h"
 #include "shell/windows/MessageDialog.h"
+#include "shell/windows/ShownName.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,7 +108,7 @@ void frmConfig485::onLoad()
     }
     const QString folder = state().project.PercorsoProgetto;
     display(readSerialLine(folder, Tipo232));
-    lblFunzionamento->setText(descrizionePlayer);
+    showName(lblFunzionamento, descrizionePlayer);
     busyCursor.release();
 
     const int16_t type = state().project.PlayerType;

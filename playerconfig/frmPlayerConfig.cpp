@@ -13,10 +13,12 @@
 #include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
+#include "shell/ShownText.h"
 #include "shell/windows/AppHooks.h"
 #include "shell/windows/Builder.h"
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/Mp3ChooserPanel.h"
+#include "shell/windows/ShownName.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -281,7 +283,8 @@ void frmPlayerConfig::onLoad()
         if (const QString text = LeggiStringaLingua(4, item); !text.isEmpty())
             frame->setTitle(text);
 
-    widget()->setWindowTitle(S("Tirk - ") + LeggiStringaLingua(S("0040000")) + S(" - ") + project.ProjectName);
+    widget()->setWindowTitle(
+        windowTitleShowing(S("Tirk - ") + LeggiStringaLingua(S("0040000")) + S(" - ") + project.ProjectName));
     setCaptionPrefix();
     state().answers.SaveMp3Inputs = true;
     sliVolume_Change();
@@ -338,8 +341,7 @@ void frmPlayerConfig::onLoad()
     fraFADE->move(fraMPLL->x(), fraMPLL->y() + tw(15));
     imgPlayer->setPixmap(
         Builder::pixmapFor(Picture(AggiungiBackslash(programFolder()) + S("Pictures/Tirk.gif")), imgPlayer->size()));
-    lblTipoPlayer->setText(project.PlayerConfigDesc);
-    lblTipoPlayer_Change();
+    lblTipoPlayer_Change(project.PlayerConfigDesc);
     // A card chosen before (by an import, or an earlier opening) is the one
     // the write and erase use: the label says so from the start.
     AggiornaPercorsoMemoryCard();
@@ -526,10 +528,11 @@ void frmPlayerConfig::optAlalizer_Off_Click() { opt_Analizer_On_Click(); }
 
 // ---------------------------------------------------------------- window life
 
-void frmPlayerConfig::lblTipoPlayer_Change()
+void frmPlayerConfig::lblTipoPlayer_Change(const QString& caption)
 {
-    lblModoPanelBig->setText(LeggiStringaLingua(S("0040047")) + QLatin1Char(':') +
-                             modeTextFromDescription(lblTipoPlayer->text()));
+    // The description comes from Config.cfg, which a card brings in any length.
+    showName(lblTipoPlayer, caption);
+    showName(lblModoPanelBig, LeggiStringaLingua(S("0040047")) + QLatin1Char(':') + modeTextFromDescription(caption));
 }
 
 void frmPlayerConfig::Form_Activate()
@@ -650,15 +653,13 @@ void frmPlayerConfig::MostraFileIngresso()
     }
     lblfraFileName->setText(prefix + inputAlias(m_maschera));
     const std::optional<InputRow> row = m_ingressi.rowFor(m_maschera);
-    lblFileAssociato->setText(LeggiStringaLingua(S("0040032")));
-    lblFileAssociato_Change();
+    lblFileAssociato_Change(LeggiStringaLingua(S("0040032")));
     if (!row) {
         fraFileAssociato->hide();
         return;
     }
     fraFileAssociato->show();
-    lblFileAssociato->setText(row->fileName);
-    lblFileAssociato_Change();
+    lblFileAssociato_Change(row->fileName);
     // The blank entry first, then the row's file when the list holds it.
     m_chooser->selectEntry(S(" "));
     m_chooser->selectEntry(row->fileName);
@@ -718,11 +719,13 @@ void frmPlayerConfig::cmdOkFileMp3_Click()
     }
 }
 
-void frmPlayerConfig::lblFileAssociato_Change()
+void frmPlayerConfig::lblFileAssociato_Change(const QString& caption)
 {
-    lblEtichettaTroppoLunga->setVisible(lblFileAssociato->text().size() > kLongFileName);
+    // A name too long for the label's two lines ends in "..." there; the
+    // marker below keeps the design's rule of 39 characters.
+    showName(lblFileAssociato, caption);
+    lblEtichettaTroppoLunga->setVisible(caption.size() > kLongFileName);
     letEventsRun();
-    lblFileAssociato->setToolTip(lblFileAssociato->text());
 }
 
 // ---------------------------------------------------------------- previews

@@ -66,7 +66,8 @@ public:
     // --- handlers of this window ---
     void Form_Activate();
     void picEsci_Click(); // also lblTermina
-    void lblTipoPlayer_Change();
+    // Shows `caption`, the project's description, and the mode it names.
+    void lblTipoPlayer_Change(const QString& caption);
     void sliVolume_Change();
     void sliLoudness_Change();
     void sliTreble_Change();
@@ -85,7 +86,8 @@ public:
     void MostraFileIngresso();
     void tmrInfoMp3_Timer();
     void cmdOkFileMp3_Click();
-    void lblFileAssociato_Change();
+    // Shows `caption` (a file name, or the text of a combination without one).
+    void lblFileAssociato_Change(const QString& caption);
     // Previews.
     void cmdStopMp3_Click();
     void cmdMp3Preview_Play_Click();

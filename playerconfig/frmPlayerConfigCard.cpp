@@ -11,6 +11,7 @@
 #include "shell/ProgramState.h"
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/MessageDialog.h"
+#include "shell/windows/ShownName.h"
 #include "shell/windows/LongWork.h"
 #include "shell/windows/frmSelectFlash.h"
 
@@ -161,6 +162,6 @@ void frmPlayerConfig::AggiornaPercorsoMemoryCard()
     if (!lblPathMemoryCard)
         return;
     const QString card = state().card.PercorsoMemoryCard;
-    lblPathMemoryCard->setText(card.isEmpty() ? LeggiStringaLingua("0040022")
-                                              : LeggiStringaLingua("0040023") + QStringLiteral(": ") + card);
+    showName(lblPathMemoryCard, card.isEmpty() ? LeggiStringaLingua("0040022")
+                                               : LeggiStringaLingua("0040023") + QStringLiteral(": ") + card);
 }

@@ -3,6 +3,7 @@
 #include "playerconfig/frmPanelExtra.h"
 #include "playerconfig/frmPlayerConfig.h"
 #include "playerconfig/frmTempiFade.h"
+#include "shell/ProgramState.h"
 #include "shell/windows/ClickableLabel.h"
 
 #include <QLabel>
@@ -66,7 +67,7 @@ void frmPlayerConfig::openSerialLineDialog(bool rs232)
     frmConfig485& dialog = frmConfig485::instance();
     dialog.Tipo232 = rs232;
     dialog.frmDaMostrare = this;
-    dialog.descrizionePlayer = lblTipoPlayer->text();
+    dialog.descrizionePlayer = state().project.PlayerConfigDesc;
     dialog.show(true);
     // Use485 may have changed: inputs 5 and 6 follow it.
     Form_Activate();

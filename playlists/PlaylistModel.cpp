@@ -1,6 +1,7 @@
 #include "playlists/PlaylistModel.h"
 
 #include "projects/RowSet.h"
+#include "shell/ShownText.h"
 
 PlaylistModel::PlaylistModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -40,7 +41,7 @@ QVariant PlaylistModel::data(const QModelIndex& index, int role) const
         const QString name = m_rows->value(index.row(), QStringLiteral("FileName")).toString();
         if (role == Qt::DisplayRole)
             return name;
-        return m_rows->value(index.row(), QStringLiteral("FilePath")).toString() + name;
+        return toolTipShowing(m_rows->value(index.row(), QStringLiteral("FilePath")).toString() + name);
     }
     return {};
 }

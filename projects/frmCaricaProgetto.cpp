@@ -11,6 +11,7 @@
 #include "shell/windows/CopiaFiles.h"
 #include "shell/windows/LongWork.h"
 #include "shell/windows/MessageDialog.h"
+#include "shell/windows/ShownName.h"
 #include "shell/windows/frmSelectFlash.h"
 
 #include <QFileInfo>
@@ -51,7 +52,7 @@ void frmCaricaProgetto::onLoad()
 {
     platform().setBusyCursor(true);
     lstProgetti->clear();
-    lstProgetti->addItems(elencoProgetti(state().settings.ProjectsDir));
+    addNames(lstProgetti, elencoProgetti(state().settings.ProjectsDir));
     if (lstProgetti->count() > 0)
         lstProgetti->setCurrentRow(0);
     PercorsoDaCaricare.clear();

@@ -1,6 +1,7 @@
 #include "schedules/ScheduleGridModels.h"
 
 #include "schedules/ScheduleTimes.h"
+#include "shell/ShownText.h"
 
 void SegmentGridModel::setSegments(const QList<SegmentRow>& rows)
 {
@@ -40,7 +41,8 @@ QVariant SegmentGridModel::data(const QModelIndex& index, int role) const
     const SegmentRow& row = m_rows[index.row()];
     if (index.column() == 0)
         return colonTime(row.start);
-    return row.spots.value(index.column() - 1);
+    const QString spot = row.spots.value(index.column() - 1);
+    return role == Qt::ToolTipRole ? QVariant(toolTipShowing(spot)) : QVariant(spot);
 }
 
 QVariant SegmentGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -93,7 +95,8 @@ QVariant SpotGridModel::data(const QModelIndex& index, int role) const
     if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || index.row() >= m_rows.size())
         return {};
     const SpotRow& row = m_rows[index.row()];
-    return index.column() == 0 ? row.fileName : row.filePath;
+    const QString& text = index.column() == 0 ? row.fileName : row.filePath;
+    return role == Qt::ToolTipRole ? toolTipShowing(text) : text;
 }
 
 QVariant SpotGridModel::headerData(int section, Qt::Orientation orientation, int role) const

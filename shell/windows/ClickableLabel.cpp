@@ -4,7 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) {}
+// Plain text: a label showing a name shows it as written, never as markup.
+ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 void ClickableLabel::setButton(bool button)
 {

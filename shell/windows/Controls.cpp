@@ -1,6 +1,8 @@
 #include "shell/windows/Controls.h"
 #include "shell/FileLookup.h"
 #include "shell/PathFunctions.h"
+#include "shell/ShownText.h"
+#include "shell/windows/ShownName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -159,12 +161,14 @@ bool FolderList::setPath(const QString& folder)
         const QString name = p == QLatin1String("/") ? p : EstraiNomeFile(p);
         auto* item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name, this);
         item->setData(kPathRole, p);
+        item->setToolTip(toolTipShowing(p));
         current = item;
         ++depth;
     }
     for (const QString& sub : QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + sub, this);
         item->setData(kPathRole, AggiungiBackslash(m_path) + sub);
+        item->setToolTip(toolTipShowing(AggiungiBackslash(m_path) + sub));
     }
     setCurrentItem(current);
     emit changed();
@@ -212,7 +216,7 @@ void FileList::refresh()
     files.removeDuplicates();
     std::sort(files.begin(), files.end(),
               [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
-    addItems(files);
+    addNames(this, files);
 }
 
 QString FileList::selectedFile() const

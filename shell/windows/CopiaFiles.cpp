@@ -1,6 +1,7 @@
 #include "shell/windows/CopiaFiles.h"
 #include "shell/windows/Builder.h"
 #include "shell/windows/SempreInPrimoPiano.h"
+#include "shell/windows/ShownName.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
@@ -68,7 +69,7 @@ bool frmCopyProgress::avanzamento(const CopyProgress& p)
         setBarWidth(frazione * kBarFull);
         lblPerc->setText(QString::number(static_cast<int>(frazione * 100)) + QLatin1Char('%'));
         lblNumFile->setText(QString::number(p.fileNumber) + QLatin1Char('/') + QString::number(p.fileCount));
-        lblOperazione->setText(EstraiNomeFile(p.source));
+        showName(lblOperazione, EstraiNomeFile(p.source));
         letEventsRun();
     }
     return !m_annullato;

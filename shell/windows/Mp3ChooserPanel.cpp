@@ -9,6 +9,7 @@
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Controls.h"
+#include "shell/windows/ShownName.h"
 #include "shell/windows/Style.h"
 
 #include <QComboBox>
@@ -281,7 +282,7 @@ void Mp3ChooserPanel::refillFileList()
     m_combo->clear();
     m_combo->addItem(kBlank);
     for (const QString& name : mp3FileNames(folder())) {
-        m_combo->addItem(name);
+        addNames(m_combo, {name});
         letEventsRun();
     }
     m_filling = false;

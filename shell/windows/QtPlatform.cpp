@@ -102,6 +102,8 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& titl
 {
     QMessageBox box;
     box.setWindowTitle(title);
+    // Names in the text are shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (icon) {
     case Icon::Information: box.setIcon(QMessageBox::Information); break;

@@ -5,6 +5,7 @@
 #include "shell/ProgramState.h"
 #include "shell/windows/Builder.h"
 #include "shell/windows/MessageDialog.h"
+#include "shell/windows/ShownName.h"
 
 #include <QComboBox>
 
@@ -35,7 +36,7 @@ void frmSelectFlash::onLoad()
     state().card.AnnullaSelezioneFlash = false;
     m_scelta.clear();
     cmdFlash->clear();
-    cmdFlash->addItems(platform().removableVolumes());
+    addNames(cmdFlash, platform().removableVolumes());
     if (cmdFlash->count() > 0) {
         cmdFlash->setCurrentIndex(0);
         return;

@@ -1,5 +1,6 @@
 #include "shell/windows/frmSiNo.h"
 #include "shell/windows/Builder.h"
+#include "shell/windows/ShownName.h"
 #include "shell/windows/Style.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
@@ -108,7 +109,8 @@ void frmSiNo::MostraSoloOk(const QString& TestoOK)
 void frmSiNo::ImpostaNota(const QString& text)
 {
     load();
-    lblNota->setText(text);
+    // A path longer than a line wraps inside it; what does not fit ends in "...".
+    showFitted(lblNota, text);
     letEventsRun();
 }
 

@@ -204,6 +204,19 @@ TEST_F(AllWindowsTest, EveryCaptionFitsItsControlInBothLanguages)
     }
 }
 
+// A label may come to show a name a user or a card brought: no label of any
+// window lets Qt take its text for markup.
+TEST_F(AllWindowsTest, EveryLabelShowsItsTextAsPlainText)
+{
+    for (const Window& w : kWindows) {
+        Form& f = w.instance();
+        f.load();
+        for (QLabel* l : f.widget()->findChildren<QLabel*>())
+            EXPECT_EQ(l->textFormat(), Qt::PlainText) << w.name << ": " << l->objectName().toStdString();
+        leave(w, f);
+    }
+}
+
 TEST_F(AllWindowsTest, WithoutAnApplicationForTheDocumentTheUserIsToldWhichFile)
 {
     m_fake->noDefaultApp = true;

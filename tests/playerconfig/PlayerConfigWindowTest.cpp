@@ -9,7 +9,9 @@
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Controls.h"
+#include "shell/windows/MessageDialog.h"
 #include "shell/windows/Mp3ChooserPanel.h"
+#include "shell/windows/frmSiNo.h"
 #include "tests/projects/ProjectWindowTestSupport.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/Mp3Files.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QWindow>
 
 namespace {
 
@@ -477,6 +480,60 @@ TEST_F(PlayerConfigWindowTest, LongFileNamesGetTheMarkerAndTheWholeNameAsTooltip
     tick(2);
     EXPECT_TRUE(shown(QStringLiteral("lblEtichettaTroppoLunga")));
     EXPECT_EQ(c(QStringLiteral("lblFileAssociato"))->toolTip(), name39);
+}
+
+// Names come from users and cards: each shows as written wherever the
+// window shows it, cut with "..." where it has no room.
+TEST_F(PlayerConfigWindowTest, NamesShowAsWrittenWhereverTheWindowShowsThem)
+{
+    const QString names[] = {
+        QStringLiteral("Tom's <b>quote\".mp3"),
+        QStringLiteral("R&B <i>mix<\\i> & more.mp3"),
+        QStringLiteral("abcdefghijklmnopqrstuvwxyz01234567.mp3"), // 38 characters, no blank
+        QString(200, QLatin1Char('x')) + QStringLiteral(".mp3"),
+        QStringLiteral("a long name of many words that goes on past the width of any label.mp3"),
+    };
+    const QString folder = make(1);
+    setCfg(folder, "ProjectName", "Tom's <b>quote\" [*]");
+    open(folder);
+    EXPECT_EQ(w().widget()->windowHandle()->title(),
+              QStringLiteral("Tirk - Player configuration - Tom's <b>quote\" [*]"));
+
+    const auto label = [](const char* name) { return c<QLabel>(QLatin1String(name)); };
+    for (const QString& name : names) {
+        writeFile(QStringLiteral("Music/") + name, mp3files::mpeg1());
+        ASSERT_TRUE(w().ingressi().assign(1, name, music()));
+        ASSERT_TRUE(chooser()->setFolder(music()));
+        chooser()->refillFileList();
+        tick(1);
+        EXPECT_EQ(nameShownWrong(label("lblFileAssociato"), name), QString());
+        // The chooser's entry and its tip.
+        auto* files = c<QComboBox>(QStringLiteral("cmbFileMp3"));
+        ASSERT_EQ(files->currentText(), name);
+        EXPECT_EQ(toolTipText(files->toolTip()), name);
+        tick(1, false);
+
+        state().card.PercorsoMemoryCard = QStringLiteral("/media/") + name + QLatin1Char('/');
+        w().AggiornaPercorsoMemoryCard();
+        EXPECT_EQ(nameShownWrong(label("lblPathMemoryCard"),
+                                 LeggiStringaLingua("0040023") + QStringLiteral(": ") + state().card.PercorsoMemoryCard),
+                  QString());
+        w().lblTipoPlayer_Change(QStringLiteral("Tirk (") + name + QLatin1Char(')'));
+        EXPECT_EQ(nameShownWrong(label("lblTipoPlayer"), QStringLiteral("Tirk (") + name + QLatin1Char(')')), QString());
+        EXPECT_EQ(nameShownWrong(label("lblModoPanelBig"), QStringLiteral("Mode:") + name), QString());
+
+        // A notice naming the file.
+        QString notice = QStringLiteral("not shown");
+        whenModalShows([&notice, name] {
+            frmSiNo& f = frmSiNo::instance();
+            notice = nameShownWrong(f.control<QLabel>(QStringLiteral("lblNota")),
+                                    LeggiStringaLingua("9011017") + QLatin1Char('\n') + QStringLiteral("/music/") + name,
+                                    false);
+            click(f, QStringLiteral("cmdSi"));
+        });
+        MostraFileMancante(QStringLiteral("/music/") + name, okButtonText());
+        EXPECT_EQ(notice, QString());
+    }
 }
 
 TEST_F(PlayerConfigWindowTest, CombinationPreviewPlaysTheFileTheRowStandsFor)

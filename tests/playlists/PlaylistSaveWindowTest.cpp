@@ -42,7 +42,7 @@ TEST_F(PlaylistSaveWindowTest, TheEditorTakesNoInputWhileTheSaveAsks)
         secondSaveStarted = runSave();
         frmSiNo& f = frmSiNo::instance();
         questionTitle = f.widget()->windowTitle();
-        questionText = f.control<QLabel>(QStringLiteral("lblNota"))->text();
+        questionText = wholeText(f.control<QLabel>(QStringLiteral("lblNota")));
         click(f, QStringLiteral("cmdSi"));
     });
 

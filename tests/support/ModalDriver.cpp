@@ -1,6 +1,7 @@
 #include "tests/support/ModalDriver.h"
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/frmSiNo.h"
+#include "tests/support/WindowHelpers.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -56,7 +57,7 @@ ModalWatcher& watcher()
 QString labelText(frmSiNo& f, const char* name)
 {
     auto* l = f.control<QLabel>(QLatin1String(name));
-    return l ? l->text() : QString();
+    return wholeText(l);
 }
 
 } // namespace

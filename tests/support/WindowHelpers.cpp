@@ -5,6 +5,9 @@
 #include "shell/windows/Form.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -120,4 +123,54 @@ void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, con
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QCoreApplication::sendEvent(target, &release);
+}
+
+QString wholeText(const QLabel* label)
+{
+    if (!label)
+        return QString();
+    return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+}
+
+QString toolTipText(const QString& tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument shown;
+    shown.setHtml(tip);
+    return shown.toPlainText();
+}
+
+QString accessibleNameOf(QWidget* control)
+{
+    QAccessibleInterface* a = control ? QAccessible::queryAccessibleInterface(control) : nullptr;
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+QString nameShownWrong(QLabel* label, const QString& name, bool tip)
+{
+    if (!label)
+        return QStringLiteral("no label");
+    const QString where = label->objectName() + QStringLiteral(": ");
+    if (label->textFormat() != Qt::PlainText)
+        return where + QStringLiteral("not plain text");
+    const QString shown = label->text();
+    const QRect room = label->contentsRect();
+    const QRect need = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000),
+                                                         label->wordWrap() ? int(Qt::TextWordWrap) : 0, shown);
+    if (need.width() > room.width() || need.height() > room.height())
+        return where + QStringLiteral("'%1' does not fit").arg(shown);
+    // Line breaks and the blanks they replace are the label's layout, not the name.
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    const QString written = QString(name).remove(blanks);
+    QString seen = QString(shown).remove(blanks);
+    if (seen != written) {
+        if (!seen.endsWith(QStringLiteral("...")) || !written.startsWith(seen.chopped(3)))
+            return where + QStringLiteral("shows '%1'").arg(shown);
+    }
+    if (accessibleNameOf(label) != name)
+        return where + QStringLiteral("is named '%1'").arg(accessibleNameOf(label));
+    if (tip && toolTipText(label->toolTip()) != name)
+        return where + QStringLiteral("tip shows '%1'").arg(toolTipText(label->toolTip()));
+    return QString();
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <Qt>
 
+class QLabel;
 class QWidget;
 
 // Helpers for tests that drive windows by their controls' object names.
@@ -30,6 +31,20 @@ void click(Form& form, const QString& name);
 // The text the named control shows: a label's or button's caption, a text
 // box's text, a drop-down list's current entry, a frame's title.
 QString textOf(Form& form, const QString& name);
+
+// The whole text a label shows, also where it shows it cut to fit
+// (showFitted keeps the whole text as the label's accessible name).
+QString wholeText(const QLabel* label);
+
+// The text a tool tip shows for `tip` (Qt shows a tip that looks like markup as rich text).
+QString toolTipText(const QString& tip);
+// What a screen reader says a control is (its accessible name).
+QString accessibleNameOf(QWidget* control);
+
+// "" when `label` shows `name` as written: plain text, whole or cut with
+// "..." where the label has no room, fitting its box, whole as its
+// accessible name and, with `tip`, as its tool tip. Else what is wrong.
+QString nameShownWrong(QLabel* label, const QString& name, bool tip = true);
 
 // The texts of one column of the named grid (a table view), top to bottom.
 QStringList gridColumn(Form& form, const QString& name, int column = 0);

@@ -5,6 +5,7 @@
 #include "shell/ProgramState.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WindowHelpers.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -39,7 +40,7 @@ TEST_F(MessageDialogTest, QuestionIsAnsweredByEachPartOfTheButtonsOrLeftByTheClo
         SiNoSeen seen;
         whenModalShows([&, control = control] {
             seen.title = dlg().widget()->windowTitle();
-            seen.text = dlg().control<QLabel>(QStringLiteral("lblNota"))->text();
+            seen.text = wholeText(dlg().control<QLabel>(QStringLiteral("lblNota")));
             seen.color = dlg().coloreNota();
             seen.yesCaption = dlg().control<QLabel>(QStringLiteral("lblYes"))->text();
             seen.noCaption = dlg().control<QLabel>(QStringLiteral("lblNo"))->text();
@@ -77,7 +78,7 @@ TEST_F(MessageDialogTest, ErrorNoticeHasOneCentredButtonAnsweredByEnter)
     bool noVisible = true;
     SiNoSeen seen;
     whenModalShows([&] {
-        seen.text = dlg().control<QLabel>(QStringLiteral("lblNota"))->text();
+        seen.text = wholeText(dlg().control<QLabel>(QStringLiteral("lblNota")));
         seen.color = dlg().coloreNota();
         seen.yesCaption = dlg().control<QLabel>(QStringLiteral("lblYes"))->text();
         buttonLeft = ctl("cmdSi")->x();
