@@ -263,6 +263,10 @@ void Mp3ChooserPanel::onFolderListChanged()
         return;
     m_shownFolder = m_folders->path();
     m_lastAccepted = false;
+    // What the panel told was about a file of the folder left: nothing of it
+    // stays, and no read still due reads it.
+    m_timer->stop();
+    clearInfo();
     refillFileList();
     if (m_options.lastDirOnFolderChange)
         (void)ScriviIni(settingsFilePath(), kPathSection, kLastMp3Dir, m_shownFolder); // a convenience, as above
@@ -340,14 +344,13 @@ void Mp3ChooserPanel::onSelectionChanged()
         stopBoth();
     m_lastAccepted = false;
     const bool blank = selectedEntry().trimmed().isEmpty();
-    if (blank) {
-        // A tick still pending reads the blank entry and refuses it.
-        clearInfo();
-    } else if (fileExistsNoCase(chosenPath())) {
-        m_timer->stop();
-        clearInfo();
+    // The information is about the file chosen now: none for the blank entry
+    // (a tick still pending reads it and tells nothing), and the read of a
+    // listed file that has gone since tells so.
+    m_timer->stop();
+    clearInfo();
+    if (!blank)
         m_timer->start();
-    }
     emit choiceChanged(blank);
 }
 

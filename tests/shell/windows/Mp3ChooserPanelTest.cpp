@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 
@@ -83,13 +84,15 @@ TEST_F(ChooserPanelTest, ConfigurationListHasABlankEntryAndSelectsTheFirstFile)
     EXPECT_EQ(textOf(f, QStringLiteral("lblBitrate")), QStringLiteral("Bitrate: 128kbit (CBR)"));
     EXPECT_FALSE(f.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(f.widget()));
 
-    // The blank entry: the verdict goes at once; a pending tick refuses it,
-    // without the notice that a file cannot be played: no file is chosen.
+    // The blank entry: the verdict goes at once, and so does the read due
+    // for the file chosen before; no notice that a file cannot be played:
+    // no file is chosen.
     ASSERT_TRUE(f.panel->selectEntry(QStringLiteral("A.MP3"))); // the timer runs again
     ASSERT_TRUE(f.panel->selectEntry(QStringLiteral(" ")));
     EXPECT_FALSE(f.panel->lastAccepted());
     EXPECT_EQ(f.choices.last(), true);
-    fireTimer(f, QStringLiteral("tmrInfoMp3"));
+    EXPECT_FALSE(f.panel->infoTimer()->isActive());
+    f.panel->readChosenFileNow();
     EXPECT_FALSE(f.panel->lastAccepted());
     EXPECT_FALSE(f.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(f.widget()));
 
@@ -104,6 +107,60 @@ TEST_F(ChooserPanelTest, ConfigurationListHasABlankEntryAndSelectsTheFirstFile)
     f.panel->readChosenFileNow();
     EXPECT_FALSE(f.panel->lastAccepted());
     EXPECT_FALSE(f.control<QLabel>(QStringLiteral("lblBadFileType"))->isVisibleTo(f.widget()));
+}
+
+// The information and the refusal tell of the file chosen now: after a
+// change of folder, or when the chosen file has gone, nothing of an earlier
+// file stays.
+TEST_F(ChooserPanelTest, InformationAndRefusalDescribeTheFileChosenNow)
+{
+    writeFile(QStringLiteral("Refused/x.mp3"), "RIFF....WAVEfmt not an mp3");
+    writeFile(QStringLiteral("Good/y.mp3"), mp3files::mpeg1());
+    const auto lines = [](Form& f) {
+        QStringList out;
+        for (const char* line : {"lblVersioneMpeg", "lblBitrate", "lblFreq", "lblDurata"})
+            out << textOf(f, QLatin1String(line));
+        return out.join(QString());
+    };
+    for (const auto& options : {Mp3ChooserOptions::forPlayerConfig(), Mp3ChooserOptions::forPlaylistEditor(),
+                                Mp3ChooserOptions::forScheduleEditor()}) {
+        frmChooserHost f(options);
+        f.show();
+        const std::string host = options.fileList.toStdString() + std::to_string(options.timerMs);
+        auto* refusal = f.control<QLabel>(QStringLiteral("lblBadFileType"));
+        const auto choose = [&](const char* folder, const char* file) {
+            ASSERT_TRUE(f.panel->setFolder(path(QLatin1String(folder))));
+            ASSERT_TRUE(f.panel->selectEntry(QLatin1String(file)));
+            fireTimer(f, QStringLiteral("tmrInfoMp3"));
+        };
+
+        choose("Refused", "x.mp3");
+        ASSERT_TRUE(refusal->isVisibleTo(f.widget())) << host;
+        ASSERT_TRUE(f.panel->setFolder(path(QStringLiteral("Good"))));
+        if (f.panel->selectedEntry().trimmed().isEmpty()) { // the editors: no file chosen
+            EXPECT_FALSE(refusal->isVisibleTo(f.widget())) << host;
+            EXPECT_FALSE(f.panel->infoTimer()->isActive()) << host;
+        }
+
+        choose("Good", "y.mp3");
+        ASSERT_FALSE(lines(f).isEmpty()) << host;
+        ASSERT_TRUE(f.panel->setFolder(path(QStringLiteral("Empty"))));
+        EXPECT_EQ(lines(f), QString()) << host;
+        EXPECT_FALSE(refusal->isVisibleTo(f.widget())) << host;
+
+        // A listed file that is gone when chosen is no longer the one shown before.
+        choose("Good", "y.mp3");
+        writeFile(QStringLiteral("Good/z.mp3"), mp3files::mpeg1());
+        f.panel->refillFileList();
+        QFile::remove(path(QStringLiteral("Good/z.mp3")));
+        ASSERT_TRUE(f.panel->selectEntry(QStringLiteral("z.mp3")));
+        EXPECT_EQ(lines(f), QString()) << host;
+        fireTimer(f, QStringLiteral("tmrInfoMp3"));
+        EXPECT_EQ(lines(f), QString()) << host;
+        EXPECT_TRUE(refusal->isVisibleTo(f.widget())) << host;
+        EXPECT_FALSE(f.panel->lastAccepted()) << host;
+        f.unload();
+    }
 }
 
 TEST_F(ChooserPanelTest, PickerOpensTheFolderAndStoresItAsReturned)
