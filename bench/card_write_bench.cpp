@@ -125,6 +125,7 @@ bool WriteCard(const Project& p)
     CardWriteInput input;
     input.projectFolder = p.project();
     input.cardRoot = p.target("card") + QLatin1Char('/');
+    input.playerType = PlayerType::Tirk;
     input.playerMode = PlayerMode::PlaylistsByInput;
     const CardPlan plan = buildCardPlan(input, cardSpace(input.cardRoot));
     return plan.ok() && plan.fileCount == kFiles + 3 && writeCardPlan(plan).isOk();

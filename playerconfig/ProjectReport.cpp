@@ -47,9 +47,9 @@ QString projectReportPath(const ProjectSnapshot& project)
 
 OpResult writeProjectReport(const ProjectSnapshot& p)
 {
+    if (!isUsableProjectFolderName(p.projectName))
+        return refusedProjectName(p.folder, p.projectName);
     const QString page = projectReportPath(p);
-    if (!isUsableProjectName(p.projectName))
-        return failureOf(page, OpResult::failed(systemErrorText(EINVAL), EINVAL));
 
     copyPlayerPicture(p);
     HtmlReportPage report;

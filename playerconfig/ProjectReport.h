@@ -28,5 +28,6 @@ QString projectReportPath(const ProjectSnapshot& project);
 // program folder's Pictures when the project folder has none. Every name is
 // HTML-escaped; a project or player name that could leave the project folder
 // ("../x" from a card) never becomes a path: the page is then refused with
-// EINVAL. Failures to write the page come back with the file named.
+// EINVAL, naming Config.cfg (refusedProjectName). Failures to write the page
+// come back with the file named.
 OpResult writeProjectReport(const ProjectSnapshot& project);

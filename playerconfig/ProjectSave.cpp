@@ -2,6 +2,7 @@
 #include "projects/DatabaseLayout.h"
 #include "projects/GatherMp3.h"
 #include "projects/ProjectDatabase.h"
+#include "projects/ProjectNameRules.h"
 #include "projects/RowFile.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
@@ -100,6 +101,12 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
             result.failures << failureAbout(what, r);
     };
     const ProjectSnapshot& project = request.project;
+    // Config.cfg from elsewhere may hold any name: one that cannot name the
+    // project's page stops the save before anything is written.
+    if (!project.projectName.isEmpty() && !isUsableProjectFolderName(project.projectName)) {
+        result.failures << refusedProjectName(project.folder, project.projectName);
+        return result;
+    }
     // What a crash left of earlier writes here only takes room; one that
     // cannot go now goes at the next save.
     (void)removeProgramTemporaries(project.folder);

@@ -79,8 +79,9 @@ struct Mp3CopyPlan {
 Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function<bool()>& rowDone = {},
                           bool* cancelled = nullptr);
 
-// The save: the program's temporary files a crash left in the project folder
-// go first; then Config.cfg, Config.txt, the page and the MP3 copies. A copy
+// The save: a project name that cannot name the project's files is refused
+// before anything is written (refusedProjectName); the program's temporary
+// files a crash left in the project folder go first; then Config.cfg, Config.txt, the page and the MP3 copies. A copy
 // that fails takes back the files it brought to names that were free; one the
 // user stops keeps what arrived.
 ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSaveSteps& steps);

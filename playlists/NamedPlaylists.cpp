@@ -19,7 +19,9 @@ PlaylistNameCheck checkPlaylistName(const QString& typed)
         return PlaylistNameCheck::Empty;
     if (contieneCarattereVietato(name))
         return PlaylistNameCheck::ForbiddenChar;
-    if (name.size() > kMaxPlaylistNameLength || name.endsWith(kLocalSuffix, Qt::CaseInsensitive))
+    // "." and ".." name folders, never a list.
+    if (name.size() > kMaxPlaylistNameLength || name.endsWith(kLocalSuffix, Qt::CaseInsensitive) ||
+        name == QLatin1String(".") || name == QLatin1String(".."))
         return PlaylistNameCheck::NotForTheCard;
     for (const QChar c : name) {
         if (c == QLatin1Char('*') || c.category() == QChar::Other_Control)

@@ -22,7 +22,7 @@ enum class PlaylistNameCheck {
     Ok,
     Empty,           // nothing but blanks
     ForbiddenChar,   // one of \ / : ? " < > |, as for project names (contieneCarattereVietato)
-    NotForTheCard,   // an asterisk, a control character, too long, or ending in "_LOCAL_"
+    NotForTheCard,   // an asterisk, a control character, too long, ending in "_LOCAL_", "." or ".."
 };
 PlaylistNameCheck checkPlaylistName(const QString& typed);
 

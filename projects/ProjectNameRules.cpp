@@ -1,8 +1,10 @@
 #include "projects/ProjectNameRules.h"
 #include "shell/FileLookup.h"
+#include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 
+#include <QDir>
 #include <QStringList>
 #include <cerrno>
 #include <sys/stat.h>
@@ -47,6 +49,18 @@ bool isUsableProjectName(const QString& nome)
 {
     return !nome.isEmpty() && nome.size() <= kMaxNameChars && !contieneCarattereVietato(nome) &&
            nome != QLatin1String(".") && nome != QLatin1String("..");
+}
+
+bool isUsableProjectFolderName(const QString& nome)
+{
+    return isUsableProjectName(nome) && erroreNomeCartella(nome) == 0;
+}
+
+OpResult refusedProjectName(const QString& projectFolder, const QString& nome)
+{
+    const QString file = resolveNoCase(AggiungiBackslash(projectFolder) + QStringLiteral("Config.cfg"));
+    return OpResult::failed(LeggiStringaLingua("9011380", {QDir::toNativeSeparators(file), shortForMessage(nome)}),
+                            EINVAL);
 }
 
 QString elencoCaratteriVietati() { return QStringLiteral(" \\ / : ? \" < > | *"); }

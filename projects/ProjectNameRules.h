@@ -20,6 +20,14 @@ QString elencoCaratteriVietati();
 // separator) and is not "." or "..".
 bool isUsableProjectName(const QString& nome);
 
+// True when `nome` can be a project's name as it stands in Config.cfg: it
+// could name the project folder (isUsableProjectName and erroreNomeCartella),
+// so it never leaves the folder when it names the project's page.
+bool isUsableProjectFolderName(const QString& nome);
+// The refusal of a project whose Config.cfg in `projectFolder` holds a name
+// that is not usable: names that file and shows the name shortened.
+OpResult refusedProjectName(const QString& projectFolder, const QString& nome);
+
 // The checks before a folder is made, in the order the windows apply them.
 enum class VerificaNome {
     Valido,

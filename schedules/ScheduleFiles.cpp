@@ -1,7 +1,23 @@
 #include "schedules/ScheduleFiles.h"
 
 #include "schedules/ScheduleTimes.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/TextCodec.h"
+
+bool hasSchedules(int playerType, int playerMode)
+{
+    return (playerType == PlayerType::Talvo || playerType == PlayerType::Tirk) &&
+           (playerMode == PlayerMode::DailySchedule || playerMode == PlayerMode::WeeklySchedule);
+}
+
+bool isScheduleNumberOf(int playerType, int playerMode, qint64 number)
+{
+    if (!hasSchedules(playerType, playerMode))
+        return false;
+    if (playerMode == PlayerMode::DailySchedule)
+        return number == 0;
+    return number >= 1 && number <= kLastScheduleNumber;
+}
 
 QString spotCardName(int schedule, int segmentOrdinal, int pos)
 {

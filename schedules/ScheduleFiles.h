@@ -10,9 +10,15 @@
 
 inline const QString kPalinFile = QStringLiteral("PALIN.TXT");
 
-// Schedule numbers (NPlaylist of a spot): 0 the daily schedule, 1..7 a weekday.
+// Schedule numbers (NPlaylist of a spot): 0 the daily schedule (player mode
+// 2, PALIN.TXT), 1..7 a weekday of the weekly schedule (mode 3, 1.pal to 7.pal).
 inline constexpr int kLastScheduleNumber = 7;
-inline bool isScheduleNumber(qint64 number) { return number >= 0 && number <= kLastScheduleNumber; }
+// True when a project of this player type and mode plays a schedule: modes 2
+// and 3 of the players that have them.
+bool hasSchedules(int playerType, int playerMode);
+// True when `number` is a schedule the kind has; never for a kind without
+// schedules. Any other number must never name a card file or a schedule file.
+bool isScheduleNumberOf(int playerType, int playerMode, qint64 number);
 
 // "F", the schedule number, "-", the segment's ordinal in three digits (more
 // past 999), the position and ".mp3": F0-0011.mp3.

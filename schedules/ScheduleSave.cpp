@@ -121,14 +121,15 @@ OpResult spotFiles(ProjectDatabase& db, QList<Mp3Row>* rows)
 
 // A spot of a schedule the project cannot have: its number would name a
 // schedule file and a card name.
-OpResult refusedScheduleNumbers(ProjectDatabase& db, const QString& projectFolder)
+OpResult refusedScheduleNumbers(ProjectDatabase& db, const ScheduleSaveRequest& request)
 {
+    const QString& projectFolder = request.projectFolder;
     RowSet set;
     if (OpResult r = set.open(db, QStringLiteral("SELECT [NPlaylist],[FileName],[FilePath] FROM [List] ORDER BY [ID]")); !r)
         return r;
     for (int i = 0; i < set.rowCount(); ++i) {
         const qint64 number = set.value(i, 0).toLongLong();
-        if (isScheduleNumber(number))
+        if (isScheduleNumberOf(request.playerType, request.playerMode, number))
             continue;
         const RowFile file = ProjectFiles(projectFolder).fileOf({set.value(i, 1).toString(), set.value(i, 2).toString(), {}});
         return OpResult::failed(
@@ -164,7 +165,7 @@ EditorSaveResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const 
     const ScheduleSaveProgressFn& progress = hooks.progress;
     if (OpResult r = beginEditorSave(db, wc, request.projectFolder, "9011170"); !r)
         return end(r);
-    if (OpResult r = refusedScheduleNumbers(db, request.projectFolder); !r)
+    if (OpResult r = refusedScheduleNumbers(db, request); !r)
         return end(r);
 
     // Everything is first worked out in the working copy and in memory;

@@ -1,5 +1,6 @@
 #pragma once
 #include "projects/EditorSave.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/Result.h"
 #include "shell/WorkProgress.h"
 
@@ -45,6 +46,9 @@ struct ScheduleSaveRequest {
     QString projectFolder;
     QString reportTitle; // heads Scheduler.htm
     QString headingWord; // precedes each start time in Scheduler.htm
+    // The project's kind: a spot of a schedule it does not have is refused.
+    int16_t playerType = PlayerType::Tirk;
+    int16_t playerMode = PlayerMode::DailySchedule;
 };
 
 // Saves the schedule edited in the working copy `wc`, open in `db`, in this

@@ -685,7 +685,9 @@ void frmPalinsesto::picSave_Click()
             };
             saved = saveSchedule(
                 m_db, m_workingCopy,
-                {state().project.PercorsoProgetto, LeggiStringaLingua(14, 29), LeggiStringaLingua(14, 23)}, hooks);
+                {state().project.PercorsoProgetto, LeggiStringaLingua(14, 29), LeggiStringaLingua(14, 23),
+                 state().project.PlayerType, state().project.PlayerMode},
+                hooks);
         },
         &m_busy);
     if (!ran)

@@ -166,3 +166,14 @@ QString percorsoHelp()
         return folder;
     return resolveNoCase(folder + name);
 }
+
+QString shortForMessage(const QString& text)
+{
+    constexpr qsizetype kHalf = 40;
+    QString shown = text.size() > 2 * kHalf + 3 ? text.left(kHalf) + QStringLiteral("...") + text.right(kHalf) : text;
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph)
+            c = QLatin1Char('?');
+    return shown;
+}

@@ -25,6 +25,10 @@ QString LeggiStringaLingua(int window, int item, const QStringList& args = {});
 // One key of a language file: at most 253 characters; a missing file gives
 // the default and is never created.
 QString LeggiIniLingua(const QString& file, const QString& section, const QString& key, const QString& def);
+// A name from outside (a card, a project folder made elsewhere) as a sentence
+// shows it: control characters as "?", and a name longer than a line cut in
+// its middle with "...", so a hostile name never fills a message.
+QString shortForMessage(const QString& text);
 // The language folder in the program folder.
 QString languageFolder();
 

@@ -212,6 +212,7 @@ protected:
         input.projectFolder = folder();
         input.cardRoot = path(QStringLiteral("card"));
         input.programFolder = programFolder();
+        input.playerType = p.PlayerType;
         input.playerMode = p.PlayerMode;
         input.inputsUsed = p.PlayerMode == PlayerMode::LogicInputs;
         input.analyzerOn = true;

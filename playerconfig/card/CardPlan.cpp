@@ -197,8 +197,9 @@ private:
     {
         switch (pass) {
         case Pass::Inputs: return true;
-        case Pass::Playlists: return !m_playlists.supported() || isPlaylistNumberOf(m_playlists, number);
-        case Pass::Schedule: return isScheduleNumber(number);
+        // A kind without playlists or schedules has no number for them: its stray rows never reach the card.
+        case Pass::Playlists: return isPlaylistNumberOf(m_playlists, number);
+        case Pass::Schedule: return isScheduleNumberOf(m_input.playerType, m_input.playerMode, number);
         }
         return false;
     }

@@ -17,7 +17,7 @@ struct CardWriteInput {
     QString projectFolder; // the open project
     QString cardRoot;      // the card's root folder
     QString programFolder; // where Analyzer.mp3 lies
-    int16_t playerType = 0;  // with the mode, the playlist numbers the project's kind allows
+    int16_t playerType = 0;  // with the mode, the playlist and schedule numbers the project's kind allows
     int16_t playerMode = 0;
     bool analyzerOn = false; // the project's Analyzer option
     bool inputsUsed = false; // the project gives an MP3 file to each input combination

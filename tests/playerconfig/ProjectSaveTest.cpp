@@ -253,6 +253,29 @@ TEST_F(ProjectSaveTest, AFileNameThatWouldLeaveTheProjectFolderIsRefused)
     EXPECT_FALSE(QFile::exists(projectFile("other.mp3")));
 }
 
+// A Config.cfg from elsewhere may name the project anything; a name that
+// could not name the project's page stops the save before any file changes,
+// and the message names Config.cfg and shows the name shortened.
+TEST_F(ProjectSaveTest, AProjectNameThatCannotNameAFileStopsTheSaveBeforeAnythingIsWritten)
+{
+    for (const QString& name : {QStringLiteral("../../../x"), path(QStringLiteral("Other")), QStringLiteral(".."),
+                                QStringLiteral("CON"), QString(10'000'000, QLatin1Char('n'))}) {
+        SCOPED_TRACE(name.left(40).toStdString());
+        const QByteArray cfg = readFile(QStringLiteral("Projects/Shop/Config.cfg"));
+        const QStringList before = QDir(path("Projects/Shop")).entryList(QDir::Files | QDir::Hidden);
+        state().project.ProjectName = name;
+        m_request.project.projectName = name;
+        const ProjectSaveResult r = save();
+        ASSERT_TRUE(r.failed());
+        EXPECT_EQ(r.failure().errorNumber, EINVAL);
+        EXPECT_TRUE(r.failure().message.contains(projectFile("Config.cfg"))) << r.failure().message.toStdString();
+        EXPECT_LT(r.failure().message.size(), 400);
+        EXPECT_EQ(readFile(QStringLiteral("Projects/Shop/Config.cfg")), cfg);
+        EXPECT_EQ(QDir(path("Projects/Shop")).entryList(QDir::Files | QDir::Hidden), before);
+        EXPECT_EQ(QDir(path("Projects")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Shop"});
+    }
+}
+
 TEST_F(ProjectSaveTest, PlansOnlyWhatTheChoicesAsk)
 {
     m_request.project.inputs = inputRows();

@@ -104,6 +104,9 @@ TEST_F(NamedPlaylistsTest, NameChecksOfTheDialog)
         {QStringLiteral("_local_"), C::NotForTheCard},
         {QStringLiteral("123456789"), C::NotForTheCard},
         {QStringLiteral("_LOCAL_x"), C::Ok},
+        {QStringLiteral(" . "), C::NotForTheCard},
+        {QStringLiteral(".."), C::NotForTheCard},
+        {QStringLiteral("..."), C::Ok},
     };
     for (const auto& c : cases)
         EXPECT_EQ(checkPlaylistName(c.typed), c.check) << c.typed.toStdString();

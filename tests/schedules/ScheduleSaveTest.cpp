@@ -254,20 +254,25 @@ TEST_F(ScheduleEditorSaveTest, AFailureBeforeTheCommitChangesNothing)
 // when the next opening or card write finds the save's marker.
 // A schedule number names the schedule's card files: one the project cannot
 // have (a card's database) is refused before anything is written.
+// The daily schedule is schedule 0: a weekday's spot has no place in PALIN.TXT either.
 TEST_F(ScheduleEditorSaveTest, ASpotOfAScheduleTheProjectCannotHaveIsRefused)
 {
-    writeFile(QStringLiteral("Projects/Demo/PALIN.TXT"), "old\r\n");
-    makeFixture();
-    spot(c, 1, "a1.mp3", path(QStringLiteral("Music/")), 99999);
-    const QStringList before = QDir(projectFolder()).entryList(QDir::Files | QDir::Hidden);
+    for (const int number : {99999, 7}) {
+        SCOPED_TRACE(number);
+        SetUp();
+        writeFile(QStringLiteral("Projects/Demo/PALIN.TXT"), "old\r\n");
+        makeFixture();
+        spot(c, 1, "a1.mp3", path(QStringLiteral("Music/")), number);
+        const QStringList before = QDir(projectFolder()).entryList(QDir::Files | QDir::Hidden);
 
-    const OpResult r = save(true);
+        const OpResult r = save(true);
 
-    EXPECT_EQ(r.message,
-              LeggiStringaLingua("9011273", {QStringLiteral("99999"), path(QStringLiteral("Music/a1.mp3"))}));
-    EXPECT_EQ(questions, 0);
-    EXPECT_EQ(palin(), "old\r\n");
-    EXPECT_EQ(QDir(projectFolder()).entryList(QDir::Files | QDir::Hidden), before);
+        EXPECT_EQ(r.message,
+                  LeggiStringaLingua("9011273", {QString::number(number), path(QStringLiteral("Music/a1.mp3"))}));
+        EXPECT_EQ(questions, 0);
+        EXPECT_EQ(palin(), "old\r\n");
+        EXPECT_EQ(QDir(projectFolder()).entryList(QDir::Files | QDir::Hidden), before);
+    }
 }
 
 TEST_F(ScheduleEditorSaveTest, FilesNotWrittenAfterTheCommitAreWrittenAgainFromTheSavedSchedule)

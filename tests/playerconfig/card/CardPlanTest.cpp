@@ -1,6 +1,8 @@
 #include "tests/playerconfig/card/CardTestSupport.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -92,19 +94,70 @@ TEST_F(CardTest, ScheduleSpotsGetOneFileEachAndPlaylistRowsOfOneFileOne)
     database(QStringLiteral("scheduler.mdb"), {{QStringLiteral("F0-0011.mp3"), QStringLiteral("jingle.mp3"), {}, 1, 0},
                                                {QStringLiteral("F0-0012.mp3"), QStringLiteral("news.mp3"), {}, 2, 0},
                                                {QStringLiteral("F0-0021.mp3"), QStringLiteral("jingle.mp3"), {}, 1, 0}});
+    const CardPlan schedule = buildCardPlan(input(2), roomy());
+    ASSERT_TRUE(schedule.ok());
+    EXPECT_EQ(layout(schedule).filter(QRegularExpression(QStringLiteral("^[1367] "))),
+              (QStringList{"1 scheduler.mdb <- scheduler.mdb", "3 PALIN.TXT <- PALIN.TXT", "3 1.pal <- 1.pal",
+                           "7 F0-0011.mp3 <- jingle.mp3", "7 F0-0021.mp3 <- jingle.mp3", "7 F0-0012.mp3 <- news.mp3"}));
+
     // Rows of one file share its card name: it goes to the card once.
+    QFile::remove(project() + QStringLiteral("/scheduler.mdb"));
     database(QStringLiteral("playlist.mdb"), {{QStringLiteral("P01-001.mp3"), QStringLiteral("news.mp3"), {}, 1, 1},
                                               {QStringLiteral("P01-001.mp3"), QStringLiteral("news.mp3"), {}, 2, 1},
                                               {QStringLiteral("P01-003.mp3"), QStringLiteral("jingle.mp3"), {}, 3, 1}});
+    const CardPlan playlists = buildCardPlan(input(5), roomy());
+    ASSERT_TRUE(playlists.ok());
+    EXPECT_EQ(layout(playlists).filter(QRegularExpression(QStringLiteral("^[167] "))),
+              (QStringList{"1 playlist.mdb <- playlist.mdb", "6 P01-001.mp3 <- news.mp3", "6 P01-003.mp3 <- jingle.mp3"}));
+}
 
-    const CardPlan plan = buildCardPlan(input(2), roomy());
-    ASSERT_TRUE(plan.ok());
-    const QStringList l = layout(plan);
-    EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("^[1367] "))),
-              (QStringList{"1 playlist.mdb <- playlist.mdb", "1 scheduler.mdb <- scheduler.mdb",
-                           "3 PALIN.TXT <- PALIN.TXT", "3 1.pal <- 1.pal", "6 P01-001.mp3 <- news.mp3",
-                           "6 P01-003.mp3 <- jingle.mp3", "7 F0-0011.mp3 <- jingle.mp3",
-                           "7 F0-0021.mp3 <- jingle.mp3", "7 F0-0012.mp3 <- news.mp3"}));
+// Rows of a playlist or schedule the project's kind cannot have - a stray
+// database beside the kind's own, or numbers the kind does not use - never
+// reach the card: the plan stops naming the number and the row's file.
+TEST_F(CardTest, RowsOfPlaylistsOrSchedulesTheKindDoesNotHaveStopThePlan)
+{
+    song(QStringLiteral("ok.mp3"));
+    struct Case {
+        const char* what;
+        int16_t type;
+        int16_t mode;
+        QString database;
+        qint64 number;
+        Kind kind; // None: the row reaches the card
+    };
+    const QList<Case> cases = {
+        {"playlist rows beside an inputs project", PlayerType::Tirk, 1, "playlist.mdb", 1, Kind::BadListNumber},
+        {"a kind without playlists", PlayerType::Tirk, 9, "playlist.mdb", 1, Kind::BadListNumber},
+        {"a huge number", PlayerType::Tirk, 9, "playlist.mdb", 99999999999, Kind::BadListNumber},
+        {"named playlists: a huge number", PlayerType::Talvo, 9, "playlist.mdb", 99999999999, Kind::BadListNumber},
+        {"named playlists: a negative number", PlayerType::Talvo, 9, "playlist.mdb", -1, Kind::BadListNumber},
+        {"named playlists: a number of theirs", PlayerType::Talvo, 9, "playlist.mdb", 3, Kind::None},
+        {"spots beside a playlist project", PlayerType::Tirk, 5, "scheduler.mdb", 0, Kind::BadScheduleNumber},
+        {"a weekday in the daily schedule", PlayerType::Tirk, 2, "scheduler.mdb", 1, Kind::BadScheduleNumber},
+        {"the daily schedule", PlayerType::Tirk, 2, "scheduler.mdb", 0, Kind::None},
+        {"the daily schedule in a weekly one", PlayerType::Tirk, 3, "scheduler.mdb", 0, Kind::BadScheduleNumber},
+        {"Sunday in a weekly schedule", PlayerType::Tirk, 3, "scheduler.mdb", 7, Kind::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* db : {"inputcfg.mdb", "playlist.mdb", "scheduler.mdb"})
+            QFile::remove(project() + QLatin1Char('/') + QLatin1String(db));
+        database(c.database, {{c.database == "playlist.mdb" ? QStringLiteral("ok.mp3") : QStringLiteral("F0-0011.mp3"),
+                               QStringLiteral("ok.mp3"), {}, 1, int(std::clamp<qint64>(c.number, INT_MIN, INT_MAX))}});
+        if (c.number > INT_MAX) {
+            ProjectDatabase db;
+            ASSERT_TRUE(db.open(project() + QLatin1Char('/') + c.database).isOk());
+            ASSERT_TRUE(db.execute(QStringLiteral("UPDATE [List] SET [NPlaylist]=?"), {c.number}).isOk());
+        }
+        CardWriteInput in = input(c.mode, c.mode == 1);
+        in.playerType = c.type;
+        const CardPlan plan = buildCardPlan(in, roomy());
+        EXPECT_EQ(plan.problem.kind, c.kind);
+        if (c.kind != Kind::None) {
+            EXPECT_EQ(plan.problem.subject, QString::number(c.number));
+            EXPECT_EQ(plan.problem.file, music() + QStringLiteral("/ok.mp3"));
+        }
+    }
 }
 
 TEST_F(CardTest, TheRowsOwnFileComesFirstAndACardNamedProjectFileStandsInOnlyForAMissingOne)
@@ -161,7 +214,7 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
         // Only MP3 audio leaves the computer.
         {"a text file named .mp3", "playlist.mdb", {"P01-001.mp3", "text.mp3"}, Kind::NotMp3, music() + "/text.mp3"},
         {"audio not named .mp3", "inputcfg.mdb", {"1.mp3", "audio.txt", {}, 1}, Kind::NotMp3, music() + "/audio.txt"},
-        {"a folder named .mp3", "scheduler.mdb", {"F0-0011.mp3", "folder.mp3"}, Kind::MissingSource,
+        {"a folder named .mp3", "scheduler.mdb", {"F0-0011.mp3", "folder.mp3", {}, 1, 0}, Kind::MissingSource,
          music() + "/folder.mp3"},
         {"a system file", "playlist.mdb", {"P01-001.mp3", "passwd", "/etc/"}, Kind::NotMp3, "/etc/passwd"},
         // A number no playlist or schedule of the kind has never names a list.

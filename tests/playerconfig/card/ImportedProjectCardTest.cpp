@@ -98,18 +98,26 @@ TEST_F(ImportedProjectCardTest, AfterAReorderAndASaveEachCardNameGetsTheAudioOfI
         return saveSchedule(db, wc, {folder, QStringLiteral("Schedule"), QStringLiteral("Segment")}, hooks).result;
     });
 
-    CardWriteInput in = input(5);
-    in.projectFolder = folder;
-    const CardPlan plan = buildCardPlan(in, roomy());
-    ASSERT_TRUE(plan.ok());
-    QStringList onCard;
-    for (const CardStage& stage : plan.stages)
-        if (stage.position >= 6)
-            for (const CardFile& f : stage.files)
-                onCard << QFileInfo(f.destination).fileName() + QStringLiteral(" <- ") + QString::fromLatin1(bytesOf(f.source).mid(mp3files::tagged({}).size()));
-    EXPECT_EQ(onCard, (QStringList{"P01-001.mp3 <- P01-003 outro", "P01-002.mp3 <- P01-002 song",
-                                    "P01-003.mp3 <- P01-001 intro", "F0-0011.mp3 <- F0-0012 news",
-                                    "F0-0012.mp3 <- F0-0011 jingle"}));
+    // A project plays playlists or a schedule, not both: each is planned as the kind that has it.
+    const auto mediaOnCard = [&](int16_t mode, const QString& other) {
+        const QString aside = path(QStringLiteral("aside.mdb"));
+        EXPECT_TRUE(QFile::rename(folder + QLatin1Char('/') + other, aside));
+        CardWriteInput in = input(mode);
+        in.projectFolder = folder;
+        const CardPlan plan = buildCardPlan(in, roomy());
+        EXPECT_TRUE(QFile::rename(aside, folder + QLatin1Char('/') + other));
+        EXPECT_TRUE(plan.ok()) << plan.problem.subject.toStdString();
+        QStringList onCard;
+        for (const CardStage& stage : plan.stages)
+            if (stage.position >= 6)
+                for (const CardFile& f : stage.files)
+                    onCard << QFileInfo(f.destination).fileName() + QStringLiteral(" <- ") +
+                                  QString::fromLatin1(bytesOf(f.source).mid(mp3files::tagged({}).size()));
+        return onCard;
+    };
+    EXPECT_EQ(mediaOnCard(5, kSchedulerDatabase), (QStringList{"P01-001.mp3 <- P01-003 outro", "P01-002.mp3 <- P01-002 song",
+                                                              "P01-003.mp3 <- P01-001 intro"}));
+    EXPECT_EQ(mediaOnCard(2, kPlaylistDatabase), (QStringList{"F0-0011.mp3 <- F0-0012 news", "F0-0012.mp3 <- F0-0011 jingle"}));
 }
 
 } // namespace
