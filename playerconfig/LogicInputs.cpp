@@ -115,11 +115,12 @@ OpResult InputsDatabase::remove(int combination, bool* removed)
     return m_db.deleteRow(DbTable::List, row->id, removed);
 }
 
-OpResult InputsDatabase::pointAt(const QList<qint64>& ids, const QString& folder)
+OpResult InputsDatabase::pointAt(const QList<RowInProject>& rows, const QString& folder)
 {
     QList<QVariantList> updates;
-    for (qint64 id : ids)
-        updates.append({folder, id});
+    for (const RowInProject& row : rows)
+        updates.append({folder, row.fileName, row.id});
     return updates.isEmpty() ? OpResult::ok()
-                             : m_db.executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=? WHERE [ID]=?"), updates);
+                             : m_db.executeForEach(
+                                   QStringLiteral("UPDATE [List] SET [FilePath]=?, [FileName]=? WHERE [ID]=?"), updates);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "projects/GatherMp3.h"
 #include "projects/ProjectDatabase.h"
 #include "shell/Result.h"
 
@@ -59,8 +60,9 @@ public:
     OpResult assign(int combination, const QString& fileName, const QString& folder);
     // Deletes the combination's row; `removed` tells whether it had one.
     OpResult remove(int combination, bool* removed = nullptr);
-    // Sets FilePath of the rows `ids` to `folder` (one transaction).
-    OpResult pointAt(const QList<qint64>& ids, const QString& folder);
+    // Sets FilePath of the rows to `folder` and FileName to their names there
+    // (one transaction).
+    OpResult pointAt(const QList<RowInProject>& rows, const QString& folder);
 
 private:
     ProjectDatabase m_db;

@@ -52,31 +52,19 @@ Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function
                 return plan;
             }
         }
-        GatherPlan gathering = planGathering(project.folder, rows);
+        // Analyzer.mp3 of the program folder keeps its name in the project.
+        GatherOptions options;
+        if (request.analyzerOn)
+            options.callerCopies = {{analyzer, destination + kAnalyzer}};
+        const GatherPlan gathering = planGathering(project.folder, rows, options);
         if (OpResult r = refusedGathering(gathering); !r) {
             plan.refused = r;
             return plan;
         }
-        for (const GatherProblem& problem : std::as_const(gathering.problems)) {
-            if (problem.kind == GatherProblem::Kind::NameInUse) {
-                if (!plan.notCopied.contains(problem.source))
-                    plan.notCopied << problem.source;
-            } else if (!plan.missingFile) {
-                plan.missingFile = EstraiNomeFile(problem.source);
-            }
-        }
-        if (plan.missingFile)
+        // A name held by another file never leaves a file out: what is left is a missing file.
+        if (!gathering.problems.isEmpty()) {
+            plan.missingFile = EstraiNomeFile(gathering.problems.first().source);
             return plan;
-        // Analyzer.mp3 of the program folder keeps its name in the project.
-        if (request.analyzerOn) {
-            const auto isAnalyzer = [](const QString& target) {
-                return EstraiNomeFile(target).compare(kAnalyzer, Qt::CaseInsensitive) == 0;
-            };
-            for (const CopyPair& pair : std::as_const(gathering.copies))
-                if (isAnalyzer(pair.destination))
-                    plan.notCopied << pair.source;
-            gathering.copies.removeIf([&](const CopyPair& pair) { return isAnalyzer(pair.destination); });
-            gathering.awaiting.removeIf([&](const QPair<qint64, QString>& row) { return isAnalyzer(row.second); });
         }
         plan.pairs = gathering.copies;
         plan.inputsInPlace = gathering.rowsToRepoint;
@@ -153,7 +141,6 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
         result.missingFile = plan.missingFile;
         return result;
     }
-    result.notCopied = plan.notCopied;
     QStringList fresh; // copies to names that are free now: a failed copy takes them back
     for (const CopyPair& pair : plan.pairs)
         if (!QFileInfo::exists(pair.destination))
@@ -171,17 +158,17 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
 
     // The rows whose file is now the project's copy name the project folder,
     // so they keep their audio when the original is moved or deleted.
-    QList<qint64> ids = plan.inputsInPlace;
+    QList<RowInProject> rows = plan.inputsInPlace;
     for (const auto& [id, target] : plan.inputsAwaiting)
         if (copied || QFileInfo(target).isFile())
-            ids << id;
-    if (ids.isEmpty() || !steps.pointInputsAt)
+            rows.append({id, EstraiNomeFile(target)});
+    if (rows.isEmpty() || !steps.pointInputsAt)
         return result;
     // The folder is listed before rows name it, so they keep finding their
     // copies when the project folder is moved or copied.
     if (OpResult r = recordProjectFolder(request.project.folder); !r)
         result.failures << failureAbout(kProjectFoldersFile, r);
-    else if (OpResult p = steps.pointInputsAt(ids, AggiungiBackslash(request.project.folder)); !p)
+    else if (OpResult p = steps.pointInputsAt(rows, AggiungiBackslash(request.project.folder)); !p)
         result.failures << failureAbout(kInputsDatabase, p);
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "playerconfig/ProjectReport.h"
+#include "projects/GatherMp3.h"
 #include "shell/FileCopy.h"
 #include "shell/Result.h"
 #include "shell/WorkProgress.h"
@@ -35,8 +36,9 @@ struct ProjectSaveSteps {
     // with its progress window and Cancel.
     std::function<OpResult(const QList<CopyPair>&)> copy;
     // Sets FilePath of these input rows to the project folder (with its
-    // separator): their files are now the project's copies.
-    std::function<OpResult(const QList<qint64>& ids, const QString& folder)> pointInputsAt;
+    // separator) and FileName to their names there: their files are now the
+    // project's copies.
+    std::function<OpResult(const QList<RowInProject>& rows, const QString& folder)> pointInputsAt;
     // Called at each stage; false asks to stop. The save stops at its next
     // stopping point: after Config.cfg, after the page, after each input row.
     WorkProgressFn progress;
@@ -51,30 +53,26 @@ struct ProjectSaveResult {
     // The file name of an input row whose MP3 file no longer exists: the save
     // stopped before copying any MP3 file.
     std::optional<QString> missingFile;
-    // Files not copied because a different file of the same name (letter case
-    // ignored) was copied first; their rows keep pointing at their own folder.
-    QStringList notCopied;
 
     bool failed() const { return !failures.isEmpty(); }
     // The failures as one result: the first one's number, every message on its own line.
     OpResult failure() const;
 };
 
-// The copies the MP3 step makes, and what it leaves out.
+// The copies the MP3 step makes.
 struct Mp3CopyPlan {
     QList<CopyPair> pairs;
-    QStringList notCopied;
     std::optional<QString> missingFile; // the plan stopped at this row's missing file
     OpResult refused;    // a row whose file name cannot stand in the project folder, or whose file is no MP3 file
-    QList<qint64> inputsInPlace;                  // rows whose file the project folder holds already
+    QList<RowInProject> inputsInPlace;            // rows whose file the project folder holds already
     QList<QPair<qint64, QString>> inputsAwaiting; // rows and the copy they wait for
 };
 
 // The MP3 step's plan: the gathering of the input rows' files (when
 // `copyInputMp3`; see planGathering: a file already in the project folder is
-// not copied, another file holding its name is listed in notCopied, a file
-// that is no MP3 file refuses the step), then Analyzer.mp3 when the analyzer
-// is on.
+// not copied, a file whose name another file holds comes in under a name of
+// its own, a file that is no MP3 file refuses the step), then Analyzer.mp3
+// when the analyzer is on, whose name no input's file takes.
 // `rowDone` is called after each row; false stops the plan (cancelled).
 Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function<bool()>& rowDone = {},
                           bool* cancelled = nullptr);

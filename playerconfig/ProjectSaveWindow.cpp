@@ -43,9 +43,6 @@ void showOutcome(const ProjectSaveResult& result)
                    LeggiStringaLingua(7, 19) + QStringLiteral(":\n") + *result.missingFile + QLatin1Char('\n') +
                        LeggiStringaLingua(7, 20),
                    ok);
-    if (!result.notCopied.isEmpty())
-        showNotice(LeggiStringaLingua(7, 5),
-                   LeggiStringaLingua(7, 40) + QLatin1Char('\n') + result.notCopied.join(QLatin1Char('\n')), ok);
     if (result.failed())
         platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(3, 5), result.failure()),
                               LeggiStringaLingua(7, 7), Platform::Icon::Exclamation);

@@ -22,7 +22,7 @@ struct ConfigWindowSave {
     // gives its rows; nullopt when it is not open.
     std::function<std::optional<QList<InputRow>>()> reopenInputs;
     // Points input rows at the project folder once their files were copied there.
-    std::function<OpResult(const QList<qint64>& ids, const QString& folder)> pointInputsAt;
+    std::function<OpResult(const QList<RowInProject>& rows, const QString& folder)> pointInputsAt;
 };
 
 // The Save button. For an inputs project the save dialog asks first (with

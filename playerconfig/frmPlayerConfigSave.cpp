@@ -28,7 +28,9 @@ ConfigWindowSave saveOf(frmPlayerConfig& w)
             return std::nullopt;
         return rows;
     };
-    s.pointInputsAt = [&w](const QList<qint64>& ids, const QString& folder) { return w.ingressi().pointAt(ids, folder); };
+    s.pointInputsAt = [&w](const QList<RowInProject>& rows, const QString& folder) {
+        return w.ingressi().pointAt(rows, folder);
+    };
     return s;
 }
 

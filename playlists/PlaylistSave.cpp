@@ -164,15 +164,24 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
         files.reserve(exported.size());
         for (const PlaylistRow& row : std::as_const(exported))
             files.append({row.id, row.fileName, row.filePath});
+        // Named playlists' files are their card names: a clash keeps the file where it is.
+        GatherOptions options;
+        options.renameClashes = !named;
         if (OpResult r = gatherForSave(db, projectFolder, files,
                                        [&](const CopyProgress& p) {
                                            return tell(kSaveStageExport, p.fileNumber, p.fileCount, p.fileNumber,
                                                        p.fileCount);
                                        },
-                                       out);
+                                       out, options);
             !r)
             return fail(Step::Gathering, r);
         inProjectFolder = QSet<qint64>(out.gather.repointed.cbegin(), out.gather.repointed.cend());
+        // A file that came in under a name of its own is listed by that name.
+        for (PlaylistRow& row : exported)
+            if (const auto renamed = out.gather.renamed.constFind(row.id); renamed != out.gather.renamed.cend()) {
+                row.fileName = *renamed;
+                row.filePath = folder;
+            }
         for (const PlaylistRow& row : std::as_const(exported))
             if (row.filePath == folder)
                 inProjectFolder.insert(row.id);

@@ -32,9 +32,9 @@ bool askToGather(bool anything, const EditorSaveHooks& hooks, EditorSaveResult& 
 }
 
 OpResult gatherForSave(ProjectDatabase& db, const QString& projectFolder, const QList<Mp3Row>& rows,
-                       const CopyProgressFn& progress, EditorSaveResult& out)
+                       const CopyProgressFn& progress, EditorSaveResult& out, const GatherOptions& options)
 {
-    const OpResult r = gatherMp3Files(db, projectFolder, rows, progress, &out.gather);
+    const OpResult r = gatherMp3Files(db, projectFolder, rows, progress, &out.gather, options);
     if (r.isFailed())
         return r;
     out.gatherStopped = r.isCancelled();

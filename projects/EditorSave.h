@@ -56,7 +56,7 @@ bool askToGather(bool anything, const EditorSaveHooks& hooks, EditorSaveResult& 
 // stop through `progress` keeps what arrived (out.gatherStopped); only a
 // failure comes back as one.
 OpResult gatherForSave(ProjectDatabase& db, const QString& projectFolder, const QList<Mp3Row>& rows,
-                       const CopyProgressFn& progress, EditorSaveResult& out);
+                       const CopyProgressFn& progress, EditorSaveResult& out, const GatherOptions& options = {});
 
 // The end of a save: the working copy committed under the save's marker
 // (commitEditorSave), then the files made from the saved database written

@@ -6,6 +6,7 @@
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SystemCalls.h"
+#include "shell/TempFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <climits>
 #include <sys/stat.h>
 
 namespace {
@@ -40,13 +42,32 @@ enum class Decision { InPlace, Copy, LeftWhereItIs };
 struct Outcome {
     Decision decision = Decision::LeftWhereItIs;
     QString target; // Copy: the project file the row waits for
+    QString name;   // InPlace: the project file's name
 };
 
 struct Claim {
-    FileId id;
     QString source;
     QString target;
 };
+
+// `name` with the number `n` before its extension, "song (2).mp3"; what comes
+// before the extension is shortened where the name of the copy's temporary
+// file beside it would not fit in a file name.
+QString numberedFileName(const QString& name, int n)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QString base = dot >= 0 ? name.left(dot) : name;
+    const QString ending = QStringLiteral(" (%1)").arg(n) + (dot >= 0 ? name.mid(dot) : QString());
+    const auto fits = [&] {
+        return EstraiNomeFile(temporaryTemplateFor(base + ending, TemporaryKind::Copy)).toUtf8().size() <= NAME_MAX;
+    };
+    while (!base.isEmpty() && !fits()) {
+        base.chop(1);
+        if (!base.isEmpty() && base.back().isHighSurrogate())
+            base.chop(1);
+    }
+    return base + ending;
+}
 
 } // namespace
 
@@ -56,7 +77,7 @@ bool sameMp3File(const QString& a, const QString& b)
     return identify(a, &x) && identify(b, &y) && (x.sameFile(y) || sameFileBytes(a, b));
 }
 
-GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows)
+GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows, const GatherOptions& options)
 {
     GatherPlan plan;
     const ProjectFiles files(projectFolder);
@@ -64,6 +85,8 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
     plan.projectFolder = files.folder();
     QHash<QString, Outcome> bySource;  // the row's file, exactly
     QHash<QString, Claim> claimedNames; // names this gathering brings in, folded to lower case
+    for (const CopyPair& pair : options.callerCopies)
+        claimedNames.insert(EstraiNomeFile(pair.destination).toLower(), {pair.source, pair.destination});
 
     const auto decide = [&](const RowFile& file, const QString& name) -> Outcome {
         const auto problem = [&](GatherProblem::Kind kind, const QString& other = {}) {
@@ -76,39 +99,68 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
         if (file.path.isEmpty() || !identify(file.path, &id))
             return problem(GatherProblem::Kind::Missing);
         if (file.inProject)
-            return {Decision::InPlace, {}};
+            return {Decision::InPlace, {}, EstraiNomeFile(file.path)};
         if (!isMp3AudioFile(file.path))
             return problem(GatherProblem::Kind::NotMp3);
 
-        if (project.contains(name)) {
-            const QString existing = project.path(name);
-            if (sameMp3File(file.path, existing))
-                return {Decision::InPlace, {}};
-            return problem(GatherProblem::Kind::NameInUse, existing);
+        // The row's own name first, then numbered ones, until a name is free
+        // or holds this very file; a name held by another file is never taken.
+        for (int n = 1;; ++n) {
+            const QString candidate = n == 1 ? name : numberedFileName(name, n);
+            const QString key = candidate.toLower();
+            QString holder;
+            if (const auto it = claimedNames.constFind(key); it != claimedNames.cend()) {
+                if (sameMp3File(it->source, file.path))
+                    return {Decision::Copy, it->target, {}};
+                holder = it->source;
+            } else if (project.contains(candidate)) {
+                holder = project.path(candidate);
+                if (sameMp3File(file.path, holder))
+                    return {Decision::InPlace, {}, project.entry(candidate)};
+            } else {
+                const QString target = plan.projectFolder + candidate;
+                claimedNames.insert(key, {file.path, target});
+                plan.copies.append({file.path, target});
+                return {Decision::Copy, target, {}};
+            }
+            if (!options.renameClashes)
+                return problem(GatherProblem::Kind::NameInUse, holder);
         }
-        const QString key = name.toLower();
-        if (const auto it = claimedNames.constFind(key); it != claimedNames.cend()) {
-            if (it->id.sameFile(id))
-                return {Decision::Copy, it->target};
-            return problem(GatherProblem::Kind::NameInUse, it->source);
+    };
+
+    // A project that lists no folders cannot tell its own former folder from
+    // any other: a row whose own file is gone takes the project file of its
+    // name only when no row names that name in another folder.
+    const bool listsNoFolders = !files.listsFolders();
+    QHash<QString, QSet<QString>> foldersOfName; // file name, lower case -> the folders rows name it in
+    if (listsNoFolders)
+        for (const Mp3Row& row : rows)
+            foldersOfName[row.fileName.toLower()].insert(AggiungiBackslash(row.filePath));
+    const auto fileOf = [&](const Mp3Row& row) {
+        RowFile file = files.fileOf({row.fileName, row.filePath, {}});
+        if (listsNoFolders && file.path.isEmpty() && !file.inProject && isPlainFileName(row.fileName) &&
+            project.hasFile(row.fileName) && foldersOfName.value(row.fileName.toLower()).size() == 1 &&
+            isMp3AudioFile(project.path(row.fileName))) {
+            file.path = project.path(row.fileName);
+            file.inProject = true;
         }
-        const QString target = plan.projectFolder + name;
-        claimedNames.insert(key, {id, file.path, target});
-        plan.copies.append({file.path, target});
-        return {Decision::Copy, target};
+        return file;
     };
 
     for (const Mp3Row& row : rows) {
-        const RowFile file = files.fileOf({row.fileName, row.filePath, {}});
+        const RowFile file = fileOf(row);
         const QString key = file.path.isEmpty() ? file.shown : file.path;
         auto it = bySource.constFind(key);
         if (it == bySource.cend())
             it = bySource.insert(key, decide(file, row.fileName));
         switch (it->decision) {
-        case Decision::InPlace:
-            if (row.filePath != plan.projectFolder)
-                plan.rowsToRepoint.append(row.id);
+        case Decision::InPlace: {
+            // The row keeps its own spelling of a name the folder spells in other letters.
+            const QString name = it->name.compare(row.fileName, Qt::CaseInsensitive) == 0 ? row.fileName : it->name;
+            if (row.filePath != plan.projectFolder || name != row.fileName)
+                plan.rowsToRepoint.append({row.id, name});
             break;
+        }
         case Decision::Copy: plan.awaiting.append({row.id, it->target}); break;
         case Decision::LeftWhereItIs: break;
         }
@@ -136,7 +188,7 @@ void removeCopies(const QStringList& copies)
 } // namespace
 
 OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const QList<Mp3Row>& rows,
-                        const CopyProgressFn& progress, GatherReport* report)
+                        const CopyProgressFn& progress, GatherReport* report, const GatherOptions& options)
 {
     GatherReport local;
     GatherReport& out = report ? *report : local;
@@ -146,7 +198,7 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
     if (!QFileInfo(projectFolder).isDir())
         return OpResult::failed(LeggiStringaLingua("9011133", {projectFolder}), ENOENT);
 
-    const GatherPlan plan = planGathering(projectFolder, rows);
+    const GatherPlan plan = planGathering(projectFolder, rows, options);
     out.problems = plan.problems;
     if (OpResult r = refusedGathering(plan); !r)
         return r;
@@ -162,28 +214,29 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
         removeCopies(arrived);
         return copied;
     }
-    QList<qint64> ids = plan.rowsToRepoint;
+    QList<RowInProject> pointed = plan.rowsToRepoint;
     const QSet<QString> arrivedSet(arrived.cbegin(), arrived.cend()); // thousands of rows may wait on them
     for (const auto& [id, target] : plan.awaiting)
         if (arrivedSet.contains(target))
-            ids.append(id);
+            pointed.append({id, EstraiNomeFile(target)});
 
     // The folder is listed before rows name it, so they keep finding their
     // files when the project folder is moved or copied.
     bool listed = false;
-    if (!ids.isEmpty())
+    if (!pointed.isEmpty())
         if (OpResult r = recordProjectFolder(projectFolder, false, &listed); !r) {
             removeCopies(arrived);
             return r;
         }
 
     QList<QVariantList> updates;
-    updates.reserve(ids.size());
-    for (qint64 id : std::as_const(ids))
-        updates.append({plan.projectFolder, id});
-    const OpResult updated = updates.isEmpty()
-                                 ? OpResult::ok()
-                                 : db.executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=? WHERE [ID]=?"), updates);
+    updates.reserve(pointed.size());
+    for (const RowInProject& row : std::as_const(pointed))
+        updates.append({plan.projectFolder, row.fileName, row.id});
+    const OpResult updated =
+        updates.isEmpty()
+            ? OpResult::ok()
+            : db.executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=?, [FileName]=? WHERE [ID]=?"), updates);
     if (!updated) {
         removeCopies(arrived);
         if (listed)
@@ -192,28 +245,39 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
     }
     if (listed)
         out.listedFolder = projectFolder;
+    QHash<qint64, QString> nameOf;
+    for (const Mp3Row& row : rows)
+        nameOf.insert(row.id, row.fileName);
     out.copied = int(arrived.size());
     out.copiedFiles = arrived;
-    out.repointed = ids;
+    for (const RowInProject& row : std::as_const(pointed)) {
+        out.repointed.append(row.id);
+        if (row.fileName != nameOf.value(row.id))
+            out.renamed.insert(row.id, row.fileName);
+    }
     return copied;
 }
 
 OpResult undoGathering(ProjectDatabase& db, const QList<Mp3Row>& rows, GatherReport* report)
 {
-    QHash<qint64, QString> folderOf;
+    QHash<qint64, const Mp3Row*> given;
     for (const Mp3Row& row : rows)
-        folderOf.insert(row.id, row.filePath);
+        given.insert(row.id, &row);
     QList<QVariantList> updates;
     for (qint64 id : std::as_const(report->repointed))
-        updates.append({folderOf.value(id), id});
+        if (const Mp3Row* row = given.value(id))
+            updates.append({row->filePath, row->fileName, id});
     if (!updates.isEmpty())
-        if (OpResult r = db.executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=? WHERE [ID]=?"), updates); !r)
+        if (OpResult r = db.executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=?, [FileName]=? WHERE [ID]=?"),
+                                           updates);
+            !r)
             return r;
     removeCopies(report->copiedFiles);
     if (!report->listedFolder.isEmpty())
         (void)forgetProjectFolder(report->listedFolder); // a list left names only this folder: harmless
     report->listedFolder.clear();
     report->repointed.clear();
+    report->renamed.clear();
     report->copiedFiles.clear();
     report->copied = 0;
     return OpResult::ok();

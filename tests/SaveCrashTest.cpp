@@ -479,7 +479,9 @@ TEST_F(SaveCrashTest, ProjectSave)
             shown.volume = volume;
             return writePlayerParameters(folder(), shown);
         };
-        steps.pointInputsAt = [&inputs](const QList<qint64>& ids, const QString& to) { return inputs.pointAt(ids, to); };
+        steps.pointInputsAt = [&inputs](const QList<RowInProject>& rows, const QString& to) {
+            return inputs.pointAt(rows, to);
+        };
         return saveProject(request, steps);
     };
     scene.arrange = [&] {

@@ -552,7 +552,7 @@ TEST_F(PlayerConfigWindowTest, CombinationPreviewPlaysTheFileTheRowStandsFor)
     // Once the save copied it and pointed the row at the project, the copy plays.
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/song.mp3")));
     QFile::copy(music() + QStringLiteral("/song.mp3"), folder + QStringLiteral("/song.mp3"));
-    ASSERT_TRUE(w().ingressi().pointAt({w().ingressi().rowFor(1)->id}, folder + QLatin1Char('/')));
+    ASSERT_TRUE(w().ingressi().pointAt({{w().ingressi().rowFor(1)->id, QStringLiteral("song.mp3")}}, folder + QLatin1Char('/')));
     chooser()->setFolder(music());
     click(w(), QStringLiteral("cmdPlayMp3")); // the chooser's preview stops the other one
     EXPECT_TRUE(m_fake->players[1].current.isEmpty());

@@ -45,38 +45,55 @@ protected:
     ProjectSaveSteps m_steps;
 };
 
-TEST_F(ProjectSaveTest, SavesTheInputsProjectCopyingTheFirstOfTwoFilesWithOneName)
+TEST_F(ProjectSaveTest, SavesTheInputsProjectBringingInEachFileOfOneNameUnderANameOfItsOwn)
 {
     ASSERT_TRUE(ScriviIni(projectFile("Config.cfg"), "Config", "Use485", "1").isOk());
     writeFile("Projects/Shop/Config.txt", "[Config]\r\nLLOU=0\r\nLTRE=10\r\nLBAS=10\r\nIMOD=0\r\nTPCM=0\r\nMICP=0\r\nLMP3=3\r\n");
+    InputsDatabase inputs;
+    ASSERT_TRUE(inputs.open(path("Projects/Shop")).isOk());
+    m_steps.pointInputsAt = [&inputs](const QList<RowInProject>& rows, const QString& folder) {
+        return inputs.pointAt(rows, folder);
+    };
 
     const ProjectSaveResult r = save();
 
     EXPECT_FALSE(r.failed()) << r.failure().message.toStdString();
     EXPECT_FALSE(r.cancelled);
     EXPECT_FALSE(r.missingFile.has_value());
-    EXPECT_EQ(r.notCopied, QStringList({path("Music/B/song.mp3"), path("Music/C/SONG.mp3")}));
     EXPECT_EQ(project("Config.cfg"), QByteArray("[CONFIG]\r\nProjectName=Shop\r\nPlayerName=Tirk\r\nPlayerType=4\r\n"
                                                 "PlayerConfig=0\r\nPlayerConfigDesc=Tirk (Inputs)\r\nPlayerMode=1\r\n"
                                                 "Analyzer=0\r\nUse485=1\r\n"));
     EXPECT_EQ(project("Config.txt"), QByteArray("[Config]\r\nLLOU=0\r\nLTRE=10\r\nLBAS=10\r\nIMOD=0\r\nTPCM=0\r\n"
                                                 "MICP=0\r\nLMP3=3\r\nLOUT=7\r\nMOMN=0\r\nMIRS=0\r\n"));
     EXPECT_EQ(project("song.mp3"), QByteArray("song A"));
+    EXPECT_EQ(project("song (2).mp3"), QByteArray("song B"));
+    EXPECT_EQ(project("SONG (3).mp3"), QByteArray("song C"));
     EXPECT_EQ(project("other.mp3"), QByteArray("other A"));
     EXPECT_EQ(project("Analyzer.mp3"), QByteArray("analyzer"));
-    EXPECT_FALSE(QFile::exists(projectFile("SONG.mp3")));
     EXPECT_FALSE(project("Shop.htm").contains("Music"));
     EXPECT_TRUE(project("Shop.htm").contains("<FONT COLOR='Blue'>5.mp3 </FONT>song.mp3<BR>"));
 
-    // The rows are read in combination order and none was pointed elsewhere.
+    // Every row names its own file's copy in the project folder.
     const auto rows = inputRows();
     ASSERT_TRUE(rows.has_value());
     QStringList seen;
     for (const InputRow& row : *rows)
         seen << QString::number(row.pos) + QLatin1Char(' ') + row.filePath + row.fileName;
-    EXPECT_EQ(seen, QStringList({"1 " + path("Music/A/other.mp3"), "3 " + path("Music/A/song.mp3"),
-                                 "5 " + path("Music/B/song.mp3"), "6 " + path("Music/A/song.mp3"),
-                                 "9 " + path("Music/C/SONG.mp3")}));
+    EXPECT_EQ(seen, QStringList({"1 " + projectFile("other.mp3"), "3 " + projectFile("song.mp3"),
+                                 "5 " + projectFile("song (2).mp3"), "6 " + projectFile("song.mp3"),
+                                 "9 " + projectFile("SONG (3).mp3")}));
+}
+
+// A file of an input called Analyzer.mp3 never takes the name of the
+// program's Analyzer.mp3, which the save copies when the analyzer is on.
+TEST_F(ProjectSaveTest, AnInputsFileCalledAnalyzerComesInUnderANameOfItsOwn)
+{
+    writeFile("Music/A/Analyzer.mp3", mp3files::tagged("a song called Analyzer"));
+    addRow(2, "Analyzer.mp3", "Music/A/");
+    m_request.project.inputs = inputRows();
+    const Mp3CopyPlan plan = planMp3Copies(m_request);
+    EXPECT_TRUE(plan.pairs.contains(CopyPair{path("Music/A/Analyzer.mp3"), projectFile("Analyzer (2).mp3")}));
+    EXPECT_EQ(plan.pairs.last(), (CopyPair{path("Analyzer.mp3"), projectFile("Analyzer.mp3")}));
 }
 
 // After an import from a card a row's file lies in the project folder itself.
@@ -86,9 +103,8 @@ TEST_F(ProjectSaveTest, AFileAlreadyInTheProjectFolderIsNeverCopiedOver)
     addRow(10, "Song.mp3", "Projects/Shop/");
     const ProjectSaveResult r = save();
     EXPECT_EQ(project("Song.mp3"), QByteArray("imported"));
-    EXPECT_FALSE(QFile::exists(projectFile("song.mp3")));
-    EXPECT_EQ(r.notCopied,
-              QStringList({path("Music/A/song.mp3"), path("Music/B/song.mp3"), path("Music/C/SONG.mp3")}));
+    EXPECT_FALSE(r.failed() || r.missingFile);
+    EXPECT_EQ(project("song (2).mp3"), QByteArray("song A"));
     EXPECT_EQ(project("other.mp3"), QByteArray("other A"));
 }
 
@@ -286,7 +302,9 @@ TEST_F(ProjectSaveTest, PlansOnlyWhatTheChoicesAsk)
         QList<CopyPair> expected;
     };
     const QList<CopyPair> inputs = {{path("Music/A/other.mp3"), projectFile("other.mp3")},
-                                    {path("Music/A/song.mp3"), projectFile("song.mp3")}};
+                                    {path("Music/A/song.mp3"), projectFile("song.mp3")},
+                                    {path("Music/B/song.mp3"), projectFile("song (2).mp3")},
+                                    {path("Music/C/SONG.mp3"), projectFile("SONG (3).mp3")}};
     const Case cases[] = {
         {"box cleared", true, false, true, {analyzer}},
         {"no logic inputs", false, true, true, {analyzer}},

@@ -93,7 +93,7 @@ TEST_F(SaveWindowTest, TheDialogAsksFirstAndRemembersItsChoiceWhileTheWindowStay
     EXPECT_FALSE(ticked);
 }
 
-TEST_F(SaveWindowTest, CopiesTheInputFilesAndListsTheOnesLeftInTheirFolders)
+TEST_F(SaveWindowTest, CopiesEveryInputFileIntoTheProject)
 {
     answerDialog("lblSalva");
     SiNoSeen notice;
@@ -101,11 +101,9 @@ TEST_F(SaveWindowTest, CopiesTheInputFilesAndListsTheOnesLeftInTheirFolders)
     EXPECT_FALSE(runProjectSave(m_save));
 
     EXPECT_EQ(project("song.mp3"), QByteArray("song A"));
-    EXPECT_TRUE(notice.shown);
-    EXPECT_EQ(notice.title, QStringLiteral("Result"));
-    EXPECT_TRUE(notice.text.endsWith(QStringLiteral("own folders:\n") + path("Music/B/song.mp3") + QLatin1Char('\n') +
-                                     path("Music/C/SONG.mp3")))
-        << notice.text.toStdString();
+    EXPECT_EQ(project("song (2).mp3"), QByteArray("song B"));
+    EXPECT_EQ(project("SONG (3).mp3"), QByteArray("song C"));
+    EXPECT_FALSE(notice.shown);
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Result | Save completed.")});
 }
 

@@ -75,15 +75,15 @@ TEST_F(PlaylistSaveTest, SingleListAnswerYesGathersEachFileOnceAndListsThemBare)
     const PlaylistSaveResult r = save(singleList(), true);
 
     ASSERT_TRUE(r.isOk()) << r.result.message.toStdString();
-    EXPECT_EQ(r.gather.copied, 2);
-    EXPECT_EQ(r.gather.problems, (QList<GatherProblem>{{GatherProblem::Kind::NameInUse, music(QStringLiteral("other/x.mp3")),
-                                                        project(QStringLiteral("x.mp3"))}}));
+    EXPECT_EQ(r.gather.copied, 3);
+    EXPECT_TRUE(r.gather.problems.isEmpty());
     EXPECT_EQ(mp3files::tagOf(projectFile(QStringLiteral("a.mp3"))), "a.mp3");
     EXPECT_EQ(projectFile(QStringLiteral("x.mp3")), "the project's own x");
-    EXPECT_EQ(masterColumn(QStringLiteral("FilePath")),
-              (QStringList{projectFolder(), projectFolder(), projectFolder(), projectFolder(), music(QStringLiteral("other/"))}));
-    EXPECT_EQ(projectFile(QStringLiteral("PLAYLIST_LOCAL_.M3U")),
-              crlf({"a.mp3", "b.mp3", "a.mp3", "here.mp3", music(QStringLiteral("other/x.mp3"))}));
+    EXPECT_EQ(mp3files::tagOf(projectFile(QStringLiteral("x (2).mp3"))), "another x");
+    EXPECT_EQ(masterColumn(QStringLiteral("FilePath")), QStringList(5, projectFolder()));
+    EXPECT_EQ(masterColumn(QStringLiteral("FileName")),
+              (QStringList{"a.mp3", "b.mp3", "a.mp3", "here.mp3", "x (2).mp3"}));
+    EXPECT_EQ(projectFile(QStringLiteral("PLAYLIST_LOCAL_.M3U")), crlf({"a.mp3", "b.mp3", "a.mp3", "here.mp3", "x (2).mp3"}));
 
     // Saved again with Yes at once: everything already lies in the project.
     openEditor();
@@ -100,17 +100,21 @@ TEST_F(PlaylistSaveTest, SingleListAnswerYesGathersEachFileOnceAndListsThemBare)
         EXPECT_TRUE(name.startsWith(QLatin1String(".playlist.mdb.commit-"))) << name.toStdString();
 }
 
+// A file that came in under a name of its own is listed where it now is.
 TEST_F(PlaylistSaveTest, PerPlaylistAnswerYesKeepsTheSourceFoldersInTheLocalLists)
 {
     entry(2, 1, QStringLiteral("a.mp3"), mp3(QStringLiteral("a.mp3")));
+    writeFile(QStringLiteral("music/other/a.mp3"), mp3files::tagged("another a"));
+    entry(2, 2, QStringLiteral("a.mp3"), music(QStringLiteral("other/")));
     openEditor();
 
     ASSERT_TRUE(save(perPlaylist(), true).isOk());
 
     EXPECT_EQ(mp3files::tagOf(projectFile(QStringLiteral("a.mp3"))), "a.mp3");
-    EXPECT_EQ(masterColumn(QStringLiteral("FilePath")), QStringList{projectFolder()});
-    EXPECT_EQ(projectFile(QStringLiteral("2.m3u")), "P02-001\r\n");
-    EXPECT_EQ(projectFile(QStringLiteral("2_LOCAL_.m3u")), crlf({music(QStringLiteral("a.mp3"))}));
+    EXPECT_EQ(masterColumn(QStringLiteral("FilePath")), QStringList(2, projectFolder()));
+    EXPECT_EQ(projectFile(QStringLiteral("2.m3u")), "P02-001\r\nP02-002\r\n");
+    EXPECT_EQ(projectFile(QStringLiteral("2_LOCAL_.m3u")),
+              crlf({music(QStringLiteral("a.mp3")), projectFolder() + QStringLiteral("a (2).mp3")}));
 }
 
 TEST_F(PlaylistSaveTest, WithoutRowsTheListsAndTheReportAreWrittenEmpty)

@@ -36,9 +36,10 @@ protected:
     }
     QString filePathOf(const Mp3Row& r) { return field(m_db, r.id, QStringLiteral("FilePath")).toString(); }
 
-    OpResult gather(const QList<Mp3Row>& rows, GatherReport* report, const CopyProgressFn& progress = {})
+    OpResult gather(const QList<Mp3Row>& rows, GatherReport* report, const CopyProgressFn& progress = {},
+                    const GatherOptions& options = {})
     {
-        return gatherMp3Files(m_db, p(QStringLiteral("proj")), rows, progress, report);
+        return gatherMp3Files(m_db, p(QStringLiteral("proj")), rows, progress, report, options);
     }
 
     ProjectDatabase m_db;
@@ -114,39 +115,108 @@ TEST_F(GatherMp3Test, LinkedFilesAreGatheredWholeAndNeverCopiedOntoThemselves)
         EXPECT_EQ(filePathOf(r), project());
 }
 
-TEST_F(GatherMp3Test, DifferentFilesOfOneNameAreReportedAndBothKept)
+// Two different files of one name both come in, the second under a name of
+// its own that its rows take; a file whose bytes the project holds already,
+// under its name or a numbered one, is not copied again.
+TEST_F(GatherMp3Test, DifferentFilesOfOneNameBothComeInUnderNamesOfTheirOwn)
 {
     write(QStringLiteral("a/x.mp3"), "first x");
     write(QStringLiteral("b/X.mp3"), "second x");      // the same name to a card, in other letters
+    write(QStringLiteral("c/x.mp3"), "second x");      // other bytes than a/x.mp3, the same as b's
     write(QStringLiteral("a/old.mp3"), "new version");
-    write(QStringLiteral("proj/old.mp3"), "old version"); // gathered by an earlier save
+    write(QStringLiteral("proj/old.mp3"), "old version");    // gathered by an earlier save
+    write(QStringLiteral("proj/Old (2).MP3"), "older still"); // a numbered name taken too
     write(QStringLiteral("a/same.mp3"), "same bytes");
     write(QStringLiteral("proj/same.mp3"), "same bytes");
+    write(QStringLiteral("proj/song.mp3"), "first song");
+    write(QStringLiteral("proj/song (2).mp3"), "second song"); // brought in by an earlier save
+    write(QStringLiteral("b/song.mp3"), "second song");
     write(QStringLiteral("a/y.mp3"), "linked");
     ASSERT_TRUE(QFile::link(p(QStringLiteral("a/y.mp3")), p(QStringLiteral("b/y.mp3")))); // one file, two folders
     const QList<Mp3Row> rows = {
-        row(QStringLiteral("x.mp3"), folder(QStringLiteral("a"))),
-        row(QStringLiteral("X.mp3"), folder(QStringLiteral("b"))),
-        row(QStringLiteral("old.mp3"), folder(QStringLiteral("a"))),
-        row(QStringLiteral("same.mp3"), folder(QStringLiteral("a"))),
-        row(QStringLiteral("y.mp3"), folder(QStringLiteral("a"))),
-        row(QStringLiteral("y.mp3"), folder(QStringLiteral("b"))),
+        row(QStringLiteral("x.mp3"), folder(QStringLiteral("a"))),    row(QStringLiteral("X.mp3"), folder(QStringLiteral("b"))),
+        row(QStringLiteral("x.mp3"), folder(QStringLiteral("c"))),    row(QStringLiteral("old.mp3"), folder(QStringLiteral("a"))),
+        row(QStringLiteral("same.mp3"), folder(QStringLiteral("a"))), row(QStringLiteral("song.mp3"), folder(QStringLiteral("b"))),
+        row(QStringLiteral("y.mp3"), folder(QStringLiteral("a"))),    row(QStringLiteral("y.mp3"), folder(QStringLiteral("b"))),
     };
     GatherReport report;
     ASSERT_TRUE(gather(rows, &report).isOk());
 
-    EXPECT_EQ(report.problems,
-              (QList<GatherProblem>{{Kind::NameInUse, p(QStringLiteral("b/X.mp3")), p(QStringLiteral("a/x.mp3"))},
-                                    {Kind::NameInUse, p(QStringLiteral("a/old.mp3")), p(QStringLiteral("proj/old.mp3"))}}));
-    EXPECT_EQ(read(QStringLiteral("proj/x.mp3")), "first x");
-    EXPECT_FALSE(QFileInfo::exists(p(QStringLiteral("proj/X.mp3"))));
+    EXPECT_TRUE(report.problems.isEmpty());
+    const QStringList names = {QStringLiteral("x.mp3"),    QStringLiteral("X (2).mp3"),     QStringLiteral("X (2).mp3"),
+                               QStringLiteral("old (3).mp3"), QStringLiteral("same.mp3"), QStringLiteral("song (2).mp3"),
+                               QStringLiteral("y.mp3"),    QStringLiteral("y.mp3")};
+    const QByteArray bytes[] = {"first x", "second x", "second x", "new version", "same bytes", "second song", "linked", "linked"};
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(filePathOf(rows[i]), project()) << i;
+        EXPECT_EQ(field(m_db, rows[i].id, QStringLiteral("FileName")).toString(), names[i]) << i;
+        EXPECT_EQ(read(QStringLiteral("proj/") + names[i]), bytes[i]) << i;
+    }
+    EXPECT_EQ(report.copied, 4); // x, X (2), old (3), y
+    EXPECT_EQ(report.renamed, (QHash<qint64, QString>{{rows[1].id, names[1]}, {rows[2].id, names[2]},
+                                                      {rows[3].id, names[3]}, {rows[5].id, names[5]}}));
     EXPECT_EQ(read(QStringLiteral("proj/old.mp3")), "old version");
-    EXPECT_EQ(read(QStringLiteral("proj/y.mp3")), "linked");
-    EXPECT_EQ(report.copied, 2); // x.mp3 and y.mp3
-    const QStringList expected = {project(), folder(QStringLiteral("b")), folder(QStringLiteral("a")),
-                                  project(), project(), project()};
-    for (int i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(filePathOf(rows[i]), expected[i]) << i;
+    EXPECT_EQ(read(QStringLiteral("proj/Old (2).MP3")), "older still");
+
+    // Taken back, each row has its own folder and name again.
+    ASSERT_TRUE(undoGathering(m_db, rows, &report).isOk());
+    for (const Mp3Row& r : rows) {
+        EXPECT_EQ(filePathOf(r), r.filePath);
+        EXPECT_EQ(field(m_db, r.id, QStringLiteral("FileName")).toString(), r.fileName);
+    }
+    EXPECT_FALSE(QFileInfo::exists(p(QStringLiteral("proj/X (2).mp3"))));
+}
+
+// A numbered name stays a plain file name ending in .mp3 that can be copied
+// (its copy's temporary name fits in a file name too), also when the name it
+// numbers is long; named playlists, whose file names are their card names,
+// keep a clashing file where it is.
+TEST_F(GatherMp3Test, NumberedNamesFitAndNamedPlaylistsTakeNone)
+{
+    const QString longName = QString(119, QChar(0x00e9)) + QStringLiteral(".mp3"); // 242 bytes: the longest copied
+    write(QStringLiteral("a/") + longName, "first");
+    write(QStringLiteral("b/") + longName, "second");
+    const QList<Mp3Row> rows = {row(longName, folder(QStringLiteral("a"))), row(longName, folder(QStringLiteral("b")))};
+    GatherReport named;
+    GatherOptions options;
+    options.renameClashes = false;
+    ASSERT_TRUE(gather(rows, &named, {}, options).isOk());
+    EXPECT_EQ(named.problems, (QList<GatherProblem>{{Kind::NameInUse, p(QStringLiteral("b/") + longName),
+                                                     p(QStringLiteral("a/") + longName)}}));
+    EXPECT_EQ(filePathOf(rows[1]), folder(QStringLiteral("b")));
+    EXPECT_TRUE(named.renamed.isEmpty());
+
+    GatherReport report;
+    ASSERT_TRUE(gather(rows, &report).isOk());
+    const QString numbered = report.renamed.value(rows[1].id);
+    EXPECT_EQ(numbered, QString(117, QChar(0x00e9)) + QStringLiteral(" (2).mp3"));
+    EXPECT_EQ(read(QStringLiteral("proj/") + numbered), "second");
+    EXPECT_EQ(filePathOf(rows[1]), project());
+}
+
+// A project that lists no folders (an older version's) cannot tell its old
+// folder from another: a row whose own file is gone takes the project's file
+// of its name only when no row names that name in another folder, and a
+// project that lists its folders never guesses.
+TEST_F(GatherMp3Test, WithoutAFolderListAGoneFileIsTheProjectsFileOfItsNameUnlessTwoFoldersClaimIt)
+{
+    write(QStringLiteral("proj/j.mp3"), "j of one of them");
+    write(QStringLiteral("proj/k.mp3"), "k");
+    const QList<Mp3Row> rows = {row(QStringLiteral("j.mp3"), folder(QStringLiteral("gone1"))),
+                                row(QStringLiteral("J.MP3"), folder(QStringLiteral("gone2"))),
+                                row(QStringLiteral("k.mp3"), folder(QStringLiteral("gone1"))),
+                                row(QStringLiteral("k.mp3"), folder(QStringLiteral("gone1")))};
+    const GatherPlan older = planGathering(project(), rows);
+    EXPECT_EQ(older.rowsToRepoint, (QList<RowInProject>{{rows[2].id, QStringLiteral("k.mp3")},
+                                                       {rows[3].id, QStringLiteral("k.mp3")}}));
+    ASSERT_EQ(older.problems.size(), 2);
+    EXPECT_EQ(older.problems[0].kind, Kind::Missing);
+    EXPECT_EQ(older.problems[1].source, p(QStringLiteral("gone2/J.MP3")));
+
+    ASSERT_TRUE(recordProjectFolder(project()).isOk());
+    const GatherPlan listed = planGathering(project(), rows);
+    EXPECT_TRUE(listed.rowsToRepoint.isEmpty());
+    EXPECT_EQ(listed.problems.size(), 3);
 }
 
 TEST_F(GatherMp3Test, AFailedCopyLeavesNothingAndAStoppedOneKeepsWhatArrived)

@@ -668,8 +668,9 @@ TEST_F(ScheduleEditorTest, AfterTheSaveANoticeListsEveryFileLeftWhereItWas)
     EXPECT_EQ(notice.text.split(QLatin1Char('\n')),
               (QStringList{"These files were not copied into the project folder; their spots still play them from "
                            "where they are:",
-                           music + "a1.mp3 (another file of this name is already in the project folder)",
                            music + "gone.mp3 (file not found)"}));
+    // The file whose name another file held came in under a name of its own.
+    EXPECT_EQ(mp3files::tagOf(readFile(QStringLiteral("Projects/Demo/a1 (2).mp3"))), QByteArray("ID3 a1"));
     standIn.unload();
 }
 

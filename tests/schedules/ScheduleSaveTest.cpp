@@ -163,18 +163,19 @@ TEST_F(ScheduleEditorSaveTest, YesGathersEachFileOnceAndPointsTheSpotsAtTheProje
         EXPECT_TRUE(folder.startsWith(here + "F0-")) << folder.toStdString();
 }
 
-TEST_F(ScheduleEditorSaveTest, ANameTakenByAnotherFileLeavesBothWhereTheyAre)
+TEST_F(ScheduleEditorSaveTest, ANameTakenByAnotherFileBringsTheFileInUnderANameOfItsOwn)
 {
     makeFixture();
     writeFile(QStringLiteral("Projects/Demo/A1.MP3"), "someone else's");
     ASSERT_TRUE(save(true).isOk());
-    ASSERT_EQ(outcome.gather.problems.size(), 1);
-    EXPECT_EQ(outcome.gather.problems[0].kind, GatherProblem::Kind::NameInUse);
+    EXPECT_TRUE(outcome.gather.problems.isEmpty());
     EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/A1.MP3")), QByteArray("someone else's"));
-    const QString music = path(QStringLiteral("Music/"));
+    EXPECT_EQ(mp3files::tagOf(readFile(QStringLiteral("Projects/Demo/a1 (2).mp3"))), QByteArray("ID3 a1.mp3"));
     const QString here = AggiungiBackslash(projectFolder());
-    EXPECT_EQ(masterFolders(), (QStringList{music + "F0-0011.mp3", here + "F0-0021.mp3", here + "F0-0012.mp3",
-                                            music + "F0-0031.mp3"}));
+    EXPECT_EQ(masterFolders(), (QStringList{here + "F0-0011.mp3", here + "F0-0021.mp3", here + "F0-0012.mp3",
+                                            here + "F0-0031.mp3"}));
+    EXPECT_EQ(listColumn(projectFile(kSchedulerDatabase), QStringLiteral("FileName")),
+              (QStringList{"a1 (2).mp3", "b1.mp3", "a2.mp3", "a1 (2).mp3"}));
 }
 
 TEST_F(ScheduleEditorSaveTest, ACancelDuringTheCopyStillCompletesTheSave)

@@ -10,6 +10,7 @@
 #include "tests/playerconfig/card/CardTestSupport.h"
 #include "tests/support/Mounts.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -135,12 +136,12 @@ protected:
     }
 
     // Gathers the rows of one of the editors' databases, as their saves do on Yes.
-    static GatherReport gather(const QString& project, const QString& name)
+    static GatherReport gather(const QString& project, const QString& name, const GatherOptions& options = {})
     {
         ProjectDatabase db;
         EXPECT_TRUE(db.open(project + QLatin1Char('/') + name).isOk());
         GatherReport report;
-        const OpResult r = gatherMp3Files(db, project, rowsOf(project + QLatin1Char('/') + name), {}, &report);
+        const OpResult r = gatherMp3Files(db, project, rowsOf(project + QLatin1Char('/') + name), {}, &report, options);
         EXPECT_TRUE(r.isOk()) << r.message.toStdString();
         return report;
     }
@@ -159,7 +160,9 @@ protected:
         request.project.inputs = rows;
         request.copyInputMp3 = true;
         ProjectSaveSteps steps;
-        steps.pointInputsAt = [&](const QList<qint64>& ids, const QString& folder) { return inputs.pointAt(ids, folder); };
+        steps.pointInputsAt = [&](const QList<RowInProject>& rows, const QString& folder) {
+            return inputs.pointAt(rows, folder);
+        };
         const ProjectSaveResult result = saveProject(request, steps);
         EXPECT_FALSE(result.failed()) << result.failure().message.toStdString();
         EXPECT_FALSE(result.missingFile.has_value());
@@ -233,90 +236,150 @@ TEST_F(CardRoundTripTest, OnFatCardsTheRoundTripHoldsTheSameBytes)
     }
 }
 
-// After a save that gathered or copied the files, the project holds its
-// audio: moved elsewhere, with the originals changed or gone, its saves,
-// previews and card write take the project's copies. A copy takes the
-// original project's files while the original is there, and its own once a
-// save with copying brought them in.
-TEST_F(CardRoundTripTest, AProjectThatGatheredItsFilesKeepsThemWhenMovedOrCopied)
-{
-    for (const bool moved : {true, false}) {
-        for (const Kind& kind : kinds()) {
-            if (kind.mode == PlayerMode::NamedPlaylists)
-                continue; // two files of one name never reach its card
-            SCOPED_TRACE(std::string(kind.name) + (moved ? ", moved" : ", copied"));
-            SetUp();
-            QList<Row> rows;
-            for (const KindRow& r : kind.rows) {
-                if (QLatin1String(r.fileName) != QLatin1String("door.mp3"))
-                    continue;
-                rows.append(Row(QLatin1String(r.alias), QLatin1String(r.fileName), folderOf(r.folder), r.pos, r.number));
-                audio(QLatin1String(r.folder) + QStringLiteral("/door.mp3"), QByteArray(r.folder) + " door");
-            }
-            database(QLatin1String(kind.database), rows);
-            if (kind.inputs)
-                saveInputs(project());
-            else
-                gather(project(), QLatin1String(kind.database));
-            const QByteArray gathered = bytesOf(project() + QStringLiteral("/door.mp3"));
-            ASSERT_EQ(gathered, mp3files::tagged("A door"));
-
-            const QString there = path(moved ? QStringLiteral("Elsewhere/Shop") : QStringLiteral("Projects/Copy"));
-            QDir().mkpath(QFileInfo(there).path());
-            if (moved)
-                ASSERT_TRUE(QDir().rename(project(), there));
-            else
-                ASSERT_EQ(std::system(("cp -r '" + project() + "' '" + there + "'").toLocal8Bit().constData()), 0);
-            writeFile(QStringLiteral("A/door.mp3"), mp3files::tagged("A changed"));
-
-            // The card: the first door is the project's copy (the original's,
-            // for a copy); the second, whose gathering was refused (the name
-            // was taken), stays B's own file.
-            const auto sourcesOf = [&] {
-                const CardPlan plan = planFor(there, kind.type, kind.mode, kind.inputs);
-                EXPECT_TRUE(plan.ok()) << plan.problem.subject.toStdString();
-                QStringList sources;
-                for (const QString& line : media(plan))
-                    sources << line.section(QStringLiteral(" <- "), 1);
-                sources.removeDuplicates();
-                return sources;
-            };
-            const QString door = (moved ? there : project()) + QStringLiteral("/door.mp3");
-            EXPECT_EQ(sourcesOf(), (QStringList{door, folderOf("B") + QStringLiteral("door.mp3")}));
-            // The previews ask the same rule.
-            EXPECT_EQ(ProjectFiles(there).fileOf({QStringLiteral("door.mp3"), project() + QLatin1Char('/'), {}}).path,
-                      door);
-            // A save there copies nothing more and points the rows at the new folder.
-            if (!kind.inputs) {
-                const GatherReport again = gather(there, QLatin1String(kind.database));
-                EXPECT_EQ(again.copied, 0);
-                ASSERT_EQ(again.problems.size(), 1);
-                EXPECT_EQ(again.problems[0].kind, GatherProblem::Kind::NameInUse);
-                EXPECT_EQ(again.problems[0].source, folderOf("B") + QStringLiteral("door.mp3"));
-            } else {
-                saveInputs(there);
-            }
-            EXPECT_EQ(bytesOf(there + QStringLiteral("/door.mp3")), gathered);
-            EXPECT_EQ(sourcesOf().value(0), there + QStringLiteral("/door.mp3"));
-            writeCard(there, path(QStringLiteral("card")), kind.type, kind.mode, kind.inputs);
-            for (const Row& row : std::as_const(rows))
-                EXPECT_EQ(bytesOf(path(QStringLiteral("card/")) + row.alias),
-                          mp3files::tagged(row.filePath == folderOf("A") ? "A door" : "B door"))
-                    << row.alias.toStdString();
-            TearDown();
-        }
+// A project of each kind whose rows name two different door.mp3 files, the
+// first in folder A, the second in folder B, saved with copying, then copied,
+// moved, and its files changed on either side. Named playlists are left out:
+// two files of one name never reach their card.
+class MovedAndCopiedProjectTest : public CardRoundTripTest, public ::testing::WithParamInterface<Kind> {
+protected:
+    void SetUp() override
+    {
+        CardRoundTripTest::SetUp();
+        for (const KindRow& r : GetParam().rows)
+            if (QLatin1String(r.fileName) == QLatin1String("door.mp3"))
+                m_doors.append(r);
     }
+
+    // The door rows with their folders: A and B, or as `folderOf` says.
+    void makeDatabase(const std::function<QString(const KindRow&)>& folderOf) const
+    {
+        QList<Row> rows;
+        for (const KindRow& r : m_doors)
+            rows.append(Row(QLatin1String(r.alias), QStringLiteral("door.mp3"), folderOf(r), r.pos, r.number));
+        database(QLatin1String(GetParam().database), rows);
+    }
+    // The save with copying: the inputs' project save, or an editor's gathering.
+    void saveWithCopying(const QString& folder)
+    {
+        if (GetParam().inputs)
+            saveInputs(folder);
+        else
+            gather(folder, QLatin1String(GetParam().database));
+    }
+    CardPlan plan(const QString& folder) const { return planFor(folder, GetParam().type, GetParam().mode, GetParam().inputs); }
+    // The file each door row's card name comes from, first of A's rows, then of B's.
+    QStringList sources(const QString& folder) const
+    {
+        const CardPlan p = plan(folder);
+        EXPECT_TRUE(p.ok()) << p.problem.subject.toStdString();
+        QHash<QString, QString> byCardName;
+        for (const QString& line : media(p))
+            byCardName.insert(line.section(QStringLiteral(" <- "), 0, 0), line.section(QStringLiteral(" <- "), 1));
+        QStringList out;
+        for (const char* folderName : {"A", "B"})
+            for (const KindRow& r : m_doors)
+                if (!qstrcmp(r.folder, folderName) && !out.contains(byCardName.value(QLatin1String(r.alias))))
+                    out << byCardName.value(QLatin1String(r.alias));
+        return out;
+    }
+    // Writes the card and checks each door row's card file: A's rows hold `a`, B's `b`.
+    void expectCard(const QString& folder, const QByteArray& a, const QByteArray& b)
+    {
+        QDir(path(QStringLiteral("card"))).removeRecursively();
+        writeCard(folder, path(QStringLiteral("card")), GetParam().type, GetParam().mode, GetParam().inputs);
+        for (const KindRow& r : m_doors)
+            EXPECT_EQ(bytesOf(path(QStringLiteral("card/")) + QLatin1String(r.alias)),
+                      mp3files::tagged(!qstrcmp(r.folder, "A") ? a : b))
+                << r.alias;
+    }
+
+    QList<KindRow> m_doors;
+};
+
+TEST_P(MovedAndCopiedProjectTest, ACopyUsesTheOriginalsFilesUntilItsSaveAndAMovedProjectItsOwn)
+{
+    makeDatabase([this](const KindRow& r) { return folderOf(r.folder); });
+    audio(QStringLiteral("A/door.mp3"), "A door");
+    audio(QStringLiteral("B/door.mp3"), "B door");
+    saveWithCopying(project());
+    EXPECT_EQ(bytesOf(project() + QStringLiteral("/door.mp3")), mp3files::tagged("A door"));
+    EXPECT_EQ(bytesOf(project() + QStringLiteral("/door (2).mp3")), mp3files::tagged("B door"));
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("A/door.mp3"))));
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("B/door.mp3"))));
+
+    // A copy while the original is there: the original's files, changed or not.
+    const QString copy = path(QStringLiteral("Projects/Copy"));
+    ASSERT_EQ(std::system(("cp -r '" + project() + "' '" + copy + "'").toLocal8Bit().constData()), 0);
+    audio(QStringLiteral("Projects/Shop/door.mp3"), "changed in the original");
+    EXPECT_EQ(sources(copy), (QStringList{project() + QStringLiteral("/door.mp3"), project() + QStringLiteral("/door (2).mp3")}));
+    // Saved with copying, it holds them itself; what it had under those names stays.
+    saveWithCopying(copy);
+    EXPECT_EQ(sources(copy), (QStringList{copy + QStringLiteral("/door (3).mp3"), copy + QStringLiteral("/door (2).mp3")}));
+    EXPECT_EQ(bytesOf(copy + QStringLiteral("/door.mp3")), mp3files::tagged("A door"));
+    expectCard(copy, "changed in the original", "B door");
+
+    // The original moved away: its own files, changed or not; the copy keeps its own.
+    const QString moved = path(QStringLiteral("Elsewhere/Shop"));
+    QDir().mkpath(path(QStringLiteral("Elsewhere")));
+    ASSERT_TRUE(QDir().rename(project(), moved));
+    audio(QStringLiteral("Elsewhere/Shop/door.mp3"), "changed after the move");
+    EXPECT_EQ(sources(moved), (QStringList{moved + QStringLiteral("/door.mp3"), moved + QStringLiteral("/door (2).mp3")}));
+    EXPECT_EQ(ProjectFiles(moved).fileOf({QStringLiteral("door.mp3"), project() + QLatin1Char('/'), {}}).path,
+              moved + QStringLiteral("/door.mp3")); // the previews ask the same rule
+    expectCard(copy, "changed in the original", "B door");
+    saveWithCopying(moved);
+    EXPECT_EQ(QDir(moved).entryList({QStringLiteral("door*")}), (QStringList{"door (2).mp3", "door.mp3"}));
+    expectCard(moved, "changed after the move", "B door");
 }
 
+// A project of an older version lists no folders: moved, its rows name the
+// folder it was moved from, and a save with copying in its new place points
+// them at its own files.
+TEST_P(MovedAndCopiedProjectTest, AMovedProjectWithoutAFolderListIsMadeWholeByASaveWithCopying)
+{
+    const QString old = path(QStringLiteral("Old/Shop/"));
+    makeDatabase([&](const KindRow&) { return old; });
+    audio(QStringLiteral("Projects/Shop/door.mp3"), "door");
+    ASSERT_FALSE(QFileInfo::exists(project() + QLatin1Char('/') + kProjectFoldersFile));
+    EXPECT_EQ(plan(project()).problem.kind, CardPlanProblem::Kind::MissingSource);
+
+    saveWithCopying(project());
+    EXPECT_EQ(sources(project()), QStringList{project() + QStringLiteral("/door.mp3")});
+    expectCard(project(), "door", "door");
+}
+
+std::string kindName(const ::testing::TestParamInfo<Kind>& info)
+{
+    std::string name;
+    for (const char c : std::string(info.param.name))
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    return name;
+}
+
+QList<Kind> kindsWithTwoDoors()
+{
+    QList<Kind> out;
+    for (const Kind& kind : kinds())
+        if (kind.mode != PlayerMode::NamedPlaylists)
+            out.append(kind);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, MovedAndCopiedProjectTest, ::testing::ValuesIn(kindsWithTwoDoors()), kindName);
+
 // A row whose gathering was refused because a different file held its name
-// never takes that file, also once its own file is gone.
+// (named playlists rename nothing) never takes that file, also once its own
+// file is gone.
 TEST_F(CardRoundTripTest, ARefusedGatheringNeverLendsTheRowAnotherFile)
 {
+    GatherOptions named;
+    named.renameClashes = false;
     database(QStringLiteral("playlist.mdb"), {{QStringLiteral("P01-001.mp3"), QStringLiteral("door.mp3"), folderOf("A"), 1, 1},
                                               {QStringLiteral("P01-002.mp3"), QStringLiteral("door.mp3"), folderOf("B"), 2, 1}});
     audio(QStringLiteral("A/door.mp3"), "A door");
     audio(QStringLiteral("B/door.mp3"), "B door");
-    const GatherReport first = gather(project(), QStringLiteral("playlist.mdb"));
+    const GatherReport first = gather(project(), QStringLiteral("playlist.mdb"), named);
     ASSERT_EQ(first.copied, 1);
     ASSERT_EQ(first.problems.size(), 1);
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("B/door.mp3"))));
@@ -327,7 +390,7 @@ TEST_F(CardRoundTripTest, ARefusedGatheringNeverLendsTheRowAnotherFile)
     const QList<Mp3Row> rows = rowsOf(project() + QStringLiteral("/playlist.mdb"));
     EXPECT_EQ(ProjectFiles(project()).fileOf({rows[1].fileName, rows[1].filePath, QStringLiteral("P01-002.mp3")}).path,
               QString());
-    const GatherReport again = gather(project(), QStringLiteral("playlist.mdb"));
+    const GatherReport again = gather(project(), QStringLiteral("playlist.mdb"), named);
     EXPECT_EQ(again.copied, 0);
     EXPECT_EQ(again.problems, (QList<GatherProblem>{{GatherProblem::Kind::Missing, folderOf("B") + QStringLiteral("door.mp3"), {}}}));
     EXPECT_EQ(rowsOf(project() + QStringLiteral("/playlist.mdb"))[1].filePath, folderOf("B"));
