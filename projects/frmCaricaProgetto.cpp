@@ -76,7 +76,7 @@ void frmCaricaProgetto::lstProgetti_DblClick() { picOpen_Click(); }
 
 void frmCaricaProgetto::picLoad_Click()
 {
-    PercorsoDaCaricare = BrowseForFolder(LeggiStringaLingua("0020004"), state().settings.ProjectsDir);
+    PercorsoDaCaricare = BrowseForFolder(LeggiStringaLingua("0080012"), state().settings.ProjectsDir);
     letEventsRun();
     if (PercorsoDaCaricare.trimmed().isEmpty() || !QFileInfo(PercorsoDaCaricare).isDir())
         return;

@@ -128,7 +128,7 @@ TEST_F(OpenProjectWindowTest, BrowseOpensAnyFolderAndIgnoresACancel)
     m_fake->folderAnswers.enqueue(QString()); // cancelled
     click(window(), "picLoad");
     EXPECT_TRUE(window().isVisible());
-    EXPECT_EQ(m_fake->folderTitles, QStringList{QStringLiteral("Config")});
+    EXPECT_EQ(m_fake->folderTitles, QStringList{QStringLiteral("Choose the folder of the project to open")});
     EXPECT_EQ(m_fake->folderStarts, QStringList{state().settings.ProjectsDir}); // not the working folder
 
     m_fake->folderAnswers.enqueue(path(QStringLiteral("Elsewhere/NotAProject")));
