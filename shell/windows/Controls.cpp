@@ -38,9 +38,14 @@ void Shape::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(m_border, 1));
     p.setBrush(m_fill);
-    QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // A border is a one-pixel line centred half a pixel in from the edge. A
+    // shape without one fills to its edges: filled half a pixel in, its edge
+    // rows would come out half blended into what lies behind (a pale seam
+    // along a band that meets other controls of its own colour).
+    const bool bordered = m_border.alpha() > 0;
+    p.setPen(bordered ? QPen(m_border, 1) : QPen(Qt::NoPen));
+    QRectF box = bordered ? QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(rect());
     if (m_kind == Kind::Square || m_kind == Kind::Circle) {
         const qreal side = std::min(box.width(), box.height());
         box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);

@@ -58,7 +58,10 @@ void frmSiNo::buildControls(Builder& b)
     shaRettangoloBasso->setBorderColor(Qt::transparent);
     lblNota = b.label(QStringLiteral("lblNota"), QStringLiteral("Nota"), 0, {180, 180, 6315, 1755});
     lblNota->setWordWrap(true);
-    lblNota->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The message stands in the middle of its area: a short one would
+    // otherwise sit on a line above a wide blank. What does not fit is cut at
+    // its end (ImpostaNota), so its beginning always shows.
+    lblNota->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont font = lblNota->font();
     font.setPointSizeF(font.pointSizeF() * 1.15);
     lblNota->setFont(font);
@@ -104,6 +107,10 @@ void frmSiNo::MostraSoloOk(const QString& TestoOK)
     cmdNo->hide();
     lblYes->setText(TestoOK);
     cmdSi->move((widget()->width() - cmdSi->width()) / 2, cmdSi->y());
+    // Under two buttons the band joins them into one bar of answers; beside a
+    // single centred button it would read as one wide button of which only
+    // the middle answers. The button stands alone, as large as in a question.
+    shaRettangoloBasso->hide();
 }
 
 void frmSiNo::ImpostaNota(const QString& text)

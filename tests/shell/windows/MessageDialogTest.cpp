@@ -8,6 +8,7 @@
 #include "tests/support/WindowHelpers.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -94,6 +95,43 @@ TEST_F(MessageDialogTest, ErrorNoticeHasOneCentredButtonAnsweredByEnter)
     EXPECT_EQ(seen.yesCaption, QStringLiteral("OK"));
     EXPECT_FALSE(noVisible);
     EXPECT_EQ(buttonLeft, tw(1785)); // (6705 - 3135) / 2 twips
+}
+
+// The blue along the bottom is all answer: in a question the band joins the
+// two buttons without a seam, in a notice the one button stands alone, as
+// large as a question's, with nothing blue beside it that would not answer.
+TEST_F(MessageDialogTest, TheBlueAlongTheBottomIsExactlyTheButtons)
+{
+    struct Seen {
+        QImage image;
+        QRect yes, no;
+    };
+    const auto look = [](Seen* seen) {
+        whenModalShows([seen] {
+            seen->image = dlg().widget()->grab().toImage();
+            seen->yes = ctl("cmdSi")->geometry();
+            seen->no = ctl("cmdNo")->isVisible() ? ctl("cmdNo")->geometry() : QRect();
+            dlg().control<ClickableLabel>(QStringLiteral("cmdSi"))->click();
+        });
+    };
+    const QColor blue = frmSiNo::coloreDesign();
+    const auto isBlue = [&](const Seen& s, int x) { return QColor(s.image.pixel(x, s.yes.top())) == blue; };
+
+    Seen question;
+    look(&question);
+    askYesNo(QStringLiteral("Q"), QStringLiteral("Sure?"));
+    ASSERT_FALSE(question.no.isNull());
+    const int gap = (question.no.right() + question.yes.left()) / 2;
+    for (const int x : {question.no.left() + 8, gap, question.yes.center().x()})
+        EXPECT_TRUE(isBlue(question, x)) << "x " << x << " on the top edge of the band";
+
+    Seen notice;
+    look(&notice);
+    showNotice(QStringLiteral("N"), QStringLiteral("Done"), QStringLiteral("OK"));
+    EXPECT_EQ(notice.yes.size(), question.yes.size());
+    EXPECT_TRUE(isBlue(notice, notice.yes.center().x()));
+    for (const int x : {notice.yes.left() - 8, notice.yes.right() + 8})
+        EXPECT_FALSE(isBlue(notice, x)) << "x " << x << " beside the one button";
 }
 
 TEST_F(MessageDialogTest, ShowingAfterANoticeStartsFromTheDesignAgain)
