@@ -19,6 +19,7 @@
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/Mp3ChooserPanel.h"
 #include "shell/windows/ShownName.h"
+#include "shell/windows/Style.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -243,6 +244,10 @@ void frmPlayerConfig::buildInputs(Builder& b)
     cmdMp3Preview_Stop = a.picture(S("cmdMp3Preview_Stop"), S(":/images/stop.png"), {630, 1080, 510, 390},
                                    &frmPlayerConfig::cmdMp3Preview_Stop_Click);
     a.label(S("lblPreview"), S("Preview"), 3, {1170, 1080, 960, 390});
+    lblMissingFile = a.label(S("lblMissingFile"), S("File not found"), 62, {60, 1560, 2040, 600});
+    lblMissingFile->setWordWrap(true);
+    lblMissingFile->setStyleSheet(S("color: %1;").arg(colorFromValue(kErrorTextColour).name()));
+    lblMissingFile->hide();
 }
 
 void frmPlayerConfig::buildButtons(Builder& b)
@@ -660,9 +665,19 @@ void frmPlayerConfig::MostraFileIngresso()
     }
     fraFileAssociato->show();
     lblFileAssociato_Change(row->fileName);
-    // The blank entry first, then the row's file when the list holds it.
+    // The blank entry first, then the row's own file when the chooser's folder
+    // holds it: a file of the same name elsewhere is not the row's, and a row
+    // whose file is missing is shown so, with no file chosen for it.
     m_chooser->selectEntry(S(" "));
-    m_chooser->selectEntry(row->fileName);
+    const RowFile file =
+        ProjectFiles(state().project.PercorsoProgetto).fileOf({row->fileName, row->filePath, row->alias});
+    lblMissingFile->setVisible(file.path.isEmpty());
+    lblMissingFile->setToolTip(toolTipShowing(QDir::toNativeSeparators(file.shown)));
+    if (file.path.isEmpty())
+        return;
+    const QString listed = AggiungiBackslash(m_chooser->folder()) + EstraiNomeFile(file.path);
+    if (QFileInfo(listed).canonicalFilePath() == QFileInfo(file.path).canonicalFilePath())
+        m_chooser->selectEntry(EstraiNomeFile(file.path));
 }
 
 void frmPlayerConfig::tmrInfoMp3_Timer()

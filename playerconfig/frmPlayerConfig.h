@@ -177,6 +177,7 @@ private:
     Control<QFrame> fraFileAssociato;
     Control<ClickableLabel> lblFileAssociato;
     Control<ClickableLabel> lblEtichettaTroppoLunga;
+    Control<ClickableLabel> lblMissingFile; // the combination's own file cannot be found
     Control<ClickableLabel> cmdMp3Preview_Play;
     Control<ClickableLabel> cmdMp3Preview_Stop;
     // The MP3 chooser's controls this window reads or changes, and its own OK.

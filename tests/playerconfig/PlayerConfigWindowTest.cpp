@@ -436,6 +436,44 @@ TEST_F(PlayerConfigWindowTest, AFailedAssignmentIsLogged)
     EXPECT_TRUE(log.contains(QStringLiteral("File: song.mp3")));
 }
 
+// In a moved project the chooser lists the project folder: it chooses a
+// combination's own file there, never another file of that name for a
+// combination whose file is missing (that one is shown as missing) or lies
+// elsewhere.
+TEST_F(PlayerConfigWindowTest, TheChooserChoosesOnlyTheCombinationsOwnFile)
+{
+    const QString folder = make(1);
+    writeFile(QStringLiteral("Projects/P/j.mp3"), mp3files::mpeg1(700));
+    writeFile(QStringLiteral("Projects/P/song.mp3"), mp3files::mpeg1(900));
+    open(folder);
+    ASSERT_TRUE(w().ingressi().assign(1, QStringLiteral("j.mp3"), folder + QLatin1Char('/')));
+    ASSERT_TRUE(w().ingressi().assign(2, QStringLiteral("j.mp3"), path(QStringLiteral("Gone/"))));
+    ASSERT_TRUE(w().ingressi().assign(4, QStringLiteral("song.mp3"), music() + QLatin1Char('/')));
+    ASSERT_EQ(chooser()->folder(), folder);
+
+    tick(1);
+    EXPECT_EQ(chooser()->selectedEntry(), QStringLiteral("j.mp3"));
+    fireTimer(w(), QStringLiteral("tmrInfoMp3"));
+    ASSERT_FALSE(textOf(w(), QStringLiteral("lblDurata")).isEmpty());
+    EXPECT_FALSE(shown(QStringLiteral("lblMissingFile")));
+
+    tick(1, false);
+    tick(2); // the missing one: nothing chosen, nothing of j.mp3's shown, and said to be missing
+    EXPECT_EQ(chooser()->selectedEntry(), QStringLiteral(" "));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblFileAssociato")), QStringLiteral("j.mp3"));
+    EXPECT_TRUE(textOf(w(), QStringLiteral("lblDurata")).isEmpty());
+    EXPECT_TRUE(shown(QStringLiteral("lblMissingFile")));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblMissingFile")), QStringLiteral("This file cannot be found"));
+    EXPECT_EQ(c(QStringLiteral("lblMissingFile"))->toolTip(), path(QStringLiteral("Gone/j.mp3")));
+    EXPECT_EQ(c(QStringLiteral("cmdOkFileMp3"))->toolTip(),
+              QStringLiteral("Take the MP3 file away from this combination of inputs"));
+
+    tick(2, false);
+    tick(3); // its own file lies in the music folder
+    EXPECT_EQ(chooser()->selectedEntry(), QStringLiteral(" "));
+    EXPECT_FALSE(shown(QStringLiteral("lblMissingFile")));
+}
+
 TEST_F(PlayerConfigWindowTest, ARemovalTheDatabaseRefusesIsToldAndTheFileStaysShown)
 {
     const QString folder = make(1);
