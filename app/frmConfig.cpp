@@ -30,8 +30,10 @@ frmConfig& frmConfig::instance()
 void frmConfig::buildControls(Builder& b)
 {
     b.window(QStringLiteral("Config"), 7200, 4560);
-    b.label(QStringLiteral("lblMp3_Dir"), QStringLiteral("Project Directory"), 1, {240, 240, 6000, 300});
+    ClickableLabel* folder =
+        b.label(QStringLiteral("lblMp3_Dir"), QStringLiteral("Project Directory"), 1, {240, 240, 6000, 300});
     txtProjectDir = b.textBox(QStringLiteral("txtProjectDir"), {240, 570, 6000, 375});
+    b.nameBy(txtProjectDir, folder);
     txtProjectDir->installEventFilter(this);
     connect(txtProjectDir, &QLineEdit::textChanged, this, [this](const QString& text) {
         txtProjectDir->setToolTip(toolTipShowing(text));
@@ -40,8 +42,9 @@ void frmConfig::buildControls(Builder& b)
     cmdSelPrjDir = b.picture(QStringLiteral("cmdSelPrjDir"), QStyle::SP_DirOpenIcon, {6360, 540, 600, 435},
                              &frmConfig::cmdSelPrjDir_Click);
 
-    b.label(QStringLiteral("lblLanguage"), QStringLiteral("Language"), 4, {240, 1140, 3000, 300});
+    ClickableLabel* language = b.label(QStringLiteral("lblLanguage"), QStringLiteral("Language"), 4, {240, 1140, 3000, 300});
     cmbLanguage = b.dropDownList(QStringLiteral("cmbLanguage"), {240, 1470, 3000, 375}, &frmConfig::segnaModifica);
+    b.nameBy(cmbLanguage, language);
 
     b.label(QStringLiteral("lblPlayer"), QStringLiteral("Mp3 Player"), 0, {240, 2040, 6000, 300}); // never localised
     optInternal = b.option(QStringLiteral("optInternal"), QStringLiteral("Internal Player"), 13, {240, 2370, 6720, 330},
@@ -67,7 +70,7 @@ void frmConfig::onLoad()
     const QString ini = settingsFilePath();
 
     txtProjectDir->setText(LeggiIni(ini, kPath, QStringLiteral("ProjectsDir"), QString()));
-    cmdSelPrjDir->setToolTip(LeggiStringaLingua(9, 5));
+    describe(cmdSelPrjDir, LeggiStringaLingua(9, 5));
 
     cmbLanguage->clear();
     // listMatching gives the names sorted, so the list is in alphabetical order.

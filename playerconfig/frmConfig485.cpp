@@ -46,7 +46,8 @@ void frmConfig485::buildControls(Builder& b)
 
     picUse485 = b.panel(QStringLiteral("picUse485"), {240, 480, 6960, 420});
     chkUse485 = b.in(picUse485).checkBox(QStringLiteral("chkUse485"), QString(), 0, {0, 60, 300, 300});
-    b.in(picUse485).label(QStringLiteral("lblUse485"), QStringLiteral("Use 485"), 33, {360, 60, 6000, 300});
+    b.in(picUse485).nameBy(chkUse485,
+                           b.in(picUse485).label(QStringLiteral("lblUse485"), QStringLiteral("Use 485"), 33, {360, 60, 6000, 300}));
     picUse485->hide();
 
     addRow(b, kRows[0], 960, true);
@@ -65,9 +66,10 @@ void frmConfig485::buildControls(Builder& b)
     picRele->hide();
 
     picPagina2 = b.panel(QStringLiteral("picPagina2"), {4800, 6660, 3360, 480});
-    b.in(picPagina2).picture(QStringLiteral("imgPagina2"), QStyle::SP_ArrowRight, {0, 0, 480, 480},
-                             &frmConfig485::imgPagina2_Click);
-    b.in(picPagina2).label(QStringLiteral("lblCambiaPagina"), QStringLiteral("Cambia Pagina"), 34, {540, 60, 2760, 360});
+    ClickableLabel* nextPage = b.in(picPagina2).picture(QStringLiteral("imgPagina2"), QStyle::SP_ArrowRight,
+                                                        {0, 0, 480, 480}, &frmConfig485::imgPagina2_Click);
+    b.nameBy(nextPage, b.in(picPagina2).label(QStringLiteral("lblCambiaPagina"), QStringLiteral("Cambia Pagina"), 34,
+                                              {540, 60, 2760, 360}));
     picPagina2->hide();
 
     b.pictureButton(QStringLiteral("picSave"), QStringLiteral("lblSave"), QStringLiteral("Save"), 10,
@@ -90,6 +92,7 @@ void frmConfig485::addRow(Builder& b, const Row& row, int top, bool beside)
     ClickableLabel* text = b.label(arrayElementName(QStringLiteral("lblDescrizione"), row.description), QString(),
                                    row.description, at);
     text->setWordWrap(beside);
+    b.nameBy(this->*row.list, text);
     connect(text, &ClickableLabel::clicked, this, [this, i = row.description] { lblDescrizione_Click(i); });
 }
 

@@ -24,9 +24,10 @@ QComboBox* addRow(Builder& b, const Row& row, int left, const Handler& onClick =
     const QString key = QLatin1String(row.key);
     b.label(QStringLiteral("lblKey") + key.toUpper(), key.toUpper(), 0, {left, row.top, 840, 360});
     QComboBox* list = b.dropDownList(QStringLiteral("cmb") + key, {left + 900, row.top, 2880, 360}, onClick);
-    b.label(arrayElementName(QStringLiteral("lblDescrizione"), row.description), QLatin1String(row.design), row.tag,
-            {left + 3960, row.top - 60, 3900, 480})
-        ->setWordWrap(true);
+    ClickableLabel* text = b.label(arrayElementName(QStringLiteral("lblDescrizione"), row.description),
+                                   QLatin1String(row.design), row.tag, {left + 3960, row.top - 60, 3900, 480});
+    text->setWordWrap(true);
+    b.nameBy(list, text);
     return list;
 }
 
@@ -52,7 +53,7 @@ void frmPanelExtra::buildControls(Builder& b)
     cmbOMON = addRow(b, {"OMON", 0, 1, "Two-way output", 240}, 240, &frmPanelExtra::cmbOMON_Click);
     chkPonte =
         b.checkBox(QStringLiteral("chkPonte"), QString(), 0, {1140, 780, 300, 300}, &frmPanelExtra::chkPonte_Click);
-    b.label(QStringLiteral("lblPonte"), QStringLiteral("Bridge mode"), 4, {1500, 780, 2640, 300});
+    b.nameBy(chkPonte, b.label(QStringLiteral("lblPonte"), QStringLiteral("Bridge mode"), 4, {1500, 780, 2640, 300}));
     cmbMomd = addRow(b, {"Momd", 6, 93, "Working mode", 1320}, 240);
 
     picIR = b.panel(QStringLiteral("picIR"), {120, 1920, 8160, 3240});

@@ -83,6 +83,7 @@ void frmPlayerConfig::buildControls(Builder& b)
     fraFileInfo = m_chooser->infoFrame();
     cmdOkFileMp3 = b.in(fraFileName).picture(S("cmdOkFileMp3"), S(":/playerconfig/ok.png"), {3645 - 720, 300, 600, 600},
                                              &frmPlayerConfig::cmdOkFileMp3_Click);
+    describe(cmdOkFileMp3, LeggiStringaLingua(4, 60));
     QWidget::setTabOrder(m_chooser->dropDownList(), cmdOkFileMp3); // the file, then its OK
     // The panel's signals reach this load's controls only: the connections go with the panel.
     connect(m_chooser, &Mp3ChooserPanel::choiceChanged, m_chooser, [this](bool blank) { onChoiceChanged(blank); });
@@ -156,9 +157,11 @@ void frmPlayerConfig::buildParameters(Builder& b)
 
     fraExtra = b.frame(S("fraExtra"), S("Extra parameters"), 57, {120, 3600, 2580, 900});
     Builder x = b.in(fraExtra);
-    x.picture(S("cmdConfigureExtra"), S(":/playerconfig/extra.png"), {120, 270, 540, 540},
-              &frmPlayerConfig::cmdConfigureExtra_Click);
-    x.label(S("lblConfigureIR"), S("Configure extra Parameters"), 41, {780, 270, 1740, 540})->setWordWrap(true);
+    ClickableLabel* extra = x.picture(S("cmdConfigureExtra"), S(":/playerconfig/extra.png"), {120, 270, 540, 540},
+                                      &frmPlayerConfig::cmdConfigureExtra_Click);
+    ClickableLabel* extraCaption = x.label(S("lblConfigureIR"), S("Configure extra Parameters"), 41, {780, 270, 1740, 540});
+    extraCaption->setWordWrap(true);
+    x.nameBy(extra, extraCaption);
     fraExtra->hide();
 
     fraIMOD = b.frame(S("fraIMOD"), S("IMOD"), 11, {2760, 3600, 2580, 900});
@@ -198,9 +201,9 @@ void frmPlayerConfig::buildParameters(Builder& b)
     fraMPLL->hide();
     fraFADE = b.frame(S("fraFADE"), S("Fade times and levels"), 54, {2760, 6480, 2580, 900});
     Builder f = b.in(fraFADE);
-    f.picture(S("picConfiguraFade"), S(":/playerconfig/fade.png"), {120, 270, 540, 540},
-              &frmPlayerConfig::picConfiguraFade_Click);
-    f.label(S("lblConfiguraFade"), S("Configure"), 40, {780, 270, 1740, 540});
+    ClickableLabel* fade = f.picture(S("picConfiguraFade"), S(":/playerconfig/fade.png"), {120, 270, 540, 540},
+                                     &frmPlayerConfig::picConfiguraFade_Click);
+    f.nameBy(fade, f.label(S("lblConfiguraFade"), S("Configure"), 40, {780, 270, 1740, 540}));
 
     // The analyzer choice only carries Config.cfg's Analyzer: never shown.
     fraAnalyzer = b.frame(S("fraAnalyzer"), S("Analyzer"), 0, {120, 6480, 2580, 900});
@@ -227,6 +230,7 @@ void frmPlayerConfig::buildInputs(Builder& b)
         chkIn[k] = i.checkBox(S("chkIn"), k, QString(), 0, {180, top, 300, 300}, &frmPlayerConfig::chkIn_Click);
         shaIn[k] = i.shape(inputName("shaIn", k), Shape::Kind::Circle, kInputOff, {540, top + 30, 240, 240});
         lblIn[k] = i.label(inputName("lblIn", k), QStringLiteral("IN%1").arg(k), 0, {900, top, 1200, 300});
+        i.nameBy(chkIn(k), lblIn(k));
     }
 
     fraFileAssociato = i.panel(S("fraFileAssociato"), {120, 3900, 2160, 2760});
@@ -241,8 +245,10 @@ void frmPlayerConfig::buildInputs(Builder& b)
     lblEtichettaTroppoLunga->hide();
     cmdMp3Preview_Play = a.picture(S("cmdMp3Preview_Play"), S(":/images/play_off.png"), {60, 1080, 510, 390},
                                    &frmPlayerConfig::cmdMp3Preview_Play_Click);
+    describe(cmdMp3Preview_Play, LeggiStringaLingua("9011043"));
     cmdMp3Preview_Stop = a.picture(S("cmdMp3Preview_Stop"), S(":/images/stop.png"), {630, 1080, 510, 390},
                                    &frmPlayerConfig::cmdMp3Preview_Stop_Click);
+    describe(cmdMp3Preview_Stop, LeggiStringaLingua("9011041"));
     a.label(S("lblPreview"), S("Preview"), 3, {1170, 1080, 960, 390});
     lblMissingFile = a.label(S("lblMissingFile"), S("File not found"), 62, {60, 1560, 2040, 600});
     lblMissingFile->setWordWrap(true);
@@ -695,7 +701,7 @@ void frmPlayerConfig::showOk(bool visible)
         cmdOkFileMp3->setEnabled(true);
         // One picture assigns or, with the blank entry, removes: say which before the click.
         const bool blank = m_chooser && m_chooser->selectedEntry().trimmed().isEmpty();
-        cmdOkFileMp3->setToolTip(LeggiStringaLingua(4, blank ? 61 : 60));
+        describe(cmdOkFileMp3, LeggiStringaLingua(4, blank ? 61 : 60));
     }
 }
 

@@ -21,6 +21,7 @@ void frmSalva::buildControls(Builder& b)
     chkSaveMp3Inputs = b.checkBox(QStringLiteral("chkSaveMp3Inputs"), QString(), 0, {240, 780, 300, 300});
     ClickableLabel* text = b.label(QStringLiteral("lblSaveMp3Inputs"), QString(), 1, {600, 720, 5760, 420});
     text->setWordWrap(true);
+    b.nameBy(chkSaveMp3Inputs, text);
     connect(text, &ClickableLabel::clicked, this, &frmSalva::lblSaveMp3Inputs_Click);
     ClickableLabel* note = b.label(QStringLiteral("lblNota"), QString(), 2, {240, 1260, 6120, 780});
     note->setWordWrap(true);

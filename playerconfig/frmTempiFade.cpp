@@ -66,8 +66,10 @@ void frmTempiFade::buildControls(Builder& b)
                   {"LLI2", 7920, sliLLI2, lblLLI2_DB, &frmTempiFade::sliLLI2_Change}};
     for (const auto& f : faders) {
         const QString key = QLatin1String(f.key);
-        b.label(QStringLiteral("lblKey") + key, key, 0, {f.left, 120, 780, 300})->setAlignment(Qt::AlignCenter);
+        ClickableLabel* caption = b.label(QStringLiteral("lblKey") + key, key, 0, {f.left, 120, 780, 300});
+        caption->setAlignment(Qt::AlignCenter);
         f.fader = b.slider(QStringLiteral("sli") + key, Qt::Vertical, 0, 20, {f.left + 210, 480, 360, 1980}, f.change);
+        b.nameBy(f.fader, caption);
         f.fader->setPageStep(4);
         f.fader->setSingleStep(1);
         f.level =
@@ -90,9 +92,11 @@ void frmTempiFade::buildControls(Builder& b)
     for (const auto& row : times) {
         const QString key = QLatin1String(row.key);
         b.label(QStringLiteral("lblKey") + key, key, 0, {240, row.top, 780, 360});
-        b.label(QStringLiteral("lbl") + key, QLatin1String(row.design), row.tag, {1080, row.top - 60, 5400, 480})
-            ->setWordWrap(true);
+        ClickableLabel* caption =
+            b.label(QStringLiteral("lbl") + key, QLatin1String(row.design), row.tag, {1080, row.top - 60, 5400, 480});
+        caption->setWordWrap(true);
         row.box = b.textBox(QStringLiteral("txt") + key, {6720, row.top, 600, 360});
+        b.nameBy(row.box, caption);
         row.box->setMaxLength(2);
         row.box->setText(QStringLiteral("1"));
         row.box->installEventFilter(this);
@@ -100,10 +104,12 @@ void frmTempiFade::buildControls(Builder& b)
         b.label(QStringLiteral("lblSec") + key, QStringLiteral("Sec"), 0, {7740, row.top, 600, 360});
     }
     b.label(QStringLiteral("lblKeyTAVC"), QStringLiteral("TAVC"), 0, {240, 4800, 780, 360});
-    b.label(QStringLiteral("lblTAVC"), QStringLiteral("Impostazione tempo reazione controllo automatico volume in uscita"), 8,
-            {1080, 4740, 4560, 480})
-        ->setWordWrap(true);
+    ClickableLabel* reaction =
+        b.label(QStringLiteral("lblTAVC"), QStringLiteral("Impostazione tempo reazione controllo automatico volume in uscita"),
+                8, {1080, 4740, 4560, 480});
+    reaction->setWordWrap(true);
     cmbTAVC = b.dropDownList(QStringLiteral("cmbTAVC"), {5760, 4800, 2880, 360});
+    b.nameBy(cmbTAVC, reaction);
 
     b.pictureButton(QStringLiteral("picCancel"), QStringLiteral("lblCanc"), QStringLiteral("Cancel"), 12,
                     QStyle::SP_DialogCancelButton, {240, 5580, 2700, 540}, &frmTempiFade::picCancel_Click);

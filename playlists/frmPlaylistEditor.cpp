@@ -85,10 +85,12 @@ void frmPlaylistEditor::buildControls(Builder& b)
     // Selector frame, inputs frame and the named playlists' panel share the top.
     picfraSelezionePlaylist = b.panel(QStringLiteral("picfraSelezionePlaylist"), {kFrameLeft, 60, 3900, 780});
     Builder selezione = b.in(picfraSelezionePlaylist);
-    selezione.label(QStringLiteral("lblSelectPlaylist"), QStringLiteral("Select Playlist"), 36, {0, 0, 3900, 300})
-        ->setProperty("heading", true);
+    ClickableLabel* heading =
+        selezione.label(QStringLiteral("lblSelectPlaylist"), QStringLiteral("Select Playlist"), 36, {0, 0, 3900, 300});
+    heading->setProperty("heading", true);
     cmbPlaylist = selezione.dropDownList(QStringLiteral("cmbPlaylist"), {0, 330, 3900, 390},
                                          &frmPlaylistEditor::cmbPlaylist_Click);
+    selezione.nameBy(cmbPlaylist, heading);
     picfraSelezionePlaylist->setVisible(false);
 
     picFraIngresso = b.panel(QStringLiteral("picFraIngresso"), {kFrameLeft, 60, kInputsWidth, 780});
@@ -133,14 +135,16 @@ void frmPlaylistEditor::buildControls(Builder& b)
         b.label(QStringLiteral("lblPlaylistFiles"), QStringLiteral("Plailist Files"), 16, {120, 6720, 4800, 300});
     cmdPlayMp3 = b.picture(QStringLiteral("cmdPlayMp3"), QStringLiteral(":/images/play_off.png"), {120, 7080, 510, 330},
                            &frmPlaylistEditor::cmdPlayMp3_Click);
+    describe(cmdPlayMp3, LeggiStringaLingua("9011042"));
     cmdStopMp3 = b.picture(QStringLiteral("cmdStopMp3"), QStringLiteral(":/images/stop.png"), {660, 7080, 510, 330},
                            &frmPlaylistEditor::cmdStopMp3_Click);
+    describe(cmdStopMp3, LeggiStringaLingua("9011041"));
     b.label(QStringLiteral("lblAnteprima"), QStringLiteral("Preview"), 6, {1230, 7110, 1800, 300});
 
     // The editing commands, between the playlist and the chooser.
     const auto comando = [&](const char* name, const char* image, int top, const Handler& action, const char* tip) {
         ClickableLabel* c = b.picture(QLatin1String(name), QLatin1String(image), {5100, top, 540, 540}, action);
-        c->setToolTip(LeggiStringaLingua(tip));
+        describe(c, LeggiStringaLingua(tip));
         return c;
     };
     cmdAggiungiFile =
@@ -185,6 +189,10 @@ void frmPlaylistEditor::onLoad()
 {
     BusyCursor busyCursor;
     m_model.setHeading(LeggiStringaLingua("0050012"));
+    grdPlaylist->setAccessibleName(LeggiStringaLingua("0050016"));
+    // The three boxes of the input code, named by the frame's heading and their number.
+    for (int i = 1; i <= 3; ++i)
+        chkIn(i)->setAccessibleName(LeggiStringaLingua("0050013") + QLatin1Char(' ') + QString::number(i));
     m_testoFile1 = LeggiStringaLingua("0050016");
     m_testoFile2 = LeggiStringaLingua("0050017");
     if (state().settings.UseExternalPlayer)

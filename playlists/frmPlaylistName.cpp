@@ -26,9 +26,11 @@ QString frmPlaylistName::ChiediNomePlaylist()
 void frmPlaylistName::buildControls(Builder& b)
 {
     b.window(QStringLiteral("Select Playlist Name"), 4800, 2760);
-    b.label(QStringLiteral("lblNomePlaylist"), QStringLiteral("PlaylistName"), 1, {240, 180, 3720, 300});
+    ClickableLabel* caption =
+        b.label(QStringLiteral("lblNomePlaylist"), QStringLiteral("PlaylistName"), 1, {240, 180, 3720, 300});
     b.helpPicture({4080, 120, 480, 480});
     txtNomePlaylist = b.textBox(QStringLiteral("txtNomePlaylist"), {240, 540, 2160, 375});
+    b.nameBy(txtNomePlaylist, caption);
     txtNomePlaylist->setMaxLength(kMaxPlaylistNameLength);
     connect(txtNomePlaylist, &QLineEdit::textChanged, this, &frmPlaylistName::txtNomePlaylist_Change);
     connect(txtNomePlaylist, &QLineEdit::returnPressed, this, &frmPlaylistName::picOk_Click);

@@ -28,9 +28,11 @@ frmCaricaProgetto::frmCaricaProgetto() : Form(QStringLiteral("frmCaricaProgetto"
 void frmCaricaProgetto::buildControls(Builder& b)
 {
     b.window(QStringLiteral("LoadProject"), 8700, 5700);
-    b.label(QStringLiteral("lblPrjInDefaultDir"), QStringLiteral("Projects in default dir"), 1, {360, 300, 4440, 360})
-        ->setProperty("heading", true);
+    ClickableLabel* heading =
+        b.label(QStringLiteral("lblPrjInDefaultDir"), QStringLiteral("Projects in default dir"), 1, {360, 300, 4440, 360});
+    heading->setProperty("heading", true);
     lstProgetti = b.listBox(QStringLiteral("lstProgetti"), {360, 720, 4440, 4560}, {}, &frmCaricaProgetto::lstProgetti_DblClick);
+    b.nameBy(lstProgetti, heading);
 
     const auto button = [&b](const char* picture, const char* caption, const char* design, int tag, const char* image,
                              int top, const Handler& action) {

@@ -17,9 +17,11 @@ frmRichiestaNomeForm& frmRichiestaNomeForm::instance()
 void frmRichiestaNomeForm::buildControls(Builder& b)
 {
     b.window(QStringLiteral("Project name"), 7200, 3900);
-    b.label(QStringLiteral("lblDigitareNomeProgetto"), QStringLiteral("DigitareNomeProgetto"), 1, {360, 300, 5700, 360})
-        ->setProperty("heading", true);
+    ClickableLabel* heading =
+        b.label(QStringLiteral("lblDigitareNomeProgetto"), QStringLiteral("DigitareNomeProgetto"), 1, {360, 300, 5700, 360});
+    heading->setProperty("heading", true);
     txtNomeProgetto = b.textBox(QStringLiteral("txtNomeProgetto"), {360, 720, 6480, 420});
+    b.nameBy(txtNomeProgetto, heading);
     txtNomeProgetto->setMaxLength(255);
     connect(txtNomeProgetto, &QLineEdit::returnPressed, this, &frmRichiestaNomeForm::picGoOn_Click);
     lblNota = b.label(QStringLiteral("lblNota"), QStringLiteral("back"), 0, {360, 1260, 6480, 900});

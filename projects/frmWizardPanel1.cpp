@@ -68,6 +68,9 @@ void frmWizardPanel1::onLoad()
     cmbPlaylist->setCurrentIndex(0);
 
     lblNomeProgetto->setText(LeggiStringaLingua("0030001"));
+    txtNomeProgetto->setAccessibleName(lblNomeProgetto->text());
+    // The list of playlist kinds belongs to the Playlist option.
+    cmbPlaylist->setAccessibleName(optPanel(21)->text());
     lblNota->setText(LeggiStringaLingua("0030002") + elencoCaratteriVietati());
     platform().setBusyCursor(false);
     optPanel_Click(1);

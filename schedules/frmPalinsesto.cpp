@@ -21,6 +21,7 @@
 #include "shell/windows/LongWork.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -125,12 +126,12 @@ void frmPalinsesto::buildControls(Builder& b)
     lblVociInElenco =
         b.label(QStringLiteral("lblVociInElenco"), QStringLiteral("Voci in elenco"), 0, {120, 4140, 2640, 300});
     // "Add" and "Remove" are captions only; "Copy" is a button of its own.
-    b.picture(QStringLiteral("picAggiungiSegmento"), QStyle::SP_FileDialogNewFolder, {2880, 4080, 420, 420},
-              &frmPalinsesto::picAggiungiSegmento_Click);
-    b.label(QStringLiteral("lblAggiungi"), QStringLiteral("Add"), 27, {3360, 4140, 1020, 300});
-    b.picture(QStringLiteral("picRimuoviSegmento"), QStyle::SP_TrashIcon, {4440, 4080, 420, 420},
-              &frmPalinsesto::picRimuoviSegmento_Click);
-    b.label(QStringLiteral("lblRimuovi"), QStringLiteral("Remove"), 28, {4920, 4140, 1020, 300});
+    b.nameBy(b.picture(QStringLiteral("picAggiungiSegmento"), QStyle::SP_FileDialogNewFolder, {2880, 4080, 420, 420},
+                       &frmPalinsesto::picAggiungiSegmento_Click),
+             b.label(QStringLiteral("lblAggiungi"), QStringLiteral("Add"), 27, {3360, 4140, 1020, 300}));
+    b.nameBy(b.picture(QStringLiteral("picRimuoviSegmento"), QStyle::SP_TrashIcon, {4440, 4080, 420, 420},
+                       &frmPalinsesto::picRimuoviSegmento_Click),
+             b.label(QStringLiteral("lblRimuovi"), QStringLiteral("Remove"), 28, {4920, 4140, 1020, 300}));
     b.pictureButton(QStringLiteral("picCopiaSegmento"), QStringLiteral("lblDuplicaSegmento"), QStringLiteral("Copy"), 38,
                     QStyle::SP_FileLinkIcon, {6000, 4080, 1920, 420}, &frmPalinsesto::picCopiaSegmento_Click);
 
@@ -138,7 +139,8 @@ void frmPalinsesto::buildControls(Builder& b)
     picDettaglio = b.panel(QStringLiteral("picDettaglio"), {120, 4620, 7800, 3600});
     picDettaglio->setVisible(false);
     Builder d = b.in(picDettaglio);
-    d.label(QStringLiteral("lblDettaglioPalinsesto"), QStringLiteral("Dettaglio Palinsesto"), 23, {120, 60, 1800, 300});
+    ClickableLabel* detail =
+        d.label(QStringLiteral("lblDettaglioPalinsesto"), QStringLiteral("Dettaglio Palinsesto"), 23, {120, 60, 1800, 300});
     txtOre = d.textBox(QStringLiteral("txtOre"), {1980, 30, 420, 330});
     txtOre->setMaxLength(2);
     d.label(QStringLiteral("lblSeparatoreOra"), QStringLiteral(":"), 0, {2415, 30, 120, 330})
@@ -155,6 +157,7 @@ void frmPalinsesto::buildControls(Builder& b)
     });
     grdDettaglio =
         d.grid(QStringLiteral("grdDettaglio"), {420, kSlotTop - kSlotStep, 5160, kSlotStep * (kSlots + 1) + 30});
+    d.nameBy(grdDettaglio, detail);
     QTableView* spots = grdDettaglio;
     spots->setModel(&m_spots);
     spots->horizontalHeader()->setFixedHeight(tw(kSlotStep));
@@ -188,7 +191,8 @@ void frmPalinsesto::buildControls(Builder& b)
 
     // The MP3 chooser, in the place of the day box the daily schedule does not use.
     picFraDay = b.panel(QStringLiteral("picFraDay"), {8100, 120, 5580, 600});
-    b.in(picFraDay).dropDownList(QStringLiteral("cmbGiorno"), {120, 120, 2400, 330});
+    b.in(picFraDay).dropDownList(QStringLiteral("cmbGiorno"), {120, 120, 2400, 330})
+        ->setAccessibleName(LeggiStringaLingua("9011050"));
     m_chooser = new Mp3ChooserPanel(b, {8100, 120, 5580, 7560}, Mp3ChooserOptions::forScheduleEditor());
     connect(m_chooser, &Mp3ChooserPanel::readStarted, this, [this] { Mp3Valido = false; });
     connect(m_chooser, &Mp3ChooserPanel::fileJudged, this, &frmPalinsesto::onFileJudged);
@@ -219,12 +223,17 @@ void frmPalinsesto::onLoad()
     m_segments.setTimeHeading(LeggiStringaLingua(14, 52));
     m_spots.setHeadings(LeggiStringaLingua(14, 53), LeggiStringaLingua(14, 54));
     for (int i = 0; i < kSlots; ++i) {
-        picRimuoviSpot(i)->setToolTip(LeggiStringaLingua(14, 57));
-        UpDownFileUp(i)->setToolTip(LeggiStringaLingua(14, 58));
-        UpDownFileDown(i)->setToolTip(LeggiStringaLingua(14, 59));
-        picPlay(i)->setToolTip(LeggiStringaLingua(14, 60));
-        picStop(i)->setToolTip(LeggiStringaLingua(14, 61));
+        describe(picRimuoviSpot(i), LeggiStringaLingua(14, 57));
+        describe(UpDownFileUp(i), LeggiStringaLingua(14, 58));
+        describe(UpDownFileDown(i), LeggiStringaLingua(14, 59));
+        describe(picPlay(i), LeggiStringaLingua(14, 60));
+        describe(picStop(i), LeggiStringaLingua(14, 61));
+        // Until the first refresh says whether the slot adds or replaces.
+        describe(picAggiungiSpot(i), LeggiStringaLingua(14, 55));
     }
+    grdSegmenti->setAccessibleName(LeggiStringaLingua("9011047"));
+    txtOre->setAccessibleName(LeggiStringaLingua("9011048"));
+    txtMin->setAccessibleName(LeggiStringaLingua("9011049"));
     Mp3Valido = false;
     IDSegmento = 0;
 
@@ -348,7 +357,7 @@ void frmPalinsesto::AggiornaPulsantiSpot()
         ClickableLabel* put = picAggiungiSpot(i);
         put->setVisible(shown.put);
         // One picture adds on the first free slot and replaces on an occupied one.
-        put->setToolTip(i < n ? LeggiStringaLingua(14, 56) : LeggiStringaLingua(14, 55));
+        describe(put, i < n ? LeggiStringaLingua(14, 56) : LeggiStringaLingua(14, 55));
         picRimuoviSpot(i)->setVisible(shown.remove);
         UpDownFile(i)->setVisible(shown.up || shown.down);
         UpDownFileUp(i)->setVisible(shown.up);

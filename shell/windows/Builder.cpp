@@ -132,8 +132,44 @@ ClickableLabel* Builder::helpPicture(Twips at)
 {
     ClickableLabel* help = picture(QStringLiteral("picHelp"), QStringLiteral(":/images/help.png"), at,
                                    [f = &m_form] { f->MostraHelp(); });
-    help->setToolTip(LeggiStringaLingua(901, 1022));
+    describe(help, LeggiStringaLingua(901, 1022));
     return help;
+}
+
+namespace {
+const char* const kNamedBy = "namedBy";
+} // namespace
+
+void Builder::nameBy(QWidget* control, QLabel* caption)
+{
+    control->setProperty(kNamedBy, QVariant::fromValue<QObject*>(caption));
+    // A caption beside its control is also its label for the accessibility
+    // bridge, which names some controls (drop-down lists) by their label.
+    if (caption->parentWidget() == control->parentWidget())
+        caption->setBuddy(control);
+}
+
+void describe(QWidget* control, const QString& words)
+{
+    if (!control)
+        return;
+    control->setToolTip(words);
+    control->setAccessibleName(words);
+}
+
+void nameControlsByCaptions(QWidget* window)
+{
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        auto* caption = qobject_cast<QLabel*>(control->property(kNamedBy).value<QObject*>());
+        if (!caption)
+            continue;
+        // A picture named by the caption beside it shows the caption as its tip, too.
+        auto* picture = qobject_cast<QLabel*>(control);
+        if (picture && !picture->pixmap().isNull())
+            describe(control, caption->text());
+        else
+            control->setAccessibleName(caption->text());
+    }
 }
 
 QLineEdit* Builder::textBox(const QString& name, Twips at, int tag) { return place(new QLineEdit(m_parent), name, at, tag); }

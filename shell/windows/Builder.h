@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
@@ -133,6 +134,11 @@ public:
                                 const Picture& image, Twips at, const Handler& onClick, Side side = Side::PictureLeft);
     // The window's help picture picHelp: runs the window's MostraHelp.
     ClickableLabel* helpPicture(Twips at);
+    // `caption` names `control` for screen readers and testing tools (a list
+    // under its heading, a box beside its caption): the load gives the control
+    // the caption's text, localised, as its accessible name; a picture also
+    // as its tool tip.
+    void nameBy(QWidget* control, QLabel* caption);
 
     QLineEdit* textBox(const QString& name, Twips at, int tag = 0);
     // A drop-down list (no typing); onClick runs when the selection changes.
@@ -184,6 +190,15 @@ private:
     QWidget* m_root;
     QWidget* m_parent;
 };
+
+// The words for a control whose picture says what it does (a picture
+// button, an arrow): its tool tip and its accessible name, in the language
+// in use.
+void describe(QWidget* control, const QString& words);
+
+// Gives every control named by a caption (Builder::nameBy) the caption's
+// text as its accessible name; the load runs it once the window is localised.
+void nameControlsByCaptions(QWidget* window);
 
 // Sets an option button or check box from code and runs its click handler,
 // as the designs' code relies on (a radio button is only ever set, not cleared).

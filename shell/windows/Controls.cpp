@@ -1,5 +1,6 @@
 #include "shell/windows/Controls.h"
 #include "shell/FileLookup.h"
+#include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/ShownText.h"
 #include "shell/windows/ShownName.h"
@@ -76,6 +77,9 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int step, QWidget* pa
         arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         layout->addWidget(arrow);
         connect(arrow, &QToolButton::clicked, this, [this, up] { up ? stepUp() : stepDown(); });
+        const QString words = LeggiStringaLingua(up ? "9011045" : "9011046");
+        arrow->setToolTip(words);
+        arrow->setAccessibleName(words);
     }
     if (m_buddy)
         m_buddy->installEventFilter(this);

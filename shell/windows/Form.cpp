@@ -110,6 +110,7 @@ void Form::load()
     buildControls(builder);
     if (m_windowNumber > 0)
         LocalizzaForm(*this, m_windowNumber);
+    nameControlsByCaptions(w);
     onLoad();
 }
 

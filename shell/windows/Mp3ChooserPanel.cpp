@@ -115,7 +115,7 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
     // the picker everywhere; the editors' double-click is served by its first click.
     m_disk = in.picture(QStringLiteral("picDisk"), QStringLiteral(":/images/disk.png"), {w - 480, 0, 480, kHeadingH},
                         browse);
-    m_disk->setToolTip(LeggiStringaLingua("50014"));
+    describe(m_disk, LeggiStringaLingua("50014"));
     if (!m_options.pickerOnDiskDoubleClick)
         connect(m_folderHeading, &ClickableLabel::doubleClicked, this, [this] { browseForFolder(); });
 
@@ -137,6 +137,7 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
                                                          : listsTop + (listsBottom - listsTop - kGap) / 2;
     m_folders = in.folderList(QStringLiteral("DirDirectoryMp3"), {0, listsTop, w, folderBottom - listsTop},
                               [this] { onFolderListChanged(); });
+    in.nameBy(m_folders, m_folderHeading);
     if (m_options.dropDownWithBlank) {
         QWidget* frameParent = m_container;
         int x = 0, y = frameTop;
@@ -153,17 +154,24 @@ Mp3ChooserPanel::Mp3ChooserPanel(Builder& b, Twips at, const Mp3ChooserOptions& 
                                        m_options.fileFrameTitleTag, {x, y + 60, w - 2 * x, 285});
         m_combo = f.dropDownList(m_options.fileList, {x, y + 420, w - 2 * x - 720, 345},
                                  [this] { onSelectionChanged(); });
+        if (m_fileFrameTitle)
+            f.nameBy(m_combo, m_fileFrameTitle);
+        else
+            m_combo->setAccessibleName(LeggiStringaLingua("9011044"));
     } else {
         m_files = in.fileList(m_options.fileList, QStringLiteral("*.mp3"),
                               {0, folderBottom + kGap, w, listsBottom - folderBottom - kGap},
                               [this] { onSelectionChanged(); });
+        m_files->setAccessibleName(LeggiStringaLingua("9011044"));
     }
 
     m_play = in.picture(m_options.play, Picture(m_options.playOff), {0, previewTop, 510, kPreviewH},
                         [this] { playChosen(); });
     m_images->show(m_play, QStringLiteral("PlayOff"));
+    describe(m_play, LeggiStringaLingua("9011040"));
     m_stop = in.picture(m_options.stop, QStringLiteral(":/images/stop.png"), {570, previewTop, 510, kPreviewH},
                         [this] { stopBoth(); });
+    describe(m_stop, LeggiStringaLingua("9011041"));
     ClickableLabel* caption = in.label(m_options.previewLabel, QStringLiteral("Preview"), m_options.previewLabelTag,
                                        {1170, previewTop, w - 1170, kPreviewH});
     // The external player cannot be stopped: its stop button would promise

@@ -18,9 +18,11 @@ frmSelectFlash& frmSelectFlash::instance()
 void frmSelectFlash::buildControls(Builder& b)
 {
     b.window(QStringLiteral("Selezione Percorso Memory Card"), 6000, 2700);
-    b.label(QStringLiteral("lblMp3_Dir"), QStringLiteral("Select Memory Card path"), 3, {240, 240, 4800, 360})
-        ->setProperty("heading", true);
+    ClickableLabel* heading =
+        b.label(QStringLiteral("lblMp3_Dir"), QStringLiteral("Select Memory Card path"), 3, {240, 240, 4800, 360});
+    heading->setProperty("heading", true);
     cmdFlash = b.dropDownList(QStringLiteral("cmdFlash"), {240, 780, 5520, 420});
+    b.nameBy(cmdFlash, heading);
     b.pictureButton(QStringLiteral("picOk"), QStringLiteral("lblOk"), QStringLiteral("Ok"), 4,
                     QStringLiteral(":/images/ok.png"), {240, 1560, 1800, 720}, &frmSelectFlash::picOk_Click);
     b.pictureButton(QStringLiteral("picOpen"), QStringLiteral("lblExplore"), QStringLiteral("Explore"), 6,

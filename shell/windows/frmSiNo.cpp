@@ -98,6 +98,9 @@ void frmSiNo::onLoad()
     platform().setBusyCursor(true);
     lblYes->setText(LeggiStringaLingua("0050022"));
     lblNo->setText(LeggiStringaLingua("0050021"));
+    // The boxes take the keyboard: they are named by their captions.
+    cmdSi->setAccessibleName(lblYes->text());
+    cmdNo->setAccessibleName(lblNo->text());
     platform().setBusyCursor(false);
 }
 
@@ -106,6 +109,7 @@ void frmSiNo::MostraSoloOk(const QString& TestoOK)
     load();
     cmdNo->hide();
     lblYes->setText(TestoOK);
+    cmdSi->setAccessibleName(TestoOK);
     cmdSi->move((widget()->width() - cmdSi->width()) / 2, cmdSi->y());
     // Under two buttons the band joins them into one bar of answers; beside a
     // single centred button it would read as one wide button of which only

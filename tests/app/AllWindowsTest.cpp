@@ -18,6 +18,7 @@
 #include "projects/frmWizardPanel1.h"
 #include "schedules/frmPalinsesto.h"
 #include "shell/ProgramState.h"
+#include "shell/windows/ClickableLabel.h"
 #include "shell/windows/CopiaFiles.h"
 #include "shell/windows/frmProgress.h"
 #include "shell/windows/frmSelectFlash.h"
@@ -27,6 +28,8 @@
 
 #include <QSet>
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
 #include <functional>
 
@@ -214,6 +217,49 @@ TEST_F(AllWindowsTest, EveryLabelShowsItsTextAsPlainText)
         for (QLabel* l : f.widget()->findChildren<QLabel*>())
             EXPECT_EQ(l->textFormat(), Qt::PlainText) << w.name << ": " << l->objectName().toStdString();
         leave(w, f);
+    }
+}
+
+// What a screen reader or a testing tool finds: every control a user acts on
+// has a name in the language in use, and a picture button also a tool tip.
+QStringList controlsWithoutName(Form& f)
+{
+    QStringList out;
+    for (QWidget* c : f.widget()->findChildren<QWidget*>()) {
+        auto* picture = qobject_cast<ClickableLabel*>(c);
+        const bool button = picture && picture->isButton();
+        const bool actedOn = button || qobject_cast<QAbstractButton*>(c) || c->focusPolicy() != Qt::NoFocus;
+        if (!actedOn)
+            continue;
+        // Qt's own parts of a control (a grid's corner button) are the control's.
+        const QString name = c->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        // Here a drop-down list's accessible name is its entry; its own name
+        // is the one it was given, or the caption that labels it.
+        const bool named = qobject_cast<QComboBox*>(c)
+                               ? !c->accessibleName().trimmed().isEmpty() ||
+                                     !QAccessible::queryAccessibleInterface(c)->relations(QAccessible::Label).isEmpty()
+                               : !accessibleNameOf(c).trimmed().isEmpty();
+        if (!named)
+            out << name + QStringLiteral(" has no accessible name");
+        if (button && !picture->pixmap().isNull() && c->toolTip().trimmed().isEmpty())
+            out << name + QStringLiteral(" has no tool tip");
+    }
+    return out;
+}
+
+TEST_F(AllWindowsTest, EveryControlHasANameAndEveryPictureButtonATipInBothLanguages)
+{
+    for (const char* language : {"English.lan", "Italiano.lan"}) {
+        for (const Window& w : kWindows) {
+            state().settings.FileLingua = path(QStringLiteral("Language/") + QLatin1String(language));
+            Form& f = w.instance();
+            f.load();
+            for (const QString& missing : controlsWithoutName(f))
+                ADD_FAILURE() << language << ", " << w.name << ": " << missing.toStdString();
+            leave(w, f);
+        }
     }
 }
 
