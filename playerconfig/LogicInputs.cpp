@@ -117,10 +117,5 @@ OpResult InputsDatabase::remove(int combination, bool* removed)
 
 OpResult InputsDatabase::pointAt(const QList<RowInProject>& rows, const QString& folder)
 {
-    QList<QVariantList> updates;
-    for (const RowInProject& row : rows)
-        updates.append({folder, row.fileName, row.id});
-    return updates.isEmpty() ? OpResult::ok()
-                             : m_db.executeForEach(
-                                   QStringLiteral("UPDATE [List] SET [FilePath]=?, [FileName]=? WHERE [ID]=?"), updates);
+    return pointRowsAt(m_db, rows, folder);
 }

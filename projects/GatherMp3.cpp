@@ -168,6 +168,17 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
     return plan;
 }
 
+OpResult pointRowsAt(ProjectDatabase& db, const QList<RowInProject>& rows, const QString& folder)
+{
+    QList<QVariantList> updates;
+    updates.reserve(rows.size());
+    for (const RowInProject& row : rows)
+        updates.append({folder, row.fileName, row.id});
+    return updates.isEmpty()
+               ? OpResult::ok()
+               : db.executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=?, [FileName]=? WHERE [ID]=?"), updates);
+}
+
 OpResult refusedGathering(const GatherPlan& plan)
 {
     for (const GatherProblem& problem : plan.problems)
@@ -229,14 +240,7 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
             return r;
         }
 
-    QList<QVariantList> updates;
-    updates.reserve(pointed.size());
-    for (const RowInProject& row : std::as_const(pointed))
-        updates.append({plan.projectFolder, row.fileName, row.id});
-    const OpResult updated =
-        updates.isEmpty()
-            ? OpResult::ok()
-            : db.executeForEach(QStringLiteral("UPDATE [List] SET [FilePath]=?, [FileName]=? WHERE [ID]=?"), updates);
+    const OpResult updated = pointRowsAt(db, pointed, plan.projectFolder);
     if (!updated) {
         removeCopies(arrived);
         if (listed)

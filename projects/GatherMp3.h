@@ -44,6 +44,11 @@ struct GatherProblem {
     bool operator==(const GatherProblem&) const = default;
 };
 
+// Points the rows at files of the project folder `folder` (with its
+// separator): FilePath := folder and FileName := the row's name there, in one
+// transaction with bound values.
+OpResult pointRowsAt(ProjectDatabase& db, const QList<RowInProject>& rows, const QString& folder);
+
 // What gathering would do, decided before anything is copied.
 struct GatherPlan {
     QString projectFolder;                  // with its trailing separator
