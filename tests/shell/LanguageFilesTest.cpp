@@ -82,8 +82,11 @@ TEST(LanguageFiles, EachThingHasOneNamePerLanguage)
         {"Italiano.lan", R"(\bschede?\b)", "memory card"}, // "scheda di memoria", "scheda"
         {"Italiano.lan", R"(\blettor[ei]\b)", "player"},
         {"Italiano.lan", R"(\bparametri aggiuntivi\b)", "parametri extra"},
+        {"Italiano.lan", R"(\bprogrammat[oaie]\b)", "palinsesto"}, // the schedule and the kind of project that has one
+        {"Italiano.lan", R"(\binfo\b)", "informazioni file"},
         {"English.lan", R"((?<!memory )\bcards?\b)", "memory card"},
         {"English.lan", R"(\bdir(ector(y|ies))?\b)", "folder"},
+        {"English.lan", R"(\bMP3 information\b)", "file info"},
     };
     // The window designs give these texts word for word; they keep their wording.
     const QSet<QString> designTexts = {
