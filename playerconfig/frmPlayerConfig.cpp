@@ -768,7 +768,6 @@ void frmPlayerConfig::cmdMp3Preview_Play_Click()
         ProjectFiles(state().project.PercorsoProgetto).fileOf({row->fileName, row->filePath, row->alias}).path;
     if (path.isEmpty())
         return;
-    BusyCursor busyCursor;
     if (m_chooser->playSecondary(path) && !state().settings.UseExternalPlayer)
         m_chooser->images()->show(cmdMp3Preview_Play, S("PlayOn"));
     letEventsRun();

@@ -650,8 +650,8 @@ void frmPalinsesto::picPlay_Click(int index)
         return;
     }
     cmdStopFileSx_Click();
-    m_chooser->playSecondary(path);
-    if (imgListSmall)
+    hourglass.release();
+    if (m_chooser->playSecondary(path) && imgListSmall)
         imgListSmall->show(picPlay(index), QStringLiteral("PlayOn"));
 }
 

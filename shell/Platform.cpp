@@ -9,7 +9,11 @@ namespace {
 
 class SilentPreview final : public AudioPreview {
 public:
-    bool play(const QString&) override { return false; }
+    bool play(const QString&) override
+    {
+        setFailure(Failure::Kind::NoSoundOutput);
+        return false;
+    }
     void stop() override {}
     bool isPlaying() const override { return false; }
 };

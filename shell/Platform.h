@@ -8,9 +8,17 @@
 // chosen file on one and a stored one on the other, independently).
 class AudioPreview {
 public:
+    // Why a file cannot be played.
+    struct Failure {
+        enum class Kind { None, NoSoundOutput, Unplayable };
+        Kind kind = Kind::None;
+        QString detail; // Unplayable: the back end's own words, when it gave any
+    };
+
     virtual ~AudioPreview() = default;
     // Opens the file and starts playing it; whatever played before on this
-    // player stops. False when the file cannot be opened (nothing plays then).
+    // player stops. False when it cannot be played (nothing plays then):
+    // failure() tells why.
     virtual bool play(const QString& file) = 0;
     // Stops and closes the file; nothing when idle. Gives no end-of-media notice.
     virtual void stop() = 0;
@@ -19,6 +27,12 @@ public:
     // code 1). One handler per player; a window sets it when it loads and the
     // handler must cope with the window having been unloaded since.
     void setEndOfMedia(std::function<void()> handler) { m_endOfMedia = std::move(handler); }
+    // Called when a file play() started cannot go on after all (the back end
+    // failed opening or playing it), once for that file; failure() tells why.
+    // Set like the end-of-media handler.
+    void setPlaybackFailed(std::function<void()> handler) { m_playbackFailed = std::move(handler); }
+    // Why the last file given to play() could not be played; Kind::None while it could.
+    const Failure& failure() const { return m_failure; }
 
 protected:
     void notifyEndOfMedia()
@@ -26,9 +40,26 @@ protected:
         if (m_endOfMedia)
             m_endOfMedia();
     }
+    // Records why the file cannot be played; after play() returned true, the
+    // playback-failed handler hears of it (once for each file played).
+    void setFailure(Failure::Kind kind, const QString& detail = QString())
+    {
+        m_failure = {kind, detail};
+    }
+    void notifyPlaybackFailed(Failure::Kind kind, const QString& detail = QString())
+    {
+        if (m_failure.kind != Failure::Kind::None)
+            return;
+        setFailure(kind, detail);
+        if (m_playbackFailed)
+            m_playbackFailed();
+    }
+    void clearFailure() { m_failure = {}; }
 
 private:
     std::function<void()> m_endOfMedia;
+    std::function<void()> m_playbackFailed;
+    Failure m_failure;
 };
 
 // Everything that reaches the desktop or ends the process goes through this

@@ -9,6 +9,7 @@
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Controls.h"
+#include "shell/windows/MessageDialog.h"
 #include "shell/windows/ShownName.h"
 #include "shell/windows/Style.h"
 
@@ -218,7 +219,7 @@ QFrame* Mp3ChooserPanel::fileFrame() const { return m_fileFrame; }
 ClickableLabel* Mp3ChooserPanel::fileFrameTitle() const { return m_fileFrameTitle; }
 QFrame* Mp3ChooserPanel::infoFrame() const { return m_info; }
 
-void Mp3ChooserPanel::startPlayer(int player, const QString& file)
+bool Mp3ChooserPanel::startPlayer(int player, const QString& file)
 {
     // The players are shared by every window with previews: the panel that
     // starts one hears its end, and quietly not at all once its window unloaded.
@@ -227,7 +228,28 @@ void Mp3ChooserPanel::startPlayer(int player, const QString& file)
         if (panel)
             panel->onEndOfMedia();
     });
-    audio.play(file);
+    audio.setPlaybackFailed([panel = QPointer<Mp3ChooserPanel>(this), player, file] {
+        if (panel)
+            panel->tellNotPlayed(platform().audioPreview(player).failure(), file);
+    });
+    BusyCursor hourglass;
+    if (audio.play(file))
+        return true;
+    hourglass.release();
+    tellNotPlayed(audio.failure(), file);
+    return false;
+}
+
+void Mp3ChooserPanel::tellNotPlayed(const AudioPreview::Failure& failure, const QString& file)
+{
+    // The play buttons go back to rest before the user reads why.
+    stopBoth();
+    QString text = failure.kind == AudioPreview::Failure::Kind::NoSoundOutput
+                       ? LeggiStringaLingua("9011052")
+                       : LeggiStringaLingua("9011053") + QLatin1Char('\n') + QDir::toNativeSeparators(file);
+    if (!failure.detail.trimmed().isEmpty())
+        text += QLatin1Char('\n') + failure.detail.trimmed();
+    showNotice(LeggiStringaLingua("9011051"), text, okButtonText(), true);
 }
 
 bool Mp3ChooserPanel::eventFilter(QObject* watched, QEvent* event)
@@ -408,6 +430,7 @@ void Mp3ChooserPanel::playChosen()
     }
     stopBoth();
     m_images->show(m_play, QStringLiteral("PlayOn"));
+    hourglass.release();
     startPlayer(kChosenPlayer, path);
     letEventsRun();
 }
@@ -422,8 +445,7 @@ bool Mp3ChooserPanel::playSecondary(const QString& path)
         return true;
     }
     stopBoth();
-    startPlayer(kHostPlayer, file);
-    return true;
+    return startPlayer(kHostPlayer, file);
 }
 
 void Mp3ChooserPanel::stopBoth()

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/Mp3Chooser.h"
+#include "shell/Platform.h"
 #include "shell/windows/Builder.h"
 
 #include <QObject>
@@ -121,7 +122,7 @@ public:
     void playChosen();
     // The host's preview on the second player: stops both, then plays `path`
     // (the desktop's application with the external player). False when the
-    // file does not exist.
+    // file does not exist, or cannot be played (the user is told why).
     bool playSecondary(const QString& path);
     // Stops both players and shows "PlayOff" on the chosen file's play button.
     void stopBoth();
@@ -154,7 +155,9 @@ private:
     void onFolderListChanged();
     void onSelectionChanged();
     void onEndOfMedia();
-    void startPlayer(int player, const QString& file);
+    // False when the file cannot be played; the user has been told why.
+    bool startPlayer(int player, const QString& file);
+    void tellNotPlayed(const AudioPreview::Failure& failure, const QString& file);
     bool externalPlayer() const;
 
     Mp3ChooserOptions m_options;

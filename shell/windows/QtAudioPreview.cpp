@@ -1,7 +1,9 @@
 #include "shell/windows/QtAudioPreview.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -26,17 +28,35 @@ void QtAudioPreview::create()
                          if (status == QMediaPlayer::EndOfMedia)
                              notifyEndOfMedia();
                      });
+    QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
+                     [this](QMediaPlayer::Error error, const QString& text) {
+                         if (error != QMediaPlayer::NoError)
+                             notifyPlaybackFailed(Failure::Kind::Unplayable, text);
+                     });
 }
 
 bool QtAudioPreview::play(const QString& file)
 {
-    if (!QFileInfo(file).isFile())
+    clearFailure();
+    if (!QFileInfo(file).isFile()) {
+        setFailure(Failure::Kind::Unplayable);
         return false;
+    }
+    // Without a sound output the back end "plays" a file to its end at once,
+    // silently, and reports nothing.
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        setFailure(Failure::Kind::NoSoundOutput);
+        return false;
+    }
     create();
     m_player->stop();
     m_player->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
     m_player->play();
-    return m_player->error() == QMediaPlayer::NoError;
+    if (m_player->error() != QMediaPlayer::NoError) {
+        setFailure(Failure::Kind::Unplayable, m_player->errorString());
+        return false;
+    }
+    return failure().kind == Failure::Kind::None;
 }
 
 void QtAudioPreview::stop()

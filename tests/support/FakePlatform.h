@@ -21,11 +21,14 @@ public:
     int stops = 0;           // stop() calls
     QString current;         // the file playing now; "" when idle
     bool refuseNext = false; // the next play() fails to open its file
+    bool noSoundOutput = false; // every play() fails: the computer has no sound output
 
     bool play(const QString& file) override
     {
         played << file;
-        if (refuseNext) {
+        clearFailure();
+        if (refuseNext || noSoundOutput) {
+            setFailure(noSoundOutput ? Failure::Kind::NoSoundOutput : Failure::Kind::Unplayable);
             refuseNext = false;
             current.clear();
             return false;
@@ -44,6 +47,12 @@ public:
     {
         current.clear();
         notifyEndOfMedia();
+    }
+    // The back end fails while the file plays, as often as it likes.
+    void fail(const QString& detail)
+    {
+        current.clear();
+        notifyPlaybackFailed(Failure::Kind::Unplayable, detail);
     }
 };
 

@@ -3,6 +3,8 @@
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Controls.h"
+#include "shell/Language.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/Mp3Files.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowHelpers.h"
@@ -227,6 +229,52 @@ TEST_F(ChooserPanelTest, OnePreviewAtATime)
     chosen.played.clear();
     click(f, QStringLiteral("cmdPlayMp3"));
     EXPECT_TRUE(chosen.played.isEmpty());
+}
+
+// A preview that cannot play says so once, in the language in use, and the
+// window goes on as before.
+TEST_F(ChooserPanelTest, APreviewThatCannotPlaySaysSoOnce)
+{
+    for (const char* language : {"English.lan", "Italiano.lan"}) {
+        state().settings.FileLingua = path(QStringLiteral("Language/") + QLatin1String(language));
+        frmChooserHost f(Mp3ChooserOptions::forPlayerConfig());
+        f.show();
+        f.panel->setFolder(music());
+        FakeAudioPreview& chosen = m_fake->players[0];
+        FakeAudioPreview& host = m_fake->players[1];
+
+        // No sound output: each play is told why, with the buttons at rest.
+        chosen.noSoundOutput = host.noSoundOutput = true;
+        SiNoSeen seen;
+        answerNextSiNo(SiNoAnswer::Yes, &seen);
+        click(f, QStringLiteral("cmdPlayMp3"));
+        EXPECT_EQ(seen.title, LeggiStringaLingua("9011051")) << language;
+        EXPECT_EQ(seen.text, LeggiStringaLingua("9011052")) << language;
+        EXPECT_TRUE(seen.oneButton);
+        EXPECT_EQ(imageKey(f, "cmdPlayMp3"), QStringLiteral("PlayOff"));
+        EXPECT_EQ(pendingModalActions(), 0);
+        answerNextSiNo(SiNoAnswer::Yes);
+        EXPECT_FALSE(f.panel->playSecondary(music() + QStringLiteral("/b.mp3")));
+        EXPECT_EQ(pendingModalActions(), 0);
+
+        // The back end fails while a file plays: told once with its words and
+        // the file, however often it reports.
+        chosen.noSoundOutput = host.noSoundOutput = false;
+        click(f, QStringLiteral("cmdPlayMp3"));
+        ASSERT_EQ(imageKey(f, "cmdPlayMp3"), QStringLiteral("PlayOn"));
+        seen = {};
+        answerNextSiNo(SiNoAnswer::Yes, &seen);
+        chosen.fail(QStringLiteral("no decoder"));
+        chosen.fail(QStringLiteral("no decoder"));
+        EXPECT_EQ(seen.text, LeggiStringaLingua("9011053") + QLatin1Char('\n') + music() + QStringLiteral("/A.MP3\nno decoder"));
+        EXPECT_EQ(imageKey(f, "cmdPlayMp3"), QStringLiteral("PlayOff"));
+        EXPECT_EQ(pendingModalActions(), 0);
+
+        // And the next preview plays.
+        EXPECT_TRUE(f.panel->playSecondary(music() + QStringLiteral("/b.mp3")));
+        EXPECT_EQ(host.current, music() + QStringLiteral("/b.mp3"));
+        f.unload();
+    }
 }
 
 TEST_F(ChooserPanelTest, ExternalPlayerGetsTheFileAndNoStopButtonShows)
