@@ -133,3 +133,15 @@ int sysUnlink(const char* path)
         return refuse<int>(err);
     return ::unlink(path);
 }
+
+int sysUnlinkat(int dirFd, const char* name)
+{
+    if (g_hooked) {
+        QByteArray path = g_paths.value(dirFd);
+        if (!path.endsWith('/'))
+            path += '/';
+        if (const int err = verdict(SystemCall::Unlink, path + name))
+            return refuse<int>(err);
+    }
+    return ::unlinkat(dirFd, name, 0);
+}

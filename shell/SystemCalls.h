@@ -17,7 +17,7 @@ enum class SystemCall {
     Fsync,         // fsync, syncfs
     Close,
     Rename,        // `path` is the destination
-    Unlink,
+    Unlink,        // unlink, unlinkat
 };
 
 // What a hook sees: the call and the path of the file it concerns (for calls
@@ -47,3 +47,6 @@ int sysSyncfs(int fd);
 int sysClose(int fd);
 int sysRename(const char* from, const char* to);
 int sysUnlink(const char* path);
+// unlinkat of `name` in the folder `dirFd` (no flags); the hook sees the
+// folder's path (as sysOpen opened it), a separator and the name.
+int sysUnlinkat(int dirFd, const char* name);

@@ -2,6 +2,7 @@
 #include "playerconfig/card/CardVolume.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
+#include "shell/SystemCalls.h"
 #include "shell/TempFiles.h"
 
 #include <QFile>
@@ -23,25 +24,21 @@ void noteFailure(EraseOutcome& outcome, int err, const QString& path)
     outcome.message = systemErrorText(outcome.errorNumber);
 }
 
-} // namespace
-
-EraseOutcome eraseCardRoot(const QString& root)
+// Deletes the files of `folder`, noting the first failure in `outcome`.
+void deleteRootFiles(const QString& folder, EraseOutcome& outcome)
 {
-    EraseOutcome outcome;
-    const QString folder = AggiungiBackslash(root);
-    const CardPresence card(folder);
     // The names are read first and deleted relative to the folder's own
     // descriptor, so a root replaced meanwhile is never the one erased.
-    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = sysOpen(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
         noteFailure(outcome, errno, folder);
-        return outcome;
+        return;
     }
     DIR* dir = ::fdopendir(::dup(dirFd));
     if (!dir) {
         noteFailure(outcome, errno, folder);
-        ::close(dirFd);
-        return outcome;
+        sysClose(dirFd);
+        return;
     }
     QList<QByteArray> names;
     errno = 0;
@@ -63,16 +60,30 @@ EraseOutcome eraseCardRoot(const QString& root)
         }
         if (!S_ISREG(st.st_mode))
             continue;
-        if (::unlinkat(dirFd, name.constData(), 0) != 0) {
+        if (sysUnlinkat(dirFd, name.constData()) != 0) {
             noteFailure(outcome, errno, folder + QFile::decodeName(name));
             continue;
         }
         ++outcome.deleted;
     }
-    if (::syncfs(dirFd) != 0)
-        noteFailure(outcome, errno, folder);
-    ::close(dirFd);
-    if (outcome.kind == EraseOutcome::Kind::Failed && card.removed()) {
+    sysClose(dirFd);
+}
+
+} // namespace
+
+EraseOutcome eraseCardRoot(const QString& root)
+{
+    EraseOutcome outcome;
+    const QString folder = AggiungiBackslash(root);
+    const CardPresence card(folder);
+    deleteRootFiles(folder, outcome);
+    // What was deleted stays deleted when the card is pulled right after.
+    if (const OpResult flushed = flushCard(folder); !flushed)
+        noteFailure(outcome, flushed.errorNumber, folder);
+    // Every call here is on the card: an error of a card whose mount or
+    // device died tells it as well as a root that is gone.
+    if (outcome.kind == EraseOutcome::Kind::Failed &&
+        (isCardLossError(outcome.errorNumber) || card.removed())) {
         outcome.cardRemoved = true;
         outcome.failedPath = folder;
     }

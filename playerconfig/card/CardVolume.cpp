@@ -4,6 +4,7 @@
 #include "shell/SafeWrite.h"
 #include "shell/SystemCalls.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 bool isMountedRemovableRoot(const QString& root)
@@ -58,7 +60,25 @@ QString volumeDescription(const QString& root)
     return name.isEmpty() ? size : name + QStringLiteral(", ") + size;
 }
 
-CardPresence::CardPresence(const QString& root) : m_root(QFile::encodeName(root))
+namespace {
+
+// statfs's type of every FUSE file system (fuse and fuseblk).
+constexpr decltype(statfs::f_type) kFuseSuperMagic = 0x65735546;
+
+// Flushes the open file or folder `fd`, named `path`. A folder of a file
+// system that cannot flush folders refuses with EINVAL: its entries reach
+// the device with the file system's flush.
+OpResult flushDescriptor(int fd, const QString& path, bool folder)
+{
+    if (sysFsync(fd) == 0 || (folder && errno == EINVAL))
+        return OpResult::ok();
+    return fileFailure(path, errno);
+}
+
+} // namespace
+
+CardPresence::CardPresence(const QString& root)
+    : m_root(QFile::encodeName(root)), m_nativeRoot(QDir::toNativeSeparators(AggiungiBackslash(root)))
 {
     struct stat st {};
     m_known = ::stat(m_root.constData(), &st) == 0;
@@ -71,6 +91,16 @@ bool CardPresence::removed() const
     if (!m_known)
         return false; // never there: not a card that was pulled
     if (::stat(m_root.constData(), &st) != 0 || st.st_dev != m_device)
+        return true;
+    // A stat may come from a cache; opening the root and asking its file
+    // system's room reach the file system itself.
+    const int fd = ::open(m_root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    struct statfs fs {};
+    const bool answers = ::fstatfs(fd, &fs) == 0;
+    ::close(fd);
+    if (!answers)
         return true;
     // A kernel file system keeps answering from its caches for a while after
     // its device went; the device's entry tells at once. FUSE and other
@@ -85,15 +115,51 @@ bool CardPresence::removed() const
     return size.readAll().trimmed() == "0";
 }
 
-OpResult syncCard(const QString& root)
+bool CardPresence::lostBy(const OpResult& result) const
 {
+    if (result.isOk())
+        return false;
+    if (result.isFailed()) {
+        // A failure names its file first (fileFailure).
+        const bool onCard = result.message.startsWith(m_nativeRoot) ||
+                            result.message.startsWith(withoutTrailingSeparator(m_nativeRoot) + QLatin1Char(':'));
+        if (onCard && isCardLossError(result.errorNumber))
+            return true;
+    }
+    return removed();
+}
+
+bool isCardLossError(int err) { return err == ENOTCONN || err == ECONNABORTED || err == ENODEV || err == EIO; }
+
+OpResult flushCard(const QString& root, const QStringList& files)
+{
+    // Each file first: a file system's flush of one file may push out what
+    // its driver holds of it, which the flush of the whole then carries on.
+    for (const QString& file : files) {
+        const int fd = sysOpen(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT)
+                continue; // not written: the write stopped before it
+            return fileFailure(file, errno);
+        }
+        const OpResult r = flushDescriptor(fd, file, false);
+        sysClose(fd);
+        if (!r)
+            return r;
+    }
     const int fd = sysOpen(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return fileFailure(root, errno);
-    const int rc = sysSyncfs(fd);
-    const int err = errno;
+    OpResult r = flushDescriptor(fd, root, true);
+    if (r && sysSyncfs(fd) != 0)
+        r = fileFailure(root, errno);
+    struct statfs fs {};
+    if (r && ::fstatfs(fd, &fs) != 0)
+        r = fileFailure(root, errno);
     sysClose(fd);
-    return rc == 0 ? OpResult::ok() : fileFailure(root, err);
+    if (r && fs.f_type == kFuseSuperMagic)
+        ::sync();
+    return r;
 }
 
 OpResult probeCard(const QString& root)

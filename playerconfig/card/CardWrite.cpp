@@ -37,12 +37,21 @@ OpResult runStages(const CardPlan& plan, WorkProgress& state, const CardWritePro
                 return false;
             state.fileNumber = filesBefore + p.fileNumber;
             return report();
-        }, CopyFlush::ByCaller); // one flush of the whole card at the end
+        }, CopyFlush::ByCaller); // flushed together at the end
         if (!r)
             return r;
         state.fileNumber = filesBefore + static_cast<int>(stage.files.size());
     }
     return OpResult::ok();
+}
+
+QStringList destinations(const CardPlan& plan)
+{
+    QStringList files;
+    for (const CardStage& stage : plan.stages)
+        for (const CardFile& file : stage.files)
+            files << file.destination;
+    return files;
 }
 
 } // namespace
@@ -55,14 +64,15 @@ CardWriteResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& p
     WorkProgress state;
     state.maximum = kCardWriteStages;
     state.fileCount = plan.fileCount;
+    CardWriteResult out;
     // What a crash or a pulled card left of an earlier write goes first.
     OpResult result = removeProgramTemporaries(plan.cardRoot);
     if (result)
         result = runStages(plan, state, progress, card);
-    if (!result && card.removed()) {
-        if (result.isCancelled())
-            result = fileFailure(plan.cardRoot, ENODEV);
-        return {result, true};
+    if (!result && card.lostBy(result)) {
+        out.cardRemoved = true;
+        static_cast<OpResult&>(out) = result.isCancelled() ? fileFailure(plan.cardRoot, ENODEV) : result;
+        return out;
     }
 
     // Flushed also after a stop or a failure: what was written must be whole
@@ -70,8 +80,8 @@ CardWriteResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& p
     state.stageKey = kCardFlushStage;
     if (progress)
         progress(state);
-    const OpResult flushed = syncCard(plan.cardRoot);
-    if (!result)
-        return {result};
-    return {flushed, !flushed && card.removed()};
+    const OpResult flushed = flushCard(plan.cardRoot, destinations(plan));
+    static_cast<OpResult&>(out) = result ? flushed : result;
+    out.cardRemoved = card.lostBy(flushed);
+    return out;
 }

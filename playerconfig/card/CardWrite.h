@@ -8,8 +8,9 @@
 
 // Carries out a checked card plan: stage by stage, deletions first, then the
 // copies through the copy engine (each file written beside the old one and
-// renamed over it), and at the end, whatever happened, the card's file system
-// flushed to the device so that what is on the card is really there.
+// renamed over it), and at the end, whatever happened, every file written,
+// the card root and the card's file system flushed to the device, so that
+// what is on the card is really there when the write says it ended.
 
 // Told, as the stage's position of kCardWriteStages and the file number over
 // the whole plan (0 before the first file), at each stage, before each file
@@ -22,8 +23,9 @@ using CardWriteProgressFn = WorkProgressFn;
 
 // Ok only when every deletion and copy and the final flush succeeded.
 // Cancelled when the callback stopped it; Failed names what failed, and says
-// whether the card was pulled meanwhile (then the write stops at the next
-// file, whatever the failing call said, and nothing is flushed).
+// whether the card was lost meanwhile: pulled, or its mount or device died
+// (then the write stops at the next file, whatever the failing call said, and
+// nothing is flushed).
 struct CardWriteResult : OpResult {
     bool cardRemoved = false;
 };

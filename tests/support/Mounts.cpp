@@ -3,12 +3,15 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -19,13 +22,24 @@ QString refusal(const char* what, int err)
         .arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(err)));
 }
 
-// Runs a program quietly; true when it ran and ended with 0.
-bool ran(const QString& program, const QStringList& arguments)
+// Runs a program quietly; true when it ran and ended with 0. `output` gets
+// what it printed.
+bool ran(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    return process.waitForFinished(60'000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    const bool ok =
+        process.waitForFinished(60'000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (output)
+        *output = process.readAll().trimmed();
+    return ok;
+}
+
+bool isFuseMount(const QString& at)
+{
+    struct statfs fs {};
+    return ::statfs(QFile::encodeName(at).constData(), &fs) == 0 && fs.f_type == 0x65735546;
 }
 
 } // namespace
@@ -113,4 +127,84 @@ bool TestMount::fill() const
     const bool full = n < 0 && errno == ENOSPC;
     ::close(fd);
     return full;
+}
+
+std::unique_ptr<FuseFatCard> FuseFatCard::make(const QString& image, const QString& at, int mib, QString* whyNot)
+{
+    QDir().mkpath(at);
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(mib) << 20)) {
+        *whyNot = QStringLiteral("cannot make the image file %1").arg(image);
+        return nullptr;
+    }
+    file.close();
+    // 32 KiB clusters: the driver cannot grow a folder past one cluster.
+    if (!ran(QStringLiteral("mkfs.vfat"), {QStringLiteral("-F"), QStringLiteral("32"), QStringLiteral("-s"),
+                                           QStringLiteral("64"), image})) {
+        *whyNot = QStringLiteral("mkfs.vfat is missing or failed (apt-get install dosfstools)");
+        return nullptr;
+    }
+    QByteArray loop;
+    if (!ran(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &loop) ||
+        !loop.startsWith("/dev/loop")) {
+        *whyNot = QStringLiteral("no loop device for the card image (run as root)");
+        return nullptr;
+    }
+    std::unique_ptr<FuseFatCard> card(new FuseFatCard(at, QString::fromLocal8Bit(loop)));
+    // The driver talks as it works: into a file, since a pipe nobody reads
+    // while the test waits on the card would stop both.
+    card->m_driver.setProcessChannelMode(QProcess::MergedChannels);
+    card->m_driver.setStandardOutputFile(image + QStringLiteral(".log"));
+    card->m_driver.start(QStringLiteral("fusefat"), {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("rw+"),
+                                                     card->m_loop, at});
+    for (int waited = 0; waited < 100 && !isFuseMount(at); ++waited) {
+        if (card->m_driver.state() == QProcess::NotRunning || card->m_driver.waitForFinished(100))
+            break;
+    }
+    if (!isFuseMount(at)) {
+        QFile log(image + QStringLiteral(".log"));
+        const QByteArray said = log.open(QIODevice::ReadOnly) ? log.readAll().trimmed() : QByteArray();
+        *whyNot = QStringLiteral("cannot mount the card through fusefat (apt-get install fusefat fuse3; run as "
+                                 "root); it said: ") +
+                  QString::fromLocal8Bit(said);
+        return nullptr;
+    }
+    return card;
+}
+
+FuseFatCard::~FuseFatCard()
+{
+    // Also a mount whose driver died (it answers nothing) or already let go.
+    if (!ran(QStringLiteral("fusermount3"), {QStringLiteral("-u"), m_at}))
+        ran(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), m_at});
+    if (m_driver.state() != QProcess::NotRunning && !m_driver.waitForFinished(30'000)) {
+        m_driver.kill();
+        m_driver.waitForFinished(5'000);
+    }
+    // A lazily unmounted card lets its loop device go once the driver ended.
+    for (int attempt = 0; attempt < 50 && !ran(QStringLiteral("losetup"), {QStringLiteral("-d"), m_loop}); ++attempt)
+        QThread::msleep(100);
+}
+
+qint64 FuseFatCard::sectorsWritten() const
+{
+    QFile stat(QStringLiteral("/sys/block/%1/stat").arg(QFileInfo(m_loop).fileName()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
+    return fields.size() > 6 ? fields[6].toLongLong() : -1;
+}
+
+void FuseFatCard::settle() const
+{
+    ::sync();
+    ran(QStringLiteral("blockdev"), {QStringLiteral("--flushbufs"), m_loop});
+}
+
+void FuseFatCard::pull() const { ran(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), m_at}); }
+
+void FuseFatCard::killDriver()
+{
+    m_driver.kill();
+    m_driver.waitForFinished(5'000);
 }

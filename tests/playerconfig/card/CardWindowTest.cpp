@@ -146,7 +146,7 @@ TEST_F(CardWindowTest, ARefusedPlanOrAFailedWriteIsToldAndARefusedPlanTouchesNot
                 return 0;
             switch (ending) {
             case Ending::Cancel: frmProgress::instance().picAnnulla_Click(); break;
-            case Ending::Failure: return EIO;
+            case Ending::Failure: return ENOSPC; // EIO on the card is a card that died
             case Ending::CardPulled: QDir(card()).removeRecursively(); break;
             }
             return 0;
@@ -158,7 +158,7 @@ TEST_F(CardWindowTest, ARefusedPlanOrAFailedWriteIsToldAndARefusedPlanTouchesNot
         EXPECT_EQ(seen.color, QColor(255, 128, 0));
         const QString expected =
             ending == Ending::Cancel    ? QStringLiteral("The write was cancelled")
-            : ending == Ending::Failure ? QStringLiteral("N\u00B0:5\n") + card() + QStringLiteral("6.mp3")
+            : ending == Ending::Failure ? QStringLiteral("N\u00B0:28\n") + card() + QStringLiteral("6.mp3")
                                         : QStringLiteral("The chosen memory card is no longer there:\n") + card();
         EXPECT_TRUE(seen.text.contains(expected)) << seen.text.toStdString();
         EXPECT_FALSE(onCard().contains(QStringLiteral("6.mp3")));

@@ -4,9 +4,11 @@
 #include "playerconfig/card/CardNotices.h"
 #include "shell/FileCopy.h"
 #include "shell/ProgramState.h"
+#include "shell/SystemCalls.h"
 #include "tests/playerconfig/card/CardTestSupport.h"
 
 #include <QLocale>
+#include <QSet>
 #include <cerrno>
 
 namespace {
@@ -43,15 +45,27 @@ TEST_F(CardWriteTest, TheCardHoldsEveryPlannedFileAndNothingElseChanges)
 
     QList<int> positions;
     bool flushedLast = false;
+    QSet<QByteArray> flushed;
+    setSystemCallHookForTests([&](SystemCall call, const QByteArray& p) {
+        if (call == SystemCall::Fsync)
+            flushed << p;
+        return 0;
+    });
     const OpResult r = writeCardPlan(plan, [&](const WorkProgress& p) {
         if (positions.isEmpty() || positions.last() != p.position)
             positions << p.position;
         flushedLast = p.stageKey == kCardFlushStage;
         return true;
     });
+    setSystemCallHookForTests({});
     ASSERT_TRUE(r.isOk()) << r.message.toStdString();
     EXPECT_EQ(positions, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_TRUE(flushedLast);
+    // Every file written and the card root reached the device one by one.
+    EXPECT_TRUE(flushed.contains(QFile::encodeName(plan.cardRoot)));
+    for (const CardStage& stage : plan.stages)
+        for (const CardFile& f : stage.files)
+            EXPECT_TRUE(flushed.contains(QFile::encodeName(f.destination))) << f.destination.toStdString();
 
     for (const CardStage& stage : plan.stages)
         for (const CardFile& f : stage.files)
@@ -123,6 +137,49 @@ TEST_F(CardWriteTest, ACardPulledDuringTheWriteIsToldAsSuch)
                            "Insert it again and choose it once more."}));
 }
 
+// A card whose mount or device dies answers with errors of its own: the
+// write tells them as a pulled card, even while its folder still answers.
+// The same errors from the project's own disk, or a full card, are ordinary
+// failures.
+TEST_F(CardWriteTest, ACardWhoseMountOrDeviceDiesIsToldAsPulled)
+{
+    const CardPlan plan = namedPlaylistsPlan();
+    const QByteArray source = QFile::encodeName(music() + QStringLiteral("/b.mp3"));
+    const QByteArray root = QFile::encodeName(plan.cardRoot);
+    enum class At { CopyOfB, SourceOfB, FlushOfRoot };
+    const struct {
+        At at;
+        int err;
+        bool lost;
+    } cases[] = {
+        {At::CopyOfB, ENOTCONN, true},    {At::CopyOfB, ECONNABORTED, true}, {At::CopyOfB, ENODEV, true},
+        {At::CopyOfB, EIO, true},         {At::CopyOfB, ENOSPC, false},      {At::SourceOfB, EIO, false},
+        {At::SourceOfB, ENOTCONN, false}, {At::FlushOfRoot, ENOTCONN, true}, {At::FlushOfRoot, EIO, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.at) << " errno " << c.err);
+        QDir(card()).removeRecursively();
+        QDir().mkpath(card());
+        setSystemCallHookForTests([&](SystemCall call, const QByteArray& p) {
+            switch (c.at) {
+            case At::CopyOfB:
+                return (call == SystemCall::Write || call == SystemCall::CopyRange) && p.contains("/.b.mp3.part-")
+                           ? c.err
+                           : 0;
+            case At::SourceOfB: return call == SystemCall::Open && p == source ? c.err : 0;
+            case At::FlushOfRoot: return call == SystemCall::Fsync && p == root ? c.err : 0;
+            }
+            return 0;
+        });
+        const CardWriteResult r = writeCardPlan(plan);
+        setSystemCallHookForTests({});
+        ASSERT_TRUE(r.isFailed());
+        EXPECT_EQ(r.errorNumber, c.err);
+        EXPECT_EQ(r.cardRemoved, c.lost) << r.message.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(card()));
+    }
+}
+
 TEST_F(CardWriteTest, AnUncheckedPlanWritesNothing)
 {
     CardPlan plan = buildCardPlan(input(5), {0, 4096});
@@ -177,6 +234,35 @@ TEST_F(CardWriteTest, EraseDeletesTheRootsFilesAndKeepsFoldersHiddenFilesAndLink
     EXPECT_EQ(gone.kind, EraseOutcome::Kind::Failed);
     EXPECT_EQ(gone.errorNumber, ENOENT);
     EXPECT_EQ(gone.failedPath, path(QStringLiteral("pulled/")));
+}
+
+TEST_F(CardWriteTest, AnEraseOnACardWhoseMountOrDeviceDiesIsToldAsPulled)
+{
+    const QByteArray file = QFile::encodeName(card() + QStringLiteral("/P01-001.mp3"));
+    const QByteArray root = QFile::encodeName(card() + QLatin1Char('/'));
+    const struct {
+        SystemCall call;
+        QByteArray path;
+        int err;
+        bool lost;
+    } cases[] = {
+        {SystemCall::Unlink, file, ENOTCONN, true}, {SystemCall::Unlink, file, ECONNABORTED, true},
+        {SystemCall::Unlink, file, EIO, true},      {SystemCall::Unlink, file, EPERM, false},
+        {SystemCall::Fsync, root, ENOTCONN, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "errno " << c.err);
+        for (const char* name : {"Config.txt", "P01-001.mp3", "P01-002.mp3"})
+            writeFile(QStringLiteral("card/") + QLatin1String(name), "x");
+        setSystemCallHookForTests([&](SystemCall call, const QByteArray& p) {
+            return call == c.call && p == c.path ? c.err : 0;
+        });
+        const EraseOutcome erased = eraseCardRoot(card() + QLatin1Char('/'));
+        setSystemCallHookForTests({});
+        EXPECT_EQ(erased.kind, EraseOutcome::Kind::Failed);
+        EXPECT_EQ(erased.errorNumber, c.err);
+        EXPECT_EQ(erased.cardRemoved, c.lost);
+    }
 }
 
 } // namespace
