@@ -70,14 +70,19 @@ CardNotice probeFailedNotice()
 
 CardNotice writeEndNotice(const CardWriteResult& result, const QString& cardRoot)
 {
+    // Whatever stopped it, the user learns whether the card now holds part
+    // of the project or is as it was.
     if (result.cardRemoved)
-        return {LeggiStringaLingua("0070005"), LeggiStringaLingua("0060010") + QLatin1Char('\n') + cardRoot +
-                                                   QLatin1Char('\n') + LeggiStringaLingua("0060120") +
-                                                   QLatin1Char('\n') + LeggiStringaLingua("0060011")};
-    if (result.isCancelled())
         return {LeggiStringaLingua("0070005"),
-                LeggiStringaLingua("0070007") + QLatin1Char('\n') + LeggiStringaLingua("0060019")};
-    return {LeggiStringaLingua("0070005"), messageWithErrorNumber(LeggiStringaLingua("0070007"), result)};
+                LeggiStringaLingua("0060010") + QLatin1Char('\n') + cardRoot + QLatin1Char('\n') +
+                    LeggiStringaLingua(result.cardChanged ? "0060120" : "0060021") + QLatin1Char('\n') +
+                    LeggiStringaLingua("0060011")};
+    if (result.isCancelled())
+        return {LeggiStringaLingua("0070005"), LeggiStringaLingua("0070007") + QLatin1Char('\n') +
+                                                   LeggiStringaLingua(result.cardChanged ? "0060019" : "0060021")};
+    return {LeggiStringaLingua("0070005"), messageWithErrorNumber(LeggiStringaLingua("0070007"), result) +
+                                               QLatin1Char('\n') +
+                                               LeggiStringaLingua(result.cardChanged ? "0060120" : "0060021")};
 }
 
 // The card's name has a line of its own: within the sentence, a message box

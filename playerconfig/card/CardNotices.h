@@ -22,8 +22,9 @@ CardNotice cardGoneNotice(const QString& cardRoot);
 CardNotice planProblemNotice(const CardPlanProblem& problem);
 // The probe file could not be written and deleted.
 CardNotice probeFailedNotice();
-// A write that did not end well (cancelled or failed), naming what failed;
-// a card pulled meanwhile is told as such.
+// A write that did not end well (cancelled or failed), naming what failed
+// and whether the card now holds part of the project or nothing new; a card
+// lost meanwhile is told as pulled.
 CardNotice writeEndNotice(const CardWriteResult& result, const QString& cardRoot);
 
 // The two erase questions, naming the card and its volume.

@@ -11,8 +11,10 @@
 
 namespace {
 
+// Runs the stages; `changed` tells whether a card file was deleted or put in
+// place before the write ended, however it ended.
 OpResult runStages(const CardPlan& plan, WorkProgress& state, const CardWriteProgressFn& progress,
-                   const CardPresence& card)
+                   const CardPresence& card, bool& changed)
 {
     const auto report = [&] { return !progress || progress(state); };
     for (const CardStage& stage : plan.stages) {
@@ -21,7 +23,9 @@ OpResult runStages(const CardPlan& plan, WorkProgress& state, const CardWritePro
         if (!report())
             return OpResult::cancelled();
         for (const QString& file : stage.deletions) {
-            if (sysUnlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT)
+            if (sysUnlink(QFile::encodeName(file).constData()) == 0)
+                changed = true;
+            else if (errno != ENOENT)
                 return fileFailure(file, errno);
         }
         if (stage.files.isEmpty())
@@ -31,15 +35,22 @@ OpResult runStages(const CardPlan& plan, WorkProgress& state, const CardWritePro
             pairs.append({file.source, file.destination});
         const int filesBefore = state.fileNumber;
         const OpResult r = copyPairs(pairs, [&](const CopyProgress& p) {
-            // A card pulled meanwhile leaves its mount-point folder behind:
-            // the next file must not go there. Looked at once a file.
-            if (filesBefore + p.fileNumber != state.fileNumber && card.removed())
-                return false;
+            if (filesBefore + p.fileNumber != state.fileNumber) {
+                // The file before this one is in place.
+                if (p.fileNumber > 1)
+                    changed = true;
+                // A card pulled meanwhile leaves its mount-point folder
+                // behind: the next file must not go there. Looked at once a
+                // file.
+                if (card.removed())
+                    return false;
+            }
             state.fileNumber = filesBefore + p.fileNumber;
             return report();
         }, CopyFlush::ByCaller); // flushed together at the end
         if (!r)
             return r;
+        changed = true;
         state.fileNumber = filesBefore + static_cast<int>(stage.files.size());
     }
     return OpResult::ok();
@@ -68,7 +79,7 @@ CardWriteResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& p
     // What a crash or a pulled card left of an earlier write goes first.
     OpResult result = removeProgramTemporaries(plan.cardRoot);
     if (result)
-        result = runStages(plan, state, progress, card);
+        result = runStages(plan, state, progress, card, out.cardChanged);
     if (!result && card.lostBy(result)) {
         out.cardRemoved = true;
         static_cast<OpResult&>(out) = result.isCancelled() ? fileFailure(plan.cardRoot, ENODEV) : result;

@@ -28,6 +28,9 @@ using CardWriteProgressFn = WorkProgressFn;
 // nothing is flushed).
 struct CardWriteResult : OpResult {
     bool cardRemoved = false;
+    // A card file was deleted or put in place: a write that did not end well
+    // left the card holding part of the project.
+    bool cardChanged = false;
 };
 
 // The program's temporary files that a crash or a pulled card left in the

@@ -161,6 +161,9 @@ TEST_F(CardWindowTest, ARefusedPlanOrAFailedWriteIsToldAndARefusedPlanTouchesNot
             : ending == Ending::Failure ? QStringLiteral("N\u00B0:28\n") + card() + QStringLiteral("6.mp3")
                                         : QStringLiteral("The chosen memory card is no longer there:\n") + card();
         EXPECT_TRUE(seen.text.contains(expected)) << seen.text.toStdString();
+        // 1.mp3 went before: the card holds part of the project.
+        EXPECT_TRUE(seen.text.contains(QStringLiteral("the memory card holds only part of the project.")))
+            << seen.text.toStdString();
         EXPECT_FALSE(onCard().contains(QStringLiteral("6.mp3")));
         EXPECT_TRUE(w().ingressi().isOpen());
         EXPECT_TRUE(w().widget()->isEnabled());

@@ -81,8 +81,15 @@ TEST_F(CardWriteTest, CancelStopsAtOnceAndTheFileBeingWrittenKeepsItsOldContent)
     writeFile(QStringLiteral("card/Config.cfg"), "old identity");
     const CardPlan plan = namedPlaylistsPlan();
     // Files: playlist.mdb, Config.txt, Config.cfg (the third), ...
-    const OpResult r = writeCardPlan(plan, [](const WorkProgress& p) { return p.fileNumber < 3; });
+    // Stopped as the first file begins: the card is as it was.
+    CardWriteResult r = writeCardPlan(plan, [](const WorkProgress& p) { return p.fileNumber < 1; });
     EXPECT_TRUE(r.isCancelled());
+    EXPECT_FALSE(r.cardChanged);
+    EXPECT_EQ(tree(card()), QStringList{"Config.cfg"});
+
+    r = writeCardPlan(plan, [](const WorkProgress& p) { return p.fileNumber < 3; });
+    EXPECT_TRUE(r.isCancelled());
+    EXPECT_TRUE(r.cardChanged);
     EXPECT_EQ(tree(card()), (QStringList{"Config.cfg", "Config.txt", "playlist.mdb"}));
     EXPECT_EQ(bytesOf(card() + QStringLiteral("/Config.cfg")), QByteArray("old identity"));
 }
@@ -101,6 +108,7 @@ TEST_F(CardWriteTest, AFailingCopyIsReportedNamingTheFileAndNothingAfterItIsWrit
     ASSERT_TRUE(r.isFailed());
     EXPECT_EQ(r.errorNumber, ENOSPC);
     EXPECT_FALSE(r.cardRemoved);
+    EXPECT_TRUE(r.cardChanged);
     EXPECT_TRUE(r.message.contains(card() + QStringLiteral("/b.mp3"))) << r.message.toStdString();
     EXPECT_TRUE(flushedLast);
     const QStringList onCard = tree(card());
@@ -176,6 +184,7 @@ TEST_F(CardWriteTest, ACardWhoseMountOrDeviceDiesIsToldAsPulled)
         ASSERT_TRUE(r.isFailed());
         EXPECT_EQ(r.errorNumber, c.err);
         EXPECT_EQ(r.cardRemoved, c.lost) << r.message.toStdString();
+        EXPECT_TRUE(r.cardChanged);
         EXPECT_TRUE(QFileInfo::exists(card()));
     }
 }
@@ -312,12 +321,45 @@ TEST_F(CardNoticeTest, EveryRefusalNamesWhatIsWrongAndSaysTheCardWasNotTouched)
         EXPECT_EQ(n.text.split(QLatin1Char('\n')), c.lines);
         EXPECT_TRUE(n.error);
     }
-    const CardNotice failed =
-        writeEndNotice({OpResult::failed(card() + QStringLiteral("/b.mp3: No space left"), 28)}, card());
-    EXPECT_EQ(failed.text, QStringLiteral("The operation did not complete\nN\u00B0:28\n") + card() +
-                               QStringLiteral("/b.mp3: No space left"));
-    EXPECT_TRUE(writeEndNotice({OpResult::cancelled()}, card()).text.endsWith(
-        QStringLiteral("The write was cancelled: the memory card holds only part of the project.")));
+}
+
+// Whatever ended the write, the notice says whether the card now holds part
+// of the project or nothing new.
+TEST_F(CardNoticeTest, AWriteThatDidNotEndWellSaysWhatTheCardHoldsNow)
+{
+    const QString failure = card() + QStringLiteral("/b.mp3: No space left");
+    const auto result = [&](OpResult r, bool changed, bool removed) {
+        CardWriteResult out;
+        static_cast<OpResult&>(out) = r;
+        out.cardChanged = changed;
+        out.cardRemoved = removed;
+        return out;
+    };
+    const QString nothing = QStringLiteral("Nothing was written on the memory card.");
+    const QString part = QStringLiteral("The write stopped: the memory card holds only part of the project.");
+    const struct {
+        CardWriteResult result;
+        QStringList lines;
+    } cases[] = {
+        {result(OpResult::cancelled(), false, false), {"The operation did not complete", nothing}},
+        {result(OpResult::cancelled(), true, false),
+         {"The operation did not complete",
+          "The write was cancelled: the memory card holds only part of the project."}},
+        {result(OpResult::failed(failure, 28), false, false),
+         {"The operation did not complete", "N\u00B0:28", failure, nothing}},
+        {result(OpResult::failed(failure, 28), true, false),
+         {"The operation did not complete", "N\u00B0:28", failure, part}},
+        {result(OpResult::failed(failure, ENODEV), false, true),
+         {"The chosen memory card is no longer there:", card(), nothing, "Insert it again and choose it once more."}},
+        {result(OpResult::failed(failure, ENODEV), true, true),
+         {"The chosen memory card is no longer there:", card(), part, "Insert it again and choose it once more."}},
+    };
+    for (const auto& c : cases) {
+        const CardNotice n = writeEndNotice(c.result, card());
+        EXPECT_EQ(n.title, QStringLiteral("Result"));
+        EXPECT_EQ(n.text.split(QLatin1Char('\n')), c.lines);
+        EXPECT_TRUE(n.error);
+    }
 }
 
 } // namespace

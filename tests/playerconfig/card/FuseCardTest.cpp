@@ -1,4 +1,5 @@
 #include "playerconfig/card/CardErase.h"
+#include "playerconfig/card/CardNotices.h"
 #include "playerconfig/card/CardWrite.h"
 #include "shell/ProgramState.h"
 #include "tests/playerconfig/card/CardTestSupport.h"
@@ -90,7 +91,8 @@ TEST_F(FuseCardTest, WhenTheWriteEndsEveryByteIsOnTheCardsDevice)
 
 // The card is pulled (its mount let go at once) or its mount dies (the
 // driver killed) in the middle of the third song: either way the user hears
-// that the card is gone, and nothing goes into the folder left behind.
+// that the card is gone and holds part of the project, and nothing goes into
+// the folder left behind.
 TEST_F(FuseCardTest, ACardWhoseMountGoesMidWriteIsToldAsPulled)
 {
     const CardPlan plan = this->plan();
@@ -126,6 +128,9 @@ TEST_F(FuseCardTest, ACardWhoseMountGoesMidWriteIsToldAsPulled)
         ASSERT_TRUE(gone);
         ASSERT_TRUE(r.isFailed());
         EXPECT_TRUE(r.cardRemoved) << r.message.toStdString();
+        EXPECT_TRUE(r.cardChanged);
+        EXPECT_TRUE(writeEndNotice(r, card()).text.contains(
+            QStringLiteral("The write stopped: the memory card holds only part of the project.")));
         if (!killDriver) {
             EXPECT_TRUE(tree(card()).isEmpty());
         }
