@@ -209,6 +209,31 @@ TEST_F(CardWindowTest, AnInputsDatabaseThatDoesNotOpenAgainIsToldAndGetsNothingM
     EXPECT_EQ(pendingModalActions(), 0);
 }
 
+TEST_F(CardWindowTest, AnInputsDatabaseThatCannotBeClosedStopsTheWriteBeforeTheCard)
+{
+    state().card.PercorsoMemoryCard = card();
+    open();
+    SiNoSeen seen, after;
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    answerNextSiNo(SiNoAnswer::Yes, &after); // a write that went on would end in a notice of its own
+    // A transaction under way on the window's connection: the database
+    // refuses to close, so the card must not get a copy of it.
+    const OpResult r = w().ingressi().database().transaction([] {
+        click(w(), QStringLiteral("lblRecordFlash"));
+        return OpResult::ok();
+    });
+    ASSERT_TRUE(r.isOk()) << r.message.toStdString();
+    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua("9011321") + QStringLiteral("\nN\u00B0:")))
+        << seen.text.toStdString();
+    EXPECT_FALSE(after.shown) << after.text.toStdString();
+    EXPECT_EQ(pendingModalActions(), 1);
+    clearModalActions();
+    EXPECT_TRUE(onCard().isEmpty());
+    EXPECT_TRUE(w().ingressi().isOpen());
+    EXPECT_FALSE(frmProgress::instance().isLoaded());
+    EXPECT_TRUE(w().widget()->isEnabled());
+}
+
 TEST_F(CardWindowTest, ListsOfASaveCutShortAreWrittenAgainBeforeTheCardIsPlanned)
 {
     // A playlist save put playlist.mdb in place and was cut short before its
