@@ -138,12 +138,13 @@ OpResult CurrentPlaylist::addFiles(const QList<FileToAdd>& files, const AddProgr
         return OpResult::failed(LeggiStringaLingua("9011161"), DbError::Misuse);
     int next = ProssimaPosizione(m_db, m_number);
 
-    // Every header is read before anything is written, so a stop leaves the
-    // playlist as it was.
+    // Every header is read before anything is written; a stop keeps the
+    // files accepted before it.
     QList<QVariantList> fullInserts;
     QVariantList lastInsert;
     CurrentFolder folder;
     int accepted = 0;
+    bool stopped = false;
     const int total = int(files.size());
     for (int i = 0; i < total; ++i) {
         // The limit is tested before each file, accepted or not.
@@ -160,8 +161,10 @@ OpResult CurrentPlaylist::addFiles(const QList<FileToAdd>& files, const AddProgr
             ++stored;
             ++accepted;
         }
-        if (progress && !progress(i + 1, total))
-            return OpResult::cancelled();
+        if (progress && !progress(i + 1, total)) {
+            stopped = true;
+            break;
+        }
     }
     const OpResult written = m_db.transaction([&] {
         if (!fullInserts.isEmpty()) {
@@ -178,7 +181,7 @@ OpResult CurrentPlaylist::addFiles(const QList<FileToAdd>& files, const AddProgr
     const OpResult r = reload();
     if (outcome->limitReached)
         m_rows.moveLast();
-    return r;
+    return stopped && r ? OpResult::cancelled() : r;
 }
 
 OpResult CurrentPlaylist::removeCurrent()

@@ -65,8 +65,10 @@ public:
     OpResult addFile(const FileToAdd& file, AddOutcome* outcome);
     // Adds, in order, every file that the editors' acceptance rule accepts,
     // stopping at the limit; the limit is tested before each file is read.
-    // All rows go in one transaction. The rows are reloaded afterwards: the
-    // first row current, or the last when the limit stopped the add.
+    // All rows go in one transaction. `progress` false stops the add: the
+    // files accepted before it are added, and Cancelled comes back. The rows
+    // are reloaded afterwards: the first row current, or the last when the
+    // limit stopped the add.
     OpResult addFiles(const QList<FileToAdd>& files, const AddProgressFn& progress, AddOutcome* outcome);
 
     // Removes the current entry and renumbers; the first row becomes current.

@@ -11,6 +11,7 @@
 #include "shell/windows/Builder.h"
 #include "shell/windows/BusyWindow.h"
 #include "shell/windows/EditorOpening.h"
+#include "shell/windows/LongWork.h"
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/Mp3ChooserPanel.h"
 #include "shell/windows/Style.h"
@@ -452,14 +453,22 @@ void frmPlaylistEditor::aggiungiMolti(const QList<FileToAdd>& files)
 {
     AddOutcome outcome;
     OpResult r;
-    {
-        const BusyWindow occupato(*this, m_occupato);
-        inizioAttesa();
-        r = m_session.current().addFiles(files, [](int, int) {
-            letEventsRun();
-            return true;
-        }, &outcome);
-    }
+    // The hourglass at once, the progress window with its Cancel once the
+    // add lasts; a Cancel keeps the files added before it.
+    runWithProgress(
+        *this,
+        [&](LongWork& work) {
+            work.showProgressLate();
+            inizioAttesa();
+            const WorkProgressFn report = work.reporter();
+            r = m_session.current().addFiles(
+                files,
+                [&report](int done, int total) {
+                    return report({QStringLiteral("0070021"), done, total, done, total});
+                },
+                &outcome);
+        },
+        &m_occupato);
     const bool ultima = outcome.limitReached;
     CaricaPlaylist();
     if (ultima) {

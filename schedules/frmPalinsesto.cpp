@@ -570,7 +570,9 @@ void frmPalinsesto::picAggiungiSpot_Click(int index)
     const QString file = m_chooser ? m_chooser->selectedEntry() : QString();
     if (!Mp3Valido || IDSegmento < 1 || file.trimmed().isEmpty())
         return;
+    BusyCursor hourglass;
     const OpResult r = store().putSpot(IDSegmento, index + 1, file, AggiungiBackslash(m_chooser->folder()));
+    hourglass.release();
     if (r.errorNumber == ScheduleError::SpotLimit)
         showSpotLimit();
     else if (!r && r.errorNumber != ScheduleError::NoSegment)

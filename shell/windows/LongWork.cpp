@@ -12,6 +12,7 @@ namespace {
 
 bool g_running = false;
 constexpr int kRefreshMs = 100;
+int g_lateWindowMs = 1000;
 
 // For as long as a long operation runs: the window busy (BusyWindow), the
 // hourglass; all undone in reverse, with the progress window gone first,
@@ -58,6 +59,13 @@ bool LongWork::report(const WorkProgress& p)
     }
     if (m_shown && !f.isLoaded())
         return false; // gone while the work runs: a Cancel
+    if (!m_shown && m_late && m_running.elapsed() < g_lateWindowMs) {
+        if (!m_refresh.isValid() || m_refresh.elapsed() >= kRefreshMs) {
+            letEventsRun();
+            m_refresh.start();
+        }
+        return !stopAsked();
+    }
     const bool changed = !m_shown || p.stageKey != m_stage || p.position != m_position ||
                          p.fileNumber != m_fileNumber || p.maximum != f.ProgMax || p.fileCount != f.TotFile;
     if (!changed) {
@@ -108,6 +116,10 @@ bool LongWork::askYesNo(const QString& title, const QString& text)
 
 bool longWorkRunning() { return g_running; }
 
+int progressWindowDelay() { return g_lateWindowMs; }
+
+void setProgressWindowDelayForTests(int milliseconds) { g_lateWindowMs = milliseconds; }
+
 bool runWithProgress(Form& form, const std::function<void(LongWork&)>& work, bool* busy)
 {
     if (g_running)
@@ -115,6 +127,7 @@ bool runWithProgress(Form& form, const std::function<void(LongWork&)>& work, boo
     const Running running(form, busy);
     state().answers.AnnullaOperazione = false;
     LongWork progress;
+    progress.m_running.start();
     work(progress);
     return true;
 }

@@ -24,6 +24,10 @@ public:
         return [this](const WorkProgress& p) { return report(p); };
     }
     bool stopAsked() const;
+    // Work that is often quick (adding a few files) shows the progress window
+    // only once it has run this long (progressWindowDelay()); until then the
+    // hourglass alone tells the user to wait. Reports meanwhile let events run.
+    void showProgressLate() { m_late = true; }
     // A stop asked before now is not meant for what follows.
     void forgetStop();
     // A yes/no question asked while the work runs: the progress window steps
@@ -38,6 +42,8 @@ private:
     LongWork() = default;
 
     QString m_stage;
+    bool m_late = false;
+    QElapsedTimer m_running;
     int m_position = -1;
     int m_fileNumber = -1;
     bool m_shown = false;
@@ -56,3 +62,8 @@ bool runWithProgress(Form& form, const std::function<void(LongWork&)>& work, boo
 
 // True while a long operation runs.
 bool longWorkRunning();
+
+// How long work that shows its progress late runs before the progress window
+// shows (one second); tests set 0.
+int progressWindowDelay();
+void setProgressWindowDelayForTests(int milliseconds);

@@ -6,6 +6,8 @@
 #include "shell/windows/Builder.h"
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/Controls.h"
+#include "shell/windows/LongWork.h"
+#include "shell/windows/frmProgress.h"
 #include "shell/windows/frmSiNo.h"
 #include "tests/playlists/PlaylistTestSupport.h"
 #include "tests/support/ModalDriver.h"
@@ -291,6 +293,44 @@ TEST_F(EditorWindowTest, AddAllStopsAtTheLimitWithItsMessage)
     EXPECT_EQ(grid().last(), QStringLiteral("2.mp3"));
     EXPECT_EQ(ctl<QTableView>(QStringLiteral("grdPlaylist"))->currentIndex().row(), 499);
     EXPECT_TRUE(shown("grdPlaylist"));
+    EXPECT_TRUE(editor().widget()->isEnabled());
+}
+
+// Adding many files shows the hourglass and, once it lasts, the progress
+// window; its Cancel stops the add and keeps the files added before it.
+TEST_F(EditorWindowTest, AddAllShowsItsProgressAndACancelKeepsWhatCameBefore)
+{
+    QString music;
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "4.mp3", "5.mp3"})
+        music = mp3(QStringLiteral("music"), QLatin1String(name), accepted());
+    ASSERT_TRUE(open());
+    ctl<FolderList>(QStringLiteral("DirDirectoryMp3"))->setPath(music);
+    const int delay = progressWindowDelay();
+    setProgressWindowDelayForTests(0); // as if the add lasted more than a second
+    int busyMeanwhile = 0;
+    QString stage;
+    // The user clicks Cancel as soon as the progress window shows.
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        frmProgress& progress = frmProgress::instance();
+        if (!progress.isLoaded())
+            return;
+        user.stop();
+        busyMeanwhile = m_fake->busyDepth;
+        stage = progress.control<QLabel>(QStringLiteral("lblOperazione"))->text();
+        click(progress, QStringLiteral("picAnnulla"));
+    });
+    user.start();
+    click(editor(), QStringLiteral("cmdAggiungiTuttiFiles"));
+    user.stop();
+    setProgressWindowDelayForTests(delay);
+    EXPECT_GT(busyMeanwhile, 0);
+    EXPECT_EQ(stage, LeggiStringaLingua("0070021"));
+    EXPECT_EQ(grid(), QStringList({QStringLiteral("1.mp3")}));
+    EXPECT_FALSE(frmProgress::instance().isLoaded());
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+    EXPECT_EQ(m_fake->busyDepth, 0);
     EXPECT_TRUE(editor().widget()->isEnabled());
 }
 

@@ -187,7 +187,7 @@ TEST_F(PlaylistEditingTest, AddFilesTakesAcceptedFilesUpToTheLimit)
     EXPECT_TRUE(outcome.limitReached);
 }
 
-TEST_F(PlaylistEditingTest, AddFilesSkipsRefusedFilesAndAStopChangesNothing)
+TEST_F(PlaylistEditingTest, AddFilesSkipsRefusedFilesAndAStopKeepsWhatCameBefore)
 {
     const QString mixed = path(QStringLiteral("mixed"));
     mp3(QStringLiteral("mixed"), QStringLiteral("1.mp3"), accepted());
@@ -202,9 +202,11 @@ TEST_F(PlaylistEditingTest, AddFilesSkipsRefusedFilesAndAStopChangesNothing)
     CurrentPlaylist list(db);
     ASSERT_TRUE(list.load(3).isOk());
     AddOutcome outcome;
-    const OpResult stopped = list.addFiles(files, [](int done, int) { return done < 3; }, &outcome);
+    const OpResult stopped = list.addFiles(files, [](int done, int) { return done < 5; }, &outcome);
     EXPECT_TRUE(stopped.isCancelled());
-    EXPECT_TRUE(entries(db, 3).isEmpty());
+    EXPECT_EQ(outcome.added, 1);
+    EXPECT_EQ(entries(db, 3), expect({"1.mp3"}));
+    ASSERT_TRUE(list.clear().isOk());
 
     int calls = 0;
     ASSERT_TRUE(list.addFiles(files, [&](int, int total) { ++calls; return total == 6; }, &outcome).isOk());

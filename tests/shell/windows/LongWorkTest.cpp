@@ -136,6 +136,24 @@ TEST_F(LongWorkTest, ReportsMoveTheProgressWindowUntilOneWithoutStagePutsItAway)
     expectAllBack();
 }
 
+// Work that is often quick shows its progress window only once it has run a
+// while; until then the hourglass alone shows.
+TEST_F(LongWorkTest, WorkThatShowsItsProgressLateShowsItOnlyAfterTheDelay)
+{
+    for (const int delay : {60000, 0}) {
+        setProgressWindowDelayForTests(delay);
+        ASSERT_TRUE(runWithProgress(m_form, [&](LongWork& work) {
+            work.showProgressLate();
+            EXPECT_TRUE(work.report({QStringLiteral("0070021"), 1, 5, 1, 5}));
+            EXPECT_EQ(m_fake->busyDepth, 1);
+            EXPECT_EQ(progress().isLoaded(), delay == 0) << delay;
+        }));
+        expectAllBack();
+    }
+    setProgressWindowDelayForTests(1000);
+    EXPECT_EQ(progressWindowDelay(), 1000);
+}
+
 TEST_F(LongWorkTest, AQuestionIsAskedWithTheProgressWindowOutOfItsWay)
 {
     bool progressShownMeanwhile = true;
