@@ -12,6 +12,10 @@
 //
 // Goal: the large save with Yes into a project folder that already holds
 // 1,750 other files costs at most 1.5 times the same save into an empty one.
+//
+// Goal: a save with Yes that gathers 1,000 files of 64 KiB (two playlists of
+// 500 entries, each its own file) costs at most 1.5 times cp -r + sync -f of
+// the same files, medians of 5 rounds that alternate which goes first.
 
 #include "bench/EditorSaveBench.h"
 #include "playlists/PlaylistSave.h"
@@ -43,6 +47,23 @@ public:
         hooks.askGather = [gather] { return gather; };
         return timed([&] { return savePlaylists(db, project(), {5, true, 1, {}}, hooks).isOk(); });
     }
+
+    bool prepareGathering()
+    {
+        if (!writeGatherMusic(QStringLiteral("big")))
+            return false;
+        ProjectDatabase db;
+        if (!newDatabase(QStringLiteral("gather.mdb"), db))
+            return false;
+        QList<QVariantList> rows;
+        for (int i = 0; i < kGatheredFiles; ++i)
+            rows.append({1 + i / 500, 1 + i % 500, QStringLiteral("big%1.mp3").arg(i), gatherMusic()});
+        return db.executeForEach(
+                     QStringLiteral("INSERT INTO [List] ([NPlaylist],[Pos],[FileName],[FilePath]) VALUES (?,?,?,?)"),
+                     rows)
+            .isOk();
+    }
+    Clock::duration saveGathering() { return save(QStringLiteral("gather.mdb"), true); }
 
 private:
     bool makePlaylists(int entries, const QString& name)
@@ -76,6 +97,12 @@ void BM_PlaylistSaveCrowdedOverEmpty(benchmark::State& state)
     timeSaveCrowdedOverEmpty<Bench>(state, "the playlists could not be prepared");
 }
 BENCHMARK(BM_PlaylistSaveCrowdedOverEmpty)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_PlaylistSaveGatherOverCopy(benchmark::State& state)
+{
+    timeGatherOverCopy<Bench>(state, "the gathered files could not be prepared");
+}
+BENCHMARK(BM_PlaylistSaveGatherOverCopy)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,6 +10,10 @@
 //
 // Goal: the large save with Yes into a project folder that already holds
 // 1,750 other files costs at most 1.5 times the same save into an empty one.
+//
+// Goal: a save with Yes that gathers 1,000 files of 64 KiB (125 segments of 8
+// spots, each its own file) costs at most 1.5 times cp -r + sync -f of the
+// same files, medians of 5 rounds that alternate which goes first.
 
 #include "bench/EditorSaveBench.h"
 #include "schedules/ScheduleSave.h"
@@ -42,8 +46,16 @@ public:
         return timed([&] { return saveSchedule(db, wc, request, {{}, [gather] { return gather; }}).isOk(); });
     }
 
+    bool prepareGathering()
+    {
+        return writeGatherMusic(QStringLiteral("big")) &&
+               makeSchedule(kGatheredFiles / 8, QStringLiteral("gather.mdb"), gatherMusic(), QStringLiteral("big"));
+    }
+    Clock::duration saveGathering() { return save(QStringLiteral("gather.mdb"), true); }
+
 private:
-    bool makeSchedule(int segments, const QString& name)
+    bool makeSchedule(int segments, const QString& name, const QString& folder = {},
+                      const QString& prefix = QStringLiteral("spot"))
     {
         ProjectDatabase db;
         if (!newDatabase(name, db))
@@ -52,13 +64,13 @@ private:
         int next = 0;
         for (int s = 0; s < segments; ++s) {
             qint64 id = 0;
-            if (!store.insertSegment(QTime(0, s % 60), &id))
+            if (!store.insertSegment(QTime(s / 60, s % 60), &id))
                 return false;
             // Slots filled out of order, so the renumbering has work to do.
             for (int pos = 8; pos >= 1; --pos) {
                 if (!db.insertRow(DbTable::List, {{QStringLiteral("Pos"), pos * 2},
-                                                  {QStringLiteral("FileName"), QStringLiteral("spot%1.mp3").arg(next++)},
-                                                  {QStringLiteral("FilePath"), music()},
+                                                  {QStringLiteral("FileName"), prefix + QString::number(next++) + QStringLiteral(".mp3")},
+                                                  {QStringLiteral("FilePath"), folder.isEmpty() ? music() : folder},
                                                   {QStringLiteral("NPlaylist"), 0},
                                                   {QStringLiteral("IDSched"), id}}))
                     return false;
@@ -79,6 +91,12 @@ void BM_ScheduleSaveCrowdedOverEmpty(benchmark::State& state)
     timeSaveCrowdedOverEmpty<Bench>(state, "the schedules could not be prepared");
 }
 BENCHMARK(BM_ScheduleSaveCrowdedOverEmpty)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_ScheduleSaveGatherOverCopy(benchmark::State& state)
+{
+    timeGatherOverCopy<Bench>(state, "the gathered files could not be prepared");
+}
+BENCHMARK(BM_ScheduleSaveGatherOverCopy)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -147,7 +147,7 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
             fresh << pair.destination;
     const OpResult copied = plan.pairs.isEmpty() ? OpResult::ok()
                             : steps.copy         ? steps.copy(plan.pairs)
-                                                 : copyPairs(plan.pairs);
+                                                 : copyPairs(plan.pairs, {}, CopyFlush::Together);
     if (copied.isCancelled()) {
         result.cancelled = true; // what arrived before the stop stays, as the user asked
     } else if (copied.isFailed()) {

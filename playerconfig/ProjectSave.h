@@ -32,8 +32,9 @@ struct ProjectSaveRequest {
 struct ProjectSaveSteps {
     std::function<OpResult()> writeConfigCfg; // rewrites Config.cfg
     std::function<OpResult()> writeConfigTxt; // writes the window's parameters; a failure names Config.txt
-    // Copies the MP3 files; copyPairs when empty. The window passes the copy
-    // with its progress window and Cancel.
+    // Copies the MP3 files, flushed together at the end (CopyFlush::Together,
+    // so the input rows never name a copy before it is on the disk); copyPairs
+    // when empty. The window passes the copy with its progress window and Cancel.
     std::function<OpResult(const QList<CopyPair>&)> copy;
     // Sets FilePath of these input rows to the project folder (with its
     // separator) and FileName to their names there: their files are now the

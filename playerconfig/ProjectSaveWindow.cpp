@@ -76,7 +76,7 @@ bool runProjectSave(const ConfigWindowSave& window)
     ProjectSaveSteps steps;
     steps.writeConfigCfg = [] { return AggiornaFile_ConfigCFG(); };
     steps.writeConfigTxt = window.writeParameters;
-    steps.copy = [](const QList<CopyPair>& pairs) { return CopiaFiles(pairs); };
+    steps.copy = [](const QList<CopyPair>& pairs) { return CopiaFiles(pairs, CopyFlush::Together); };
     steps.pointInputsAt = window.pointInputsAt;
 
     // A click in the window could start other work in the middle of the save.

@@ -91,7 +91,28 @@ QList<DeviceList> namedDeviceLists(const QList<PlaylistRow>& rows, QStringList* 
 
 QByteArray deviceListBytes(const DeviceList& list) { return textFileBytes(list.lines); }
 
+OpResult addDeviceLists(FileSet& files, const QString& projectFolder, const QList<DeviceList>& lists)
+{
+    if (projectFolder.isEmpty())
+        return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
+    const QString folder = AggiungiBackslash(projectFolder);
+    for (const DeviceList& list : lists)
+        if (OpResult r = files.add(folder + list.fileName, deviceListBytes(list)); !r)
+            return failureAbout(folder + list.fileName, r);
+    return OpResult::ok();
+}
+
 OpResult writeDeviceLists(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u)
+{
+    FileSet files;
+    if (OpResult r = addDeviceLists(files, projectFolder, lists); !r)
+        return r;
+    if (OpResult r = files.commit(); !r)
+        return r;
+    return removeListsBeside(projectFolder, lists, replaceAllM3u);
+}
+
+OpResult removeListsBeside(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u)
 {
     if (projectFolder.isEmpty())
         return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
@@ -99,9 +120,6 @@ OpResult writeDeviceLists(const QString& projectFolder, const QList<DeviceList>&
     QSet<QString> written;
     QSet<QString> writtenFolded;
     for (const DeviceList& list : lists) {
-        const QString path = folder + list.fileName;
-        if (OpResult r = writeFileSafely(path, deviceListBytes(list)); !r)
-            return failureAbout(path, r);
         written.insert(list.fileName);
         writtenFolded.insert(list.fileName.toLower());
     }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class FileSet;
+
 // The lists the player reads from the memory card, written into the project
 // folder by the playlist save: plain text, one line per entry, no header, each
 // line ended by CR LF, UTF-8.
@@ -53,9 +55,16 @@ bool usableListName(const QString& name);
 // The bytes of a list: every line ended by CR LF.
 QByteArray deviceListBytes(const DeviceList& list);
 
-// Writes every list into `projectFolder` through the safe whole-file write, so
-// a list is never appended to and a failed write keeps the old file. Then
-// removes what would stand beside them on a card: the same names in other
-// letter cases and, with `replaceAllM3u`, every other *.m3u of the folder.
-// The first failure stops the writing and comes back naming the file.
+// Writes every list into `projectFolder` through the safe whole-file writes
+// of a FileSet, so a list is never appended to and a failure keeps every old
+// list. Then removes what would stand beside them on a card: the same names
+// in other letter cases and, with `replaceAllM3u`, every other *.m3u of the
+// folder. A failure comes back naming the file.
 OpResult writeDeviceLists(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u);
+
+// The two halves of writeDeviceLists, for a save that writes the lists
+// together with other files: the lists added to `files` (FileSet,
+// SafeWrite.h), and, once they are in place, the removal of what would stand
+// beside them.
+OpResult addDeviceLists(FileSet& files, const QString& projectFolder, const QList<DeviceList>& lists);
+OpResult removeListsBeside(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u);

@@ -12,6 +12,7 @@
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/PlayerTypesAndModes.h"
+#include "shell/SafeWrite.h"
 #include "shell/report/HtmlReport.h"
 
 #include <QSet>
@@ -92,15 +93,18 @@ OpResult readExportedRows(ProjectDatabase& db, const PlaylistExportKind& kind, Q
     return readAllPlaylistRows(db, rows);
 }
 
-// The lists and the report, written once the playlists are saved.
+// The lists and the report, written together once the playlists are saved.
 OpResult writeSavedFiles(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u,
                          const QStringList& reportLines)
 {
-    if (OpResult r = writeDeviceLists(projectFolder, lists, replaceAllM3u); !r)
+    FileSet files;
+    if (OpResult r = addDeviceLists(files, projectFolder, lists); !r)
         return r;
-    if (OpResult r = writeReportIn(projectFolder, kPlaylistReportName, reportLines); !r)
+    if (OpResult r = addReportIn(files, projectFolder, kPlaylistReportName, reportLines); !r)
         return failureAbout(reportFilePath(projectFolder, kPlaylistReportName), r);
-    return OpResult::ok();
+    if (OpResult r = files.commit(); !r)
+        return r;
+    return removeListsBeside(projectFolder, lists, replaceAllM3u);
 }
 
 } // namespace

@@ -213,7 +213,11 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
     out.problems = plan.problems;
     if (OpResult r = refusedGathering(plan); !r)
         return r;
-    const OpResult copied = plan.copies.isEmpty() ? OpResult::ok() : copyPairs(plan.copies, progress);
+    // The copies are written one after the other and reach the disk together
+    // at the end: many small files cost little more than copying them does.
+    // No row names them before then.
+    const OpResult copied =
+        plan.copies.isEmpty() ? OpResult::ok() : copyPairs(plan.copies, progress, CopyFlush::Together);
 
     // A destination exists only once its copy is complete (the engine renames
     // a finished file into place), and the plan copies to free names only.

@@ -73,17 +73,27 @@ OpResult readPalinFile(ProjectDatabase& db, QByteArray* bytes, int* spots, const
     return OpResult::ok();
 }
 
+namespace {
+
+// One schedule file only: once ours is in place, a copy under another letter
+// case (from a card) goes.
+void removeOtherPalinSpellings(const QString& projectFolder)
+{
+    const QDir folder(projectFolder);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name != kPalinFile && name.compare(kPalinFile, Qt::CaseInsensitive) == 0)
+            QFile::remove(folder.filePath(name));
+}
+
+} // namespace
+
 OpResult writePalinBytes(const QString& projectFolder, const QByteArray& bytes)
 {
     if (projectFolder.isEmpty())
         return OpResult::failed(LeggiStringaLingua("9011130"), ENOENT);
-    const QString target = AggiungiBackslash(projectFolder) + kPalinFile;
-    const QString existing = resolveNoCase(target);
-    if (OpResult r = writeFileSafely(target, bytes); !r)
+    if (OpResult r = writeFileSafely(AggiungiBackslash(projectFolder) + kPalinFile, bytes); !r)
         return r;
-    // One schedule file only: a copy under another letter case (from a card) goes.
-    if (existing != target)
-        QFile::remove(existing);
+    removeOtherPalinSpellings(projectFolder);
     return OpResult::ok();
 }
 
@@ -142,13 +152,18 @@ OpResult refusedScheduleNumbers(ProjectDatabase& db, const ScheduleSaveRequest& 
 
 namespace {
 
-// PALIN.TXT and the report, written once the schedule is saved.
+// PALIN.TXT and the report, written together once the schedule is saved.
 OpResult writeSavedFiles(const QString& projectFolder, const QByteArray& palin, const QStringList& reportLines)
 {
-    if (OpResult r = writePalinBytes(projectFolder, palin); !r)
-        return failureAbout(AggiungiBackslash(projectFolder) + kPalinFile, r);
-    if (OpResult r = writeReportIn(projectFolder, kScheduleReportName, reportLines); !r)
+    FileSet files;
+    const QString palinFile = AggiungiBackslash(projectFolder) + kPalinFile;
+    if (OpResult r = files.add(palinFile, palin); !r)
+        return failureAbout(palinFile, r);
+    if (OpResult r = addReportIn(files, projectFolder, kScheduleReportName, reportLines); !r)
         return failureAbout(reportFilePath(projectFolder, kScheduleReportName), r);
+    if (OpResult r = files.commit(); !r)
+        return r;
+    removeOtherPalinSpellings(projectFolder);
     return OpResult::ok();
 }
 

@@ -94,6 +94,9 @@ OpResult frmPalinsesto::openWorkingCopy()
     OpResult r = m_workingCopy.make({}, &m_droppedUnsavedWork);
     if (r)
         r = m_db.open(m_workingCopy.path());
+    // As the playlist editor's: the working copy is flushed once, when the save commits it.
+    if (r)
+        r = m_db.useAsWorkingCopy();
     return r;
 }
 

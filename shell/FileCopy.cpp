@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -72,24 +73,33 @@ public:
                     return r;
             return OpResult::ok();
         }
-        const QString source = resolveNoCase(pair.source);
+        // A source spelt as it is found costs one look; another spelling
+        // (from a card) is searched for only when that fails.
+        QString source = pair.source;
         struct stat st {};
-        if (::stat(native(source).constData(), &st) != 0)
-            return fileFailure(pair.source, errno);
-        m_guard = QFileInfo(pair.destination).canonicalFilePath();
-        return addEntry(source, pair.destination, /*named=*/true);
+        if (::stat(native(source).constData(), &st) != 0) {
+            const int err = errno;
+            source = resolveNoCase(pair.source);
+            if (source == pair.source || ::stat(native(source).constData(), &st) != 0)
+                return fileFailure(pair.source, err);
+        }
+        if (S_ISDIR(st.st_mode))
+            m_guard = QFileInfo(pair.destination).canonicalFilePath();
+        return addEntry(source, pair.destination, /*named=*/true, &st);
     }
 
 private:
     QString m_guard; // the destination folder: never copied into itself
 
     // `named`: the source is a pair's own, not an entry found in a folder; a
-    // link is followed and any name is taken.
-    OpResult addEntry(const QString& source, const QString& destination, bool named = false)
+    // link is followed and any name is taken. `known`: its stat, when taken.
+    OpResult addEntry(const QString& source, const QString& destination, bool named = false,
+                      const struct stat* known = nullptr)
     {
         struct stat st {};
-        const bool ok = named ? ::stat(native(source).constData(), &st) == 0 : lstatPath(source, &st);
-        if (!ok)
+        if (known)
+            st = *known;
+        else if (!(named ? ::stat(native(source).constData(), &st) == 0 : lstatPath(source, &st)))
             return fileFailure(source, errno);
         if (S_ISLNK(st.st_mode))
             return OpResult::ok();
@@ -118,10 +128,11 @@ private:
     }
 };
 
+// `b` is the destination: mostly a new name, so it is looked at first.
 bool sameFile(const QString& a, const QString& b)
 {
     struct stat sa {}, sb {};
-    if (::stat(native(a).constData(), &sa) != 0 || ::stat(native(b).constData(), &sb) != 0)
+    if (::stat(native(b).constData(), &sb) != 0 || ::stat(native(a).constData(), &sa) != 0)
         return false;
     if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
         return true;
@@ -186,8 +197,9 @@ public:
             return fail(errno, job.source);
         ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL); // a hint: a larger read-ahead
 
-        const QFileInfo dest(job.destination);
-        if (dest.isDir() && !dest.isSymLink())
+        const QByteArray destination = native(job.destination);
+        struct stat existing {};
+        if (::lstat(destination.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
             return fail(EISDIR, job.destination);
         QByteArray temp = native(temporaryTemplateFor(job.destination, TemporaryKind::Copy));
         FdGuard out(sysMkostemp(temp.data(), O_CLOEXEC));
@@ -205,7 +217,7 @@ public:
             return discard(fail(errno, job.destination));
         if (sysClose(out.release()) != 0)
             return discard(fail(errno, job.destination));
-        if (sysRename(m_temp.constData(), native(job.destination).constData()) != 0)
+        if (sysRename(m_temp.constData(), destination.constData()) != 0)
             return discard(fail(errno, job.destination));
         m_temp.clear();
         return Outcome::Done;
@@ -298,6 +310,32 @@ private:
     }
 };
 
+// Flushes what a CopyFlush::Together copy placed: one syncfs for each file
+// system among the folders of `files`, then each such folder, so the names
+// last as surely as the bytes they name.
+OpResult flushTogether(const QStringList& files)
+{
+    QStringList folders;
+    for (const QString& file : files)
+        folders << QFileInfo(file).absolutePath();
+    folders.removeDuplicates();
+    QList<dev_t> synced;
+    for (const QString& folder : std::as_const(folders)) {
+        FdGuard fd(sysOpen(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat st {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+            return fileFailure(folder, errno);
+        if (!synced.contains(st.st_dev)) {
+            if (sysSyncfs(fd.get()) != 0)
+                return fileFailure(folder, errno);
+            synced << st.st_dev;
+        }
+        if (sysFsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP)
+            return fileFailure(folder, errno);
+    }
+    return OpResult::ok();
+}
+
 } // namespace
 
 void setCopyFaultForTests(std::function<int(const QString&, qint64)> hook)
@@ -335,36 +373,52 @@ OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress,
         return OpResult::cancelled();
 
     FileCopier copier(progress, state, flush);
+    QStringList placed; // Together: the files to flush once the copy ends
+    const auto flushed = [&](OpResult result) {
+        if (flush != CopyFlush::Together || placed.isEmpty() || result.isFailed())
+            return result;
+        if (OpResult r = flushTogether(placed); !r)
+            return r;
+        return result;
+    };
+    QSet<QString> folders; // made already: thousands of files often share one
+    const auto makeFolder = [&folders](const QString& folder) {
+        if (folders.contains(folder))
+            return OpResult::ok();
+        if (!QDir().mkpath(folder))
+            return fileFailure(folder, QFileInfo(folder).exists() ? ENOTDIR : EACCES);
+        folders.insert(folder);
+        return OpResult::ok();
+    };
     for (const Job& job : plan.jobs) {
         if (job.source.isEmpty()) {
-            if (!QDir().mkpath(job.destination))
-                return fileFailure(job.destination, QFileInfo(job.destination).exists() ? ENOTDIR : EACCES);
+            if (OpResult r = makeFolder(job.destination); !r)
+                return r;
             continue;
         }
         ++state.fileNumber;
         state.source = job.source;
         state.destination = job.destination;
-        const QString folder = QFileInfo(job.destination).absolutePath();
-        if (!QDir().mkpath(folder))
-            return fileFailure(folder, QFileInfo(folder).exists() ? ENOTDIR : EACCES);
+        if (OpResult r = makeFolder(QFileInfo(job.destination).absolutePath()); !r)
+            return r;
         if (sameFile(job.source, job.destination)) {
             state.bytesDone += job.size;
             if (progress && !progress(state))
-                return OpResult::cancelled();
+                return flushed(OpResult::cancelled());
             continue;
         }
         const qint64 before = state.bytesDone;
         switch (copier.copy(job)) {
-        case Outcome::Done: break;
-        case Outcome::Stopped: return OpResult::cancelled();
+        case Outcome::Done: placed << job.destination; break;
+        case Outcome::Stopped: return flushed(OpResult::cancelled());
         case Outcome::Failed: return fileFailure(copier.failed.path, copier.failed.number);
         }
         // A file that grew or shrank since it was measured keeps the total honest.
         state.bytesDone = before + job.size;
         if (job.size == 0 && progress && !progress(state))
-            return OpResult::cancelled();
+            return flushed(OpResult::cancelled());
     }
-    return OpResult::ok();
+    return flushed(OpResult::ok());
 }
 
 OpResult pairsFromLists(QString& sources, QString& destinations, QList<CopyPair>* pairs)

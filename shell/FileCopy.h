@@ -41,11 +41,21 @@ enum class CopyFlush {
     // when the copy ends (the card write, whose one flush costs far less than
     // a flush per file).
     ByCaller,
+    // Each file takes its name as soon as it is written, with writeback
+    // started as for ByCaller; once the copy ends (also when it is stopped)
+    // the file systems that received files are flushed once each (syncfs)
+    // and the folders that name them after them, before copyPairs returns.
+    // Many small files cost little more than copying them does. A crash
+    // before then may leave named copies without their data, so nothing may
+    // point at them until copyPairs has returned (the saves' gathering).
+    Together,
 };
 
 // Ok, Cancelled (the callback asked to stop; files already copied stay), or
 // Failed with the first failure's message and errno. A file cut short by a
 // stop or a failure is removed; the file it was to replace stays as it was.
+// With CopyFlush::Together a failed flush fails the whole copy: the files it
+// placed may not be on the disk.
 OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress = {},
                    CopyFlush flush = CopyFlush::EachFile);
 

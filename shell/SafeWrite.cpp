@@ -119,18 +119,24 @@ OpResult checkReplaceable(const QString& path)
     return OpResult::ok();
 }
 
-OpResult writeFileSafely(const QString& path, const QByteArray& data)
-{
-    const QString target = resolvedTarget(path);
-    if (OpResult r = checkReplaceable(target); !r)
-        return r;
-    const QByteArray targetName = QFile::encodeName(target);
-    struct stat old {};
-    const mode_t mode = ::stat(targetName.constData(), &old) == 0 ? old.st_mode & 07777 : 0666 & ~processUmask();
+namespace {
 
-    removeTemporariesOf(target, TemporaryKind::Write);
-    QByteArray temporary = QFile::encodeName(temporaryTemplateFor(target, TemporaryKind::Write));
-    const int fd = sysMkostemp(temporary.data(), O_CLOEXEC);
+// Writes `data` to a new temporary file beside the file `path` names (a link
+// written through), flushed when `flush`; `target` and `temporary` receive
+// the two names. Nothing is replaced; on failure no temporary file stays.
+OpResult writeTemporary(const QString& path, const QByteArray& data, bool flush, QByteArray* target,
+                        QByteArray* temporary)
+{
+    const QString resolved = resolvedTarget(path);
+    if (OpResult r = checkReplaceable(resolved); !r)
+        return r;
+    *target = QFile::encodeName(resolved);
+    struct stat old {};
+    const mode_t mode = ::stat(target->constData(), &old) == 0 ? old.st_mode & 07777 : 0666 & ~processUmask();
+
+    removeTemporariesOf(resolved, TemporaryKind::Write);
+    *temporary = QFile::encodeName(temporaryTemplateFor(resolved, TemporaryKind::Write));
+    const int fd = sysMkostemp(temporary->data(), O_CLOEXEC);
     if (fd < 0)
         return failure(errno);
     // mkostemp makes 0600. A file system without modes (FAT) refuses this,
@@ -139,18 +145,130 @@ OpResult writeFileSafely(const QString& path, const QByteArray& data)
         ::fchmod(fd, mode);
 
     int err = writeAll(fd, data);
-    if (err == 0)
+    if (err == 0 && flush)
         err = fsyncOf(fd);
     // After EINTR the descriptor is gone all the same and the data was synced.
     if (sysClose(fd) != 0 && err == 0 && errno != EINTR)
         err = errno;
-    if (err == 0 && sysRename(temporary.constData(), targetName.constData()) != 0)
-        err = errno;
     if (err != 0) {
-        sysUnlink(temporary.constData()); // should it stay (a pulled card), the next write removes it
+        sysUnlink(temporary->constData()); // should it stay (a pulled card), the next write removes it
         return failure(err);
     }
-    if (const int synced = syncFolderEntries(QFileInfo(target).absolutePath()); synced != 0)
+    return OpResult::ok();
+}
+
+QString folderOf(const QByteArray& file) { return QFileInfo(QFile::decodeName(file)).absolutePath(); }
+
+// One flush of the file system that holds `folder`, so every file written
+// there reaches the disk; where the system has none, each of `files` alone.
+int flushFileSystemOf(const QString& folder, const QList<QByteArray>& files)
+{
+    const int fd = sysOpen(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int err = sysSyncfs(fd) == 0 ? 0 : errno;
+    sysClose(fd);
+    if (err != ENOSYS && err != EINVAL)
+        return err;
+    for (const QByteArray& file : files) {
+        const int f = sysOpen(file.constData(), O_RDONLY | O_CLOEXEC);
+        if (f < 0)
+            return errno;
+        err = fsyncOf(f);
+        sysClose(f);
+        if (err != 0)
+            return err;
+    }
+    return 0;
+}
+
+} // namespace
+
+OpResult writeFileSafely(const QString& path, const QByteArray& data)
+{
+    QByteArray target, temporary;
+    if (OpResult r = writeTemporary(path, data, true, &target, &temporary); !r)
+        return r;
+    if (sysRename(temporary.constData(), target.constData()) != 0) {
+        const int err = errno;
+        sysUnlink(temporary.constData());
+        return failure(err);
+    }
+    if (const int synced = syncFolderEntries(folderOf(target)); synced != 0)
         return failure(synced);
     return OpResult::ok();
+}
+
+FileSet::~FileSet() { discard(); }
+
+OpResult FileSet::add(const QString& path, const QByteArray& bytes)
+{
+    File file{path, {}, {}, bytes};
+    if (OpResult r = writeTemporary(path, bytes, false, &file.target, &file.temporary); !r)
+        return r;
+    for (File& f : m_files) {
+        if (f.target == file.target) {
+            sysUnlink(f.temporary.constData());
+            f = std::move(file);
+            return OpResult::ok();
+        }
+    }
+    m_files.append(std::move(file));
+    return OpResult::ok();
+}
+
+const QByteArray* FileSet::bytesOf(const QString& path) const
+{
+    for (const File& f : m_files)
+        if (f.path == path)
+            return &f.bytes;
+    return nullptr;
+}
+
+OpResult FileSet::commit()
+{
+    QList<QString> folders;
+    QList<QList<QByteArray>> temporaries; // by folder
+    for (const File& f : std::as_const(m_files)) {
+        const QString folder = folderOf(f.target);
+        qsizetype i = folders.indexOf(folder);
+        if (i < 0) {
+            folders.append(folder);
+            temporaries.append(QList<QByteArray>{});
+            i = folders.size() - 1;
+        }
+        temporaries[i].append(f.temporary);
+    }
+    // One flush for each file system: folders on one share it.
+    QList<dev_t> flushed;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(folders[i]).constData(), &st) == 0 && flushed.contains(st.st_dev))
+            continue;
+        if (const int err = flushFileSystemOf(folders[i], temporaries[i]); err != 0) {
+            discard();
+            return fileFailure(folders[i], err);
+        }
+        flushed.append(st.st_dev);
+    }
+    while (!m_files.isEmpty()) {
+        const File f = m_files.takeFirst();
+        if (sysRename(f.temporary.constData(), f.target.constData()) != 0) {
+            const int err = errno;
+            sysUnlink(f.temporary.constData());
+            discard();
+            return fileFailure(QFile::decodeName(f.target), err);
+        }
+    }
+    for (const QString& folder : std::as_const(folders))
+        if (const int synced = syncFolderEntries(folder); synced != 0)
+            return fileFailure(folder, synced);
+    return OpResult::ok();
+}
+
+void FileSet::discard()
+{
+    for (const File& f : std::as_const(m_files))
+        sysUnlink(f.temporary.constData());
+    m_files.clear();
 }

@@ -2,6 +2,7 @@
 #include "shell/Result.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -16,6 +17,46 @@
 // removed first. After the rename the folder is synced too; a failure there
 // is reported although the new file is already in place.
 OpResult writeFileSafely(const QString& path, const QByteArray& data);
+
+// Whole-file writes that belong together and reach the disk together: each
+// file added is written to its temporary file beside it (the checks of
+// writeFileSafely; nothing replaced yet); commit() then flushes them all at
+// once (one syncfs for each file system they are on), renames each into
+// place in the order added and syncs their folders. A failure while adding
+// (a full disk) leaves every file as it was; the set then removes its
+// temporary files when it goes, as it does when it is never committed. Many
+// small files cost one flush instead of one each.
+class FileSet {
+public:
+    FileSet() = default;
+    ~FileSet();
+    FileSet(const FileSet&) = delete;
+    FileSet& operator=(const FileSet&) = delete;
+
+    // Writes `bytes` for `path`; a path added again replaces what it had.
+    OpResult add(const QString& path, const QByteArray& bytes);
+    // The bytes added for `path` (as given to add), or nullptr: what a
+    // reader of that file must see before the set is committed.
+    const QByteArray* bytesOf(const QString& path) const;
+    bool isEmpty() const { return m_files.isEmpty(); }
+
+    // Flushes, renames and syncs as above. A failed flush leaves every file
+    // old and names the folder; a rename that fails stops there: the files
+    // renamed before it stay new, the others old, and the failure names the
+    // file. The set is empty afterwards either way.
+    OpResult commit();
+    // Removes the temporary files; every file stays as it was.
+    void discard();
+
+private:
+    struct File {
+        QString path;         // as given
+        QByteArray target;    // the file replaced (a link written through)
+        QByteArray temporary; // written and closed, not yet flushed
+        QByteArray bytes;
+    };
+    QList<File> m_files;
+};
 
 // Whether `path` may be replaced, without touching anything: an existing
 // entry must be a regular file we may write (EISDIR for a folder), and its

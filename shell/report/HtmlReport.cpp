@@ -108,7 +108,7 @@ void HtmlReportPage::appendLinesOf(const QString& file, Take take)
     }
 }
 
-OpResult HtmlReportPage::open(const QString& projectFolder, const QString& name)
+OpResult HtmlReportPage::open(const QString& projectFolder, const QString& name, FileSet* pictures)
 {
     // A report its writer left open is finished here; whether its file could
     // be written was that writer's to hear, and it does not stop this one.
@@ -144,8 +144,9 @@ OpResult HtmlReportPage::open(const QString& projectFolder, const QString& name)
             continue;
         QByteArray bytes;
         const QString source = resolveNoCase(reportResource(picture));
+        // A missing picture only leaves a broken image.
         if (QFileInfo(source).isFile() && readWholeFile(source, &bytes))
-            (void)writeFileSafely(folder + picture, bytes); // a missing picture only leaves a broken image
+            (void)(pictures ? pictures->add(folder + picture, bytes) : writeFileSafely(folder + picture, bytes));
     }
     return OpResult::ok();
 }
@@ -158,18 +159,34 @@ void HtmlReportPage::writeLine(const QString& line)
     m_bytes += "\r\n";
 }
 
+QByteArray HtmlReportPage::finish()
+{
+    writeLine(kBodyClose);
+    writeLine(QStringLiteral("</HTML>"));
+    // Closed before events run, so a window reacting to them cannot close it again.
+    m_record.ReportAperto = false;
+    m_record.NumFileReport = 0;
+    return std::exchange(m_bytes, QByteArray());
+}
+
 OpResult HtmlReportPage::close()
 {
     if (!isOpen())
         return failure(EBADF);
-    writeLine(kBodyClose);
-    writeLine(QStringLiteral("</HTML>"));
-    const OpResult written = writeFileSafely(m_record.FileReport, std::exchange(m_bytes, QByteArray()));
-    // Closed before events run, so a window reacting to them cannot close it again.
-    m_record.ReportAperto = false;
-    m_record.NumFileReport = 0;
+    const QByteArray bytes = finish();
+    const OpResult written = writeFileSafely(m_record.FileReport, bytes);
     letEventsRun();
     return written;
+}
+
+OpResult HtmlReportPage::closeInto(FileSet& files)
+{
+    if (!isOpen())
+        return failure(EBADF);
+    const QByteArray bytes = finish();
+    const OpResult added = files.add(m_record.FileReport, bytes);
+    letEventsRun();
+    return added;
 }
 
 void HtmlReportPage::copyTemplate(const QString& file)
@@ -229,6 +246,16 @@ OpResult writeReportIn(const QString& folder, const QString& name, const QString
     for (const QString& line : lines)
         page.writeLine(line);
     return page.close();
+}
+
+OpResult addReportIn(FileSet& files, const QString& folder, const QString& name, const QStringList& lines)
+{
+    HtmlReportPage page;
+    if (OpResult r = page.open(folder, name, &files); !r)
+        return r;
+    for (const QString& line : lines)
+        page.writeLine(line);
+    return page.closeInto(files);
 }
 
 OpResult ApriReportHTML(QString& name, const QString& /*title*/)

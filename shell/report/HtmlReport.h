@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class FileSet;
+
 // The HTML reports of a project (project page, Playlist.htm, Scheduler.htm)
 // share one frame: the opening of the program's Report/report.htm, the page
 // writer's own lines, then "</BODY>" and "</HTML>".
@@ -30,9 +32,13 @@ public:
     HtmlReportPage(const HtmlReportPage&) = delete;
     HtmlReportPage& operator=(const HtmlReportPage&) = delete;
 
-    OpResult open(const QString& folder, const QString& name);
+    // `pictures`: where the pictures put beside the page go (FileSet,
+    // SafeWrite.h); written on their own without one.
+    OpResult open(const QString& folder, const QString& name, FileSet* pictures = nullptr);
     void writeLine(const QString& line);
     OpResult close();
+    // As close(), the page added to `files` instead of written on its own.
+    OpResult closeInto(FileSet& files);
     void appendBody(const QString& file);
     void appendText(const QString& file, bool withLineBreaks);
     void copyTemplate(const QString& file);
@@ -42,6 +48,8 @@ public:
 private:
     template <typename Take>
     void appendLinesOf(const QString& file, Take take);
+    // Ends the page: its closing lines added, the page marked closed; its bytes.
+    QByteArray finish();
 
     ProgramState::Report m_ownRecord;
     ProgramState::Report& m_record;
@@ -70,6 +78,8 @@ OpResult openReportIn(const QString& folder, const QString& name);
 // the template's opening, `lines`, then the close, as openReportIn,
 // ScriviRigaHTML and ChiudiReportHTML would.
 OpResult writeReportIn(const QString& folder, const QString& name, const QStringList& lines);
+// The same page added to `files` (FileSet, SafeWrite.h), to reach its file with them.
+OpResult addReportIn(FileSet& files, const QString& folder, const QString& name, const QStringList& lines);
 // The file the report `name` is written to in `folder`: `name`.htm there.
 QString reportFilePath(const QString& folder, const QString& name);
 

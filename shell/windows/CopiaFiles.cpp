@@ -75,13 +75,13 @@ bool frmCopyProgress::avanzamento(const CopyProgress& p)
     return !m_annullato;
 }
 
-OpResult CopiaFiles(const QList<CopyPair>& pairs)
+OpResult CopiaFiles(const QList<CopyPair>& pairs, CopyFlush flush)
 {
     frmCopyProgress& w = frmCopyProgress::instance();
     w.m_annullato = false;
     w.m_inizio.start();
     w.m_ultimoAggiornamento.invalidate();
-    const OpResult result = copyPairs(pairs, [&w](const CopyProgress& p) { return w.avanzamento(p); });
+    const OpResult result = copyPairs(pairs, [&w](const CopyProgress& p) { return w.avanzamento(p); }, flush);
     if (w.isLoaded())
         w.unload();
     letEventsRun();

@@ -8,8 +8,8 @@
 // Copies the pairs with the copy window and its Cancel (shown once the copy
 // lasts long enough to be worth watching). A cancel by the user sets
 // state().answers.AnnullaOperazione; failures come back in the result for the caller
-// to report.
-OpResult CopiaFiles(const QList<CopyPair>& pairs);
+// to report. `flush` as copyPairs takes it.
+OpResult CopiaFiles(const QList<CopyPair>& pairs, CopyFlush flush = CopyFlush::EachFile);
 // The same for callers holding two "|"-separated lists (a leading "|" is
 // dropped from both, in the caller's texts too).
 OpResult CopiaFiles(QString& sorgenti, QString& destinazioni);
@@ -29,7 +29,7 @@ public:
     void picAnnulla_Click();
 
 private:
-    friend OpResult CopiaFiles(const QList<CopyPair>& pairs);
+    friend OpResult CopiaFiles(const QList<CopyPair>& pairs, CopyFlush flush);
     frmCopyProgress() : ProgressWindow(QStringLiteral("frmCopyProgress"), 20) {}
     void buildControls(Builder& b) override;
     void onLoad() override;

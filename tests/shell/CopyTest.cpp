@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -147,11 +148,63 @@ TEST_F(CopyTest, ACopyOntoAFullFileSystemFailsAndKeepsTheOldFile)
         GTEST_SKIP() << whyNot.toStdString();
     write(QStringLiteral("full/2.mp3"), "previous");
     ASSERT_TRUE(full->fill());
-    for (const CopyFlush flush : {CopyFlush::EachFile, CopyFlush::ByCaller}) {
+    for (const CopyFlush flush : {CopyFlush::EachFile, CopyFlush::ByCaller, CopyFlush::Together}) {
         const OpResult r = copyPairs({{p(QStringLiteral("src/2.mp3")), p(QStringLiteral("full/2.mp3"))}}, {}, flush);
         EXPECT_EQ(r.errorNumber, ENOSPC) << r.message.toStdString();
         EXPECT_EQ(read(QStringLiteral("full/2.mp3")), "previous");
         EXPECT_EQ(tree(QStringLiteral("full")), (QStringList{"2.mp3", "filler"}));
+    }
+}
+
+// Copied together, no file waits for the disk on its own: the flush comes
+// once every file has its name (also after a stop, for the files that
+// arrived), one per file system and folder, and a flush that fails fails the
+// copy, since its files may not be on the disk.
+TEST_F(CopyTest, TogetherFlushesOnceAfterTheLastFileTakesItsName)
+{
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3"})
+        write(QStringLiteral("src/") + name, name);
+    const QList<CopyPair> pairs = {{p(QStringLiteral("src/1.mp3")), p(QStringLiteral("dst/1.mp3"))},
+                                   {p(QStringLiteral("src/2.mp3")), p(QStringLiteral("dst/sub/2.mp3"))},
+                                   {p(QStringLiteral("src/3.mp3")), p(QStringLiteral("dst/3.mp3"))}};
+    struct Case {
+        const char* name;
+        int stopAtFile; // 0: never stopped
+        int failFlush;  // errno for the flushes, 0: they work
+        OpResult::Status status;
+        QStringList placed;
+    };
+    const Case cases[] = {
+        {"done", 0, 0, OpResult::Status::Ok, {"1.mp3", "3.mp3", "sub/", "sub/2.mp3"}},
+        {"stopped", 3, 0, OpResult::Status::Cancelled, {"1.mp3", "sub/", "sub/2.mp3"}},
+        {"flush failed", 0, EIO, OpResult::Status::Failed, {"1.mp3", "3.mp3", "sub/", "sub/2.mp3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(p(QStringLiteral("dst"))).removeRecursively();
+        QStringList calls;
+        int lastRename = -1;
+        setSystemCallHookForTests([&](SystemCall call, const QByteArray& path) {
+            if (call == SystemCall::Rename)
+                lastRename = int(calls.size());
+            if (call == SystemCall::Fsync)
+                calls << QDir(p(QStringLiteral("dst"))).relativeFilePath(QFile::decodeName(path));
+            else
+                calls << QString();
+            return call == SystemCall::Fsync ? c.failFlush : 0;
+        });
+        const OpResult r = copyPairs(pairs, [&c](const CopyProgress& pr) { return c.stopAtFile == 0 || pr.fileNumber != c.stopAtFile; },
+                                     CopyFlush::Together);
+        setSystemCallHookForTests({});
+
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(tree(QStringLiteral("dst")), c.placed);
+        const QStringList flushes = calls.mid(lastRename + 1).filter(QRegularExpression(QStringLiteral(".")));
+        EXPECT_EQ(calls.mid(0, lastRename + 1).filter(QRegularExpression(QStringLiteral("."))), QStringList{});
+        if (c.failFlush)
+            EXPECT_EQ(flushes, QStringList{"."}); // the first flush fails, and that is the end
+        else
+            EXPECT_EQ(flushes, (QStringList{".", ".", "sub"})); // the file system once, each folder once
     }
 }
 

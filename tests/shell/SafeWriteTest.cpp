@@ -75,6 +75,63 @@ TEST_F(SafeWriteTest, AFailedSyncOfTheFolderIsReportedWithTheNewFileInPlace)
     EXPECT_EQ(entries(), QStringList{QStringLiteral("data.txt")});
 }
 
+// Files written together: a failure before the renames (the third file's
+// write, the one flush) leaves every file old; a rename that fails leaves the
+// files before it new and the others old. One flush comes before the renames
+// and the folder's sync after them; no temporary file stays.
+TEST_F(SafeWriteTest, FilesWrittenTogetherLandTogether)
+{
+    const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")};
+    const struct {
+        const char* name;
+        SystemCall call;
+        int nth; // the call that fails, counted from 1; 0: none
+        QByteArray expected; // per file: N new, O old, - missing
+    } cases[] = {
+        {"all written", SystemCall::Write, 0, "NNN"},
+        {"the third write", SystemCall::Write, 3, "OO-"},
+        {"the flush", SystemCall::Fsync, 1, "OO-"},
+        {"the second rename", SystemCall::Rename, 2, "NO-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        writeFile(QStringLiteral("f/a.txt"), kOld);
+        writeFile(QStringLiteral("f/b.txt"), kOld);
+        int seen = 0, renames = 0;
+        QList<int> flushes; // the renames made before each flush
+        setSystemCallHookForTests([&](SystemCall call, const QByteArray&) {
+            if (call == SystemCall::Fsync)
+                flushes << renames;
+            renames += call == SystemCall::Rename;
+            return call == c.call && ++seen == c.nth ? EIO : 0;
+        });
+        OpResult r;
+        {
+            FileSet files;
+            for (const QString& name : names)
+                if (r = files.add(folder() + QLatin1Char('/') + name, kNew); !r)
+                    break;
+            if (r)
+                r = files.commit();
+        }
+        setSystemCallHookForTests({});
+
+        EXPECT_EQ(r.isOk(), c.nth == 0);
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray now = bytesOf(folder() + QLatin1Char('/') + names[i]);
+            EXPECT_EQ(now, c.expected[i] == 'N' ? kNew : c.expected[i] == 'O' ? kOld : QByteArray("<missing>")) << i;
+        }
+        if (c.nth == 0)
+            EXPECT_EQ(flushes, (QList<int>{0, 3}));
+        else
+            EXPECT_LE(flushes.count(0), 1);
+        for (const QString& entry : entries())
+            EXPECT_TRUE(names.contains(entry)) << entry.toStdString();
+    }
+}
+
 TEST_F(SafeWriteTest, InterruptedCallsAreMadeAgain)
 {
     writeFile(QStringLiteral("f/data.txt"), kOld);
