@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The open project as the report and the save see it. The configuration
@@ -14,6 +15,7 @@ struct ProjectSnapshot {
     QString playerName;
     QString playerConfigDesc;
     bool usesInputs = false; // the project has logic inputs
+    QStringList databases;   // the databases its kind keeps its MP3 files in (databasesOfKind)
     // The inputs' rows in Pos order; nullopt when the inputs database could
     // not be read (the page then has no inputs section at all).
     std::optional<QList<InputRow>> inputs;

@@ -100,7 +100,7 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
     (void)removeProgramTemporaries(project.folder);
     // A part of the project that cannot be read is missing from the page and
     // from the card: the save goes on, but never says it completed.
-    result.failures << unreadableProjectDatabases(project.folder, project.usesInputs);
+    result.failures << unreadableProjectDatabases(project.folder, project.databases);
     if (project.usesInputs && !project.inputs && result.failures.isEmpty())
         result.failures << OpResult::failed(
             LeggiStringaLingua("9011106",

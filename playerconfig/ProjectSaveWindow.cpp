@@ -1,4 +1,5 @@
 #include "playerconfig/ProjectSaveWindow.h"
+#include "playerconfig/KindDatabases.h"
 #include "playerconfig/ProjectReport.h"
 #include "playerconfig/ProjectSave.h"
 #include "playerconfig/frmSalva.h"
@@ -23,6 +24,7 @@ ProjectSnapshot snapshotOf(const ConfigWindowSave& window, std::optional<QList<I
     s.playerName = p.PlayerName;
     s.playerConfigDesc = p.PlayerConfigDesc;
     s.usesInputs = window.usesInputs;
+    s.databases = databasesOfKind(window.usesInputs, p.PlayerType, p.PlayerMode);
     s.inputs = std::move(inputs);
     return s;
 }
@@ -98,7 +100,7 @@ void runProjectReport(const ConfigWindowSave& window)
     const OpResult page = writeProjectReport(project);
     if (written.isOk())
         written = page;
-    const QList<OpResult> unreadable = unreadableProjectDatabases(project.folder, project.usesInputs);
+    const QList<OpResult> unreadable = unreadableProjectDatabases(project.folder, project.databases);
     busyCursor.release();
     if (!written) {
         platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(3, 5), written), LeggiStringaLingua(7, 7),

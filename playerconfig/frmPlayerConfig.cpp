@@ -1,6 +1,7 @@
 #include "playerconfig/frmPlayerConfig.h"
 
 #include "playerconfig/CardReadBack.h"
+#include "playerconfig/KindDatabases.h"
 #include "projects/RowFile.h"
 #include "playerconfig/LevelTables.h"
 #include "playerconfig/SerialLineParameters.h"
@@ -360,7 +361,8 @@ void frmPlayerConfig::onLoad()
 
     // A database that cannot be read leaves its part out of the window, the
     // save, the report and the card: the user hears of it now, file named.
-    if (const QList<OpResult> unreadable = unreadableProjectDatabases(project.PercorsoProgetto, !IngressiNonUsati);
+    if (const QList<OpResult> unreadable = unreadableProjectDatabases(
+            project.PercorsoProgetto, databasesOfKind(!IngressiNonUsati, project.PlayerType, project.PlayerMode));
         !unreadable.isEmpty()) {
         busyCursor.release();
         showNotice(LeggiStringaLingua(4, 0), LeggiStringaLingua(4, 141) + S("\n\n") + messagesOf(unreadable),

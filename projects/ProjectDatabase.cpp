@@ -313,18 +313,27 @@ OpResult ProjectDatabase::transaction(const std::function<OpResult()>& work)
 
 bool ProjectDatabase::inTransaction() const { return m_connection->transactionDepth > 0; }
 
-QList<OpResult> unreadableProjectDatabases(const QString& projectFolder, bool inputsUsed)
+OpResult checkProjectDatabase(const QString& projectFolder, const QString& name, bool needed, QString* file)
+{
+    // No folder would mean the root folder: nothing there is ours.
+    if (projectFolder.isEmpty())
+        return needed ? OpResult::failed(LeggiStringaLingua("9011120"), SQLITE_CANTOPEN) : OpResult::ok();
+    const QString path = resolveNoCase(AggiungiBackslash(projectFolder) + name);
+    if (file)
+        *file = path;
+    if (!QFileInfo::exists(path) && !needed)
+        return OpResult::ok();
+    ProjectDatabase db;
+    return db.open(path, ProjectDatabase::Access::ReadOnly);
+}
+
+QList<OpResult> unreadableProjectDatabases(const QString& projectFolder, const QStringList& needed)
 {
     QList<OpResult> out;
     if (projectFolder.isEmpty())
         return out;
-    for (const QString& name : {kInputsDatabase, kPlaylistDatabase, kSchedulerDatabase}) {
-        const QString path = resolveNoCase(AggiungiBackslash(projectFolder) + name);
-        if (!QFileInfo::exists(path) && !(inputsUsed && name == kInputsDatabase))
-            continue;
-        ProjectDatabase db;
-        if (OpResult r = db.open(path, ProjectDatabase::Access::ReadOnly); !r)
+    for (const QString& name : {kInputsDatabase, kPlaylistDatabase, kSchedulerDatabase})
+        if (OpResult r = checkProjectDatabase(projectFolder, name, needed.contains(name)); !r)
             out << r;
-    }
     return out;
 }

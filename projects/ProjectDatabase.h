@@ -117,6 +117,10 @@ private:
 // The databases of the project in `projectFolder` that cannot be read: each
 // of inputcfg.mdb, playlist.mdb and scheduler.mdb that is there (any letter
 // case) but does not open (not a database of this program, damaged,
-// unreadable), and inputcfg.mdb when `inputsUsed` and it is missing. Each
-// failure's message names its file. Nothing is written.
-QList<OpResult> unreadableProjectDatabases(const QString& projectFolder, bool inputsUsed);
+// unreadable), and each of `needed` (the project kind's, see
+// databasesOfKind) that is missing. Each failure's message names its file.
+// Nothing is written.
+QList<OpResult> unreadableProjectDatabases(const QString& projectFolder, const QStringList& needed);
+// The same test for the one database `name` of the project: Ok when it opens
+// (read only) or is missing and not `needed`. `file` receives its path.
+OpResult checkProjectDatabase(const QString& projectFolder, const QString& name, bool needed, QString* file = nullptr);

@@ -1,4 +1,5 @@
 #include "playerconfig/card/CardPlan.h"
+#include "playerconfig/KindDatabases.h"
 #include "playlists/PlaylistKinds.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/GatherMp3.h"
@@ -54,9 +55,18 @@ public:
     void databases()
     {
         openStage(1, QStringLiteral("0070014"));
-        for (const QString& name : {kInputsDatabase, kPlaylistDatabase, kSchedulerDatabase})
+        // A project lacking a database of its kind, or holding one that cannot
+        // be read, would reach the card incomplete: nothing is written.
+        const QStringList needed = databasesOfKind(m_input.inputsUsed, m_input.playerType, m_input.playerMode);
+        for (const QString& name : {kInputsDatabase, kPlaylistDatabase, kSchedulerDatabase}) {
+            QString file;
+            if (OpResult r = checkProjectDatabase(m_input.projectFolder, name, needed.contains(name), &file); !r) {
+                m_plan.problem = {CardPlanProblem::Kind::UnreadableDatabase, r.message, file, 0, 0};
+                return;
+            }
             if (m_project.hasFile(name))
                 add(m_project.path(name), name);
+        }
     }
 
     void parameterFiles()

@@ -10,6 +10,7 @@
 #include "tests/support/ModalDriver.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -25,6 +26,7 @@ protected:
         writeFile(QStringLiteral("card/Config.txt"), "[Config]\r\nVOLU=20\r\n");
         writeFile(QStringLiteral("card/P01-001.mp3"), QByteArray(3000, 'a'));
         writeFile(QStringLiteral("card/P01-002.mp3"), QByteArray(3000, 'b'));
+        writeFile(QStringLiteral("card/playlist.mdb"), emptyDatabase());
     }
     void TearDown() override
     {
@@ -37,6 +39,13 @@ protected:
     {
         writeFile(QStringLiteral("card/Config.cfg"),
                   "[CONFIG]\r\nProjectName=" + projectName.toUtf8() + "\r\nPlayerType=4\r\nPlayerMode=5\r\n");
+    }
+    // The card's entries and the list of folders the read-back starts, in the order entries() gives.
+    QStringList cardEntriesAndFolderList() const
+    {
+        QStringList all = entries(card()) << kProjectFoldersFile;
+        std::sort(all.begin(), all.end());
+        return all;
     }
     static frmCaricaProgetto& window() { return frmCaricaProgetto::instance(); }
     static frmRichiestaNomeForm& prompt() { return frmRichiestaNomeForm::instance(); }
@@ -77,7 +86,7 @@ TEST_F(CardImportWindowTest, AFreeNameBecomesTheFolderAndTheProjectOpensAsACardP
     import();
     EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList{QStringLiteral("Bar")});
     // The card's files, and the list of folders the read-back starts.
-    EXPECT_EQ(entries(project(QStringLiteral("Bar"))), entries(card()) + QStringList{kProjectFoldersFile});
+    EXPECT_EQ(entries(project(QStringLiteral("Bar"))), cardEntriesAndFolderList());
     EXPECT_EQ(bytesOf(project(QStringLiteral("Bar/P01-002.mp3"))), QByteArray(3000, 'b'));
     EXPECT_TRUE(config().isVisible());
     EXPECT_EQ(config().Funzione, kProgettoDaCard);
@@ -115,7 +124,7 @@ TEST_F(CardImportWindowTest, ThePromptRefusesTakenAndUnfitNamesThenTheNewFolderK
     EXPECT_EQ(m_fake->messages[0].title, QStringLiteral("Project already exists"));
     EXPECT_EQ(m_fake->messages[1].title, QStringLiteral("Project name"));
     EXPECT_TRUE(m_fake->messages[1].text.startsWith(QStringLiteral("A memory card cannot hold a folder of this name")));
-    EXPECT_EQ(entries(project(QStringLiteral("Bar 2"))), entries(card()) + QStringList{kProjectFoldersFile});
+    EXPECT_EQ(entries(project(QStringLiteral("Bar 2"))), cardEntriesAndFolderList());
     EXPECT_EQ(state().project.ProjectName, QStringLiteral("Bar")); // from the imported Config.cfg
     EXPECT_TRUE(config().isVisible());
     EXPECT_EQ(config().Funzione, kProgettoDaCard);

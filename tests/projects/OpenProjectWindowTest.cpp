@@ -18,7 +18,9 @@ protected:
     void SetUp() override
     {
         ProjectWindowsTest::SetUp();
-        makeProject(QStringLiteral("Beta"), {{QStringLiteral("Config.txt"), kTxt}, {QStringLiteral("Config.cfg"), kSchedule}});
+        makeProject(QStringLiteral("Beta"), {{QStringLiteral("Config.txt"), kTxt},
+                                             {QStringLiteral("Config.cfg"), kSchedule},
+                                             {QStringLiteral("scheduler.mdb"), emptyDatabase()}});
         makeProject(QStringLiteral("alpha"), {{QStringLiteral("CONFIG.TXT"), kTxt}, {QStringLiteral("config.CFG"), kInputs}});
         makeProject(QStringLiteral("Gamma"), {{QStringLiteral("Config.txt"), kTxt}});
         makeProject(QStringLiteral("delta"), {{QStringLiteral("Config.cfg"), kSchedule}});
@@ -122,6 +124,7 @@ TEST_F(OpenProjectWindowTest, BrowseOpensAnyFolderAndIgnoresACancel)
     const QString elsewhere = path(QStringLiteral("Elsewhere/Kept"));
     writeFile(QStringLiteral("Elsewhere/Kept/config.txt"), kTxt);
     writeFile(QStringLiteral("Elsewhere/Kept/config.cfg"), kSchedule);
+    writeFile(QStringLiteral("Elsewhere/Kept/scheduler.mdb"), emptyDatabase());
     writeFile(QStringLiteral("Elsewhere/NotAProject/readme"), "x");
 
     openFromMenu();

@@ -32,6 +32,9 @@ protected:
         return project(name);
     }
 
+    // The bytes of an empty project database (the program folder's template).
+    QByteArray emptyDatabase() const { return readFile(QStringLiteral("source.mdb")); }
+
     // Every entry of a folder, hidden ones included, sorted.
     static QStringList entries(const QString& folder) { return folderEntries(folder); }
 };

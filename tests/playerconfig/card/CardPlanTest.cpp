@@ -1,5 +1,7 @@
 #include "tests/playerconfig/card/CardTestSupport.h"
 
+#include "playerconfig/KindDatabases.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
@@ -144,6 +146,9 @@ TEST_F(CardTest, RowsOfPlaylistsOrSchedulesTheKindDoesNotHaveStopThePlan)
             QFile::remove(project() + QLatin1Char('/') + QLatin1String(db));
         database(c.database, {{c.database == "playlist.mdb" ? QStringLiteral("ok.mp3") : QStringLiteral("F0-0011.mp3"),
                                QStringLiteral("ok.mp3"), {}, 1, int(std::clamp<qint64>(c.number, INT_MIN, INT_MAX))}});
+        for (const QString& needed : databasesOfKind(c.mode == 1, c.type, c.mode))
+            if (needed != c.database)
+                database(needed, {});
         if (c.number > INT_MAX) {
             ProjectDatabase db;
             ASSERT_TRUE(db.open(project() + QLatin1Char('/') + c.database).isOk());
@@ -229,8 +234,11 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
         SCOPED_TRACE(c.what);
         for (const char* db : {"inputcfg.mdb", "playlist.mdb", "scheduler.mdb"})
             QFile::remove(project() + QLatin1Char('/') + QLatin1String(db));
+        const CardWriteInput in = input(c.database == "scheduler.mdb" ? 2 : 5, /*inputsUsed=*/true);
+        for (const QString& needed : databasesOfKind(in.inputsUsed, in.playerType, in.playerMode))
+            database(needed, {});
         database(c.database, {c.row});
-        const CardPlan plan = buildCardPlan(input(c.database == "scheduler.mdb" ? 2 : 5, /*inputsUsed=*/true), roomy());
+        const CardPlan plan = buildCardPlan(in, roomy());
         EXPECT_EQ(plan.problem.kind, c.kind);
         EXPECT_EQ(plan.problem.subject, c.subject);
     }
@@ -259,6 +267,21 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
 
 TEST_F(CardTest, AnUnreadableDatabaseStopsThePlanAndStaysAsItWas)
 {
+    // The database the kind keeps its files in is missing: the project is incomplete.
+    struct Missing {
+        int16_t mode;
+        bool inputs;
+        QString database;
+    };
+    for (const Missing& m : {Missing{5, false, "playlist.mdb"}, Missing{2, false, "scheduler.mdb"},
+                             Missing{1, true, "inputcfg.mdb"}}) {
+        SCOPED_TRACE(m.database.toStdString());
+        const CardPlan plan = buildCardPlan(input(m.mode, m.inputs), roomy());
+        EXPECT_EQ(plan.problem.kind, Kind::UnreadableDatabase);
+        EXPECT_EQ(plan.problem.file, project() + QLatin1Char('/') + m.database);
+        EXPECT_TRUE(plan.problem.subject.contains(project() + QLatin1Char('/') + m.database));
+    }
+
     put(QStringLiteral("playlist.mdb"), QByteArray("Standard Jet DB").rightJustified(200, '\0'));
     const QByteArray before = bytesOf(project() + QStringLiteral("/playlist.mdb"));
     const CardPlan plan = buildCardPlan(input(5), roomy());
@@ -272,17 +295,17 @@ TEST_F(CardTest, RoomCountsWholeBlocksTheFilesReplacedAndTheLargestFileWrittenBe
     put(QStringLiteral("Config.txt"), QByteArray(5000, 'x'));     // 2 blocks of 4096
     put(QStringLiteral("Config.cfg"), QByteArray(9000, 'y'));     // 3 blocks
     writeFile(QStringLiteral("card/Config.txt"), QByteArray(4096, 'o')); // replaced: its block comes back
-    const CardPlan plan = buildCardPlan(input(5), {qint64(1) << 30, 4096});
+    const CardPlan plan = buildCardPlan(input(1), {qint64(1) << 30, 4096});
     ASSERT_TRUE(plan.ok());
     // Config.txt: 2 blocks beside the old one, 1 net once renamed over it;
     // then Config.cfg's 3: 4 blocks at the end, more than at any moment before.
     EXPECT_EQ(plan.roomNeeded, 4 * 4096);
 
-    const CardPlan tight = buildCardPlan(input(5), {4 * 4096 - 1, 4096});
+    const CardPlan tight = buildCardPlan(input(1), {4 * 4096 - 1, 4096});
     EXPECT_EQ(tight.problem.kind, Kind::NoRoom);
     EXPECT_EQ(tight.problem.needed, 4 * 4096);
     EXPECT_EQ(tight.problem.available, 4 * 4096 - 1);
-    EXPECT_TRUE(buildCardPlan(input(5), {4 * 4096, 4096}).ok());
+    EXPECT_TRUE(buildCardPlan(input(1), {4 * 4096, 4096}).ok());
 }
 
 } // namespace

@@ -173,6 +173,51 @@ TEST_F(CardWindowTest, ARefusedPlanOrAFailedWriteIsToldAndARefusedPlanTouchesNot
     EXPECT_EQ(label(), QStringLiteral("Memory Card Path not selected"));
 }
 
+// A project whose kind keeps its files in a database that is missing is
+// incomplete: the window says so when it opens, the save and the report never
+// say they completed, and the card write refuses naming the file.
+TEST_F(CardWindowTest, AProjectLackingItsDatabaseIsToldAtLoadNeverSavedAsCompleteAndNeverWritten)
+{
+    const std::pair<int16_t, QString> kinds[] = {{PlayerMode::PlaylistsByInput, QStringLiteral("playlist.mdb")},
+                                                 {PlayerMode::DailySchedule, QStringLiteral("scheduler.mdb")}};
+    for (const auto& [mode, database] : kinds) {
+        SCOPED_TRACE(database.toStdString());
+        NewProjectKind kind;
+        kind.playerMode = mode;
+        kind.playerConfigDesc = QStringLiteral("Tirk (Kind)");
+        const ProjectCreation made =
+            createProject(state().settings.ProjectsDir, QStringLiteral("Lacks ") + database, kind, programFolder());
+        ASSERT_TRUE(made.ok());
+        const QString file = made.folder + QLatin1Char('/') + database;
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(loadProjectIdentity(made.folder).caricato());
+        w().Funzione = kProgettoDaDisco;
+        SiNoSeen atLoad;
+        answerNextSiNo(SiNoAnswer::Yes, &atLoad);
+        w().show();
+        EXPECT_TRUE(atLoad.text.contains(file)) << atLoad.text.toStdString();
+
+        m_fake->messages.clear();
+        click(w(), QStringLiteral("lblSave"));
+        click(w(), QStringLiteral("lblReport"));
+        ASSERT_EQ(m_fake->messages.size(), 2);
+        for (const auto& message : m_fake->messages) {
+            EXPECT_NE(message.text, QStringLiteral("Save completed."));
+            EXPECT_TRUE(message.text.contains(file)) << message.text.toStdString();
+        }
+
+        state().card.PercorsoMemoryCard = card(); // the main menu forgot it when the last project was left
+        SiNoSeen refused;
+        answerNextSiNo(SiNoAnswer::Yes, &refused);
+        click(w(), QStringLiteral("lblRecordFlash"));
+        EXPECT_TRUE(refused.text.contains(file)) << refused.text.toStdString();
+        EXPECT_TRUE(onCard().isEmpty());
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(pendingModalActions(), 0);
+        leave(Platform::Answer::Yes);
+    }
+}
+
 TEST_F(CardWindowTest, AnInputsDatabaseThatDoesNotOpenAgainIsToldAndGetsNothingMore)
 {
     state().card.PercorsoMemoryCard = card();
