@@ -95,6 +95,13 @@ int erroreNomeCartella(const QString& nome)
     return 0;
 }
 
+QString nameRefusedText(const QString& nome)
+{
+    if (erroreNomeCartella(nome) == ENAMETOOLONG)
+        return LeggiStringaLingua("0030013", {QString::number(nome.toUtf8().size())});
+    return LeggiStringaLingua("0030012");
+}
+
 OpResult creaCartellaProgetto(const QString& percorso)
 {
     if (const int err = erroreNomeCartella(EstraiNomeFile(percorso)); err != 0)

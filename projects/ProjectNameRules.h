@@ -46,6 +46,11 @@ QString percorsoNuovoProgetto(const QString& projectsDir, const QString& nome);
 // device name (CON, NUL, COM1...); ENAMETOOLONG beyond 255 bytes.
 int erroreNomeCartella(const QString& nome);
 
+// What the windows tell of a name erroreNomeCartella refuses: for one too
+// long, the disk's limit of 255 bytes and the bytes it takes; else the
+// card's rule.
+QString nameRefusedText(const QString& nome);
+
 // Creates the project folder, one level. Refuses a name the card could not
 // hold and a name that exists in another letter case, as Windows would.
 OpResult creaCartellaProgetto(const QString& percorso);

@@ -66,7 +66,7 @@ void frmRichiestaNomeForm::picGoOn_Click()
     // A name the card or Windows cannot hold as a folder would only fail
     // later, when the import makes the folder: ask again now.
     if (erroreNomeCartella(name) != 0) {
-        tell("0030012", "9011010");
+        platform().messageBox(nameRefusedText(name), LeggiStringaLingua("9011010"), Platform::Icon::Information);
         txtNomeProgetto->setFocus();
         return;
     }

@@ -155,7 +155,8 @@ void frmWizardPanel1::picGoOn_Click()
         tell("0030010", "0030007", Platform::Icon::Information);
         return;
     case Step::NameNotForTheCard:
-        tell("0030012", "9011010", Platform::Icon::Information);
+        busyCursor.release();
+        platform().messageBox(nameRefusedText(name), LeggiStringaLingua("9011010"), Platform::Icon::Information);
         txtNomeProgetto->setFocus();
         return;
     case Step::Folder:

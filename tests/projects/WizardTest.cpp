@@ -142,6 +142,10 @@ TEST_F(WizardTest, RefusedNamesAsATable)
     const char* const kNotForTheCard =
         "A memory card cannot hold a folder of this name (for example a name ending with a blank or a dot, holding "
         "an asterisk, or a device name such as CON). Please choose another name.";
+    const char* const kTooLong256 = "This name is too long for the disk: a folder name takes at most 255 bytes, and this "
+                                    "one takes 256 (a letter such as \u00e8 takes two). Please choose a shorter name.";
+    const char* const kTooLong400 = "This name is too long for the disk: a folder name takes at most 255 bytes, and this "
+                                    "one takes 400 (a letter such as \u00e8 takes two). Please choose a shorter name.";
     makeProject(QStringLiteral("Existing"), {{QStringLiteral("keep.txt"), "mine"}});
     const struct {
         QString name;
@@ -160,7 +164,9 @@ TEST_F(WizardTest, RefusedNamesAsATable)
         {QStringLiteral("   "), kNotForTheCard, "Project name"},
         {QStringLiteral("NUL"), kNotForTheCard, "Project name"},
         {QStringLiteral("Shop."), kNotForTheCard, "Project name"},
-        {QString(128, QChar(0x00E8)), kNotForTheCard, "Project name"}, // 256 bytes
+        // Too long for the disk: its limit and the bytes the name takes.
+        {QString(128, QChar(0x00E8)), kTooLong256, "Project name"},
+        {QString(200, QChar(0x00E8)), kTooLong400, "Project name"},
         {QString(256, QLatin1Char('x')), "", ""}, // the box takes 255 characters: the cut name is made
     };
     for (const auto& c : cases) {
