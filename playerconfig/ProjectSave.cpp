@@ -41,8 +41,10 @@ Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function
     if (request.copyInputMp3 && project.usesInputs && project.inputs) {
         QList<Mp3Row> rows;
         for (const InputRow& row : *project.inputs) {
-            if (!row.fileName.isEmpty() && !isPlainFileName(row.fileName)) {
-                plan.refused = failureAbout(row.fileName, OpResult::failed(systemErrorText(EINVAL), EINVAL));
+            // Told by the name as the row holds it, or by its combination when it has none.
+            if (!isPlainFileName(row.fileName)) {
+                plan.refused = failureAbout(row.fileName.isEmpty() ? row.alias : QLatin1Char('"') + row.fileName + QLatin1Char('"'),
+                                            OpResult::failed(LeggiStringaLingua("9011275"), EINVAL));
                 return plan;
             }
             rows.append({row.id, row.fileName, row.filePath});

@@ -52,9 +52,15 @@ EditorSaveMessage editorSaveNotice(const EditorSaveResult& result, const EditorS
         parts << LeggiStringaLingua(texts.gatherStopped);
     if (!result.gather.problems.isEmpty()) {
         QStringList lines;
-        for (const GatherProblem& p : result.gather.problems)
-            lines << QDir::toNativeSeparators(p.source) + QStringLiteral(" (") + problemText(p.kind, texts) +
-                         QLatin1Char(')');
+        for (const GatherProblem& p : result.gather.problems) {
+            // A name that cannot be used is told as the row holds it, not as a path made of it.
+            if (p.kind == GatherProblem::Kind::UnsafeName)
+                lines << QLatin1Char('"') + p.other + QStringLiteral("\" (") + LeggiStringaLingua("9011275") +
+                             QLatin1Char(')');
+            else
+                lines << QDir::toNativeSeparators(p.source) + QStringLiteral(" (") + problemText(p.kind, texts) +
+                             QLatin1Char(')');
+        }
         parts << LeggiStringaLingua(texts.notCopied) + QLatin1Char('\n') + listedLines(lines, texts);
     }
     parts << moreParts;

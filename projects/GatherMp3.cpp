@@ -94,10 +94,12 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
             return Outcome{};
         };
         if (!isPlainFileName(name))
-            return problem(GatherProblem::Kind::UnsafeName);
+            return problem(GatherProblem::Kind::UnsafeName, name);
         FileId id;
+        // A folder, a device or a pipe of the file's name is there: it is no MP3 audio file.
         if (file.path.isEmpty() || !identify(file.path, &id))
-            return problem(GatherProblem::Kind::Missing);
+            return problem(file.path.isEmpty() && isPresentButNoFile(file.shown) ? GatherProblem::Kind::NotMp3
+                                                                                 : GatherProblem::Kind::Missing);
         if (file.inProject)
             return {Decision::InPlace, {}, EstraiNomeFile(file.path)};
         if (!isMp3AudioFile(file.path))

@@ -33,14 +33,16 @@ struct RowInProject {
 // A row's file that stays where it is, and why. Its row keeps its folder.
 struct GatherProblem {
     enum class Kind {
-        Missing,    // the file does not exist (or is no plain file)
+        Missing,    // the file does not exist
         NameInUse,  // renaming is off and the project folder holds, or another row brings, a different file of that name
         UnsafeName, // the name is no plain file name (a separator, ".", "..", empty)
-        NotMp3,     // the file is no MP3 audio file: nothing is gathered at all
+        NotMp3,     // the file is no MP3 audio file (also a folder, a device or a pipe of its name):
+                    // nothing is gathered at all
     };
     Kind kind = Kind::Missing;
     QString source; // the row's file
-    QString other;  // NameInUse: the file that holds the name in the project folder
+    QString other;  // NameInUse: the file that holds the name in the project folder;
+                    // UnsafeName: the name as the row holds it
     bool operator==(const GatherProblem&) const = default;
 };
 

@@ -49,8 +49,12 @@ RowFile ProjectFiles::fileOf(const RowColumns& row) const
     RowFile out;
     const QString own = AggiungiBackslash(row.filePath) + row.fileName;
     out.shown = own;
-    if (!isPlainFileName(row.fileName))
+    // No file: a notice names the row by its name as it holds it, never by a
+    // path made of it (the project folder, for an empty name).
+    if (!isPlainFileName(row.fileName)) {
+        out.shown = row.fileName;
         return out;
+    }
     if (isProjectFolder(row.filePath)) {
         out.inProject = true;
         out.shown = m_index.path(row.fileName);

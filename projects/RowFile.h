@@ -33,7 +33,8 @@ struct RowColumns {
 
 struct RowFile {
     QString path;           // the file the row stands for; "" when there is none
-    QString shown;          // the file a notice names (also when `path` is "")
+    QString shown;          // the file a notice names (also when `path` is ""); for a row whose
+                            // FileName is no plain file name, that name as the row holds it
     bool inProject = false; // `path` or `shown` is a file of the project folder
 };
 

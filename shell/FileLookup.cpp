@@ -40,6 +40,12 @@ QString resolveNoCase(const QString& path)
 }
 
 bool existsNoCase(const QString& path) { return QFileInfo::exists(resolveNoCase(path)); }
+
+bool isPresentButNoFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && !info.isFile();
+}
 bool fileExistsNoCase(const QString& path) { return QFileInfo(resolveNoCase(path)).isFile(); }
 bool folderExistsNoCase(const QString& path) { return QFileInfo(resolveNoCase(path)).isDir(); }
 

@@ -12,6 +12,10 @@ QString resolveNoCase(const QString& path);
 // True when a file or folder matching `path` without regard to case exists.
 bool existsNoCase(const QString& path);
 bool fileExistsNoCase(const QString& path);
+// True when something that is no regular file is at `path` (reached through
+// links): a folder, a device, a pipe. Such a thing is there, so it is not
+// missing, but it holds no file to read. Nothing is opened to tell.
+bool isPresentButNoFile(const QString& path);
 bool folderExistsNoCase(const QString& path);
 // Names of the entries of `folder` matching a wildcard pattern ("*.mp3", "*.*")
 // without regard to case, sorted by name. filesOnly skips folders.

@@ -38,6 +38,9 @@ CardNotice planProblemNotice(const CardPlanProblem& problem)
     case Kind::NotMp3:
         return {LeggiStringaLingua("0060002"),
                 LeggiStringaLingua("9011270", {problem.subject}) + QLatin1Char('\n') + LeggiStringaLingua("0060021")};
+    case Kind::UnusableName:
+        return {LeggiStringaLingua("0060002"), LeggiStringaLingua("9011274", {problem.file, problem.subject}) +
+                                                   QLatin1Char('\n') + LeggiStringaLingua("0060021")};
     case Kind::SharedCardName:
         return {LeggiStringaLingua("0060002"),
                 LeggiStringaLingua("9011271", {QFileInfo(problem.file).fileName(), problem.subject, problem.file}) +

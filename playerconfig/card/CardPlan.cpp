@@ -238,6 +238,16 @@ private:
                                   QString::number(row.number), shown, 0, 0};
                 return;
             }
+            // A name that names no file is told by the entry, not by a path made of it.
+            if (!isPlainFileName(columns.fileName)) {
+                m_plan.problem = {CardPlanProblem::Kind::UnusableName, columns.fileName, columns.alias, 0, 0};
+                return;
+            }
+            // A folder, a device or a pipe of the file's name is there: it is no MP3 audio file.
+            if (file.path.isEmpty() && isPresentButNoFile(file.shown)) {
+                m_plan.problem = {CardPlanProblem::Kind::NotMp3, file.shown, file.shown, 0, 0};
+                return;
+            }
             if (file.path.isEmpty())
                 return missing(shown);
             if (!isMp3AudioFile(file.path)) {

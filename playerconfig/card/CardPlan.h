@@ -43,7 +43,8 @@ struct CardPlanProblem {
     enum class Kind {
         None,
         MissingSource,      // subject: the file as the notice names it
-        NotMp3,             // subject: a row's file that is no MP3 audio file
+        NotMp3,             // subject: a row's file that is no MP3 audio file (or a folder, a device...)
+        UnusableName,       // subject: a row's file name that names no file; file: the row's card name
         SharedCardName,     // subject and file: two different files a card name would both take
         BadListNumber,      // subject: the playlist number; file: the row's file
         BadScheduleNumber,  // subject: the schedule number; file: the row's file

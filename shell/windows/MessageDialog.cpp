@@ -1,6 +1,7 @@
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/Style.h"
 #include "shell/windows/frmSiNo.h"
+#include "shell/FileLookup.h"
 #include "shell/Language.h"
 #include "shell/ProgramState.h"
 
@@ -47,6 +48,11 @@ void showNotice(const QString& title, const QString& message, const QString& but
 
 void MostraFileMancante(const QString& path, const QString& buttonText)
 {
-    showNotice(LeggiStringaLingua("9011018"),
-               LeggiStringaLingua("9011017") + QLatin1Char('\n') + QDir::toNativeSeparators(path), buttonText);
+    // A folder, a device or a pipe of the file's name is there: it is no MP3 audio file.
+    if (isPresentButNoFile(path))
+        showNotice(LeggiStringaLingua("9011276"),
+                   LeggiStringaLingua("9011277") + QLatin1Char('\n') + QDir::toNativeSeparators(path), buttonText);
+    else
+        showNotice(LeggiStringaLingua("9011018"),
+                   LeggiStringaLingua("9011017") + QLatin1Char('\n') + QDir::toNativeSeparators(path), buttonText);
 }

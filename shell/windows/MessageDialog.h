@@ -18,5 +18,7 @@ QString okButtonText();
 void showNotice(const QString& title, const QString& message, const QString& buttonText, bool error = false);
 
 // The notice of a preview whose file is not where its row says: the texts of
-// 9011018 (title) and 9011017, then the file's path on a line of its own.
+// 9011018 (title) and 9011017, then the file's path on a line of its own; or,
+// when a folder, a device or a pipe of that name is there, that it is no MP3
+// audio file (9011276, 9011277).
 void MostraFileMancante(const QString& path, const QString& buttonText);

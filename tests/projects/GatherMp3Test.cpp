@@ -4,7 +4,10 @@
 #include "tests/projects/EditorFilesSupport.h"
 #include "tests/support/Mp3Files.h"
 
+#include <QDir>
+#include <QFile>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -269,8 +272,12 @@ TEST_F(GatherMp3Test, NamesThatWouldLeaveTheProjectFolderAreRefused)
     GatherReport report;
     ASSERT_TRUE(gather(rows, &report).isOk());
     ASSERT_EQ(report.problems.size(), 3);
-    for (const GatherProblem& problem : report.problems)
-        EXPECT_EQ(problem.kind, Kind::UnsafeName);
+    // Each is told by the name its row holds, not by a path made of it.
+    const QStringList held = {QStringLiteral("../evil.mp3"), QStringLiteral(".."), QString()};
+    for (qsizetype i = 0; i < 3; ++i) {
+        EXPECT_EQ(report.problems[i].kind, Kind::UnsafeName);
+        EXPECT_EQ(report.problems[i].other, held[i]);
+    }
     EXPECT_EQ(entries(), QStringList({QStringLiteral("music"), QStringLiteral("proj")}));
 }
 
@@ -281,9 +288,16 @@ TEST_F(GatherMp3Test, AFileThatIsNoMp3AudioRefusesTheWholeGathering)
     write(QStringLiteral("music/a.mp3"), "AAA");
     EditorFilesTest::write(QStringLiteral("music/text.mp3"), "only text");
     EditorFilesTest::write(QStringLiteral("music/audio.wav"), mp3files::tagged("audio, but not named .mp3"));
+    // What is there under an MP3 file's name but is no file: never opened, never missing.
+    QDir().mkpath(p(QStringLiteral("music/folder.mp3")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(p(QStringLiteral("music/pipe.mp3"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p(QStringLiteral("music/zero.mp3"))));
     for (const Mp3Row& bad : {row(QStringLiteral("text.mp3"), folder(QStringLiteral("music"))),
                               row(QStringLiteral("audio.wav"), folder(QStringLiteral("music"))),
-                              row(QStringLiteral("passwd"), QStringLiteral("/etc/"))}) {
+                              row(QStringLiteral("passwd"), QStringLiteral("/etc/")),
+                              row(QStringLiteral("folder.mp3"), folder(QStringLiteral("music"))),
+                              row(QStringLiteral("pipe.mp3"), folder(QStringLiteral("music"))),
+                              row(QStringLiteral("zero.mp3"), folder(QStringLiteral("music")))}) {
         SCOPED_TRACE(bad.fileName.toStdString());
         const QList<Mp3Row> rows = {row(QStringLiteral("a.mp3"), folder(QStringLiteral("music"))), bad};
         GatherReport report;

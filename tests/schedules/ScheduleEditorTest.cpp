@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <cerrno>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -559,6 +560,9 @@ TEST_F(ScheduleSlotsTest, PlayingASlotStopsThePreviewsAndShowsWhichSlotPlays)
     spot(seg, 1, "one.mp3", music);
     spot(seg, 2, "gone.mp3", path(QStringLiteral("Nowhere/")));
     spot(seg, 3, "three.mp3", music);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(music + "pipe.mp3").constData(), 0600), 0);
+    spot(seg, 4, "pipe.mp3", music);
+    spot(seg, 5, "../Music/three.mp3", music);
     open();
     const auto key = [](int slot) {
         return editor().control<QLabel>(arrayElementName(QStringLiteral("picPlay"), slot))->property("imageKey").toString();
@@ -583,6 +587,19 @@ TEST_F(ScheduleSlotsTest, PlayingASlotStopsThePreviewsAndShowsWhichSlotPlays)
     EXPECT_TRUE(seen.text.endsWith(QLatin1Char('\n') + path(QStringLiteral("Nowhere/gone.mp3"))));
     EXPECT_EQ(m_fake->players[1].played.size(), 2);
     EXPECT_EQ(m_fake->busyDepth, 0);
+
+    // A pipe of the file's name is there, but it is no MP3 audio file; a name
+    // that names no file is told as the spot holds it.
+    seen = {};
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    click(editor(), QStringLiteral("picPlay(3)"));
+    EXPECT_EQ(seen.title, LeggiStringaLingua("9011276"));
+    EXPECT_EQ(seen.text, LeggiStringaLingua("9011277") + QLatin1Char('\n') + music + "pipe.mp3");
+    seen = {};
+    answerNextSiNo(SiNoAnswer::Yes, &seen);
+    click(editor(), QStringLiteral("picPlay(4)"));
+    EXPECT_EQ(seen.text, LeggiStringaLingua("9011017") + QStringLiteral("\n../Music/three.mp3"));
+    EXPECT_EQ(m_fake->players[1].played.size(), 2);
 
     // The external player gets the spot's own file.
     state().settings.UseExternalPlayer = true;

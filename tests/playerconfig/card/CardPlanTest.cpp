@@ -3,6 +3,7 @@
 #include "playerconfig/KindDatabases.h"
 
 #include <QRegularExpression>
+#include <sys/stat.h>
 #include <algorithm>
 #include <climits>
 
@@ -194,6 +195,8 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
     writeFile(QStringLiteral("music/text.mp3"), "not audio at all");
     writeFile(QStringLiteral("music/audio.txt"), mp3files::tagged("audio under another name"));
     QDir().mkpath(music() + QStringLiteral("/folder.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(music() + QStringLiteral("/pipe.mp3")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), music() + QStringLiteral("/zero.mp3")));
     const QString elsewhere = path(QStringLiteral("gone")) + QLatin1Char('/');
     struct Case {
         const char* what;
@@ -206,8 +209,10 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
         {"input row: the name alone", "inputcfg.mdb", {"1.mp3", "lost.mp3", elsewhere, 1}, Kind::MissingSource, "lost.mp3"},
         {"playlist row: the whole path", "playlist.mdb", {"P01-001.mp3", "lost.mp3", elsewhere}, Kind::MissingSource,
          elsewhere + "lost.mp3"},
-        {"a file name that climbs out", "playlist.mdb", {"P01-001.mp3", "../music/ok.mp3", music() + "/"}, Kind::MissingSource,
-         music() + "/../music/ok.mp3"},
+        // A name that names no file is told by the entry and the name it holds.
+        {"a file name that climbs out", "playlist.mdb", {"P01-001.mp3", "../music/ok.mp3", music() + "/"},
+         Kind::UnusableName, "../music/ok.mp3"},
+        {"no file name", "scheduler.mdb", {"F0-0011.mp3", "", project() + "/", 1, 0}, Kind::UnusableName, ""},
         {"no folder", "playlist.mdb", {"P01-001.mp3", "ok.mp3", QString("")}, Kind::MissingSource, "/ok.mp3"},
         {"a relative folder", "playlist.mdb", {"P01-001.mp3", "ok.mp3", QString("music")}, Kind::MissingSource,
          "music/ok.mp3"},
@@ -219,8 +224,11 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
         // Only MP3 audio leaves the computer.
         {"a text file named .mp3", "playlist.mdb", {"P01-001.mp3", "text.mp3"}, Kind::NotMp3, music() + "/text.mp3"},
         {"audio not named .mp3", "inputcfg.mdb", {"1.mp3", "audio.txt", {}, 1}, Kind::NotMp3, music() + "/audio.txt"},
-        {"a folder named .mp3", "scheduler.mdb", {"F0-0011.mp3", "folder.mp3", {}, 1, 0}, Kind::MissingSource,
+        // What is there under an MP3 file's name but is no file is no MP3 audio file.
+        {"a folder named .mp3", "scheduler.mdb", {"F0-0011.mp3", "folder.mp3", {}, 1, 0}, Kind::NotMp3,
          music() + "/folder.mp3"},
+        {"a pipe named .mp3", "playlist.mdb", {"P01-001.mp3", "pipe.mp3"}, Kind::NotMp3, music() + "/pipe.mp3"},
+        {"a link to a device", "playlist.mdb", {"P01-001.mp3", "zero.mp3"}, Kind::NotMp3, music() + "/zero.mp3"},
         {"a system file", "playlist.mdb", {"P01-001.mp3", "passwd", "/etc/"}, Kind::NotMp3, "/etc/passwd"},
         // A number no playlist or schedule of the kind has never names a list.
         {"a negative playlist", "playlist.mdb", {"P01-001.mp3", "ok.mp3", {}, 1, -5}, Kind::BadListNumber, "-5"},

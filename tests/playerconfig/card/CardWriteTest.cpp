@@ -304,6 +304,10 @@ TEST_F(CardNoticeTest, EveryRefusalNamesWhatIsWrongAndSaysTheCardWasNotTouched)
          {"This file is not an MP3 audio file, and only MP3 audio files are copied into the project or onto the "
           "memory card: /etc/passwd",
           "Nothing was written on the memory card."}},
+        {{Kind::UnusableName, "../a.mp3", "P01-003.mp3", 0, 0},
+         {"The entry P01-003.mp3 has a file name that names no file it may use: \"../a.mp3\". Choose the file for "
+          "this entry again.",
+          "Nothing was written on the memory card."}},
         {{Kind::SharedCardName, "/a/Song.mp3", "/b/song.mp3", 0, 0},
          {"Two different files would reach the memory card under the one name song.mp3: /a/Song.mp3 and "
           "/b/song.mp3. Rename one of the two files and choose it again.",
