@@ -73,11 +73,19 @@ void localiseFileDialog(QFileDialog& dialog, const char* acceptKey)
             dialog.setLabelText(which, text);
     }
     dialog.setProxyModel(new LocalisedHeadings(&dialog));
-    // Qt sizes the columns for its English headings: a longer one would be cut.
+    // Qt sizes the columns for its English headings and not for what they
+    // hold: a longer heading or a date would be cut, and the columns pushed
+    // behind a scroll bar. Size, type and date fit their heading and their
+    // entries; the name takes the room they leave.
     if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         QHeaderView* header = list->header();
-        for (int column = 0; column < header->count(); ++column)
-            header->resizeSection(column, std::max(header->sectionSize(column), header->sectionSizeHint(column)));
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        header->setMinimumSectionSize(header->fontMetrics().averageCharWidth() * 12);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // Room for a name of some length beside them.
+        dialog.resize(std::max(dialog.width(), header->fontMetrics().averageCharWidth() * 130), dialog.height());
     }
     // The tool buttons name themselves in their tool tips, in Qt's English.
     const std::pair<const char*, const char*> tips[] = {
