@@ -176,7 +176,7 @@ QLineEdit* Builder::textBox(const QString& name, Twips at, int tag) { return pla
 
 QComboBox* Builder::dropDownList(const QString& name, Twips at, const Handler& onClick)
 {
-    auto* c = place(new QComboBox(m_parent), name, at);
+    auto* c = place(new DropDownList(m_parent), name, at);
     c->setEditable(false);
     if (onClick)
         QObject::connect(c, &QComboBox::currentIndexChanged, c, [run = onClick.bind(m_form)](int) { run(); });

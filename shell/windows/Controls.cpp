@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -105,6 +107,24 @@ bool UpDown::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- DropDownList
+
+void DropDownList::paintEvent(QPaintEvent*)
+{
+    // QComboBox's own painting, with the entry cut to the room it has.
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect room = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    if (!option.currentIcon.isNull())
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight,
+                                                      room.width() - option.iconSize.width() - 4);
+    else
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, room.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 // ---- ImageList

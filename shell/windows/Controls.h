@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMap>
 #include <QPixmap>
@@ -56,6 +57,17 @@ private:
 
     QLineEdit* m_buddy;
     int m_min, m_max, m_step;
+};
+
+// A drop-down list (cmb): an entry wider than the list ends in an ellipsis
+// where the list shows it (the entry whole in the list's tool tip, ShownName.h).
+class DropDownList final : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DropDownList(QWidget* parent = nullptr) : QComboBox(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // An image list (imgList): pictures by key, such as "PlayOn" and "PlayOff".
