@@ -187,6 +187,7 @@ QListWidget* Builder::listBox(const QString& name, Twips at, const Handler& onCl
 {
     auto* l = place(new QListWidget(m_parent), name, at);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
+    fitEntriesToWidth(l);
     if (onClick)
         QObject::connect(l, &QListWidget::currentRowChanged, l, [run = onClick.bind(m_form)](int) { run(); });
     if (onDblClick)

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -155,6 +156,32 @@ void FormTimer::tick()
         m_action();
 }
 
+// ---- lists of names
+
+namespace {
+
+// An entry as wide as the list, whatever its text: the view then cuts a
+// longer text with an ellipsis.
+class WidthOfTheList final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(1);
+        return size;
+    }
+};
+
+} // namespace
+
+void fitEntriesToWidth(QListWidget* list)
+{
+    list->setItemDelegate(new WidthOfTheList(list));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideRight);
+}
+
 // ---- FolderList
 
 namespace {
@@ -164,6 +191,7 @@ constexpr int kPathRole = Qt::UserRole;
 FolderList::FolderList(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    fitEntriesToWidth(this);
     connect(this, &QListWidget::itemDoubleClicked, this, &FolderList::openEntry);
 }
 
@@ -225,6 +253,7 @@ void FolderList::keyPressEvent(QKeyEvent* e)
 FileList::FileList(const QString& pattern, QWidget* parent) : QListWidget(parent), m_pattern(pattern)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    fitEntriesToWidth(this);
 }
 
 void FileList::setPath(const QString& folder)

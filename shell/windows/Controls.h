@@ -98,6 +98,11 @@ private:
     std::function<void()> m_action;
 };
 
+// Makes `list` show each entry in its width, an entry wider than that
+// ending in an ellipsis (the entry whole in its tool tip), instead of
+// letting the entries run on behind a horizontal scroll bar.
+void fitEntriesToWidth(QListWidget* list);
+
 // A folder list (Dir...): the open folder, its parents above it and its
 // sub-folders below, as the designs' directory list shows them. Its path is
 // the open folder, not the entry merely highlighted; a double-click or Enter

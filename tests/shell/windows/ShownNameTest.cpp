@@ -1,5 +1,6 @@
 #include "shell/ShownText.h"
 #include "shell/windows/ClickableLabel.h"
+#include "shell/windows/Controls.h"
 #include "shell/windows/ShownName.h"
 #include "tests/support/WindowHelpers.h"
 
@@ -75,7 +76,13 @@ TEST(ShownNameTest, ToolTipsListsAndTitlesShowNamesAsWritten)
     EXPECT_EQ(toolTipShowing(QStringLiteral("plain.mp3")), QStringLiteral("plain.mp3"));
 
     QListWidget list;
-    addNames(&list, {kNames[0], kNames[1]});
+    fitEntriesToWidth(&list);
+    list.resize(120, 100);
+    addNames(&list, {kNames[0], kNames[1], kNames[4]});
+    list.show();
+    // A long entry is cut at the list's width, not run on behind a scroll bar.
+    EXPECT_LE(list.visualItemRect(list.item(2)).width(), list.viewport()->width());
+    EXPECT_EQ(list.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(list.item(1)->text(), kNames[1]);
     EXPECT_EQ(toolTipText(list.item(0)->toolTip()), kNames[0]);
     QComboBox box;
