@@ -35,7 +35,7 @@ constexpr int kFrameLeft = 120;
 constexpr int kInputsWidth = 1875;
 
 // The wait message in one of its two colours.
-QString stileAttesa(int colore) { return QStringLiteral("color: %1; font-weight: 600;").arg(colorFromValue(colore).name()); }
+QString waitStyle(int colour) { return QStringLiteral("color: %1; font-weight: 600;").arg(colorFromValue(colour).name()); }
 
 // Why the editor cannot open on the project.
 void tellOpenFailure(const OpResult& r)
@@ -79,49 +79,49 @@ void frmPlaylistEditor::buildControls(Builder& b)
     // The wait message lies where the grid is: it shows while the grid is hidden.
     lblAttendere = b.label(QStringLiteral("lblAttendere"), QStringLiteral("..Wait..."), 28, {120, 3300, 4800, 600});
     lblAttendere->setAlignment(Qt::AlignCenter);
-    lblAttendere->setStyleSheet(stileAttesa(kRed));
+    lblAttendere->setStyleSheet(waitStyle(kRed));
     lblAttendere->setProperty("red", true); // so the first tick already turns it green
     tmrAttendere = b.timer(QStringLiteral("tmrAttendere"), 500, &frmPlaylistEditor::tmrAttendere_Timer);
 
     // Selector frame, inputs frame and the named playlists' panel share the top.
     picfraSelezionePlaylist = b.panel(QStringLiteral("picfraSelezionePlaylist"), {kFrameLeft, 60, 3900, 780});
-    Builder selezione = b.in(picfraSelezionePlaylist);
+    Builder selector = b.in(picfraSelezionePlaylist);
     ClickableLabel* heading =
-        selezione.label(QStringLiteral("lblSelectPlaylist"), QStringLiteral("Select Playlist"), 36, {0, 0, 3900, 300});
+        selector.label(QStringLiteral("lblSelectPlaylist"), QStringLiteral("Select Playlist"), 36, {0, 0, 3900, 300});
     heading->setProperty("heading", true);
-    cmbPlaylist = selezione.dropDownList(QStringLiteral("cmbPlaylist"), {0, 330, 3900, 390},
+    cmbPlaylist = selector.dropDownList(QStringLiteral("cmbPlaylist"), {0, 330, 3900, 390},
                                          &frmPlaylistEditor::cmbPlaylist_Click);
-    selezione.nameBy(cmbPlaylist, heading);
+    selector.nameBy(cmbPlaylist, heading);
     picfraSelezionePlaylist->setVisible(false);
 
     picFraIngresso = b.panel(QStringLiteral("picFraIngresso"), {kFrameLeft, 60, kInputsWidth, 780});
-    Builder ingressi = b.in(picFraIngresso);
-    ingressi.label(QStringLiteral("lblIngressi"), QStringLiteral("Inputs"), 13, {0, 0, kInputsWidth, 240})
+    Builder inputs = b.in(picFraIngresso);
+    inputs.label(QStringLiteral("lblIngressi"), QStringLiteral("Inputs"), 13, {0, 0, kInputsWidth, 240})
         ->setProperty("heading", true);
     for (int i = 1; i <= 3; ++i) {
         const int left = 120 + (i - 1) * 600;
-        shaIn[i] = ingressi.shape(arrayElementName(QStringLiteral("shaIn"), i), Shape::Kind::Circle,
+        shaIn[i] = inputs.shape(arrayElementName(QStringLiteral("shaIn"), i), Shape::Kind::Circle,
                                   colorFromValue(kWhite), {left, 255, 300, 300});
-        ClickableLabel* numero = ingressi.label(arrayElementName(QStringLiteral("lblPlaylistNumber"), i),
+        ClickableLabel* number = inputs.label(arrayElementName(QStringLiteral("lblPlaylistNumber"), i),
                                                 QString::number(i), 0, {left, 255, 300, 300});
-        numero->setAlignment(Qt::AlignCenter);
-        numero->setAttribute(Qt::WA_TransparentForMouseEvents);
-        chkIn[i] = ingressi.checkBox(QStringLiteral("chkIn"), i, QString(), 0, {left + 45, 570, 255, 210},
+        number->setAlignment(Qt::AlignCenter);
+        number->setAttribute(Qt::WA_TransparentForMouseEvents);
+        chkIn[i] = inputs.checkBox(QStringLiteral("chkIn"), i, QString(), 0, {left + 45, 570, 255, 210},
                                      &frmPlaylistEditor::chkIn_Click);
     }
     picFraIngresso->setVisible(false);
 
     picfraAddRemovePL = b.panel(QStringLiteral("picfraAddRemovePL"), {4200, 60, 3600, 780});
-    QFrame* nomi = picfraAddRemovePL;
-    b.in(nomi).label(QStringLiteral("lblAddRemovePlaylist"), QStringLiteral("Add/Remove playlist"), 42, {0, 0, 3600, 300})
+    QFrame* names = picfraAddRemovePL;
+    b.in(names).label(QStringLiteral("lblAddRemovePlaylist"), QStringLiteral("Add/Remove playlist"), 42, {0, 0, 3600, 300})
         ->setProperty("heading", true);
-    b.in(nomi).pictureButton(QStringLiteral("picAggiungiPL"), QStringLiteral("lblAggiungi"), QStringLiteral("Add"), 43,
+    b.in(names).pictureButton(QStringLiteral("picAggiungiPL"), QStringLiteral("lblAggiungi"), QStringLiteral("Add"), 43,
                              QStringLiteral(":/playlists/playlistadd.png"), {0, 330, 1740, 420},
                              &frmPlaylistEditor::picAggiungiPL_Click);
-    b.in(nomi).pictureButton(QStringLiteral("picRimuoviPL"), QStringLiteral("lblRimuovi"), QStringLiteral("Remove"), 44,
+    b.in(names).pictureButton(QStringLiteral("picRimuoviPL"), QStringLiteral("lblRimuovi"), QStringLiteral("Remove"), 44,
                              QStringLiteral(":/playlists/playlistremove.png"), {1860, 330, 1740, 420},
                              &frmPlaylistEditor::picRimuoviPL_Click);
-    nomi->setVisible(false);
+    names->setVisible(false);
 
     // The current playlist.
     grdPlaylist = b.grid(QStringLiteral("grdPlaylist"), {120, 960, 4800, 5700});
@@ -143,22 +143,22 @@ void frmPlaylistEditor::buildControls(Builder& b)
     b.label(QStringLiteral("lblAnteprima"), QStringLiteral("Preview"), 6, {1230, 7110, 1800, 300});
 
     // The editing commands, between the playlist and the chooser.
-    const auto comando = [&](const char* name, const char* image, int top, const Handler& action, const char* tip) {
+    const auto command = [&](const char* name, const char* image, int top, const Handler& action, const char* tip) {
         ClickableLabel* c = b.picture(QLatin1String(name), QLatin1String(image), {5100, top, 540, 540}, action);
         describe(c, LeggiStringaLingua(tip));
         return c;
     };
     cmdAggiungiFile =
-        comando("cmdAggiungiFile", ":/playlists/add.png", 1440, &frmPlaylistEditor::cmdAggiungiFile_Click, "0050050");
+        command("cmdAggiungiFile", ":/playlists/add.png", 1440, &frmPlaylistEditor::cmdAggiungiFile_Click, "0050050");
     cmdAggiungiFile->setVisible(false);
-    comando("cmdAggiungiTuttiFiles", ":/playlists/addall.png", 2100, &frmPlaylistEditor::cmdAggiungiTuttiFiles_Click,
+    command("cmdAggiungiTuttiFiles", ":/playlists/addall.png", 2100, &frmPlaylistEditor::cmdAggiungiTuttiFiles_Click,
             "0050051");
-    comando("cmdRimuoviFile", ":/playlists/remove.png", 2940, &frmPlaylistEditor::cmdRimuoviFile_Click, "0050052");
-    comando("cmdRimuoviTuttiFile", ":/playlists/removeall.png", 3600, &frmPlaylistEditor::cmdRimuoviTuttiFile_Click,
+    command("cmdRimuoviFile", ":/playlists/remove.png", 2940, &frmPlaylistEditor::cmdRimuoviFile_Click, "0050052");
+    command("cmdRimuoviTuttiFile", ":/playlists/removeall.png", 3600, &frmPlaylistEditor::cmdRimuoviTuttiFile_Click,
             "0050053");
-    comando("cmdSpostaSu", ":/playlists/up.png", 4440, &frmPlaylistEditor::cmdSpostaSu_Click, "0050054");
-    comando("cmdSpostaGiu", ":/playlists/down.png", 5100, &frmPlaylistEditor::cmdSpostaGiu_Click, "0050055");
-    comando("cmdRandom", ":/playlists/random.png", 5940, &frmPlaylistEditor::cmdRandom_Click, "0050056");
+    command("cmdSpostaSu", ":/playlists/up.png", 4440, &frmPlaylistEditor::cmdSpostaSu_Click, "0050054");
+    command("cmdSpostaGiu", ":/playlists/down.png", 5100, &frmPlaylistEditor::cmdSpostaGiu_Click, "0050055");
+    command("cmdRandom", ":/playlists/random.png", 5940, &frmPlaylistEditor::cmdRandom_Click, "0050056");
     ClickableLabel* random =
         b.label(QStringLiteral("lblRandom"), QStringLiteral("Random"), 5, {4980, 6510, 780, 300});
     random->setAlignment(Qt::AlignCenter);
@@ -169,7 +169,7 @@ void frmPlaylistEditor::buildControls(Builder& b)
     connect(m_chooser, &Mp3ChooserPanel::choiceChanged, this, &frmPlaylistEditor::hideAddButton);
     connect(m_chooser, &Mp3ChooserPanel::folderChanged, this, &frmPlaylistEditor::hideAddButton);
     connect(m_chooser, &Mp3ChooserPanel::readStarted, this, &frmPlaylistEditor::hideAddButton);
-    connect(m_chooser, &Mp3ChooserPanel::fileJudged, this, &frmPlaylistEditor::aggiornaPulsanteAggiungi);
+    connect(m_chooser, &Mp3ChooserPanel::fileJudged, this, &frmPlaylistEditor::updateAddButton);
     connect(m_chooser, &Mp3ChooserPanel::previewsStopped, this, [this] {
         if (cmdPlayMp3)
             m_chooser->images()->show(cmdPlayMp3, QStringLiteral("PlayOff"));
@@ -194,8 +194,8 @@ void frmPlaylistEditor::onLoad()
     // The three boxes of the input code, named by the frame's heading and their number.
     for (int i = 1; i <= 3; ++i)
         chkIn(i)->setAccessibleName(LeggiStringaLingua("0050013") + QLatin1Char(' ') + QString::number(i));
-    m_testoFile1 = LeggiStringaLingua("0050016");
-    m_testoFile2 = LeggiStringaLingua("0050017");
+    m_countText1 = LeggiStringaLingua("0050016");
+    m_countText2 = LeggiStringaLingua("0050017");
     if (state().settings.UseExternalPlayer)
         cmdStopMp3->setVisible(false);
 
@@ -210,71 +210,71 @@ void frmPlaylistEditor::onLoad()
     }
     m_model.setRows(&m_session.current().rows());
     letEventsRun();
-    impostaLayout();
+    applyKindLayout();
     CaricaPlaylist();
     m_chooser->openLastMp3Dir();
     AggiornaNumeroFile();
 }
 
 // The frames the kind shows and the selector's entries.
-void frmPlaylistEditor::impostaLayout()
+void frmPlaylistEditor::applyKindLayout()
 {
     const PlaylistKind& kind = m_session.kind();
-    QFrame* selezione = picfraSelezionePlaylist;
-    QFrame* ingressi = picFraIngresso;
+    QFrame* selector = picfraSelezionePlaylist;
+    QFrame* inputs = picFraIngresso;
     if (!kind.showsSelector())
         return;
     if (kind.chooser == PlaylistChooser::NamedSelector) {
         CaricaElencoPlaylist(m_session.current().hasPlaylist() ? m_session.current().number() : -1);
         picfraAddRemovePL->setVisible(true);
     } else {
-        QComboBox* cmb = cmbPlaylist;
+        QComboBox* selectorBox = cmbPlaylist;
         {
-            const QSignalBlocker quiet(cmb);
-            cmb->clear();
+            const QSignalBlocker quiet(selectorBox);
+            selectorBox->clear();
             for (const QString& entry : m_session.selectorEntries()) {
-                cmb->addItem(entry);
+                selectorBox->addItem(entry);
                 letEventsRun();
             }
-            cmb->setCurrentIndex(m_session.selectedEntry());
+            selectorBox->setCurrentIndex(m_session.selectedEntry());
         }
     }
     if (kind.showsInputs()) {
-        ingressi->setVisible(true);
-        selezione->move(ingressi->x() + ingressi->width() + tw(60), selezione->y());
+        inputs->setVisible(true);
+        selector->move(inputs->x() + inputs->width() + tw(60), selector->y());
     } else {
-        selezione->move(tw(kFrameLeft), selezione->y());
+        selector->move(tw(kFrameLeft), selector->y());
     }
-    selezione->setVisible(true);
+    selector->setVisible(true);
 }
 
-bool frmPlaylistEditor::selettoreMostrato() const
+bool frmPlaylistEditor::selectorShown() const
 {
     return picfraSelezionePlaylist && !picfraSelezionePlaylist->isHidden();
 }
 
 // Named playlists while there are none: nothing to add to.
-bool frmPlaylistEditor::nessunaPlaylist() const
+bool frmPlaylistEditor::noPlaylistChosen() const
 {
-    return selettoreMostrato() && !m_session.current().hasPlaylist();
+    return selectorShown() && !m_session.current().hasPlaylist();
 }
 
 // Fills the selector with the named playlists and selects the one numbered
-// `numeroDaSelezionare` (the first when there is no such one).
-void frmPlaylistEditor::CaricaElencoPlaylist(int numeroDaSelezionare)
+// `numberToSelect` (the first when there is no such one).
+void frmPlaylistEditor::CaricaElencoPlaylist(int numberToSelect)
 {
     if (const OpResult r = m_session.reloadNamedPlaylists(); !r)
-        avvisoErrore(r);
-    QComboBox* cmb = cmbPlaylist;
+        tellFailure(r);
+    QComboBox* selectorBox = cmbPlaylist;
     {
-        const QSignalBlocker quiet(cmb);
-        cmb->clear();
+        const QSignalBlocker quiet(selectorBox);
+        selectorBox->clear();
         for (const NamedPlaylist& p : m_session.namedPlaylists())
-            cmb->addItem(p.name, p.number);
-        int entry = m_session.entryOfNumber(numeroDaSelezionare);
-        if (entry < 0 && cmb->count() > 0)
+            selectorBox->addItem(p.name, p.number);
+        int entry = m_session.entryOfNumber(numberToSelect);
+        if (entry < 0 && selectorBox->count() > 0)
             entry = 0;
-        cmb->setCurrentIndex(entry);
+        selectorBox->setCurrentIndex(entry);
     }
     cmbPlaylist_Click();
 }
@@ -286,16 +286,16 @@ void frmPlaylistEditor::cmbPlaylist_Click()
     const int k = cmbPlaylist->currentIndex();
     if (m_session.kind().showsInputs() && k >= 0) {
         // The boxes show the code of the entry; boxes set this way select nothing.
-        m_sincronizzaIngressi = true;
+        m_syncingInputs = true;
         for (int i = 1; i <= 3; ++i) {
             QCheckBox* box = chkIn(i);
             if (box->isChecked() != inputBox(k, i))
                 setCheckedAndClick(box, inputBox(k, i));
         }
-        m_sincronizzaIngressi = false;
+        m_syncingInputs = false;
     }
     if (const OpResult r = m_session.select(k); !r)
-        avvisoErrore(r);
+        tellFailure(r);
     CaricaPlaylist();
 }
 
@@ -306,7 +306,7 @@ void frmPlaylistEditor::chkIn_Click(int Index)
     if (!box || !lamp)
         return;
     lamp->setFillColor(colorFromValue(box->isChecked() ? kRed : kWhite));
-    if (m_sincronizzaIngressi || !selettoreMostrato())
+    if (m_syncingInputs || !selectorShown())
         return;
     const auto checked = [this](int i) { return chkIn(i)->isChecked(); };
     cmbPlaylist->setCurrentIndex(inputCode(checked(1), checked(2), checked(3)));
@@ -318,18 +318,18 @@ void frmPlaylistEditor::CaricaPlaylist()
         return;
     if (m_session.isOpen()) {
         if (const OpResult r = m_session.current().reload(); !r)
-            avvisoErrore(r);
+            tellFailure(r);
     }
     m_model.refresh();
     m_session.current().rows().moveFirst();
     grdPlaylist->setVisible(true);
     tmrAttendere->stop();
-    mostraRigaCorrente();
+    showCurrentRow();
     AggiornaNumeroFile();
 }
 
 // The grid stands on the current row of the playlist.
-void frmPlaylistEditor::mostraRigaCorrente()
+void frmPlaylistEditor::showCurrentRow()
 {
     QTableView* grid = grdPlaylist;
     if (!grid)
@@ -347,19 +347,19 @@ void frmPlaylistEditor::mostraRigaCorrente()
 void frmPlaylistEditor::AggiornaNumeroFile()
 {
     if (lblPlaylistFiles) {
-        lblPlaylistFiles->setText(m_testoFile1 + QLatin1Char('-') + m_testoFile2 + QStringLiteral(": ")
+        lblPlaylistFiles->setText(m_countText1 + QLatin1Char('-') + m_countText2 + QStringLiteral(": ")
                        + QString::number(m_session.current().count()));
     }
 }
 
 void frmPlaylistEditor::tmrAttendere_Timer()
 {
-    const bool rosso = lblAttendere->property("red").toBool();
-    lblAttendere->setProperty("red", !rosso);
-    lblAttendere->setStyleSheet(stileAttesa(rosso ? kGreen : kRed));
+    const bool red = lblAttendere->property("red").toBool();
+    lblAttendere->setProperty("red", !red);
+    lblAttendere->setStyleSheet(waitStyle(red ? kGreen : kRed));
 }
 
-void frmPlaylistEditor::inizioAttesa()
+void frmPlaylistEditor::startWaiting()
 {
     grdPlaylist->setVisible(false);
     tmrAttendere->start();
@@ -374,7 +374,7 @@ void frmPlaylistEditor::hideAddButton()
         cmdAggiungiFile->setVisible(false);
 }
 
-void frmPlaylistEditor::aggiornaPulsanteAggiungi(const Mp3Reading& reading)
+void frmPlaylistEditor::updateAddButton(const Mp3Reading& reading)
 {
     cmdAggiungiFile->setVisible(reading.accepted);
     cmdAggiungiFile->setEnabled(reading.accepted);
@@ -382,17 +382,17 @@ void frmPlaylistEditor::aggiornaPulsanteAggiungi(const Mp3Reading& reading)
 
 // --- messages ---
 
-void frmPlaylistEditor::avvisoNessunaPlaylist()
+void frmPlaylistEditor::tellNoPlaylist()
 {
     showNotice(LeggiStringaLingua("0050039"), LeggiStringaLingua("0050040"), LeggiStringaLingua("0050041"));
 }
 
-void frmPlaylistEditor::avvisoLimite()
+void frmPlaylistEditor::tellLimit()
 {
     platform().messageBox(LeggiStringaLingua("0050026"), LeggiStringaLingua("0050027"), Platform::Icon::Information);
 }
 
-void frmPlaylistEditor::avvisoErrore(const OpResult& r)
+void frmPlaylistEditor::tellFailure(const OpResult& r)
 {
     if (r.isFailed())
         showNotice(LeggiStringaLingua("0050000"), messageWithErrorNumber(LeggiStringaLingua("0050049"), r),
@@ -411,8 +411,8 @@ void frmPlaylistEditor::cmdAggiungiFile_Click()
     // Only a file the chooser has read and accepted, and still chosen, is added.
     if (!m_chooser || !m_chooser->lastAccepted() || m_chooser->selectedEntry().trimmed().isEmpty())
         return;
-    if (nessunaPlaylist()) {
-        avvisoNessunaPlaylist();
+    if (noPlaylistChosen()) {
+        tellNoPlaylist();
         return;
     }
     const QString file = m_chooser->selectedEntry();
@@ -426,10 +426,10 @@ void frmPlaylistEditor::cmdAggiungiFile_Click()
         ScriviLog(QStringLiteral("frmPlaylistEditor/Routine cmdAggiungiFile: err n\u00B0") + QString::number(r.errorNumber)
                   + QLatin1Char(':') + r.message);
         ScriviLog(QStringLiteral("File: ") + file);
-        avvisoErrore(r);
+        tellFailure(r);
     }
     m_model.refresh();
-    mostraRigaCorrente();
+    showCurrentRow();
     AggiornaNumeroFile();
 }
 
@@ -439,17 +439,17 @@ void frmPlaylistEditor::cmdAggiungiTuttiFiles_Click()
         return;
     if (!m_chooser || m_chooser->entries().isEmpty())
         return;
-    if (nessunaPlaylist()) {
-        avvisoNessunaPlaylist();
+    if (noPlaylistChosen()) {
+        tellNoPlaylist();
         return;
     }
     QList<FileToAdd> files;
     for (const QString& name : m_chooser->entries())
         files.append({m_chooser->folder(), name});
-    aggiungiMolti(files);
+    addMany(files);
 }
 
-void frmPlaylistEditor::aggiungiMolti(const QList<FileToAdd>& files)
+void frmPlaylistEditor::addMany(const QList<FileToAdd>& files)
 {
     AddOutcome outcome;
     OpResult r;
@@ -459,7 +459,7 @@ void frmPlaylistEditor::aggiungiMolti(const QList<FileToAdd>& files)
         *this,
         [&](LongWork& work) {
             work.showProgressLate();
-            inizioAttesa();
+            startWaiting();
             const WorkProgressFn report = work.reporter();
             r = m_session.current().addFiles(
                 files,
@@ -468,15 +468,15 @@ void frmPlaylistEditor::aggiungiMolti(const QList<FileToAdd>& files)
                 },
                 &outcome);
         },
-        &m_occupato);
-    const bool ultima = outcome.limitReached;
+        &m_busy);
+    const bool atLimit = outcome.limitReached;
     CaricaPlaylist();
-    if (ultima) {
+    if (atLimit) {
         m_session.current().rows().moveLast();
-        mostraRigaCorrente();
-        avvisoLimite();
+        showCurrentRow();
+        tellLimit();
     }
-    avvisoErrore(r);
+    tellFailure(r);
 }
 
 void frmPlaylistEditor::cmdRandom_Click()
@@ -487,12 +487,12 @@ void frmPlaylistEditor::cmdRandom_Click()
         return;
     OpResult r;
     {
-        const BusyWindow occupato(*this, m_occupato);
-        inizioAttesa();
+        const BusyWindow closedToInput(*this, m_busy);
+        startWaiting();
         r = m_session.current().shuffle();
     }
     CaricaPlaylist();
-    avvisoErrore(r);
+    tellFailure(r);
 }
 
 void frmPlaylistEditor::cmdRimuoviFile_Click()
@@ -503,7 +503,7 @@ void frmPlaylistEditor::cmdRimuoviFile_Click()
         return;
     const OpResult r = m_session.current().removeCurrent();
     CaricaPlaylist();
-    avvisoErrore(r);
+    tellFailure(r);
 }
 
 void frmPlaylistEditor::cmdRimuoviTuttiFile_Click()
@@ -516,9 +516,9 @@ void frmPlaylistEditor::cmdRimuoviTuttiFile_Click()
         return;
     const OpResult r = m_session.current().clear();
     m_model.refresh();
-    mostraRigaCorrente();
+    showCurrentRow();
     AggiornaNumeroFile();
-    avvisoErrore(r);
+    tellFailure(r);
 }
 
 void frmPlaylistEditor::cmdSpostaGiu_Click()
@@ -527,8 +527,8 @@ void frmPlaylistEditor::cmdSpostaGiu_Click()
         return;
     const OpResult r = m_session.current().moveDown();
     m_model.refresh();
-    mostraRigaCorrente();
-    avvisoErrore(r);
+    showCurrentRow();
+    tellFailure(r);
 }
 
 void frmPlaylistEditor::cmdSpostaSu_Click()
@@ -537,8 +537,8 @@ void frmPlaylistEditor::cmdSpostaSu_Click()
         return;
     const OpResult r = m_session.current().moveUp();
     m_model.refresh();
-    mostraRigaCorrente();
-    avvisoErrore(r);
+    showCurrentRow();
+    tellFailure(r);
 }
 
 // --- named playlists ---
@@ -549,21 +549,21 @@ void frmPlaylistEditor::picAggiungiPL_Click()
         return;
     // Asked again until the name is free or the user cancels.
     for (;;) {
-        const QString nome = frmPlaylistName::ChiediNomePlaylist();
-        if (nome.trimmed().isEmpty())
+        const QString name = frmPlaylistName::ChiediNomePlaylist();
+        if (name.trimmed().isEmpty())
             return;
-        bool preso = false;
-        int numero = 0;
-        const OpResult r = addNamedPlaylist(m_session.db(), nome, &preso, &numero);
+        bool taken = false;
+        int number = 0;
+        const OpResult r = addNamedPlaylist(m_session.db(), name, &taken, &number);
         if (!r) {
-            avvisoErrore(r);
+            tellFailure(r);
             return;
         }
-        if (preso) {
+        if (taken) {
             showNotice(LeggiStringaLingua("0150001"), LeggiStringaLingua("0150007"), okButtonText());
             continue;
         }
-        CaricaElencoPlaylist(numero);
+        CaricaElencoPlaylist(number);
         return;
     }
 }
@@ -574,12 +574,12 @@ void frmPlaylistEditor::picRimuoviPL_Click()
         return;
     if (!cmbPlaylist || cmbPlaylist->count() == 0 || !m_session.current().hasPlaylist())
         return;
-    const QString domanda =
+    const QString question =
         LeggiStringaLingua("0050038") + QStringLiteral(" '") + cmbPlaylist->currentText() + QStringLiteral("'?");
-    if (askYesNo(LeggiStringaLingua("0050037"), domanda) != 1)
+    if (askYesNo(LeggiStringaLingua("0050037"), question) != 1)
         return;
     const OpResult r = EliminaPlaylist(m_session.db(), m_session.current().number());
-    avvisoErrore(r);
+    tellFailure(r);
     CaricaElencoPlaylist(-1);
 }
 
@@ -589,21 +589,21 @@ void frmPlaylistEditor::picImporta_Click()
 {
     if (!m_session.isOpen())
         return;
-    if (nessunaPlaylist())
+    if (noPlaylistChosen())
         return;
     if (m_session.current().isFull()) {
-        avvisoLimite();
+        tellLimit();
         return;
     }
-    const QStringList liste =
+    const QStringList lists =
         platform().openFilesDialog(LeggiStringaLingua("0050030"), m_chooser ? m_chooser->folder() : QString(),
                                    QStringLiteral("File TXT,M3U (*.txt *.m3u *.TXT *.M3U)"));
     QList<FileToAdd> files;
-    for (const QString& lista : liste) {
+    for (const QString& list : lists) {
         QList<FileToAdd> found;
-        if (const OpResult r = importCandidates(lista, &found); !r) {
+        if (const OpResult r = importCandidates(list, &found); !r) {
             showNotice(LeggiStringaLingua("0050029"),
-                       messageWithErrorNumber(LeggiStringaLingua("0050048") + QLatin1Char(' ') + lista, r),
+                       messageWithErrorNumber(LeggiStringaLingua("0050048") + QLatin1Char(' ') + list, r),
                        okButtonText(), true);
             continue;
         }
@@ -611,7 +611,7 @@ void frmPlaylistEditor::picImporta_Click()
     }
     if (files.isEmpty())
         return;
-    aggiungiMolti(files);
+    addMany(files);
 }
 
 // --- previews ---
@@ -645,13 +645,13 @@ void frmPlaylistEditor::cmdStopMp3_Click()
 
 void frmPlaylistEditor::picSave_Click()
 {
-    if (m_occupato || !m_session.isOpen())
+    if (m_busy || !m_session.isOpen())
         return;
     // The grid lets go of the rows while the save renumbers and renames them.
-    inizioAttesa();
+    startWaiting();
     m_model.setRows(nullptr);
     const bool saved =
-        runPlaylistSave(*this, m_occupato, m_session.db(), m_session.projectFolder(), m_session.exportKind());
+        runPlaylistSave(*this, m_busy, m_session.db(), m_session.projectFolder(), m_session.exportKind());
     if (saved) {
         unload();
         return;
@@ -663,7 +663,7 @@ void frmPlaylistEditor::picSave_Click()
 
 void frmPlaylistEditor::picReport_Click()
 {
-    if (m_occupato || !m_session.isOpen())
+    if (m_busy || !m_session.isOpen())
         return;
     mostraReportPlaylist(m_session.db(), m_session.projectFolder(), m_session.exportKind());
 }
@@ -673,7 +673,7 @@ void frmPlaylistEditor::picAnnulla_Click() { unload(); }
 bool frmPlaylistEditor::onQueryUnload(UnloadMode)
 {
     // Never in the middle of a long operation or of the save.
-    return !m_occupato;
+    return !m_busy;
 }
 
 void frmPlaylistEditor::onUnload()

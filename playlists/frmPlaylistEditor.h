@@ -39,7 +39,7 @@ public:
     // current playlist (NumPlaylist, rsPlaylist) and the kind (M3uPerPlaylist).
     PlaylistEditorSession& session() { return m_session; }
     // True while a long operation runs: the window takes no input then.
-    bool occupato() const { return m_occupato; }
+    bool busy() const { return m_busy; }
 
     // Reloads the grid from the current playlist and ends the wait state.
     void CaricaPlaylist();
@@ -74,19 +74,19 @@ private:
     frmPlaylistEditor() : Form(QStringLiteral("frmPlaylistEditor"), 5, Help::F1) {}
 
     OpResult openSession();
-    void impostaLayout();
-    void CaricaElencoPlaylist(int numeroDaSelezionare);
-    void mostraRigaCorrente();
-    void aggiornaPulsanteAggiungi(const Mp3Reading& reading);
+    void applyKindLayout();
+    void CaricaElencoPlaylist(int numberToSelect);
+    void showCurrentRow();
+    void updateAddButton(const Mp3Reading& reading);
     void hideAddButton();
-    bool nessunaPlaylist() const;
-    bool selettoreMostrato() const;
-    void avvisoNessunaPlaylist();
-    void avvisoLimite();
-    void avvisoErrore(const OpResult& r);
+    bool noPlaylistChosen() const;
+    bool selectorShown() const;
+    void tellNoPlaylist();
+    void tellLimit();
+    void tellFailure(const OpResult& r);
     // Adds the files with the grid hidden and the window closed to input.
-    void aggiungiMolti(const QList<FileToAdd>& files);
-    void inizioAttesa();
+    void addMany(const QList<FileToAdd>& files);
+    void startWaiting();
 
     Control<ClickableLabel> lblAttendere;
     Control<FormTimer> tmrAttendere;
@@ -105,7 +105,7 @@ private:
     PlaylistEditorSession m_session;
     PlaylistModel m_model;
     QPointer<Mp3ChooserPanel> m_chooser;
-    QString m_testoFile1, m_testoFile2;
-    bool m_occupato = false;
-    bool m_sincronizzaIngressi = false;
+    QString m_countText1, m_countText2;
+    bool m_busy = false;
+    bool m_syncingInputs = false;
 };
