@@ -11,7 +11,7 @@ namespace {
 
 // A window left loaded by a caller would keep its last set-up; every showing
 // starts from the design.
-frmSiNo& preparaFinestra(const QString& title, const QString& message)
+frmSiNo& freshMessageWindow(const QString& title, const QString& message)
 {
     frmSiNo& f = frmSiNo::instance();
     if (f.isLoaded() && !f.isModalShowing())
@@ -27,7 +27,7 @@ frmSiNo& preparaFinestra(const QString& title, const QString& message)
 uint8_t askYesNo(const QString& title, const QString& message)
 {
     state().answers.RispostaSiNo = 0;
-    frmSiNo& f = preparaFinestra(title, message);
+    frmSiNo& f = freshMessageWindow(title, message);
     f.show(true);
     return state().answers.RispostaSiNo;
 }
@@ -39,7 +39,7 @@ QString okButtonText()
 
 void showNotice(const QString& title, const QString& message, const QString& buttonText, bool error)
 {
-    frmSiNo& f = preparaFinestra(title, message);
+    frmSiNo& f = freshMessageWindow(title, message);
     if (error)
         f.ImpostaColoreNota(colorFromValue(frmSiNo::kColoreErrore));
     f.MostraSoloOk(buttonText);
