@@ -84,6 +84,21 @@ protected:
             f.widget()->hide(); // the settings window would restart the program on its unload
         unloadAllForms();
     }
+    // Loads every window in each language and fails on each problem `problemsOf` finds in it.
+    void checkEveryWindowInBothLanguages(const std::function<QStringList(Form&)>& problemsOf)
+    {
+        for (const char* language : {"English.lan", "Italiano.lan"}) {
+            for (const Window& w : kWindows) {
+                // Some loads choose the language again from the settings file.
+                state().settings.FileLingua = path(QStringLiteral("Language/") + QLatin1String(language));
+                Form& f = w.instance();
+                f.load();
+                for (const QString& problem : problemsOf(f))
+                    ADD_FAILURE() << language << ", " << w.name << ": " << problem.toStdString();
+                leave(w, f);
+            }
+        }
+    }
 };
 
 TEST_F(AllWindowsTest, F1AndTheHelpPictureOpenTheHelpDocument)
@@ -194,30 +209,20 @@ QStringList captionsThatDoNotFit(Form& f)
 
 TEST_F(AllWindowsTest, EveryCaptionFitsItsControlInBothLanguages)
 {
-    for (const char* language : {"English.lan", "Italiano.lan"}) {
-        for (const Window& w : kWindows) {
-            // Some loads choose the language again from the settings file.
-            state().settings.FileLingua = path(QStringLiteral("Language/") + QLatin1String(language));
-            Form& f = w.instance();
-            f.load();
-            for (const QString& caption : captionsThatDoNotFit(f))
-                ADD_FAILURE() << language << ", " << w.name << ": " << caption.toStdString();
-            leave(w, f);
-        }
-    }
+    checkEveryWindowInBothLanguages(captionsThatDoNotFit);
 }
 
 // A label may come to show a name a user or a card brought: no label of any
 // window lets Qt take its text for markup.
 TEST_F(AllWindowsTest, EveryLabelShowsItsTextAsPlainText)
 {
-    for (const Window& w : kWindows) {
-        Form& f = w.instance();
-        f.load();
+    checkEveryWindowInBothLanguages([](Form& f) {
+        QStringList out;
         for (QLabel* l : f.widget()->findChildren<QLabel*>())
-            EXPECT_EQ(l->textFormat(), Qt::PlainText) << w.name << ": " << l->objectName().toStdString();
-        leave(w, f);
-    }
+            if (l->textFormat() != Qt::PlainText)
+                out << l->objectName() + QStringLiteral(" may show markup");
+        return out;
+    });
 }
 
 // What a screen reader or a testing tool finds: every control a user acts on
@@ -251,16 +256,7 @@ QStringList controlsWithoutName(Form& f)
 
 TEST_F(AllWindowsTest, EveryControlHasANameAndEveryPictureButtonATipInBothLanguages)
 {
-    for (const char* language : {"English.lan", "Italiano.lan"}) {
-        for (const Window& w : kWindows) {
-            state().settings.FileLingua = path(QStringLiteral("Language/") + QLatin1String(language));
-            Form& f = w.instance();
-            f.load();
-            for (const QString& missing : controlsWithoutName(f))
-                ADD_FAILURE() << language << ", " << w.name << ": " << missing.toStdString();
-            leave(w, f);
-        }
-    }
+    checkEveryWindowInBothLanguages(controlsWithoutName);
 }
 
 TEST_F(AllWindowsTest, WithoutAnApplicationForTheDocumentTheUserIsToldWhichFile)
