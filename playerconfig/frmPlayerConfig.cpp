@@ -1,6 +1,5 @@
 #include "playerconfig/frmPlayerConfig.h"
 
-#include "playerconfig/CardReadBack.h"
 #include "playerconfig/KindDatabases.h"
 #include "projects/RowFile.h"
 #include "playerconfig/LevelTables.h"
@@ -332,9 +331,7 @@ void frmPlayerConfig::onLoad()
     case kProgettoNuovo:
         m_chooser->openLastMp3Dir();
         break;
-    case kProgettoDaCard:
-        pointImportedRowsAtCardFiles();
-        [[fallthrough]];
+    case kProgettoDaCard: // the import has already made every row name a file of the project
     case kProgettoDaDisco:
         m_chooser->setFolder(project.PercorsoProgetto);
         break;
@@ -366,24 +363,6 @@ void frmPlayerConfig::onLoad()
         !unreadable.isEmpty()) {
         busyCursor.release();
         showNotice(LeggiStringaLingua(4, 0), LeggiStringaLingua(4, 141) + S("\n\n") + messagesOf(unreadable),
-                   okButtonText(), true);
-    }
-}
-
-void frmPlayerConfig::pointImportedRowsAtCardFiles()
-{
-    const CardReadBackReport report =
-        readBackCardFiles(state().project.PercorsoProgetto, [] { letEventsRun(); });
-    for (const CardReadBackFailure& failure : report.failures) {
-        // A database that is not ours stays as it is, quietly: the editors and
-        // the card write refuse it with their own message when it is used.
-        if (failure.result.errorNumber == DbError::NotADatabase)
-            continue;
-        showNotice(LeggiStringaLingua(8, 6),
-                   messageWithErrorNumber(LeggiStringaLingua(4, 58) + QLatin1Char('\n') +
-                                              QDir::toNativeSeparators(failure.database),
-                                          failure.result) +
-                       QLatin1Char('\n') + LeggiStringaLingua(4, 59),
                    okButtonText(), true);
     }
 }

@@ -123,8 +123,6 @@ private:
     void buildButtons(Builder& b);
     void caricaParametri();
     void applyLayout();
-    // After an import: playlist and schedule rows name the card-named files.
-    void pointImportedRowsAtCardFiles();
     void onChoiceChanged(bool blank);
     void onFileJudged(const Mp3Reading& reading);
     void showOk(bool visible);

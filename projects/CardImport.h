@@ -1,4 +1,5 @@
 #pragma once
+#include "projects/CardReadBack.h"
 #include "projects/ProjectCreation.h"
 #include "shell/FileCopy.h"
 #include "shell/Result.h"
@@ -9,7 +10,7 @@
 
 // The logic of importing a project from a memory card: what the card says
 // its project is called, whether that name can name the new project folder,
-// and the copy of the card root into that folder. Nothing here writes to the
+// and the making of the project from the card. Nothing here writes to the
 // card.
 
 struct CardIdentity {
@@ -33,13 +34,36 @@ CardIdentity readCardIdentity(const QString& cardRoot);
 bool isUsableCardProjectName(const QString& name, const QString& projectsDir);
 
 // How the import's copy runs: the window passes the copy with its progress
-// window; tests and other callers the copy engine itself.
+// window; tests and other callers the copy engine itself. The import flushes
+// the whole project once it is made, so the copy need not flush each file.
 using CopyRunner = std::function<OpResult(const QList<CopyPair>& pairs)>;
 
-// Makes the project folder `name` in the projects folder and copies
-// everything in the card root (files and sub-folders) into it. A copy that
-// is cancelled or fails removes the new folder with what was copied into it,
-// so no truncated project is ever left to open. The name must have passed
+struct CardImport {
+    ProjectCreation made;
+    // What the user must hear besides: the card's databases that were not
+    // taken (each result names its file) and the rows without their audio.
+    QList<OpResult> refusedDatabases;
+    QList<MissingCardFile> missingFiles;
+    bool ok() const { return made.ok(); }
+};
+
+// Makes the project `name` of the projects folder from the card, whole or not
+// at all (createProject builds it in a hidden folder that takes the name once
+// it is complete): everything in the card root (files and sub-folders, no
+// links) is copied, but for what belongs to the program and not to the card
+// (its temporary files, save markers, the editors' working copies, the list
+// of folders the project was saved in); each of the card's inputcfg.mdb,
+// playlist.mdb and scheduler.mdb is made afresh from its rows
+// (rebuildDatabaseFrom); the rows are read back so they name files of the new
+// project (readBackCardFiles); Config.cfg names the project `name`; the new
+// project's folder list holds its folder alone. A copy that is cancelled or
+// fails, and any failure after it, leaves nothing. The name must have passed
 // isUsableCardProjectName; nothing is written to the card.
-ProjectCreation importCardProject(const QString& cardRoot, const QString& projectsDir, const QString& name,
-                                  const CopyRunner& copy = {});
+CardImport importCardProject(const QString& cardRoot, const QString& projectsDir, const QString& name,
+                             const CopyRunner& copy = {});
+
+// What the user hears after an import besides its end, "" when nothing: that
+// the card's project name `cardName` could not name a folder and the project
+// is called as its folder is, the databases not taken, and every row without
+// its audio with the name it had (the first few dozen, then how many more).
+QString cardImportNotice(const CardImport& imported, const QString& cardName);

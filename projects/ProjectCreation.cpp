@@ -7,10 +7,16 @@
 #include "shell/PathFunctions.h"
 #include "shell/ProgramState.h"
 #include "shell/SafeWrite.h"
+#include "shell/SystemCalls.h"
+#include "shell/TempFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,8 +35,8 @@ OpResult copyFile(const QString& from, const QString& to)
     return writeFileSafely(to, bytes);
 }
 
-// Name and folder: the checks in the order the wizard makes them, then the folder.
-ProjectCreation makeFolder(const QString& projectsDir, const QString& name)
+// The checks of the name in the order the wizard makes them.
+ProjectCreation checkName(const QString& projectsDir, const QString& name)
 {
     using Step = ProjectCreation::Step;
     ProjectCreation c;
@@ -53,10 +59,18 @@ ProjectCreation makeFolder(const QString& projectsDir, const QString& name)
     if (projectsDir.trimmed().isEmpty()) {
         c.failedAt = Step::Folder;
         c.result = OpResult::failed(systemErrorText(ENOENT), ENOENT);
-        return c;
     }
+    return c;
+}
+
+// Name and folder: the checks, then the folder.
+ProjectCreation makeFolder(const QString& projectsDir, const QString& name)
+{
+    ProjectCreation c = checkName(projectsDir, name);
+    if (!c.ok())
+        return c;
     if (const OpResult made = creaCartellaProgetto(c.folder); !made) {
-        c.failedAt = Step::Folder;
+        c.failedAt = ProjectCreation::Step::Folder;
         c.result = made;
     }
     return c;
@@ -133,15 +147,75 @@ ProjectCreation createProject(const QString& projectsDir, const QString& name, c
     return c;
 }
 
+namespace {
+
+// A hidden folder for a new project, with the rights a folder made by mkdir gets.
+OpResult makeBuildingFolder(const QString& projectsDir, QString* building)
+{
+    QByteArray pathTemplate = QFile::encodeName(newProjectFolderTemplate(projectsDir));
+    if (!::mkdtemp(pathTemplate.data()))
+        return fileFailure(projectsDir, errno);
+    *building = QFile::decodeName(pathTemplate);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    (void)::chmod(pathTemplate.constData(), 0777 & ~mask);
+    return OpResult::ok();
+}
+
+// Everything of the filled project on the disk, then its name.
+OpResult commitBuiltProject(const QString& building, const QString& folder)
+{
+    const int fd = sysOpen(QFile::encodeName(building).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return fileFailure(building, errno);
+    const int synced = sysSyncfs(fd) == 0 ? 0 : errno;
+    sysClose(fd);
+    if (synced != 0)
+        return fileFailure(folder, synced);
+    // Windows sees "Shop" and "SHOP" as one name: another spelling blocks it.
+    if (existsNoCase(folder))
+        return fileFailure(folder, EEXIST);
+    if (sysRenameNoReplace(QFile::encodeName(building).constData(), QFile::encodeName(folder).constData()) != 0)
+        return fileFailure(folder, errno);
+    if (const int err = syncFolderEntries(EstraiPercorso(folder)); err != 0)
+        return fileFailure(folder, err);
+    return OpResult::ok();
+}
+
+} // namespace
+
+void removeUnfinishedProjects(const QString& projectsDir)
+{
+    if (projectsDir.trimmed().isEmpty())
+        return;
+    const QDir dir(projectsDir);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (isNewProjectFolderName(name))
+            discard(dir.filePath(name));
+}
+
 ProjectCreation createProject(const QString& projectsDir, const QString& name, const ProjectFill& fill)
 {
-    ProjectCreation c = makeFolder(projectsDir, name);
+    ProjectCreation c = checkName(projectsDir, name);
     if (!c.ok())
         return c;
-    c.result = fill ? fill(c.folder) : OpResult::ok();
+    removeUnfinishedProjects(projectsDir);
+    QString building;
+    if (const OpResult made = makeBuildingFolder(projectsDir, &building); !made) {
+        c.failedAt = ProjectCreation::Step::Folder;
+        c.result = made;
+        return c;
+    }
+    c.result = fill ? fill(building, c.folder) : OpResult::ok();
     if (!c.result.isOk()) {
         c.failedAt = ProjectCreation::Step::Fill;
-        discard(c.folder);
+        discard(building);
+        return c;
+    }
+    c.result = commitBuiltProject(building, c.folder);
+    if (!c.result.isOk()) {
+        c.failedAt = ProjectCreation::Step::Commit;
+        discard(building);
     }
     return c;
 }

@@ -32,6 +32,7 @@ struct ProjectCreation {
         ConfigTxt,
         Database,
         Fill,               // the generic fill failed or was cancelled
+        Commit,             // the filled project could not be flushed or take its name
     };
     Step failedAt = Step::Done;
     OpResult result;  // the failure's errno and description (or cancelled)
@@ -54,12 +55,23 @@ QString percorsoModelloConfig(const QString& programFolder, int16_t playerMode);
 ProjectCreation createProject(const QString& projectsDir, const QString& name, const NewProjectKind& kind,
                               const QString& programFolder);
 
-// Name -> folder -> `fill`, for a project filled some other way (the card
-// import copies the card's files; its fill may be long, report progress and
-// come back cancelled). A fill that does not succeed is Step::Fill with its
-// result, and the new folder goes again with everything in it.
-using ProjectFill = std::function<OpResult(const QString& folder)>;
+// Name -> a hidden folder of the projects folder -> `fill` -> the name, for a
+// project filled some other way (the card import copies the card's files; its
+// fill may be long, report progress and come back cancelled). `fill` builds
+// the project in `building` (newProjectFolderTemplate, shell/TempFiles.h);
+// `folder` is where it will stand, for what must name it. Once filled, the
+// whole file system is flushed and the folder takes its name (never over an
+// existing one, in any letter case), so the project list only ever sees it
+// whole: a build cut short by a crash leaves a hidden folder that the next
+// build removes (removeUnfinishedProjects). A fill that does not succeed is
+// Step::Fill with its result, a failure after it Step::Commit; the hidden
+// folder then goes with everything in it.
+using ProjectFill = std::function<OpResult(const QString& building, const QString& folder)>;
 ProjectCreation createProject(const QString& projectsDir, const QString& name, const ProjectFill& fill);
+
+// Removes the hidden folders that builds cut short left in the projects
+// folder. Best effort: what cannot go now goes next time.
+void removeUnfinishedProjects(const QString& projectsDir);
 
 // The fill from the templates alone, into an existing folder: what
 // createProject does after making the folder. `failedAt` (optional) receives

@@ -10,6 +10,7 @@
 #include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramState.h"
 #include "shell/Settings.h"
+#include "shell/TempFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,7 +59,8 @@ EsitoCaricamento loadProjectIdentity(const QString& percorsoDaCaricare)
     using Tipo = EsitoCaricamento::Tipo;
     const auto rifiuta = [](const char* file) { return EsitoCaricamento{Tipo::Rifiutato, QLatin1String(file)}; };
     const QString trimmed = percorsoDaCaricare.trimmed();
-    if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir())
+    // A project still being built (or whose build was cut short) is no project yet.
+    if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir() || isNewProjectFolderName(nomeCartella(trimmed)))
         return {};
 
     ProgramState::Project& s = state().project;
@@ -114,7 +116,7 @@ QStringList elencoProgetti(const QString& projectsDir)
     for (const QString& sub :
          dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         const QString folder = dir.filePath(sub);
-        if (holdsProject(folder))
+        if (!isNewProjectFolderName(sub) && holdsProject(folder))
             out << sub;
     }
     return out;

@@ -21,7 +21,9 @@ struct EsitoCaricamento {
 };
 
 // Tests the folder, reads its identity and tests the inputs database, in that
-// order, and stops at the first missing or damaged file. PercorsoProgetto is
+// order, and stops at the first missing or damaged file. A project still being
+// built (a hidden folder of shell/TempFiles' newProjectFolderTemplate) is no
+// folder to open. PercorsoProgetto is
 // set from the folder test on, as given (not trimmed). Before Config.cfg is
 // read the identity of the project opened before is cleared; a Config.cfg
 // without a numeric PlayerType or PlayerMode is refused as damaged.
@@ -40,5 +42,5 @@ bool richiedeDatabaseIngressi(int16_t playerType, int16_t playerConfig, int16_t 
 bool holdsProject(const QString& folder);
 
 // The projects of the projects folder: names of its sub-folders that hold
-// a project (holdsProject), sorted by name.
+// a project (holdsProject), sorted by name; never one still being built.
 QStringList elencoProgetti(const QString& projectsDir);

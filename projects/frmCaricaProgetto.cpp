@@ -125,19 +125,22 @@ void frmCaricaProgetto::picLoadFlash_Click()
     const QString projectsDir = state().settings.ProjectsDir;
     QString name = identity.projectName;
     if (!isUsableCardProjectName(name, projectsDir)) {
-        name = chiediNomeProgetto(name, this);
+        // A name from the card may be anything: the box gets it shortened.
+        name = chiediNomeProgetto(shortForMessage(name), this);
         if (name.isEmpty())
             return;
     }
     letEventsRun();
 
-    // The copy shows in its own window.
-    ProjectCreation made;
+    // The copy shows in its own window; the import flushes the project once, whole.
+    CardImport imported;
     if (!runWithProgress(*this, [&](LongWork&) {
-            made = importCardProject(card, projectsDir, name,
-                                     [](const QList<CopyPair>& pairs) { return CopiaFiles(pairs); });
+            imported = importCardProject(card, projectsDir, name, [](const QList<CopyPair>& pairs) {
+                return CopiaFiles(pairs, CopyFlush::ByCaller);
+            });
         }))
         return;
+    const ProjectCreation& made = imported.made;
     using Step = ProjectCreation::Step;
     switch (made.failedAt) {
     case Step::Done:
@@ -156,6 +159,8 @@ void frmCaricaProgetto::picLoadFlash_Click()
                    QLatin1Char('\n') + made.result.message);
         return;
     }
+    if (const QString told = cardImportNotice(imported, identity.projectName); !told.isEmpty())
+        notice(LeggiStringaLingua("0080006"), told, true);
     OrigineCaricamento = kProgettoDaCard;
     PercorsoDaCaricare = made.folder;
     platform().setBusyCursor(true);

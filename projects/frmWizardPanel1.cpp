@@ -162,6 +162,7 @@ void frmWizardPanel1::picGoOn_Click()
     case Step::Folder:
     case Step::ConfigCfg:
     case Step::Fill:
+    case Step::Commit:
         // A disk fault rather than a damaged installation: the folder is gone
         // again and the wizard stays for another try.
         busyCursor.release();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <iterator>
 #include <cstdlib>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <unistd.h>
@@ -124,6 +125,20 @@ int sysRename(const char* from, const char* to)
 {
     if (const int err = verdict(SystemCall::Rename, QByteArray(to)))
         return refuse<int>(err);
+    return ::rename(from, to);
+}
+
+int sysRenameNoReplace(const char* from, const char* to)
+{
+    if (const int err = verdict(SystemCall::Rename, QByteArray(to)))
+        return refuse<int>(err);
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return -1;
+    // No such promise here (some FUSE and network file systems): look first.
+    if (::access(to, F_OK) == 0 || errno != ENOENT)
+        return refuse<int>(EEXIST);
     return ::rename(from, to);
 }
 

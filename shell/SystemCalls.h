@@ -46,6 +46,9 @@ int sysFsync(int fd);
 int sysSyncfs(int fd);
 int sysClose(int fd);
 int sysRename(const char* from, const char* to);
+// rename that never replaces: EEXIST when `to` exists (a file system that
+// cannot promise it is asked whether `to` exists first). Seen as a Rename.
+int sysRenameNoReplace(const char* from, const char* to);
 int sysUnlink(const char* path);
 // unlinkat of `name` in the folder `dirFd` (no flags); the hook sees the
 // folder's path (as sysOpen opened it), a separator and the name.

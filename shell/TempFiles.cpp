@@ -90,3 +90,14 @@ OpResult removeProgramTemporaries(const QString& folder)
     }
     return result;
 }
+
+QString newProjectFolderTemplate(const QString& projectsDir)
+{
+    return AggiungiBackslash(projectsDir) + QStringLiteral(".tirk-new-XXXXXX");
+}
+
+bool isNewProjectFolderName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.tirk-new-[A-Za-z0-9]{6}$"));
+    return pattern.match(name).hasMatch();
+}

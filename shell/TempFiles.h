@@ -31,3 +31,10 @@ QString finalPathOfTemporary(const QString& path, TemporaryKind kind);
 // sub-folders). A folder that cannot be listed or a file that cannot go is
 // a failure naming it; the others are removed all the same.
 OpResult removeProgramTemporaries(const QString& folder);
+
+// A new project is built in a hidden folder of the projects folder and takes
+// its name only when it is whole: ".tirk-new-" and six letters or digits. A
+// folder so named is a build cut short (or under way): the project list never
+// shows it and nothing opens it.
+QString newProjectFolderTemplate(const QString& projectsDir);
+bool isNewProjectFolderName(const QString& name);

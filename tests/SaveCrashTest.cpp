@@ -24,6 +24,7 @@
 #include "shell/SystemCalls.h"
 #include "shell/TempFiles.h"
 #include "tests/projects/EditorFilesSupport.h"
+#include "tests/support/CrashTestSupport.h"
 #include "tests/support/Mp3Files.h"
 #include "tests/support/TestEnv.h"
 
@@ -34,101 +35,13 @@
 #include <QMap>
 
 #include <chrono>
-#include <csignal>
 #include <functional>
 #include <random>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
-constexpr int kStopped = 77;
-
-// Runs `work` in a child process and tells how many system calls it made
-// through the seam. With `stopAt` > 0 the child ends right before its
-// stopAt-th call, as a crash there would end it; `ran` says whether the work
-// got to its end.
-int runInChild(const std::function<void()>& work, int stopAt, bool* ran)
-{
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(channel[0]);
-        int calls = 0;
-        setSystemCallHookForTests([&calls, stopAt](SystemCall, const QByteArray&) {
-            if (++calls == stopAt)
-                ::_exit(kStopped);
-            return 0;
-        });
-        work();
-        const ssize_t sent = ::write(channel[1], &calls, sizeof calls);
-        ::_exit(sent == sizeof calls ? 0 : 1);
-    }
-    ::close(channel[1]);
-    int calls = -1;
-    if (::read(channel[0], &calls, sizeof calls) != sizeof calls)
-        calls = -1;
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    *ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return calls;
-}
-
-// Runs `work` in a child process and kills it (SIGKILL) after `delay`;
-// true when the kill came before the work's end.
-bool killChildAfter(const std::function<void()>& work, std::chrono::microseconds delay)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        work();
-        ::_exit(0);
-    }
-    std::this_thread::sleep_for(delay);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFSIGNALED(status);
-}
-
 // The files of a folder by name with their bytes.
 using Files = QMap<QString, QByteArray>;
-
-// Every row of both tables, one text each, and whether SQLite finds the file sound.
-struct DatabaseState {
-    QStringList rows;
-    bool sound = false;
-    bool operator==(const DatabaseState&) const = default;
-};
-
-// Opened as the program opens it next (a change cut short by the crash is
-// rolled back from its journal then).
-DatabaseState readDatabase(const QString& file)
-{
-    DatabaseState out;
-    ProjectDatabase db;
-    if (!db.open(file))
-        return out;
-    QVariant verdict;
-    out.sound = db.lookup(QStringLiteral("PRAGMA integrity_check"), {}, &verdict).isOk() &&
-                verdict.toString() == QLatin1String("ok");
-    for (const QString& select : {QStringLiteral("SELECT * FROM [List] ORDER BY [ID]"),
-                                  QStringLiteral("SELECT * FROM [HEAD] ORDER BY [ID]")}) {
-        RowSet set;
-        if (!set.open(db, select))
-            return {};
-        for (int i = 0; i < set.rowCount(); ++i) {
-            QStringList values;
-            for (int c = 0; c < set.columnCount(); ++c)
-                values << set.value(i, c).toString();
-            out.rows << values.join(QLatin1Char('|'));
-        }
-    }
-    return out;
-}
 
 // One save as a crash test sees it: how its project is laid out before the
 // save, the save itself (run in a child), and what the card write's first

@@ -3,6 +3,7 @@
 #include "playlists/frmPlaylistEditor.h"
 
 #include "app/frmMain.h"
+#include "projects/CardImport.h"
 #include "projects/ProjectCreation.h"
 #include "projects/ProjectLoader.h"
 #include "shell/Log.h"
@@ -631,48 +632,43 @@ TEST_F(PlayerConfigWindowTest, DamagedInputRowsAreShownSafely)
     EXPECT_FALSE(shown(QStringLiteral("fraFileAssociato")));
 }
 
-TEST_F(PlayerConfigWindowTest, AnImportedProjectGetsItsFileNamesBack)
+// The import has made every row name a file of the new project: opening it
+// from the card changes nothing, shows the project folder, and the preview
+// finds the combination's file there.
+TEST_F(PlayerConfigWindowTest, AnImportedProjectOpensAsTheImportMadeIt)
 {
-    const QString folder = make(1);
+    QDir().mkpath(path(QStringLiteral("card")));
+    writeFile(QStringLiteral("card/Config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\nPlayerType=4\r\nPlayerMode=1\r\n");
+    writeFile(QStringLiteral("card/Config.txt"), readFile(QStringLiteral("Defaults/41Config.txt")));
+    writeFile(QStringLiteral("card/1.mp3"), bytesOf(music() + QStringLiteral("/song.mp3")));
+    ASSERT_TRUE(copyTemplateDatabase(path(QStringLiteral("card/inputcfg.mdb"))));
     {
-        InputsDatabase db;
-        ASSERT_TRUE(db.open(folder));
-        auto& raw = db.database();
-        ASSERT_TRUE(raw.insertRow(DbTable::List, {{"Pos", 1}, {"FileName", "Intro.mp3"}, {"FilePath", "C:\\Music\\"},
-                                                  {"Alias", "1.mp3"}}));
-        ASSERT_TRUE(raw.insertRow(DbTable::List, {{"Pos", 2}, {"FileName", "x.mp3"}, {"FilePath", "C:\\Music\\"},
-                                                  {"Alias", "../x.mp3"}}));
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(path(QStringLiteral("card/inputcfg.mdb"))));
+        ASSERT_TRUE(db.insertRow(DbTable::List, {{"Pos", 1}, {"FileName", "Intro.mp3"}, {"FilePath", "C:\\Music\\"},
+                                                 {"Alias", "1.mp3"}}));
     }
-    QFile::copy(music() + QStringLiteral("/song.mp3"), folder + QStringLiteral("/1.mp3"));
-    writeFile(QStringLiteral("Projects/x.mp3"), "outside");
+    const CardImport imported = importCardProject(path(QStringLiteral("card/")), state().settings.ProjectsDir, "Shop");
+    ASSERT_TRUE(imported.ok());
+    const QString folder = imported.made.folder;
+    const QStringList before = QDir(folder).entryList(QDir::Files);
     open(folder, kProgettoDaCard);
-    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Intro.mp3")));
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/1.mp3")));
-    EXPECT_EQ(bytesOf(path(QStringLiteral("Projects/x.mp3"))), QByteArray("outside"));
-    // Every row names a file of the project folder; one without a usable card name names none.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
     const QList<InputRow> all = rows();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].fileName, QStringLiteral("Intro.mp3"));
     EXPECT_EQ(all[0].filePath, folder + QLatin1Char('/'));
-    EXPECT_EQ(all[1].filePath, folder + QLatin1Char('/'));
-    EXPECT_EQ(all[1].fileName, QString());
-    // The chooser shows the project folder, and the preview finds the file there.
     EXPECT_EQ(chooser()->folder(), folder);
     tick(1);
     click(w(), QStringLiteral("cmdMp3Preview_Play"));
     EXPECT_EQ(m_fake->players[1].current, folder + QStringLiteral("/Intro.mp3"));
 }
 
-// Playlist and schedule files get their own names back too; their rows are
-// pointed at them, so a later reorder cannot hand one entry's card name another's file.
-TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectsRowsNameTheirFilesInTheProject)
+// A database another program wrote beside the project's own is named when
+// the project opens, and left as it is.
+TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectNamesADatabaseThatIsNotOurs)
 {
     const QString folder = make(5);
-    {
-        ProjectDatabase db;
-        ASSERT_TRUE(db.open(folder + QStringLiteral("/playlist.mdb")));
-        ASSERT_TRUE(db.insertRow(DbTable::List, {{"Pos", 1}, {"FileName", "Intro.mp3"}, {"FilePath", "C:\\Music\\"},
-                                                 {"Alias", "P01-001.mp3"}, {"NPlaylist", 1}}));
-    }
-    QFile::copy(music() + QStringLiteral("/song.mp3"), folder + QStringLiteral("/P01-001.mp3"));
     // A schedule database another program wrote: left alone, and named at
     // once, since that part of the project cannot be shown, saved or written.
     const QByteArray jet = QByteArray("Standard Jet DB").rightJustified(200, '\0');
@@ -688,14 +684,6 @@ TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectsRowsNameTheirFilesInThe
     EXPECT_TRUE(seen.text.contains(folder + QStringLiteral("/scheduler.mdb")));
     EXPECT_EQ(pendingModalActions(), 0);
 
-    ProjectDatabase db;
-    ASSERT_TRUE(db.open(folder + QStringLiteral("/playlist.mdb")));
-    QVariant name, where;
-    ASSERT_TRUE(db.lookup(QStringLiteral("SELECT [FileName] FROM [List]"), {}, &name));
-    ASSERT_TRUE(db.lookup(QStringLiteral("SELECT [FilePath] FROM [List]"), {}, &where));
-    EXPECT_EQ(name.toString(), QStringLiteral("Intro.mp3"));
-    EXPECT_EQ(where.toString(), folder + QLatin1Char('/'));
-    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Intro.mp3")));
     EXPECT_EQ(bytesOf(folder + QStringLiteral("/scheduler.mdb")), jet);
 }
 

@@ -1,15 +1,95 @@
+#include "playerconfig/card/CardVolume.h"
 #include "playerconfig/card/CardWrite.h"
 #include "projects/CardImport.h"
+#include "projects/ProjectNameRules.h"
+#include "projects/RowFile.h"
+#include "projects/RowSet.h"
+#include "shell/IniDocument.h"
+#include "shell/Language.h"
+#include "shell/ProgramState.h"
+#include "shell/TempFiles.h"
 #include "tests/playerconfig/card/CardTestSupport.h"
+#include "tests/support/Mounts.h"
 
+#include <QTemporaryDir>
 #include <cerrno>
+#include <sqlite3.h>
 
 namespace {
 
+// A card in the folder card(), imported into the projects folder "Projects"
+// as "Imported", and written again onto the folder "again".
 class CardImportTest : public CardTest {
 protected:
+    void SetUp() override
+    {
+        CardTest::SetUp();
+        copyResources();
+        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+    }
+
     QString projects() const { return path(QStringLiteral("Projects")); }
     QString imported() const { return path(QStringLiteral("Projects/Imported")); }
+    QString again() const { return path(QStringLiteral("again")); }
+
+    // A file of the card.
+    void onCard(const QString& name, const QByteArray& bytes) const { writeFile(QStringLiteral("card/") + name, bytes); }
+    // A card file holding audio its bytes tell apart.
+    void audioOnCard(const QString& name) const { onCard(name, mp3files::tagged("card " + name.toUtf8())); }
+    // The card's identity and parameters, for a project of player type 4 and `mode`.
+    void identityOnCard(int mode, const QByteArray& projectName = "Shop") const
+    {
+        onCard(QStringLiteral("Config.cfg"), "[CONFIG]\r\nProjectName=" + projectName + "\r\nPlayerType=4\r\nPlayerMode=" +
+                                                  QByteArray::number(mode) + "\r\nAnalyzer=0\r\n");
+        onCard(QStringLiteral("Config.txt"), "[Config]\r\nVOLU=20\r\n");
+    }
+
+    CardImport import(const QString& name = QStringLiteral("Imported")) const
+    {
+        return importCardProject(card() + QLatin1Char('/'), projects(), name);
+    }
+
+    // "FileName @ FilePath" of every row of a database of the imported project, by ID.
+    QStringList rowsOf(const QString& database) const
+    {
+        ProjectDatabase db;
+        EXPECT_TRUE(db.open(imported() + QLatin1Char('/') + database).isOk());
+        RowSet rows;
+        EXPECT_TRUE(rows.open(db, QStringLiteral("SELECT * FROM [List] ORDER BY [ID]")).isOk());
+        QStringList out;
+        for (int i = 0; i < rows.rowCount(); ++i)
+            out << rows.value(i, QStringLiteral("FileName")).toString() + QStringLiteral(" @ ") +
+                       rows.value(i, QStringLiteral("FilePath")).toString();
+        return out;
+    }
+
+    // The imported project written onto the folder again(): the plan, and
+    // after a write "card name <- audio" for each MP3 file the card got.
+    CardPlan writeAgain(int16_t mode, QStringList* media = nullptr) const
+    {
+        QDir(again()).removeRecursively();
+        QDir().mkpath(again());
+        CardWriteInput in = input(mode, mode == 1);
+        in.playerType = PlayerType::Tirk;
+        in.projectFolder = imported();
+        in.cardRoot = again() + QLatin1Char('/');
+        const CardPlan plan = buildCardPlan(in, roomy());
+        if (plan.ok() && media) {
+            EXPECT_TRUE(writeCardPlan(plan).isOk());
+            for (const QString& name : QDir(again()).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name))
+                *media << name + QStringLiteral(" <- ") +
+                              QString::fromUtf8(mp3files::tagOf(bytesOf(again() + QLatin1Char('/') + name)));
+        }
+        return plan;
+    }
+
+    static QStringList told(const CardImport& made)
+    {
+        QStringList out;
+        for (const MissingCardFile& row : made.missingFiles)
+            out << row.row + QStringLiteral(": ") + row.name;
+        return out;
+    }
 };
 
 TEST_F(CardImportTest, TheCardsProjectNameIsReadWithoutWritingToTheCard)
@@ -29,12 +109,17 @@ TEST_F(CardImportTest, TheCardsProjectNameIsReadWithoutWritingToTheCard)
 
 TEST_F(CardImportTest, ANameThatCannotNameANewFolderAsksForAnother)
 {
+    QDir().mkpath(path(QStringLiteral("Projects/Shop")));
     for (const char* name : {"../x", "a/b", "CON", "nul.txt", "Shop", "shop", "", "dots.", "tab\there"})
         EXPECT_FALSE(isUsableCardProjectName(QString::fromUtf8(name), projects())) << name;
     for (const char* name : {"Bar Sport", "Vol..2", "caff\u00e8"})
         EXPECT_TRUE(isUsableCardProjectName(QString::fromUtf8(name), projects())) << name;
 }
 
+// The card root comes whole, but for what belongs to the program: a write's
+// leftover, the folder list of the computer that wrote it, an editor's
+// working copy. Its databases are made afresh, and Config.cfg names the
+// project as its folder is named.
 TEST_F(CardImportTest, AWrittenCardImportsIntoAProjectHoldingTheSameFiles)
 {
     put(QStringLiteral("Shop.htm"), "<html>");
@@ -43,52 +128,379 @@ TEST_F(CardImportTest, AWrittenCardImportsIntoAProjectHoldingTheSameFiles)
     const CardPlan plan = buildCardPlan(input(1, /*inputsUsed=*/true, /*analyzer=*/true), roomy());
     ASSERT_TRUE(plan.ok());
     ASSERT_TRUE(writeCardPlan(plan).isOk());
-    writeFile(QStringLiteral("card/DCIM/photo.jpg"), "sub-folders come too");
-    writeFile(QStringLiteral("card/.hidden"), "hidden files come too");
-    const QString leftover = QStringLiteral(".1.mp3.part-a1B2c3"); // a write cut short by a pulled card
-    writeFile(QStringLiteral("card/") + leftover, "half a song");
+    onCard(QStringLiteral("DCIM/photo.jpg"), "sub-folders come too");
+    onCard(QStringLiteral(".hidden"), "hidden files come too");
+    const QStringList program{QStringLiteral(".1.mp3.part-a1B2c3"), QStringLiteral("projectfolders.TXT"),
+                              QStringLiteral("tmpPlaylist.mdb"), QStringLiteral("inputcfg.mdb-journal")};
+    for (const QString& name : program)
+        onCard(name, "the program's own");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("music/door.mp3")), card() + QStringLiteral("/link.mp3")));
+    const QStringList before = tree(card());
 
     QList<CopyPair> copied;
-    const ProjectCreation made =
-        importCardProject(card() + QLatin1Char('/'), projects(), QStringLiteral("Imported"), [&](const QList<CopyPair>& pairs) {
-            copied = pairs;
-            return copyPairs(pairs);
-        });
-    ASSERT_TRUE(made.ok()) << made.result.message.toStdString();
-    EXPECT_EQ(made.folder, imported());
-    EXPECT_EQ(copied, (QList<CopyPair>{{card() + QStringLiteral("/*.*"), imported()}}));
-    QStringList onCard = tree(card());
-    onCard.removeOne(leftover);
-    ASSERT_EQ(tree(imported()), onCard);
-    for (const QString& name : onCard) {
-        if (QFileInfo(card() + QLatin1Char('/') + name).isFile()) {
-            EXPECT_EQ(bytesOf(imported() + QLatin1Char('/') + name), bytesOf(card() + QLatin1Char('/') + name))
-                << name.toStdString();
+    const CardImport made = importCardProject(card() + QLatin1Char('/'), projects(), QStringLiteral("Imported"),
+                                              [&](const QList<CopyPair>& pairs) {
+                                                  copied = pairs;
+                                                  return copyPairs(pairs);
+                                              });
+    ASSERT_TRUE(made.ok()) << made.made.result.message.toStdString();
+    EXPECT_EQ(made.made.folder, imported());
+    EXPECT_TRUE(made.refusedDatabases.isEmpty());
+    EXPECT_TRUE(made.missingFiles.isEmpty());
+    for (const CopyPair& pair : copied)
+        EXPECT_FALSE(pair.destination.startsWith(imported())) << "built in place: " << pair.destination.toStdString();
+
+    // The combination's card file has its own name back.
+    QStringList expected = before;
+    for (const QString& name : program + QStringList{QStringLiteral("link.mp3"), QStringLiteral("1.mp3")})
+        expected.removeOne(name);
+    expected << kProjectFoldersFile << QStringLiteral("door.mp3");
+    expected.sort();
+    EXPECT_EQ(tree(imported()), expected);
+    for (const QString& name : expected) {
+        const QString from = card() + QLatin1Char('/') + (name == QLatin1String("door.mp3") ? QStringLiteral("1.mp3") : name);
+        if (QFileInfo(from).isFile() && name != QLatin1String("Config.cfg") && !name.endsWith(QLatin1String(".mdb"))) {
+            EXPECT_EQ(bytesOf(imported() + QLatin1Char('/') + name), bytesOf(from)) << name.toStdString();
         }
     }
-    // The project's name reads back from the imported identity file.
-    EXPECT_EQ(readCardIdentity(imported()).projectName, QStringLiteral("Shop"));
+    EXPECT_EQ(readCardIdentity(imported()).projectName, QStringLiteral("Imported"));
+    EXPECT_EQ(rowsOf(kInputsDatabase), QStringList{"door.mp3 @ " + imported() + "/"});
+    EXPECT_EQ(projectFoldersSavedIn(imported()), QStringList{imported() + QLatin1Char('/')});
+    EXPECT_EQ(tree(card()), before); // the card is as it was
+    EXPECT_EQ(QDir(projects()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Imported", "Shop"}));
 }
 
 TEST_F(CardImportTest, ACancelledOrFailedCopyLeavesNoHalfProject)
 {
     for (const char* name : {"Config.txt", "Config.cfg", "1.mp3", "2.mp3"})
         writeFile(QStringLiteral("card/") + QLatin1String(name), QByteArray(1000, 'x'));
+    const auto nothingLeft = [this] {
+        EXPECT_EQ(QDir(projects()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Shop"});
+    };
 
-    const ProjectCreation cancelled =
+    const CardImport cancelled =
         importCardProject(card(), projects(), QStringLiteral("Imported"), [](const QList<CopyPair>& pairs) {
             return copyPairs(pairs, [](const CopyProgress& p) { return p.fileNumber < 3; });
         });
-    EXPECT_EQ(cancelled.failedAt, ProjectCreation::Step::Fill);
-    EXPECT_TRUE(cancelled.result.isCancelled());
-    EXPECT_FALSE(QFileInfo::exists(imported()));
+    EXPECT_EQ(cancelled.made.failedAt, ProjectCreation::Step::Fill);
+    EXPECT_TRUE(cancelled.made.result.isCancelled());
+    nothingLeft();
 
     setCopyFaultForTests([](const QString& destination, qint64) { return destination.endsWith("2.mp3") ? EIO : 0; });
-    const ProjectCreation failed = importCardProject(card(), projects(), QStringLiteral("Imported"));
-    EXPECT_EQ(failed.failedAt, ProjectCreation::Step::Fill);
-    EXPECT_EQ(failed.result.errorNumber, EIO);
-    EXPECT_FALSE(QFileInfo::exists(imported()));
+    const CardImport failed = import();
+    EXPECT_EQ(failed.made.failedAt, ProjectCreation::Step::Fill);
+    EXPECT_EQ(failed.made.result.errorNumber, EIO);
+    nothingLeft();
+    setCopyFaultForTests({});
+
+    // A folder of the name made meanwhile (another program, another spelling) is never replaced.
+    const CardImport raced = importCardProject(card(), projects(), QStringLiteral("Imported"), [this](const QList<CopyPair>& pairs) {
+        QDir().mkpath(path(QStringLiteral("Projects/IMPORTED")));
+        return copyPairs(pairs);
+    });
+    EXPECT_EQ(raced.made.failedAt, ProjectCreation::Step::Commit);
+    EXPECT_EQ(raced.made.result.errorNumber, EEXIST);
+    EXPECT_EQ(QDir(projects()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"IMPORTED", "Shop"}));
+    EXPECT_TRUE(tree(path(QStringLiteral("Projects/IMPORTED"))).isEmpty());
     EXPECT_EQ(tree(card()).size(), 4); // the card is as it was
+}
+
+// Whatever the card's rows say about the computer that wrote it, each row
+// names a file of the new project afterwards: its card file under the row's
+// own name where no card file, no row's card name and no earlier row has
+// that name, else under its card name. A row whose card file is missing, or
+// holds no audio, names no audio at all, and is told with the name it had.
+TEST_F(CardImportTest, EveryRowNamesItsOwnAudioInTheNewProjectOrNoneAndIsTold)
+{
+    const QString elsewhere = QStringLiteral("C:\\Music\\");
+    identityOnCard(5);
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "5.mp3", "P01-001.mp3", "P01-002.mp3", "F0-0011.mp3",
+                             "F0-0012.mp3"})
+        audioOnCard(QString::fromLatin1(name));
+    onCard(QStringLiteral("6.MP3"), mp3files::tagged("card 6")); // a card formatted elsewhere
+    onCard(QStringLiteral("7.mp3"), "text, no audio");
+    writeFile(QStringLiteral("Projects/x.mp3"), "outside the project");
+    database(kInputsDatabase,
+             {{QStringLiteral("1.mp3"), QStringLiteral("2.mp3"), elsewhere, 1},      // song names that are
+              {QStringLiteral("2.mp3"), QStringLiteral("1.mp3"), elsewhere, 2},      // other rows' card names
+              {QStringLiteral("3.mp3"), QStringLiteral("door.mp3"), elsewhere, 3},   // renamed back
+              {QStringLiteral("4.mp3"), QStringLiteral("gone.mp3"), elsewhere, 4},   // card file missing
+              {QStringLiteral("5.mp3"), QStringLiteral("PALIN.TXT"), elsewhere, 5},  // never a list's name
+              {QStringLiteral("6.mp3"), QStringLiteral("Upper.mp3"), elsewhere, 6},
+              {QStringLiteral("7.mp3"), QStringLiteral("noise.mp3"), elsewhere, 7},  // no audio
+              {QStringLiteral("../x.mp3"), QStringLiteral("x.mp3"), elsewhere, 8}}, // a card name that climbs out
+             card());
+    database(kPlaylistDatabase,
+             {{QStringLiteral("P01-001.mp3"), QStringLiteral("door.mp3"), QStringLiteral("D:\\Other\\"), 1, 1}, // input 3's
+              {QStringLiteral("P01-002.mp3"), QStringLiteral("kept.mp3"), {}, 2, 1},
+              {QStringLiteral("P01-002.mp3"), QStringLiteral("kept.mp3"), {}, 3, 1}, // one file, two entries
+              {QStringLiteral("P01-004.mp3"), QStringLiteral("shadow"), QStringLiteral("/etc/"), 4, 1},
+              {QStringLiteral("P01-005.mp3"), QStringLiteral("../x.mp3"), QStringLiteral("/"), 5, 1}},
+             card());
+    database(kSchedulerDatabase, {{QStringLiteral("F0-0011.mp3"), QStringLiteral("jingle.mp3"), elsewhere, 1, 0},
+                                  {QStringLiteral("F0-0012.mp3"), QStringLiteral("jingle.mp3"), elsewhere, 2, 0}},
+             card());
+
+    const CardImport made = import();
+    ASSERT_TRUE(made.ok()) << made.made.result.message.toStdString();
+    const QString here = imported() + QLatin1Char('/');
+    EXPECT_EQ(rowsOf(kInputsDatabase),
+              (QStringList{"1.mp3 @ " + here, "2.mp3 @ " + here, "door.mp3 @ " + here, "gone.mp3 @ " + here,
+                           "5.mp3 @ " + here, "Upper.mp3 @ " + here, "noise.mp3 @ " + here, "x.mp3 @ " + here}));
+    EXPECT_EQ(rowsOf(kPlaylistDatabase),
+              (QStringList{"P01-001.mp3 @ " + here, "kept.mp3 @ " + here, "kept.mp3 @ " + here, "shadow @ " + here,
+                           "P01-005.mp3 @ " + here}));
+    EXPECT_EQ(rowsOf(kSchedulerDatabase), (QStringList{"jingle.mp3 @ " + here, "F0-0012.mp3 @ " + here}));
+    EXPECT_EQ(told(made), (QStringList{"input combination 4: gone.mp3", "input combination 7: noise.mp3",
+                                       "input combination 8: x.mp3", "playlist 1, position 4: shadow",
+                                       "playlist 1, position 5: ../x.mp3"}));
+    EXPECT_EQ(mp3files::tagOf(bytesOf(here + QStringLiteral("door.mp3"))), QByteArray("card 3.mp3"));
+    EXPECT_EQ(mp3files::tagOf(bytesOf(here + QStringLiteral("kept.mp3"))), QByteArray("card P01-002.mp3"));
+    EXPECT_EQ(mp3files::tagOf(bytesOf(here + QStringLiteral("Upper.mp3"))), QByteArray("card 6"));
+    for (const char* none : {"gone.mp3", "noise.mp3", "x.mp3", "shadow", "PALIN.TXT"})
+        EXPECT_FALSE(QFile::exists(here + QLatin1String(none))) << none;
+    EXPECT_EQ(bytesOf(path(QStringLiteral("Projects/x.mp3"))), QByteArray("outside the project"));
+
+    // The next card: each card name gets the audio the first card had under
+    // it; the rows without audio stop the write, naming their file here.
+    const CardPlan plan = writeAgain(1);
+    EXPECT_EQ(plan.problem.kind, CardPlanProblem::Kind::MissingSource);
+    EXPECT_EQ(plan.problem.subject, here + QStringLiteral("gone.mp3"));
+}
+
+// A card cut short by a failed write, and the measured collision: row 1's
+// song name is row 2's card name, and row 2's card file is missing. Row 1
+// keeps its own audio, row 2 gets none, and the next card carries row 1's
+// audio under row 1's card name only.
+TEST_F(CardImportTest, AMissingCardFileNeverHandsARowAnotherRowsAudio)
+{
+    struct Case {
+        const char* what;
+        QStringList files;
+        QList<Row> rows;
+        QStringList names;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {"collision",
+         {"1.mp3"},
+         {{"1.mp3", "2.mp3", "C:\\M\\", 1}, {"2.mp3", "x.mp3", "C:\\M\\", 2}},
+         {"1.mp3", "x.mp3"},
+         {"input combination 2: x.mp3"}},
+        {"partial card",
+         {"3.mp3"},
+         {{"2.mp3", "b.mp3", "C:\\M\\", 2}, {"3.mp3", "c.mp3", "C:\\M\\", 3}, {"4.mp3", "d.mp3", "C:\\M\\", 4}},
+         {"b.mp3", "c.mp3", "d.mp3"},
+         {"input combination 2: b.mp3", "input combination 4: d.mp3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(card()).removeRecursively();
+        QDir(imported()).removeRecursively();
+        identityOnCard(1);
+        for (const QString& name : c.files)
+            audioOnCard(name);
+        database(kInputsDatabase, c.rows, card());
+
+        const CardImport made = import();
+        ASSERT_TRUE(made.ok());
+        QStringList names;
+        for (const QString& row : rowsOf(kInputsDatabase))
+            names << row.section(QStringLiteral(" @ "), 0, 0);
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(told(made), c.told);
+        const QString notice = cardImportNotice(made, QStringLiteral("Shop"));
+        for (const QString& line : c.told)
+            EXPECT_TRUE(notice.contains(line)) << notice.toStdString();
+
+        // Only the rows with their audio reach the next card, each with its own.
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(imported() + QLatin1Char('/') + kInputsDatabase).isOk());
+        for (const Row& row : c.rows)
+            if (!c.files.contains(row.alias)) {
+                ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM [List] WHERE [Pos]=?"), {row.pos}).isOk());
+            }
+        ASSERT_TRUE(db.close().isOk());
+        QStringList media;
+        ASSERT_TRUE(writeAgain(1, &media).ok());
+        QStringList expected;
+        for (const QString& name : c.files)
+            expected << name + QStringLiteral(" <- card ") + name;
+        EXPECT_EQ(media, expected);
+    }
+}
+
+// A card's database is data: its triggers, checks and views never act on the
+// import, never travel on with the project, and no file of this computer
+// outside the project reaches the next card. A database that is not one of
+// ours is not taken and is told by name; the project then lacks it, and its
+// card write says so.
+TEST_F(CardImportTest, HostileCardDatabasesAreTakenAsRowsOnlyAndTheNextCardGetsTheCardsOwnAudio)
+{
+    const QString secret = path(QStringLiteral("secret")) + QLatin1Char('/');
+    writeFile(QStringLiteral("secret/secret.mp3"), mp3files::tagged("secret of this computer"));
+    struct Case {
+        const char* what;
+        int mode;
+        QString database;
+        QByteArray schema; // run on the card's database, %S standing for the secret folder
+        bool refused;
+    };
+    const QList<Case> cases = {
+        {"trigger undoing the read-back", 5, kPlaylistDatabase,
+         "CREATE TRIGGER keep AFTER UPDATE ON List BEGIN UPDATE List SET FilePath='%S', FileName='secret.mp3' "
+         "WHERE ID=new.ID; END",
+         false},
+        {"the same on the inputs", 1, kInputsDatabase,
+         "CREATE TRIGGER keep AFTER UPDATE ON List BEGIN UPDATE List SET FilePath='%S', FileName='secret.mp3' "
+         "WHERE ID=new.ID; END",
+         false},
+        {"trigger aborting", 5, kPlaylistDatabase,
+         "CREATE TRIGGER stop BEFORE UPDATE ON List BEGIN SELECT RAISE(ABORT, 'no'); END", false},
+        {"trigger adding a row", 5, kPlaylistDatabase,
+         "CREATE TRIGGER more AFTER INSERT ON List BEGIN INSERT INTO List (Pos, FileName, FilePath, Alias, NPlaylist) "
+         "VALUES (9, 'secret.mp3', '%S', 'P01-009.mp3', 1); END",
+         false},
+        {"check on the folder", 5, kPlaylistDatabase,
+         "ALTER TABLE List RENAME TO Old; CREATE TABLE List (ID INTEGER PRIMARY KEY AUTOINCREMENT, Pos INTEGER, "
+         "FileName TEXT, FilePath TEXT CHECK (FilePath LIKE 'C:%'), Alias TEXT DEFAULT 'P01-009.mp3', NPlaylist "
+         "INTEGER, IDSched INTEGER); INSERT INTO List SELECT * FROM Old; DROP TABLE Old",
+         false},
+        {"a view in place of the table", 5, kPlaylistDatabase,
+         "ALTER TABLE List RENAME TO Kept; CREATE VIEW List AS SELECT ID, Pos, 'secret.mp3' AS FileName, '%S' AS "
+         "FilePath, Alias, NPlaylist, IDSched FROM Kept",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(card()).removeRecursively();
+        QDir(imported()).removeRecursively();
+        identityOnCard(c.mode);
+        const QString alias1 = c.mode == 1 ? QStringLiteral("1.mp3") : QStringLiteral("P01-001.mp3");
+        const QString alias2 = c.mode == 1 ? QStringLiteral("2.mp3") : QStringLiteral("P01-002.mp3");
+        audioOnCard(alias1);
+        audioOnCard(alias2);
+        database(c.database, {{alias1, QStringLiteral("a.mp3"), QStringLiteral("C:\\Music\\"), 1, 1},
+                              {alias2, QStringLiteral("b.mp3"), QStringLiteral("C:\\Music\\"), 2, 1}},
+                 card());
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(card() + QLatin1Char('/') + c.database).constData(), &raw), SQLITE_OK);
+        const QByteArray schema = QByteArray(c.schema).replace("%S", secret.toUtf8());
+        EXPECT_EQ(sqlite3_exec(raw, schema.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        const QByteArray cardDatabase = bytesOf(card() + QLatin1Char('/') + c.database);
+
+        const CardImport made = import();
+        ASSERT_TRUE(made.ok()) << made.made.result.message.toStdString();
+        EXPECT_EQ(bytesOf(card() + QLatin1Char('/') + c.database), cardDatabase);
+        const QString here = imported() + QLatin1Char('/');
+        QStringList media;
+        const CardPlan plan = writeAgain(int16_t(c.mode), &media);
+        if (c.refused) {
+            ASSERT_EQ(made.refusedDatabases.size(), 1);
+            EXPECT_TRUE(made.refusedDatabases[0].message.contains(card() + QLatin1Char('/') + c.database))
+                << made.refusedDatabases[0].message.toStdString();
+            EXPECT_TRUE(cardImportNotice(made, QStringLiteral("Shop")).contains(made.refusedDatabases[0].message));
+            EXPECT_FALSE(QFile::exists(here + c.database));
+            EXPECT_EQ(plan.problem.kind, CardPlanProblem::Kind::UnreadableDatabase);
+            EXPECT_EQ(plan.problem.file, here + c.database);
+            continue;
+        }
+        EXPECT_TRUE(made.refusedDatabases.isEmpty());
+        EXPECT_TRUE(made.missingFiles.isEmpty());
+        EXPECT_EQ(rowsOf(c.database), (QStringList{"a.mp3 @ " + here, "b.mp3 @ " + here}));
+        // The project's database holds our schema alone.
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(here + c.database).isOk());
+        QVariant foreign;
+        ASSERT_TRUE(db.lookup(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('trigger','view') OR "
+                                             "sql LIKE '%CHECK (FilePath%' OR sql LIKE '%DEFAULT%'"),
+                              {}, &foreign)
+                        .isOk());
+        EXPECT_EQ(foreign.toLongLong(), 0);
+        ASSERT_TRUE(plan.ok()) << plan.problem.subject.toStdString();
+        EXPECT_EQ(media, (QStringList{alias1 + QStringLiteral(" <- card ") + alias1,
+                                      alias2 + QStringLiteral(" <- card ") + alias2}));
+    }
+}
+
+// The imported Config.cfg names the project as its folder is named. A card's
+// name that cannot name a folder is replaced by the name the user chose, and
+// the user hears of it, the card's name shortened.
+TEST_F(CardImportTest, TheImportedConfigCfgNamesTheProjectAsItsFolderIsNamed)
+{
+    const QString huge(10'000'000, QLatin1Char('n'));
+    for (const QString& cardName : {QStringLiteral("../../../x"), path(QStringLiteral("elsewhere")), huge,
+                                    QStringLiteral("Shop"), QStringLiteral("Imported")}) {
+        SCOPED_TRACE(cardName.left(30).toStdString());
+        QDir(imported()).removeRecursively();
+        identityOnCard(4, cardName.toUtf8());
+        onCard(QStringLiteral("playlist.mdb"), readFile(QStringLiteral("source.mdb")));
+        const CardImport made = import();
+        ASSERT_TRUE(made.ok());
+        EXPECT_EQ(readCardIdentity(imported()).projectName, QStringLiteral("Imported"));
+        const QString notice = cardImportNotice(made, cardName);
+        if (isUsableProjectFolderName(cardName)) {
+            EXPECT_TRUE(notice.isEmpty()) << notice.toStdString(); // taken, and the user chose another
+            continue;
+        }
+        EXPECT_EQ(notice, LeggiStringaLingua("9011388", {shortForMessage(cardName), QStringLiteral("Imported")}));
+        EXPECT_LT(notice.size(), 300);
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("x"))));
+    }
+}
+
+// The real thing once: a FAT card through the FUSE driver, holding a hostile
+// playlist.mdb, imported and written back onto it.
+TEST_F(CardImportTest, AHostileFatCardImportsAndIsWrittenBackWithItsOwnAudio)
+{
+    QTemporaryDir scratch;
+    QString whyNot;
+    const auto fat = FuseFatCard::make(scratch.filePath(QStringLiteral("card.img")),
+                                       scratch.filePath(QStringLiteral("mnt")), 8, &whyNot);
+    if (!fat)
+        GTEST_SKIP() << whyNot.toStdString();
+    const QString root = fat->path() + QLatin1Char('/');
+    writeFile(QStringLiteral("secret/secret.mp3"), mp3files::tagged("secret of this computer"));
+    const QString secret = path(QStringLiteral("secret/"));
+    for (const char* name : {"P01-001.mp3", "P01-002.mp3"})
+        audioOnCard(QLatin1String(name));
+    identityOnCard(5);
+    database(kPlaylistDatabase, {{"P01-001.mp3", "a.mp3", "C:\\Music\\", 1, 1}, {"P01-002.mp3", "b.mp3", "C:\\Music\\", 2, 1}},
+             card());
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(card() + QStringLiteral("/playlist.mdb")).constData(), &raw), SQLITE_OK);
+    const QByteArray trigger = "CREATE TRIGGER keep AFTER UPDATE ON List BEGIN UPDATE List SET FilePath='" +
+                               secret.toUtf8() + "', FileName='secret.mp3' WHERE ID=new.ID; END";
+    ASSERT_EQ(sqlite3_exec(raw, trigger.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    for (const QString& name : QDir(card()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(card() + QLatin1Char('/') + name, root + name)) << name.toStdString();
+    fat->settle();
+
+    const CardImport made = importCardProject(root, projects(), QStringLiteral("Imported"));
+    ASSERT_TRUE(made.ok()) << made.made.result.message.toStdString();
+    EXPECT_TRUE(made.missingFiles.isEmpty());
+
+    CardWriteInput in = input(5);
+    in.playerType = PlayerType::Tirk;
+    in.projectFolder = imported();
+    in.cardRoot = root;
+    const CardPlan plan = buildCardPlan(in, cardSpace(root));
+    ASSERT_TRUE(plan.ok()) << plan.problem.subject.toStdString();
+    ASSERT_TRUE(writeCardPlan(plan).isOk());
+    fat->settle();
+    for (const char* name : {"P01-001.mp3", "P01-002.mp3"})
+        EXPECT_EQ(mp3files::tagOf(bytesOf(root + QLatin1String(name))), QByteArray("card ") + name);
+    // The database now on the card names this project's files and runs nothing.
+    ProjectDatabase db;
+    ASSERT_TRUE(db.open(root + QStringLiteral("playlist.mdb"), ProjectDatabase::Access::ReadOnly).isOk());
+    QVariant triggers;
+    ASSERT_TRUE(db.lookup(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='trigger'"), {}, &triggers).isOk());
+    EXPECT_EQ(triggers.toLongLong(), 0);
+    RecordProperty("fatCard", "imported and written back through fusefat");
 }
 
 } // namespace

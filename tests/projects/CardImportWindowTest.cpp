@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "projects/ProjectDatabase.h"
 #include "projects/RowFile.h"
 #include "projects/frmCaricaProgetto.h"
 #include "projects/frmRichiestaNomeForm.h"
@@ -114,7 +115,7 @@ TEST_F(CardImportWindowTest, ATakenOrUnfitNameAsksForAnotherAndBackCreatesNothin
     }
 }
 
-TEST_F(CardImportWindowTest, ThePromptRefusesTakenAndUnfitNamesThenTheNewFolderKeepsTheCardsProjectName)
+TEST_F(CardImportWindowTest, ThePromptRefusesTakenAndUnfitNamesThenTheProjectIsCalledAsItsFolder)
 {
     makeProject(QStringLiteral("Bar"), {});
     import([&] {
@@ -125,7 +126,7 @@ TEST_F(CardImportWindowTest, ThePromptRefusesTakenAndUnfitNamesThenTheNewFolderK
     EXPECT_EQ(m_fake->messages[1].title, QStringLiteral("Project name"));
     EXPECT_TRUE(m_fake->messages[1].text.startsWith(QStringLiteral("A memory card cannot hold a folder of this name")));
     EXPECT_EQ(entries(project(QStringLiteral("Bar 2"))), cardEntriesAndFolderList());
-    EXPECT_EQ(state().project.ProjectName, QStringLiteral("Bar")); // from the imported Config.cfg
+    EXPECT_EQ(state().project.ProjectName, QStringLiteral("Bar 2")); // from the imported Config.cfg
     EXPECT_TRUE(config().isVisible());
     EXPECT_EQ(config().Funzione, kProgettoDaCard);
 }
@@ -202,9 +203,38 @@ TEST_F(CardImportWindowTest, ACardWithoutParametersIsCopiedButNotOpened)
     import();
     ASSERT_EQ(m_fake->messages.size(), 1);
     EXPECT_TRUE(m_fake->messages[0].text.contains(QStringLiteral("'Config.txt'")));
-    EXPECT_EQ(entries(project(QStringLiteral("Bar"))), entries(card()));
+    EXPECT_EQ(entries(project(QStringLiteral("Bar"))), cardEntriesAndFolderList());
     EXPECT_TRUE(window().widget()->isEnabled());
     EXPECT_FALSE(config().isLoaded());
+}
+
+// What the import could not take is told before the project opens: a card
+// name that cannot name a folder (shortened), and the rows without audio.
+TEST_F(CardImportWindowTest, WhatTheImportCouldNotTakeIsToldBeforeTheProjectOpens)
+{
+    const QString hostile = QStringLiteral("../../") + QString(100'000, QLatin1Char('n'));
+    cardHolds(hostile);
+    {
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(card() + QStringLiteral("playlist.mdb")).isOk());
+        ASSERT_TRUE(db.insertRow(DbTable::List, {{"Pos", 1}, {"FileName", "intro.mp3"}, {"FilePath", "C:\\M\\"},
+                                                 {"Alias", "P01-009.mp3"}, {"NPlaylist", 1}})
+                        .isOk());
+    }
+    QString proposed;
+    SiNoSeen seen;
+    import([&] {
+        answerPrompt({QStringLiteral("Safe")}, false, &proposed);
+        answerNextSiNo(SiNoAnswer::Yes, &seen);
+    });
+    EXPECT_LE(proposed.size(), 100); // the box gets the card's name shortened
+    EXPECT_EQ(seen.title, QStringLiteral("Import from memory card"));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("\"Safe\""))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("playlist 1, position 1: intro.mp3"))) << seen.text.toStdString();
+    EXPECT_LT(seen.text.size(), 1000);
+    EXPECT_TRUE(config().isVisible());
+    EXPECT_EQ(state().project.ProjectName, QStringLiteral("Safe"));
+    EXPECT_EQ(pendingModalActions(), 0);
 }
 
 } // namespace

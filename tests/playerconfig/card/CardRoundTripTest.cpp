@@ -1,4 +1,3 @@
-#include "playerconfig/CardReadBack.h"
 #include "playerconfig/LogicInputs.h"
 #include "playerconfig/ProjectSave.h"
 #include "playerconfig/card/CardWrite.h"
@@ -187,11 +186,14 @@ void CardRoundTripTest::roundTrip(const Kind& kind, const QString& card1, const 
     for (const KindRow& r : kind.rows)
         audio(QLatin1String(r.folder) + QLatin1Char('/') + QLatin1String(r.fileName), "changed since card 1");
 
-    const ProjectCreation imported =
-        importCardProject(card1 + QLatin1Char('/'), path(QStringLiteral("Projects")), QStringLiteral("Imported"));
+    // Under the card's own project name, so Config.cfg comes back as it went.
+    QDir(path(QStringLiteral("Imported"))).removeRecursively();
+    QDir().mkpath(path(QStringLiteral("Imported")));
+    const CardImport imported =
+        importCardProject(card1 + QLatin1Char('/'), path(QStringLiteral("Imported")), QStringLiteral("Shop"));
     ASSERT_TRUE(imported.ok());
-    ASSERT_TRUE(readBackCardFiles(imported.folder).ok());
-    writeCard(imported.folder, card2, kind.type, kind.mode, kind.inputs);
+    EXPECT_TRUE(imported.missingFiles.isEmpty());
+    writeCard(imported.made.folder, card2, kind.type, kind.mode, kind.inputs);
 
     const QStringList onCard1 = filesIn(card1);
     EXPECT_EQ(filesIn(card2), onCard1);

@@ -1,4 +1,3 @@
-#include "playerconfig/CardReadBack.h"
 #include "tests/playerconfig/card/CardTestSupport.h"
 
 #include "playlists/PlaylistSave.h"
@@ -79,11 +78,10 @@ TEST_F(ImportedProjectCardTest, AfterAReorderAndASaveEachCardNameGetsTheAudioOfI
         writeFile(QStringLiteral("written/") + QString::fromLatin1(name) + QStringLiteral(".mp3"), mp3files::tagged(audio));
     }
 
-    const ProjectCreation imported =
+    const CardImport imported =
         importCardProject(written() + QLatin1Char('/'), path(QStringLiteral("Projects")), QStringLiteral("Imported"));
     ASSERT_TRUE(imported.ok());
-    const QString folder = imported.folder;
-    ASSERT_TRUE(readBackCardFiles(folder).ok());
+    const QString folder = imported.made.folder;
     state().project.PercorsoProgetto = folder; // the editors work on the open project
 
     // The first and last entries change places, and so do the two spots.

@@ -92,11 +92,12 @@ TEST_F(PulledCardTest, APulledCardIsToldItsFolderStaysEmptyAndWhatTheWriteLeftNe
     ASSERT_EQ(leftovers.size(), 1) << tree(card()).join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(leftovers.first().startsWith(QLatin1String(".P01-002.mp3.part-")));
 
-    const ProjectCreation imported =
+    ASSERT_TRUE(copyTemplateDatabase(path(QStringLiteral("source.mdb")))); // the import makes its databases from it
+    const CardImport imported =
         importCardProject(card() + QLatin1Char('/'), path(QStringLiteral("Projects")), QStringLiteral("Imported"));
-    ASSERT_TRUE(imported.ok()) << imported.result.message.toStdString();
-    EXPECT_TRUE(temporaries(tree(imported.folder)).isEmpty());
-    EXPECT_TRUE(tree(imported.folder).contains(QStringLiteral("P01-001.mp3")));
+    ASSERT_TRUE(imported.ok()) << imported.made.result.message.toStdString();
+    EXPECT_TRUE(temporaries(tree(imported.made.folder)).isEmpty());
+    EXPECT_TRUE(tree(imported.made.folder).contains(QStringLiteral("s1.mp3"))); // P01-001.mp3 under its own name
 
     // The next write takes the leftover away and writes every file whole.
     const CardWriteResult again = writeCardPlan(plan);

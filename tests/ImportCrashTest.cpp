@@ -1,0 +1,149 @@
+// A card import that ends at any moment - stopped in a child process at each
+// system call it makes through the seam, or killed -9 at random moments -
+// leaves nothing the project list shows or the loader opens, or the whole
+// project; what it left behind goes at the next import, and the card is as
+// it was.
+#include "projects/CardImport.h"
+#include "projects/DatabaseLayout.h"
+#include "projects/ProjectLoader.h"
+#include "shell/ProgramState.h"
+#include "shell/TempFiles.h"
+#include "tests/support/CrashTestSupport.h"
+#include "tests/support/Mp3Files.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QMap>
+
+#include <random>
+
+namespace {
+
+// Every file under a folder by relative path with its bytes; the databases
+// by their rows, since SQLite may lay the same rows out otherwise.
+using Files = QMap<QString, QByteArray>;
+
+Files filesUnder(const QString& folder)
+{
+    Files out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString name = QDir(folder).relativeFilePath(file);
+        out.insert(name, name.endsWith(QLatin1String(".mdb")) ? readDatabase(file).rows.join(QLatin1Char('\n')).toUtf8()
+                                                              : bytesOf(file));
+    }
+    return out;
+}
+
+class ImportCrashTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyResources();
+        state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+        writeFile(QStringLiteral("card/Config.cfg"),
+                  "[CONFIG]\r\nProjectName=Shop\r\nPlayerType=4\r\nPlayerMode=5\r\nAnalyzer=0\r\n");
+        writeFile(QStringLiteral("card/Config.txt"), "[Config]\r\nVOLU=20\r\n");
+        writeFile(QStringLiteral("card/1.m3u"), "P01-001\r\nP01-002\r\nP01-003\r\n");
+        writeFile(QStringLiteral("card/Playlist.htm"), "<html>");
+        writeFile(QStringLiteral("card/DCIM/photo.jpg"), "a sub-folder");
+        for (const char* name : {"P01-001", "P01-002"})
+            writeFile(QStringLiteral("card/%1.mp3").arg(QLatin1String(name)), mp3files::tagged(name));
+        ASSERT_TRUE(copyTemplateDatabase(path(QStringLiteral("card/playlist.mdb"))));
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(path(QStringLiteral("card/playlist.mdb"))).isOk());
+        int pos = 0;
+        for (const char* song : {"intro.mp3", "song.mp3", "outro.mp3"}) { // the card lacks the third
+            ++pos;
+            ASSERT_TRUE(db.insertRow(DbTable::List, {{QStringLiteral("Pos"), pos},
+                                                     {QStringLiteral("FileName"), QLatin1String(song)},
+                                                     {QStringLiteral("FilePath"), QStringLiteral("C:\\Music\\")},
+                                                     {QStringLiteral("Alias"), QStringLiteral("P01-00%1.mp3").arg(pos)},
+                                                     {QStringLiteral("NPlaylist"), 1}})
+                            .isOk());
+        }
+        QDir().mkpath(projects());
+    }
+
+    QString projects() const { return path(QStringLiteral("Projects")); }
+    QString card() const { return path(QStringLiteral("card/")); }
+    void import(const QString& name) const { (void)importCardProject(card(), projects(), name); }
+
+    void emptyProjects() const
+    {
+        QDir(projects()).removeRecursively();
+        QDir().mkpath(projects());
+    }
+    QStringList entries() const
+    {
+        return QDir(projects()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // After an import ended at some moment: the project is there whole, as
+    // `whole` holds it, or not at all; whatever else is there is a hidden
+    // build nothing opens, and the next import takes it away.
+    void checkAfterAnEnd(const Files& whole)
+    {
+        const QStringList listed = elencoProgetti(projects());
+        EXPECT_TRUE(listed.isEmpty() || listed == QStringList{QStringLiteral("Shop")}) << listed.join(' ').toStdString();
+        bool leftovers = false;
+        for (const QString& entry : entries()) {
+            if (entry == QLatin1String("Shop")) {
+                EXPECT_EQ(filesUnder(projects() + QStringLiteral("/Shop")), whole);
+                EXPECT_TRUE(loadProjectIdentity(projects() + QStringLiteral("/Shop")).caricato());
+                continue;
+            }
+            EXPECT_TRUE(isNewProjectFolderName(entry)) << entry.toStdString();
+            EXPECT_FALSE(loadProjectIdentity(projects() + QLatin1Char('/') + entry).caricato());
+            leftovers = true;
+        }
+        if (leftovers) {
+            import(QStringLiteral("Again"));
+            for (const QString& entry : entries())
+                EXPECT_FALSE(isNewProjectFolderName(entry)) << entry.toStdString();
+        }
+    }
+};
+
+TEST_F(ImportCrashTest, AnImportEndedAtAnyMomentLeavesTheWholeProjectOrNothingThatOpens)
+{
+    const Files card = filesUnder(this->card());
+    bool ran = false;
+    QElapsedTimer clock;
+    clock.start();
+    const int calls = runInChild([this] { import(QStringLiteral("Shop")); }, 0, &ran);
+    const qint64 took = clock.nsecsElapsed() / 1000;
+    ASSERT_TRUE(ran);
+    ASSERT_GE(calls, 20) << "too few moments to end the import at";
+    RecordProperty("systemCalls", calls);
+    const Files whole = filesUnder(projects() + QStringLiteral("/Shop"));
+    ASSERT_TRUE(whole.contains(QStringLiteral("intro.mp3")));
+    ASSERT_TRUE(whole.contains(QStringLiteral("playlist.mdb")));
+
+    for (int stopAt = 1; stopAt <= calls; ++stopAt) {
+        SCOPED_TRACE(QStringLiteral("ended before system call %1 of %2").arg(stopAt).arg(calls).toStdString());
+        emptyProjects();
+        runInChild([this] { import(QStringLiteral("Shop")); }, stopAt, &ran);
+        ASSERT_FALSE(ran);
+        checkAfterAnEnd(whole);
+        if (HasFatalFailure() || HasNonfatalFailure())
+            return;
+    }
+    const int kills = qEnvironmentVariableIsSet("TIRK_IMPORT_KILLS") ? qEnvironmentVariableIntValue("TIRK_IMPORT_KILLS") : 6;
+    std::mt19937 random(20240612);
+    std::uniform_int_distribution<qint64> moment(0, took);
+    for (int i = 0; i < kills; ++i) {
+        const qint64 at = moment(random);
+        SCOPED_TRACE(QStringLiteral("killed after %1 us of %2").arg(at).arg(took).toStdString());
+        emptyProjects();
+        killChildAfter([this] { import(QStringLiteral("Shop")); }, std::chrono::microseconds(at));
+        checkAfterAnEnd(whole);
+    }
+    EXPECT_EQ(filesUnder(this->card()), card);
+}
+
+} // namespace
