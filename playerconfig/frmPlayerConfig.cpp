@@ -1,6 +1,7 @@
 #include "playerconfig/frmPlayerConfig.h"
 
 #include "playerconfig/KindDatabases.h"
+#include "projects/ProjectNameRules.h"
 #include "projects/RowFile.h"
 #include "playerconfig/LevelTables.h"
 #include "playerconfig/SerialLineParameters.h"
@@ -295,7 +296,10 @@ void frmPlayerConfig::onLoad()
             frame->setTitle(text);
 
     widget()->setWindowTitle(
-        windowTitleShowing(S("Tirk - ") + LeggiStringaLingua(S("0040000")) + S(" - ") + project.ProjectName));
+        windowTitleShowing(S("Tirk - ") + LeggiStringaLingua(S("0040000")) + S(" - ") +
+                           // A Config.cfg from elsewhere may hold any name: one that names no folder, shortened.
+                           (isUsableProjectFolderName(project.ProjectName) ? project.ProjectName
+                                                                           : shortForMessage(project.ProjectName))));
     setCaptionPrefix();
     state().answers.SaveMp3Inputs = true;
     sliVolume_Change();

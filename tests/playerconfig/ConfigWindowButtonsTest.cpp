@@ -71,6 +71,35 @@ TEST_F(ConfigWindowButtonsTest, SaveAsksThenWritesTheIdentityTheParametersAndThe
     EXPECT_TRUE(m_fake->messages.isEmpty());
 }
 
+// A Config.cfg from elsewhere naming the project with something no folder
+// could be called: the caption shows it shortened, and Save and Report refuse
+// before writing anything, naming Config.cfg.
+TEST_F(ConfigWindowButtonsTest, AProjectNameThatNamesNoFolderIsShownShortAndNeverWritten)
+{
+    w().unload();
+    const QString hostile = QStringLiteral("../../") + QString(10'000'000, QLatin1Char('x'));
+    QByteArray cfg = file("Config.cfg");
+    cfg.replace("ProjectName=Shop", "ProjectName=" + hostile.toUtf8());
+    writeFile(QStringLiteral("Projects/Shop/Config.cfg"), cfg);
+    ASSERT_TRUE(loadProjectIdentity(m_folder).caricato());
+    w().show();
+    EXPECT_LT(w().widget()->windowTitle().size(), 200);
+    const QStringList before = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+
+    m_fake->messages.clear();
+    whenModalShows([] { click(frmSalva::instance(), QStringLiteral("lblSalva")); });
+    click(w(), QStringLiteral("picSave"));
+    click(w(), QStringLiteral("lblReport"));
+    ASSERT_EQ(m_fake->messages.size(), 2);
+    for (const auto& message : m_fake->messages) {
+        EXPECT_TRUE(message.text.contains(m_folder + QStringLiteral("/Config.cfg"))) << message.text.left(300).toStdString();
+        EXPECT_LT(message.text.size(), 600);
+    }
+    EXPECT_EQ(file("Config.cfg"), cfg);
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_TRUE(m_fake->opened.isEmpty());
+}
+
 TEST_F(ConfigWindowButtonsTest, TheDialogsOpenModalOverTheWindowAndComeBackToIt)
 {
     whenModalShows([] { click(frmTempiFade::instance(), QStringLiteral("lblCanc")); });
