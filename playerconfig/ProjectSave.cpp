@@ -4,6 +4,7 @@
 #include "projects/ProjectDatabase.h"
 #include "projects/ProjectNameRules.h"
 #include "projects/RowFile.h"
+#include "projects/SaveMarker.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/ProgramFolder.h"
@@ -97,8 +98,10 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
         result.failures << refusedProjectName(project.folder, project.projectName);
         return result;
     }
-    // What a crash left of earlier writes here only takes room; one that
-    // cannot go now goes at the next save.
+    // What a crash left of earlier writes here only takes room, and the
+    // copies of a save that was killed are nobody's; what cannot go now goes
+    // at the next save.
+    (void)removeUncommittedCopies(project.folder);
     (void)removeProgramTemporaries(project.folder);
     // A part of the project that cannot be read is missing from the page and
     // from the card: the save goes on, but never says it completed.
@@ -143,18 +146,25 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
         result.missingFile = plan.missingFile;
         return result;
     }
-    QStringList fresh; // copies to names that are free now: a failed copy takes them back
+    QList<CopyPair> fresh; // copies to names that are free now: a failed copy takes them back
     for (const CopyPair& pair : plan.pairs)
         if (!QFileInfo::exists(pair.destination))
-            fresh << pair.destination;
+            fresh << pair;
+    // A kill during the copy leaves none of them (removeUncommittedCopies).
+    SaveCopiesJournal journal(project.folder, SaveMarker::Project); // goes when the save returns
+    if (!fresh.isEmpty())
+        if (OpResult r = journal.record(fresh); !r) {
+            result.failures << r;
+            return result;
+        }
     const OpResult copied = plan.pairs.isEmpty() ? OpResult::ok()
                             : steps.copy         ? steps.copy(plan.pairs)
                                                  : copyPairs(plan.pairs, {}, CopyFlush::Together);
     if (copied.isCancelled()) {
         result.cancelled = true; // what arrived before the stop stays, as the user asked
     } else if (copied.isFailed()) {
-        for (const QString& file : std::as_const(fresh))
-            sysUnlink(QFile::encodeName(file).constData());
+        for (const CopyPair& pair : std::as_const(fresh))
+            sysUnlink(QFile::encodeName(pair.destination).constData());
         result.failures << copied; // the copy names the file
     }
 

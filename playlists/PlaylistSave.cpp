@@ -162,6 +162,7 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
         return fail(Step::DeviceLists, r);
 
     tell(kSaveStageExport, 0, int(exported.size()));
+    SaveCopiesJournal journal(projectFolder, SaveMarker::Playlists); // goes when the save returns
     QSet<qint64> inProjectFolder;
     QList<Mp3Row> files;
     if (askToGather(!exported.isEmpty(), hooks, out)) {
@@ -171,6 +172,7 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
         // Named playlists' files are their card names: a clash keeps the file where it is.
         GatherOptions options;
         options.renameClashes = !named;
+        options.journal = &journal;
         if (OpResult r = gatherForSave(db, projectFolder, files,
                                        [&](const CopyProgress& p) {
                                            return tell(kSaveStageExport, p.fileNumber, p.fileCount, p.fileNumber,
@@ -245,6 +247,7 @@ OpResult rebuildPlaylistFiles(const QString& projectFolder, int playerType, int 
 
 OpResult finishInterruptedPlaylistSave(const QString& projectFolder, int playerType, int playerMode)
 {
+    (void)removeUncommittedCopies(projectFolder); // what cannot go now goes at the next save
     if (!isSaveMarked(projectFolder, SaveMarker::Playlists))
         return OpResult::ok();
     return rebuildPlaylistFiles(projectFolder, playerType, playerMode);

@@ -52,6 +52,7 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
 // failed; the marker then stays.
 OpResult rebuildPlaylistFiles(const QString& projectFolder, int playerType, int playerMode);
 
+// What a killed save left first (removeUncommittedCopies, SaveMarker.h), then
 // rebuildPlaylistFiles when a playlist save of `projectFolder` was cut short
-// (its marker is there); Ok at once otherwise.
+// (its marker is there); Ok otherwise.
 OpResult finishInterruptedPlaylistSave(const QString& projectFolder, int playerType, int playerMode);

@@ -17,7 +17,9 @@ OpResult beginEditorSave(const ProjectDatabase& db, const WorkingCopy& copy, con
     if (!db.isOpen() || QFileInfo(db.filePath()).canonicalFilePath() != QFileInfo(copy.path()).canonicalFilePath())
         return OpResult::failed(LeggiStringaLingua(notOpenKey), EBADF);
     // What a crash left of earlier writes here only takes room (a copy's part,
-    // a whole-file write's or a commit's temporary file).
+    // a whole-file write's or a commit's temporary file), and the copies of a
+    // save that was killed are nobody's.
+    (void)removeUncommittedCopies(projectFolder);
     (void)removeProgramTemporaries(projectFolder);
     return OpResult::ok();
 }

@@ -2,6 +2,7 @@
 
 #include "projects/ProjectDatabase.h"
 #include "projects/RowFile.h"
+#include "projects/SaveMarker.h"
 #include "shell/FileLookup.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
@@ -215,6 +216,9 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
     out.problems = plan.problems;
     if (OpResult r = refusedGathering(plan); !r)
         return r;
+    if (options.journal && !plan.copies.isEmpty())
+        if (OpResult r = options.journal->record(plan.copies); !r)
+            return r;
     // The copies are written one after the other and reach the disk together
     // at the end: many small files cost little more than copying them does.
     // No row names them before then.

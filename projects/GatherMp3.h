@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class ProjectDatabase;
+class SaveCopiesJournal;
 
 // Gathering brings the MP3 files that an editor's rows name into the project
 // folder, each under its own file name, and then points those rows at the
@@ -69,6 +70,9 @@ struct GatherOptions {
     // Files the caller copies into the project folder itself under their own
     // names (the project save's Analyzer.mp3): their names are taken.
     QList<CopyPair> callerCopies;
+    // Where the copies are recorded before they are made (SaveMarker.h), so
+    // that a kill leaves none of them behind; none: not recorded.
+    SaveCopiesJournal* journal = nullptr;
 };
 
 // Plans the gathering of `rows` into `projectFolder`, listing the folder once:

@@ -1,16 +1,24 @@
 #include "projects/SaveMarker.h"
 
+#include "projects/DatabaseLayout.h"
+#include "projects/ProjectDatabase.h"
+#include "projects/RowFile.h"
+#include "projects/RowSet.h"
+#include "shell/FileLookup.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 #include "shell/SystemCalls.h"
+#include "shell/TempFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,6 +30,16 @@ QString markerName(SaveMarker which)
     case SaveMarker::Project: return QStringLiteral(".project-page.pending");
     }
     return QStringLiteral(".files.pending");
+}
+
+constexpr SaveMarker kSaves[] = {SaveMarker::Playlists, SaveMarker::Schedule, SaveMarker::Project};
+
+// The journal of the copies a save makes, beside its marker.
+QString journalPath(const QString& projectFolder, SaveMarker which)
+{
+    QString name = markerName(which);
+    name.chop(QStringLiteral(".pending").size());
+    return AggiungiBackslash(projectFolder) + name + QStringLiteral(".copies");
 }
 
 OpResult syncFolder(const QString& folder)
@@ -79,4 +97,127 @@ OpResult unmarkSave(const QString& projectFolder, SaveMarker which)
         return fileFailure(path, errno);
     }
     return syncFolder(AggiungiBackslash(projectFolder));
+}
+
+OpResult recordSaveCopies(const QString& projectFolder, SaveMarker which, const QList<CopyPair>& copies)
+{
+    if (projectFolder.isEmpty())
+        return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
+    // One line a copy: the size of its source, a tab, its name in the folder.
+    QByteArray journal;
+    for (const CopyPair& pair : copies) {
+        const QFileInfo source(pair.source);
+        journal += QByteArray::number(source.size()) + '\t' + EstraiNomeFile(pair.destination).toUtf8() + '\n';
+    }
+    // Where the journal cannot be written no copy can be made: the user hears
+    // of the first copy, the file they know.
+    if (OpResult r = writeFileSafely(journalPath(projectFolder, which), journal); !r)
+        return copies.isEmpty() ? r : failureAbout(copies.first().destination, r);
+    return OpResult::ok();
+}
+
+OpResult forgetSaveCopies(const QString& projectFolder, SaveMarker which)
+{
+    if (projectFolder.isEmpty())
+        return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
+    const QString path = journalPath(projectFolder, which);
+    if (sysUnlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        return fileFailure(path, errno);
+    return OpResult::ok();
+}
+
+SaveCopiesJournal::~SaveCopiesJournal()
+{
+    if (m_recorded)
+        (void)forgetSaveCopies(m_folder, m_which); // one left behind only has its copies looked at again
+}
+
+OpResult SaveCopiesJournal::record(const QList<CopyPair>& copies)
+{
+    m_recorded = true;
+    return recordSaveCopies(m_folder, m_which, copies);
+}
+
+namespace {
+
+struct FileKey {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileKey&) const = default;
+};
+size_t qHash(const FileKey& k, size_t seed = 0) { return qHashMulti(seed, k.device, k.inode); }
+
+// The files of the project folder that rows of its saved databases name; false
+// when a saved database is there but cannot be read.
+bool filesNamedBySavedRows(const QString& projectFolder, QSet<FileKey>* named)
+{
+    const ProjectFiles files(projectFolder);
+    for (const QString& name : {kPlaylistDatabase, kSchedulerDatabase, kInputsDatabase}) {
+        const QString database = resolveNoCase(AggiungiBackslash(projectFolder) + name);
+        if (!QFileInfo::exists(database))
+            continue;
+        ProjectDatabase db;
+        RowSet rows;
+        if (!db.open(database, ProjectDatabase::Access::ReadOnly) ||
+            !rows.open(db, QStringLiteral("SELECT [FileName],[FilePath],[Alias] FROM [List]")))
+            return false;
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            const RowFile file =
+                files.fileOf({rows.value(i, 0).toString(), rows.value(i, 1).toString(), rows.value(i, 2).toString()});
+            struct stat st {};
+            if (file.inProject && !file.path.isEmpty() && ::stat(QFile::encodeName(file.path).constData(), &st) == 0)
+                named->insert({st.st_dev, st.st_ino});
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+OpResult removeUncommittedCopies(const QString& projectFolder)
+{
+    if (projectFolder.isEmpty())
+        return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
+    QStringList journals;
+    for (const SaveMarker which : kSaves)
+        if (QFileInfo::exists(journalPath(projectFolder, which)))
+            journals << journalPath(projectFolder, which);
+    if (journals.isEmpty())
+        return OpResult::ok();
+
+    QSet<FileKey> named;
+    if (!filesNamedBySavedRows(projectFolder, &named))
+        return OpResult::ok(); // which copies the project keeps cannot be told now
+    OpResult result;
+    const QString folder = AggiungiBackslash(projectFolder);
+    for (const QString& journal : std::as_const(journals)) {
+        QFile file(journal);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        for (const QByteArray& line : lines) {
+            const qsizetype tab = line.indexOf('\t');
+            bool sized = false;
+            const qint64 sourceSize = line.left(tab).toLongLong(&sized);
+            const QString name = QString::fromUtf8(line.mid(tab + 1));
+            if (tab < 0 || !sized || !isPlainFileName(name))
+                continue; // never a path from a journal: only names in the project folder
+            const QString copy = folder + name;
+            struct stat st {};
+            if (::lstat(QFile::encodeName(copy).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+                st.st_size > sourceSize || named.contains({st.st_dev, st.st_ino}))
+                continue;
+            if (sysUnlink(QFile::encodeName(copy).constData()) != 0 && errno != ENOENT && result.isOk())
+                result = fileFailure(copy, errno);
+        }
+    }
+    (void)syncFolder(folder); // the copies are gone before their journals are
+    for (const QString& journal : std::as_const(journals))
+        if (result.isOk() && sysUnlink(QFile::encodeName(journal).constData()) != 0 && errno != ENOENT)
+            result = fileFailure(journal, errno);
+    // A copy cut short by the kill left its temporary file.
+    if (OpResult r = removeProgramTemporaries(projectFolder); !r && result.isOk())
+        result = r;
+    return result;
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include "shell/FileCopy.h"
 #include "shell/Result.h"
 
+#include <QList>
 #include <QString>
 
 // A save puts its database (or its parameter files) in place first and writes
@@ -32,3 +34,48 @@ OpResult markSave(const QString& projectFolder, SaveMarker which);
 
 // Removes the marker (its absence is fine) and flushes the folder.
 OpResult unmarkSave(const QString& projectFolder, SaveMarker which);
+
+// The files a save copies into the project folder (the MP3 files it gathers)
+// are recorded in a journal beside its marker before the first is made, and
+// the journal goes when the save ends, however it ends: by then its rows name
+// the copies that stay and it took the others back. A journal still there
+// tells of a save that was killed or cut short by a crash; its copies that no
+// saved row names were never the project's, and go.
+
+// Records the copies of `copies` (destinations in `projectFolder`, each a name
+// that is free now) for the `which` save, on the disk before it returns; a
+// failure names the first copy, which cannot be made then. A journal left by
+// an earlier save of that kind is replaced; call removeUncommittedCopies first.
+OpResult recordSaveCopies(const QString& projectFolder, SaveMarker which, const QList<CopyPair>& copies);
+
+// The save has ended: its journal goes (its absence is fine).
+OpResult forgetSaveCopies(const QString& projectFolder, SaveMarker which);
+
+// One save's journal: record() before the copies are made; it is forgotten
+// when the object goes, however the save returns, so only a kill or a crash
+// leaves it behind.
+class SaveCopiesJournal {
+public:
+    SaveCopiesJournal(QString projectFolder, SaveMarker which) : m_folder(std::move(projectFolder)), m_which(which) {}
+    ~SaveCopiesJournal();
+    SaveCopiesJournal(const SaveCopiesJournal&) = delete;
+    SaveCopiesJournal& operator=(const SaveCopiesJournal&) = delete;
+
+    OpResult record(const QList<CopyPair>& copies);
+
+private:
+    QString m_folder;
+    SaveMarker m_which;
+    bool m_recorded = false;
+};
+
+// Removes what saves that never ended left of their own, before anything
+// reads the project folder (the editors' openings, every save, the card
+// write): each copy a journal records that is still a copy of that save (a
+// regular file no larger than its source was) and that no row of the saved
+// databases (playlist.mdb, scheduler.mdb, inputcfg.mdb) names, then the
+// program's temporary files and the journal. A file that was there before
+// the save never is in its journal. Where a saved database cannot be read,
+// nothing is removed and the journal stays for a later try. Ok at once when
+// no journal is there.
+OpResult removeUncommittedCopies(const QString& projectFolder);

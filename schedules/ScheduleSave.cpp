@@ -208,12 +208,16 @@ EditorSaveResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const 
 
     report(progress, 5);
     QList<Mp3Row> rows;
+    SaveCopiesJournal journal(request.projectFolder, SaveMarker::Schedule); // goes when the save returns
     if (askToGather(spots > 0, hooks, out)) {
         if (OpResult r = spotFiles(db, &rows); !r)
             return end(r);
+        GatherOptions options;
+        options.journal = &journal;
         if (OpResult r = gatherForSave(
                 db, request.projectFolder, rows,
-                [&progress](const CopyProgress& p) { return report(progress, 5, p.fileNumber, p.fileCount); }, out);
+                [&progress](const CopyProgress& p) { return report(progress, 5, p.fileNumber, p.fileCount); }, out,
+                options);
             !r)
             return end(r);
     }
@@ -245,6 +249,7 @@ OpResult rebuildScheduleFiles(const QString& projectFolder)
 
 OpResult finishInterruptedScheduleSave(const QString& projectFolder)
 {
+    (void)removeUncommittedCopies(projectFolder); // what cannot go now goes at the next save
     if (!isSaveMarked(projectFolder, SaveMarker::Schedule))
         return OpResult::ok();
     return rebuildScheduleFiles(projectFolder);

@@ -80,6 +80,7 @@ EditorSaveResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const 
 // failure names what failed; the marker then stays.
 OpResult rebuildScheduleFiles(const QString& projectFolder);
 
+// What a killed save left first (removeUncommittedCopies, SaveMarker.h), then
 // rebuildScheduleFiles when a schedule save of `projectFolder` was cut short
-// (its marker is there); Ok at once otherwise.
+// (its marker is there); Ok otherwise.
 OpResult finishInterruptedScheduleSave(const QString& projectFolder);

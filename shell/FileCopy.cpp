@@ -178,8 +178,20 @@ bool kernelDeclined(int err)
     return err == EXDEV || err == ENOSYS || err == EINVAL || err == EOPNOTSUPP || err == EPERM || err == ETXTBSY;
 }
 
+// The files a copy writes under their own names (see FileCopier), for the
+// tests' fault hook: it finds every other copy by its temporary name.
+QSet<QByteArray>& directCopies()
+{
+    static QSet<QByteArray> paths;
+    return paths;
+}
+
 // Copies one file into a temporary file beside the destination, then renames
-// it into place; the temporary file goes on a stop or a failure.
+// it into place; the temporary file goes on a stop or a failure. A copy
+// flushed together with others (CopyFlush::Together) to a name that is free
+// is written under that name at once, which spares a rename per file: it is
+// removed the same way on a stop or a failure, and nothing may name it before
+// the copy has ended anyway.
 class FileCopier {
 public:
     FileCopier(const CopyProgressFn& progress, CopyProgress& state, CopyFlush flush)
@@ -199,12 +211,27 @@ public:
 
         const QByteArray destination = native(job.destination);
         struct stat existing {};
-        if (::lstat(destination.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        const bool free = ::lstat(destination.constData(), &existing) != 0 && errno == ENOENT;
+        if (!free && S_ISDIR(existing.st_mode))
             return fail(EISDIR, job.destination);
-        QByteArray temp = native(temporaryTemplateFor(job.destination, TemporaryKind::Copy));
-        FdGuard out(sysMkostemp(temp.data(), O_CLOEXEC));
-        if (out.get() < 0)
-            return fail(errno, job.destination);
+        QByteArray temp;
+        int fd = -1;
+        if (free && m_flush == CopyFlush::Together) {
+            fd = sysOpen(destination.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                temp = destination;
+                directCopies().insert(destination);
+            } else if (errno != EEXIST) {
+                return fail(errno, job.destination);
+            }
+        }
+        if (fd < 0) { // the name is taken (or has just been): replaced only once the copy is whole
+            temp = native(temporaryTemplateFor(job.destination, TemporaryKind::Copy));
+            fd = sysMkostemp(temp.data(), O_CLOEXEC);
+            if (fd < 0)
+                return fail(errno, job.destination);
+        }
+        FdGuard out(fd);
         m_temp = temp;
         ::fchmod(out.get(), st.st_mode & 0777); // a FAT card may refuse; the data is what matters
 
@@ -217,8 +244,9 @@ public:
             return discard(fail(errno, job.destination));
         if (sysClose(out.release()) != 0)
             return discard(fail(errno, job.destination));
-        if (sysRename(m_temp.constData(), destination.constData()) != 0)
+        if (m_temp != destination && sysRename(m_temp.constData(), destination.constData()) != 0)
             return discard(fail(errno, job.destination));
+        directCopies().remove(m_temp);
         m_temp.clear();
         return Outcome::Done;
     }
@@ -240,6 +268,7 @@ private:
     {
         if (!m_temp.isEmpty())
             sysUnlink(m_temp.constData());
+        directCopies().remove(m_temp);
         m_temp.clear();
         return o;
     }
@@ -350,7 +379,9 @@ void setCopyFaultForTests(std::function<int(const QString&, qint64)> hook)
         [hook = std::move(hook)](SystemCall call, const QByteArray& path) {
             if (call != SystemCall::Write && call != SystemCall::CopyRange)
                 return 0;
-            const QString destination = finalPathOfTemporary(QFile::decodeName(path), TemporaryKind::Copy);
+            QString destination = finalPathOfTemporary(QFile::decodeName(path), TemporaryKind::Copy);
+            if (destination.isEmpty() && directCopies().contains(path))
+                destination = QFile::decodeName(path);
             if (destination.isEmpty())
                 return 0;
             struct stat st {};

@@ -41,13 +41,15 @@ enum class CopyFlush {
     // when the copy ends (the card write, whose one flush costs far less than
     // a flush per file).
     ByCaller,
-    // Each file takes its name as soon as it is written, with writeback
-    // started as for ByCaller; once the copy ends (also when it is stopped)
-    // the file systems that received files are flushed once each (syncfs)
-    // and the folders that name them after them, before copyPairs returns.
-    // Many small files cost little more than copying them does. A crash
-    // before then may leave named copies without their data, so nothing may
-    // point at them until copyPairs has returned (the saves' gathering).
+    // Each file takes its name as soon as it is written (a file to a free
+    // name is written under that name from the start); once the copy ends
+    // (also when it is stopped) the file systems that received files are
+    // flushed once each (syncfs) and the folders that name them after them,
+    // before copyPairs returns. Many small files cost little more than
+    // copying them does. A crash before then may leave named copies without
+    // their data, and a kill a copy cut short under its name: nothing may
+    // point at them until copyPairs has returned, and the caller records the
+    // copies beforehand to find them again (the saves' journal, SaveMarker.h).
     Together,
 };
 

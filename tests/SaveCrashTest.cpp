@@ -25,6 +25,7 @@
 #include "shell/TempFiles.h"
 #include "tests/projects/EditorFilesSupport.h"
 #include "tests/support/CrashTestSupport.h"
+#include "tests/support/Mounts.h"
 #include "tests/support/Mp3Files.h"
 #include "tests/support/TestEnv.h"
 
@@ -106,20 +107,28 @@ protected:
         const DatabaseState rows = readDatabase(folder() + QLatin1Char('/') + scene.database);
         EXPECT_TRUE(rows.sound);
         EXPECT_TRUE(rows == oldRows || rows == newRows);
-        for (const auto& [name, bytes] : projectFiles(scene).asKeyValueRange()) {
-            if (name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) && !before.contains(name)) {
-                // A copy is there whole or not at all.
-                const QString source = name == QLatin1String("Analyzer.mp3") ? path(name) : music() + name;
-                EXPECT_EQ(bytes, bytesOf(source)) << name.toStdString();
-                continue;
-            }
-            EXPECT_TRUE((before.contains(name) && bytes == before[name]) || (after.contains(name) && bytes == after[name]))
+        const auto isCopy = [&before](const QString& name) {
+            return name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) && !before.contains(name);
+        };
+        for (const auto& [name, bytes] : projectFiles(scene).asKeyValueRange())
+            EXPECT_TRUE(isCopy(name) || (before.contains(name) && bytes == before[name]) ||
+                        (after.contains(name) && bytes == after[name]))
                 << name.toStdString() << " is neither old nor new";
-        }
         // What the card write does first, then what it would plan.
         const auto& p = state().project;
         ASSERT_TRUE(finishInterruptedSaves(folder(), p.PlayerType, p.PlayerMode).isOk());
         EXPECT_FALSE(isSaveMarked(folder(), SaveMarker::Playlists) || isSaveMarked(folder(), SaveMarker::Schedule));
+        EXPECT_EQ(QDir(folder()).entryList({QStringLiteral(".*.copies")}, QDir::Files | QDir::Hidden), QStringList{});
+        // A copy the save brought stays only whole and named by a saved row
+        // (Analyzer.mp3 by none: whole); a killed save's other copies are gone.
+        const QStringList named = savedNamesInProject(scene.database);
+        for (const auto& [name, bytes] : projectFiles(scene).asKeyValueRange()) {
+            if (!isCopy(name))
+                continue;
+            const bool analyzer = name == QLatin1String("Analyzer.mp3");
+            EXPECT_EQ(bytes, bytesOf(analyzer ? path(name) : music() + name)) << name.toStdString();
+            EXPECT_TRUE(analyzer || named.contains(name)) << name.toStdString() << " stayed, named by no saved row";
+        }
         scene.agree();
         CardWriteInput input;
         input.projectFolder = folder();
@@ -192,6 +201,17 @@ protected:
             killChildAfter(scene.save, std::chrono::microseconds(at));
             checkAfterAnEnd(scene, before, after, oldRows, newRows);
         }
+    }
+
+    // The files of the project folder that rows of the saved `database` name.
+    QStringList savedNamesInProject(const QString& database) const
+    {
+        QStringList out;
+        const QString select = QStringLiteral("SELECT [FileName],[FilePath] FROM [List]");
+        for (const QStringList& row : savedRows(database, select))
+            if (row[1] == folder() + QLatin1Char('/'))
+                out << row[0];
+        return out;
     }
 
     // The lines of a text file, its line ends taken off.
@@ -421,6 +441,111 @@ TEST_F(SaveCrashTest, ProjectSave)
             EXPECT_TRUE(page.contains(QStringLiteral("<FONT COLOR='Blue'>%1 </FONT>%2<BR>").arg(row.alias, row.fileName).toUtf8()));
     };
     crashEverywhere(scene);
+}
+
+// The real thing: a project folder on an ext4 file system of its own, files
+// gathered from another, and the save killed (SIGKILL) at random moments of
+// the gathering. Whatever a kill left, the next save (answered No) leaves
+// only copies that a saved row names, whole, and no journal or temporary file.
+TEST_F(SaveCrashTest, KillsDuringARealGatheringLeaveNothingOnceTheNextSaveRuns)
+{
+    QString whyNot;
+    const auto disk = TestMount::ext4(path(QStringLiteral("disk.img")), path(QStringLiteral("disk")), 64, &whyNot);
+    if (!disk)
+        GTEST_SKIP() << whyNot.toStdString();
+    const QString project = disk->path() + QStringLiteral("/P");
+    const QString big = path(QStringLiteral("Big/"));
+    constexpr int kFiles = 48;
+    ASSERT_TRUE(QDir().mkpath(project));
+    state().project.PercorsoProgetto = project;
+    state().project.PlayerMode = PlayerMode::PlaylistsByInput;
+    ASSERT_TRUE(fillNewProject(project, QStringLiteral("P"), {PlayerMode::PlaylistsByInput, QStringLiteral("Tirk")},
+                               programFolder())
+                    .isOk());
+    {
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(project + QStringLiteral("/playlist.mdb")).isOk());
+        for (int i = 0; i < kFiles; ++i) {
+            const QString name = QStringLiteral("big%1.mp3").arg(i);
+            writeFile(QStringLiteral("Big/") + name, mp3files::mpeg1(600) + name.toUtf8());
+            addRow(db, 1 + i / 24, 1 + i % 24, name, big);
+        }
+    }
+    const QString pristine = path(QStringLiteral("pristine.mdb"));
+    ASSERT_TRUE(QFile::copy(project + QStringLiteral("/playlist.mdb"), pristine));
+    const PlaylistExportKind kind{PlayerMode::PlaylistsByInput, true, 1,
+                                  playlistKind(PlayerType::Tirk, PlayerMode::PlaylistsByInput)};
+    // The save as the editor runs it on a fresh working copy (the opening's own
+    // clean-up left out: the save is to do it).
+    const auto save = [&](bool gather) {
+        ProjectDatabase db;
+        if (!WorkingCopy(project, EditorDatabase::Playlist).make() ||
+            !db.open(project + QStringLiteral("/tmpPlaylist.mdb")) || !db.useAsWorkingCopy())
+            return OpResult::failed(QStringLiteral("no working copy"));
+        PlaylistSaveHooks hooks;
+        hooks.askGather = [gather] { return gather; };
+        return savePlaylists(db, project, kind, hooks).result;
+    };
+    const auto mp3sThere = [&] { return QDir(project).entryList({QStringLiteral("*.mp3")}, QDir::Files); };
+    const auto backToTheStart = [&] {
+        for (const QString& name : QDir(project).entryList(QDir::Files | QDir::Hidden))
+            if (name.endsWith(QLatin1String(".mp3")) || name.endsWith(QLatin1String(".copies")) || isProgramTemporaryName(name))
+                QFile::remove(project + QLatin1Char('/') + name);
+        QFile::remove(project + QStringLiteral("/playlist.mdb"));
+        ASSERT_TRUE(QFile::copy(pristine, project + QStringLiteral("/playlist.mdb")));
+    };
+
+    // How long a whole gathering save lasts here.
+    QElapsedTimer clock;
+    clock.start();
+    bool ran = false;
+    runInChild([&] { ASSERT_TRUE(save(true).isOk()); }, 0, &ran);
+    const qint64 took = clock.nsecsElapsed() / 1000;
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(mp3sThere().size(), kFiles);
+
+    const int kills = qEnvironmentVariableIsSet("TIRK_SAVE_KILLS") ? qEnvironmentVariableIntValue("TIRK_SAVE_KILLS") : 8;
+    std::mt19937 random(20240612);
+    std::uniform_int_distribution<qint64> moment(0, took);
+    int leftBehind = 0, cutShort = 0, killsLeavingCopies = 0;
+    for (int i = 0; i < kills; ++i) {
+        backToTheStart();
+        const qint64 at = moment(random);
+        SCOPED_TRACE(QStringLiteral("killed after %1 us of %2").arg(at).arg(took).toStdString());
+        killChildAfter([&] { (void)save(true); }, std::chrono::microseconds(at));
+        const QStringList named = [&] {
+            QStringList out;
+            ProjectDatabase db;
+            RowSet rows;
+            if (db.open(project + QStringLiteral("/playlist.mdb"), ProjectDatabase::Access::ReadOnly) &&
+                rows.open(db, QStringLiteral("SELECT [FileName] FROM [List] WHERE [FilePath]=?"), {project + QLatin1Char('/')}))
+                for (int r = 0; r < rows.rowCount(); ++r)
+                    out << rows.value(r, 0).toString();
+            return out;
+        }();
+        int unnamed = 0;
+        for (const QString& name : mp3sThere()) {
+            if (named.contains(name))
+                continue;
+            ++unnamed;
+            cutShort += bytesOf(project + QLatin1Char('/') + name) != bytesOf(big + name);
+        }
+        leftBehind += unnamed;
+        killsLeavingCopies += unnamed > 0;
+
+        ASSERT_TRUE(save(false).isOk());
+        for (const QString& name : mp3sThere()) {
+            EXPECT_TRUE(named.contains(name)) << name.toStdString() << " stayed, named by no saved row";
+            EXPECT_EQ(bytesOf(project + QLatin1Char('/') + name), bytesOf(big + name)) << name.toStdString();
+        }
+        for (const QString& name : QDir(project).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(name.endsWith(QLatin1String(".copies")) || isProgramTemporaryName(name)) << name.toStdString();
+    }
+    RecordProperty("killsLeavingCopies", killsLeavingCopies);
+    RecordProperty("copiesLeftByKills", leftBehind);
+    RecordProperty("copiesCutShort", cutShort);
+    std::printf("%d kills over %lld us: %d left %d copies no saved row named (%d cut short); the next save removed them\n",
+                kills, took, killsLeavingCopies, leftBehind, cutShort);
 }
 
 } // namespace

@@ -92,6 +92,27 @@ std::unique_ptr<TestMount> TestMount::fat(const QString& image, const QString& a
     return std::unique_ptr<TestMount>(new TestMount(at));
 }
 
+std::unique_ptr<TestMount> TestMount::ext4(const QString& image, const QString& at, int mib, QString* whyNot)
+{
+    QDir().mkpath(at);
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(mib) << 20)) {
+        *whyNot = QStringLiteral("cannot make the image file %1").arg(image);
+        return nullptr;
+    }
+    file.close();
+    if (!ran(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), image})) {
+        *whyNot = QStringLiteral("mkfs.ext4 is missing or failed (apt-get install e2fsprogs)");
+        return nullptr;
+    }
+    // mount(8) sets up the loop device and lets it go at the unmount.
+    if (!ran(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, at})) {
+        *whyNot = QStringLiteral("cannot mount an ext4 image through a loop device here (run as root)");
+        return nullptr;
+    }
+    return std::unique_ptr<TestMount>(new TestMount(at));
+}
+
 std::unique_ptr<TestMount> TestMount::readOnlyBind(const QString& from, const QString& at, QString* whyNot)
 {
     // From the bind on the object unmounts, also when the remount fails.

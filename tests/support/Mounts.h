@@ -17,6 +17,10 @@ public:
     // A FAT file system of `kib` KiB in the image file `image`, loop-mounted
     // at `at` (made when missing): a memory card as the player reads it.
     static std::unique_ptr<TestMount> fat(const QString& image, const QString& at, int kib, QString* whyNot);
+    // An ext4 file system of `mib` MiB in the image file `image`,
+    // loop-mounted at `at` (made when missing): another file system on its
+    // own device, as a user's project folder may be.
+    static std::unique_ptr<TestMount> ext4(const QString& image, const QString& at, int mib, QString* whyNot);
     // The folder `from` seen again, read-only, at `at` (made when missing).
     static std::unique_ptr<TestMount> readOnlyBind(const QString& from, const QString& at, QString* whyNot);
 
