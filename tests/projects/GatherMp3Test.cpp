@@ -1,6 +1,8 @@
 #include "projects/GatherMp3.h"
 #include "projects/RowFile.h"
+#include "projects/SaveMarker.h"
 #include "shell/Language.h"
+#include "shell/SafeWrite.h"
 #include "tests/projects/EditorFilesSupport.h"
 #include "tests/support/Mp3Files.h"
 
@@ -224,22 +226,27 @@ TEST_F(GatherMp3Test, WithoutAFolderListAGoneFileIsTheProjectsFileOfItsNameUnles
 
 TEST_F(GatherMp3Test, AFailedCopyLeavesNothingAndAStoppedOneKeepsWhatArrived)
 {
-    // A failure takes back what arrived (the save says nothing was saved); a
-    // stop by the user keeps it, its rows pointing at it, and undoing that
-    // gathering (its save failed later) takes it back as well.
+    // A failure (of a copy, or of the folder list written before rows name
+    // the project folder) takes back what arrived: the save says nothing was
+    // saved. A stop by the user keeps it, its rows pointing at it, and undoing
+    // that gathering (its save failed later) takes it back as well.
     write(QStringLiteral("music/1.mp3"), "one");
     write(QStringLiteral("music/2.mp3"), "two");
     write(QStringLiteral("proj/mine.mp3"), "the user's own");
-    for (const bool stopped : {false, true}) {
-        SCOPED_TRACE(stopped ? "stopped" : "failed");
+    for (const char* how : {"a copy failed", "the folder list not written", "stopped"}) {
+        SCOPED_TRACE(how);
+        const bool stopped = QLatin1String(how) == QLatin1String("stopped");
         const QList<Mp3Row> rows = {row(QStringLiteral("1.mp3"), folder(QStringLiteral("music"))),
                                     row(QStringLiteral("2.mp3"), folder(QStringLiteral("music"))),
                                     row(QStringLiteral("mine.mp3"), project())};
-        if (!stopped)
+        if (QLatin1String(how) == QLatin1String("a copy failed"))
             setCopyFaultForTests([](const QString& destination, qint64) { return destination.endsWith("2.mp3") ? ENOSPC : 0; });
+        else if (!stopped)
+            setWriteFaultForTests([](const QString& file) { return file.endsWith(kProjectFoldersFile) ? ENOSPC : 0; });
         GatherReport report;
         const OpResult r = gather(rows, &report, [&](const CopyProgress& pr) { return !stopped || pr.fileNumber < 2; });
         setCopyFaultForTests({});
+        setWriteFaultForTests({});
 
         const QStringList before = {QStringLiteral("mine.mp3"), QStringLiteral("tmpPlaylist.mdb")};
         if (!stopped) {
@@ -307,6 +314,51 @@ TEST_F(GatherMp3Test, AFileThatIsNoMp3AudioRefusesTheWholeGathering)
         EXPECT_EQ(entries(QStringLiteral("proj")), QStringList{QStringLiteral("tmpPlaylist.mdb")});
         EXPECT_EQ(filePathOf(rows[0]), folder(QStringLiteral("music")));
     }
+}
+
+// What a killed save left: the copies its journal records go, unless a row
+// of a saved database names them (the save had committed) or the file is no
+// copy of its (larger than its source was: put there since). Files that were
+// there before, or a name the journal would lead out of the folder, stay.
+// A saved database that cannot be read keeps everything until it can.
+TEST_F(GatherMp3Test, TheCopiesOfAKilledSaveGoAndOnlyThose)
+{
+    for (const char* name : {"whole", "cut", "named", "replaced"})
+        write(QStringLiteral("music/%1.mp3").arg(QLatin1String(name)), QByteArray(name) + " source");
+    QList<CopyPair> copies;
+    for (const char* name : {"whole", "cut", "named", "replaced", "never made"})
+        copies.append({p(QStringLiteral("music/%1.mp3").arg(QLatin1String(name))),
+                       p(QStringLiteral("proj/%1.mp3").arg(QLatin1String(name)))});
+    ASSERT_TRUE(recordSaveCopies(project(), SaveMarker::Schedule, copies).isOk());
+    for (const char* name : {"whole", "named"})
+        ASSERT_TRUE(QFile::copy(p(QStringLiteral("music/%1.mp3").arg(QLatin1String(name))),
+                                p(QStringLiteral("proj/%1.mp3").arg(QLatin1String(name)))));
+    EditorFilesTest::write(QStringLiteral("proj/cut.mp3"), "cu");
+    write(QStringLiteral("proj/replaced.mp3"), "a much longer file the user put here since");
+    write(QStringLiteral("proj/mine.mp3"), "the user's own");
+    write(QStringLiteral("outside.mp3"), "beside the project");
+    EditorFilesTest::write(QStringLiteral("proj/.cut.mp3.part-Ab12Cd"), "cut short");
+    {
+        QFile journal(p(QStringLiteral("proj/.schedule-files.copies")));
+        ASSERT_TRUE(journal.open(QIODevice::Append));
+        journal.write("99\t../outside.mp3\n99\t\n");
+    }
+    ProjectDatabase saved;
+    ASSERT_TRUE(saved.open(makeDatabase(QStringLiteral("proj/scheduler.mdb"))).isOk());
+    addRow(saved, 0, 1, QStringLiteral("named.mp3"), project());
+    ASSERT_TRUE(saved.close().isOk());
+
+    // A saved database that is not one: nothing can be told, nothing goes.
+    EditorFilesTest::write(QStringLiteral("proj/playlist.mdb"), "not a database");
+    const QStringList before = entries(QStringLiteral("proj"));
+    ASSERT_TRUE(removeUncommittedCopies(project()).isOk());
+    EXPECT_EQ(entries(QStringLiteral("proj")), before);
+
+    QFile::remove(p(QStringLiteral("proj/playlist.mdb")));
+    ASSERT_TRUE(removeUncommittedCopies(project()).isOk());
+    EXPECT_EQ(entries(QStringLiteral("proj")), (QStringList{"mine.mp3", "named.mp3", "replaced.mp3", "scheduler.mdb",
+                                                            "tmpPlaylist.mdb"}));
+    EXPECT_EQ(read(QStringLiteral("outside.mp3")), "beside the project");
 }
 
 } // namespace
