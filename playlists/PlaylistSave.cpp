@@ -72,25 +72,56 @@ OpResult refusedRows(const QList<PlaylistRow>& rows, const QString& projectFolde
     return OpResult::ok();
 }
 
-// The device lists of the kind over `exported` (the rows it exports, in list
-// order). A row in `barePaths` has its file beside the single lists.
-QList<DeviceList> listsOf(const PlaylistExportKind& kind, const QList<PlaylistRow>& exported,
-                          const QHash<qint64, QString>& cardNames, const QSet<qint64>& barePaths,
-                          QStringList* unusableNames)
-{
-    if (!kind.m3uPerPlaylist)
-        return singleDeviceLists(exported, cardNames, barePaths);
-    if (kind.playerMode == PlayerMode::NamedPlaylists)
-        return namedDeviceLists(exported, unusableNames);
-    return numberedDeviceLists(exported, cardNames);
-}
-
 // The rows the kind's lists are made of, in list order.
 OpResult readExportedRows(ProjectDatabase& db, const PlaylistExportKind& kind, QList<PlaylistRow>* rows)
 {
     if (kind.m3uPerPlaylist && kind.playerMode == PlayerMode::NamedPlaylists)
         return readNamedPlaylistRows(db, rows);
     return readAllPlaylistRows(db, rows);
+}
+
+// What the save writes after its commit: the device lists and the report.
+struct PlaylistFiles {
+    QList<DeviceList> lists;
+    QStringList reportLines;
+    QStringList unusableNames; // named playlists whose name cannot name a list
+};
+
+// The lists and the report of the playlists `db` holds, from the rows alone:
+// the card names they carry, and in PLAYLIST_LOCAL_.M3U a file of the project
+// folder by its bare name. The one writer of those files: the save makes them
+// from the working copy it is about to commit, the rebuild after a save cut
+// short from the saved playlist.mdb, so both write the same bytes.
+OpResult readPlaylistFiles(ProjectDatabase& db, const QString& projectFolder, const PlaylistExportKind& kind,
+                           PlaylistFiles* out)
+{
+    QList<PlaylistRow> reportRows, exported;
+    if (OpResult r = readPlaylistReportRows(db, kind, &reportRows); !r)
+        return failureAbout(reportFilePath(projectFolder, kPlaylistReportName), r);
+    if (OpResult r = readExportedRows(db, kind, &exported); !r)
+        return r;
+    out->reportLines = playlistReportLines(reportRows, kind);
+    if (kind.m3uPerPlaylist && kind.playerMode == PlayerMode::NamedPlaylists) {
+        out->lists = namedDeviceLists(exported, &out->unusableNames);
+        return OpResult::ok();
+    }
+    QHash<qint64, QString> cardNames;
+    RowSet aliases;
+    if (OpResult r = aliases.open(db, QStringLiteral("SELECT [ID],[Alias] FROM [List]")); !r)
+        return r;
+    for (int i = 0; i < aliases.rowCount(); ++i)
+        cardNames.insert(aliases.value(i, 0).toLongLong(), aliases.value(i, 1).toString());
+    if (kind.m3uPerPlaylist) {
+        out->lists = numberedDeviceLists(exported, cardNames);
+        return OpResult::ok();
+    }
+    const ProjectFiles files(projectFolder);
+    QSet<qint64> beside;
+    for (const PlaylistRow& row : std::as_const(exported))
+        if (files.isProjectFolder(row.filePath))
+            beside.insert(row.id);
+    out->lists = singleDeviceLists(exported, cardNames, beside);
+    return OpResult::ok();
 }
 
 // The lists and the report, written together once the playlists are saved.
@@ -126,7 +157,6 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
     if (OpResult r = beginEditorSave(db, working, projectFolder, "9011163"); !r)
         return fail(Step::Start, r);
     const bool named = kind.playerMode == PlayerMode::NamedPlaylists;
-    const QString folder = AggiungiBackslash(projectFolder);
 
     // Everything is first worked out in the working copy and in memory; the
     // files the card write copies are written only once the database they are
@@ -142,11 +172,8 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
     if (OpResult r = RinumeraPosizioni(db); !r)
         return fail(Step::Renumbering, r);
 
+    // The report is made with the lists, from what the save commits.
     tell(kSaveStageReport, 2, 4);
-    QList<PlaylistRow> reportRows;
-    if (OpResult r = readPlaylistReportRows(db, kind, &reportRows); !r)
-        return fail(Step::Report, failureAbout(reportFilePath(projectFolder, kPlaylistReportName), r));
-    const QStringList reportLines = playlistReportLines(reportRows, kind);
 
     tell(kSaveStageCardNames, 3, 4);
     QList<PlaylistRow> all;
@@ -154,16 +181,13 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
         return fail(Step::CardNames, r);
     if (OpResult r = writeCardNames(db, all, named); !r)
         return fail(Step::CardNames, r);
-    const QHash<qint64, QString> cardNames = playlistCardNames(all, named);
 
-    // The rows each kind exports, with the folders they had when the save began.
     QList<PlaylistRow> exported;
     if (OpResult r = readExportedRows(db, kind, &exported); !r)
         return fail(Step::DeviceLists, r);
 
     tell(kSaveStageExport, 0, int(exported.size()));
     SaveCopiesJournal journal(projectFolder, SaveMarker::Playlists); // goes when the save returns
-    QSet<qint64> inProjectFolder;
     QList<Mp3Row> files;
     if (askToGather(!exported.isEmpty(), hooks, out)) {
         files.reserve(exported.size());
@@ -181,24 +205,22 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
                                        out, options);
             !r)
             return fail(Step::Gathering, r);
-        inProjectFolder = QSet<qint64>(out.gather.repointed.cbegin(), out.gather.repointed.cend());
-        // A file that came in under a name of its own is listed by that name.
-        for (PlaylistRow& row : exported)
-            if (const auto renamed = out.gather.renamed.constFind(row.id); renamed != out.gather.renamed.cend()) {
-                row.fileName = *renamed;
-                row.filePath = folder;
-            }
-        for (const PlaylistRow& row : std::as_const(exported))
-            if (row.filePath == folder)
-                inProjectFolder.insert(row.id);
     }
 
-    const QList<DeviceList> lists = listsOf(kind, exported, cardNames, inProjectFolder, &out.unusableNames);
+    // The lists and the report of the rows as they are committed (their files
+    // gathered), made as a rebuild makes them from the saved playlists.
+    PlaylistFiles written;
+    if (OpResult r = readPlaylistFiles(db, projectFolder, kind, &written); !r) {
+        (void)undoGathering(db, files, &out.gather);
+        return fail(Step::DeviceLists, r);
+    }
+    out.unusableNames = written.unusableNames;
 
     tell(kSaveStageExport, int(exported.size()), int(exported.size()));
     if (OpResult r = commitEditorSaveAndWrite(
             db, working, projectFolder, SaveMarker::Playlists, files,
-            [&] { return writeSavedFiles(projectFolder, lists, kind.m3uPerPlaylist, reportLines); }, out);
+            [&] { return writeSavedFiles(projectFolder, written.lists, kind.m3uPerPlaylist, written.reportLines); },
+            out);
         !r)
         return fail(Step::Commit, r);
     return out;
@@ -211,36 +233,17 @@ OpResult rebuildPlaylistFiles(const QString& projectFolder, int playerType, int 
         return OpResult::failed(
             LeggiStringaLingua("9011160", {QString::number(playerType), QString::number(playerMode)}), EINVAL);
     const PlaylistExportKind exportKind{playerMode, kind.m3uPerPlaylist, PlaylistKind::kSinglePlaylist, kind};
-    const WorkingCopy working(projectFolder, EditorDatabase::Playlist);
     ProjectDatabase db;
-    if (OpResult r = db.open(working.masterPath(), ProjectDatabase::Access::ReadOnly); !r)
+    if (OpResult r = db.open(WorkingCopy(projectFolder, EditorDatabase::Playlist).masterPath(),
+                             ProjectDatabase::Access::ReadOnly);
+        !r)
         return r;
-
-    QList<PlaylistRow> reportRows, exported;
-    if (OpResult r = readPlaylistReportRows(db, exportKind, &reportRows); !r)
+    PlaylistFiles written;
+    if (OpResult r = readPlaylistFiles(db, projectFolder, exportKind, &written); !r)
         return r;
-    if (OpResult r = readExportedRows(db, exportKind, &exported); !r)
-        return r;
-    // The card names the saved rows carry: the names the card write gives their files.
-    QHash<qint64, QString> cardNames;
-    RowSet aliases;
-    if (OpResult r = aliases.open(db, QStringLiteral("SELECT [ID],[Alias] FROM [List]")); !r)
-        return r;
-    for (int i = 0; i < aliases.rowCount(); ++i)
-        cardNames.insert(aliases.value(i, 0).toLongLong(), aliases.value(i, 1).toString());
-    const QString folder = AggiungiBackslash(projectFolder);
-    QSet<qint64> beside;
-    for (const PlaylistRow& row : std::as_const(exported))
-        if (row.filePath == folder)
-            beside.insert(row.id);
     if (OpResult r = db.close(); !r)
         return r;
-
-    QStringList unusable;
-    const QList<DeviceList> lists = listsOf(exportKind, exported, cardNames, beside, &unusable);
-    if (OpResult r = writeSavedFiles(projectFolder, lists, exportKind.m3uPerPlaylist,
-                                     playlistReportLines(reportRows, exportKind));
-        !r)
+    if (OpResult r = writeSavedFiles(projectFolder, written.lists, exportKind.m3uPerPlaylist, written.reportLines); !r)
         return r;
     return unmarkSave(projectFolder, SaveMarker::Playlists);
 }

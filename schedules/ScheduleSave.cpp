@@ -185,15 +185,10 @@ EditorSaveResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const 
 
     // Everything is first worked out in the working copy and in memory;
     // PALIN.TXT and the report are written only once the schedule they are
-    // made from is saved.
-    // The report shows the spots in the slots the saved schedule gives them,
-    // so its lines are read once the slots are numbered.
+    // made from is saved, from what is saved, as a rebuild writes them.
     report(progress, 1);
     report(progress, 2);
     if (OpResult r = ScheduleStore::renumber(db, -1); !r)
-        return end(r);
-    QStringList reportLines;
-    if (OpResult r = scheduleReportLines(db, request.reportTitle, request.headingWord, &reportLines); !r)
         return end(r);
 
     report(progress, 3);
@@ -220,6 +215,13 @@ EditorSaveResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const 
                 options);
             !r)
             return end(r);
+    }
+    // The report names the spots' files as the rows committed name them (a
+    // file gathered under a name of its own by that name).
+    QStringList reportLines;
+    if (OpResult r = scheduleReportLines(db, request.reportTitle, request.headingWord, &reportLines); !r) {
+        (void)undoGathering(db, rows, &out.gather);
+        return end(r);
     }
 
     return end(commitEditorSaveAndWrite(db, wc, request.projectFolder, SaveMarker::Schedule, rows,

@@ -1,5 +1,8 @@
 #include "tests/playlists/PlaylistSaveTestSupport.h"
 
+#include "playlists/DeviceLists.h"
+#include "playlists/PlaylistKinds.h"
+#include "projects/RowFile.h"
 #include "projects/SaveMarker.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/Mp3Files.h"
@@ -33,6 +36,10 @@ TEST_F(PlaylistSaveTest, SingleListAnswerNoRenumbersNamesAndWritesTheLists)
     entry(1, 5, QStringLiteral("c.mp3"), mp3(QStringLiteral("c.mp3")));
     entry(1, 7, QStringLiteral("a.mp3"), a);
     writeFile(QStringLiteral("Projects/P/PLAYLIST.TXT"), "an old and much longer list\r\nof four\r\nold\r\nlines\r\nand more\r\n");
+    // What a crash left of earlier writes: the save clears it away first.
+    const QStringList leftovers = {".a.mp3.part-Ab12Cd", ".notes.txt.tmp-a1B2c3", ".playlist.mdb.commit-Qw34Er"};
+    for (const QString& name : leftovers)
+        writeFile(QStringLiteral("Projects/P/") + name, "cut short");
     openEditor();
     QStringList stages;
     const PlaylistSaveResult r = save(singleList(), false, [&](const WorkProgress& p) {
@@ -53,7 +60,11 @@ TEST_F(PlaylistSaveTest, SingleListAnswerNoRenumbersNamesAndWritesTheLists)
     EXPECT_EQ(projectFile(QStringLiteral("PLAYLIST_LOCAL_.M3U")),
               crlf({music("a.mp3"), music("b.mp3"), music("c.mp3"), music("a.mp3")}));
     EXPECT_EQ(reportBody(), reportPage({"<BR>", heading("Playlist"), "a.mp3<BR>", "b.mp3<BR>", "c.mp3<BR>", "a.mp3<BR>"}));
-    // Committed and closed: no working copy, no MP3 copied into the project.
+    // Committed and closed: no working copy, no MP3 copied into the project,
+    // no leftover and no marker of a save cut short.
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFile::exists(project(name))) << name.toStdString();
+    EXPECT_FALSE(isSaveMarked(project(), SaveMarker::Playlists));
     EXPECT_FALSE(m_editor.isOpen());
     EXPECT_EQ(projectEntries(QStringLiteral("*.mdb")), QStringList{"playlist.mdb"});
     EXPECT_TRUE(projectEntries(QStringLiteral("*.mp3")).isEmpty());
@@ -100,8 +111,9 @@ TEST_F(PlaylistSaveTest, SingleListAnswerYesGathersEachFileOnceAndListsThemBare)
         EXPECT_TRUE(name.startsWith(QLatin1String(".playlist.mdb.commit-"))) << name.toStdString();
 }
 
-// A file that came in under a name of its own is listed where it now is.
-TEST_F(PlaylistSaveTest, PerPlaylistAnswerYesKeepsTheSourceFoldersInTheLocalLists)
+// The local lists name the files the saved rows name: after a Yes the
+// gathered copies, one that came in under a name of its own by that name.
+TEST_F(PlaylistSaveTest, PerPlaylistAnswerYesListsTheGatheredFilesInTheLocalLists)
 {
     entry(2, 1, QStringLiteral("a.mp3"), mp3(QStringLiteral("a.mp3")));
     writeFile(QStringLiteral("music/other/a.mp3"), mp3files::tagged("another a"));
@@ -114,7 +126,7 @@ TEST_F(PlaylistSaveTest, PerPlaylistAnswerYesKeepsTheSourceFoldersInTheLocalList
     EXPECT_EQ(masterColumn(QStringLiteral("FilePath")), QStringList(2, projectFolder()));
     EXPECT_EQ(projectFile(QStringLiteral("2.m3u")), "P02-001\r\nP02-002\r\n");
     EXPECT_EQ(projectFile(QStringLiteral("2_LOCAL_.m3u")),
-              crlf({music(QStringLiteral("a.mp3")), projectFolder() + QStringLiteral("a (2).mp3")}));
+              crlf({projectFolder() + QStringLiteral("a.mp3"), projectFolder() + QStringLiteral("a (2).mp3")}));
 }
 
 TEST_F(PlaylistSaveTest, WithoutRowsTheListsAndTheReportAreWrittenEmpty)
@@ -419,5 +431,78 @@ TEST_F(PlaylistSaveTest, StoppingTheGatheringKeepsWhatArrivedAndStillSaves)
     EXPECT_EQ(masterColumn(QStringLiteral("FilePath")), (QStringList{projectFolder(), music()}));
     EXPECT_EQ(projectFile(QStringLiteral("PLAYLIST_LOCAL_.M3U")), crlf({"1.mp3", music(QStringLiteral("2.mp3"))}));
 }
+
+// One writer for each list: what a save answered Yes or No writes (lists and
+// report) is what the rebuild after a save cut short writes from the saved
+// playlists, byte for byte, in every kind. Rows: a file in the music folder
+// twice, one already in the project folder, and one whose name a different
+// project file holds (gathered under a name of its own, or left where it is
+// for named playlists).
+struct SaveAndRebuildCase {
+    const char* name;
+    int16_t playerType, playerMode;
+    int first, second; // the playlist numbers the rows go to
+    bool answer;
+};
+
+void PrintTo(const SaveAndRebuildCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveAndRebuildTest : public PlaylistSaveTest, public testing::WithParamInterface<SaveAndRebuildCase> {
+protected:
+    // The files a save writes beside the databases and the MP3 files.
+    QMap<QString, QByteArray> written() const
+    {
+        QMap<QString, QByteArray> out;
+        for (const QString& name : projectEntries())
+            if (!name.endsWith(QLatin1String(".mdb")) && !name.endsWith(QLatin1String(".mp3")) &&
+                name != kProjectFoldersFile)
+                out.insert(name, projectFile(name));
+        return out;
+    }
+};
+
+TEST_P(SaveAndRebuildTest, ARebuildWritesWhatTheSaveWrote)
+{
+    const SaveAndRebuildCase& c = GetParam();
+    const PlaylistKind kind = playlistKind(c.playerType, c.playerMode);
+    writeFile(QStringLiteral("Projects/P/x.mp3"), mp3files::tagged("the project's own x"));
+    writeFile(QStringLiteral("Projects/P/here.mp3"), mp3files::tagged("here"));
+    writeFile(QStringLiteral("music/other/x.mp3"), mp3files::tagged("another x"));
+    entry(c.first, 1, QStringLiteral("a.mp3"), mp3(QStringLiteral("a.mp3")));
+    entry(c.first, 2, QStringLiteral("here.mp3"), projectFolder());
+    entry(c.second, 1, QStringLiteral("x.mp3"), music(QStringLiteral("other/")));
+    entry(c.second, 2, QStringLiteral("a.mp3"), music());
+    if (c.playerMode == PlayerMode::NamedPlaylists) {
+        namedPlaylist(c.first, QStringLiteral("Morning"));
+        namedPlaylist(c.second, QStringLiteral("Evening"));
+    }
+    openEditor();
+
+    const PlaylistSaveResult r =
+        save({c.playerMode, kind.m3uPerPlaylist, PlaylistKind::kSinglePlaylist, kind}, c.answer);
+    ASSERT_TRUE(r.isOk()) << r.result.message.toStdString();
+    ASSERT_TRUE(r.files.isOk()) << r.files.message.toStdString();
+    const QMap<QString, QByteArray> saved = written();
+    for (const QString& name : saved.keys())
+        ASSERT_TRUE(QFile::remove(project(name)));
+
+    ASSERT_TRUE(rebuildPlaylistFiles(project(), c.playerType, c.playerMode).isOk());
+    EXPECT_EQ(written(), saved);
+    if (!kind.m3uPerPlaylist) { // a file of the project folder is listed bare, whatever the answer
+        EXPECT_TRUE(saved.value(kPlaylistLocalM3u).contains("\r\nhere.mp3\r\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, SaveAndRebuildTest,
+    testing::Values(SaveAndRebuildCase{"SingleListNo", PlayerType::Oska, PlayerMode::SinglePlaylist, 1, 1, false},
+                    SaveAndRebuildCase{"SingleListYes", PlayerType::Oska, PlayerMode::SinglePlaylist, 1, 1, true},
+                    SaveAndRebuildCase{"ByInputNo", PlayerType::Tirk, PlayerMode::PlaylistsByInput, 1, 3, false},
+                    SaveAndRebuildCase{"ByInputYes", PlayerType::Tirk, PlayerMode::PlaylistsByInput, 1, 3, true},
+                    SaveAndRebuildCase{"DefaultAndSixNo", PlayerType::Talvo, PlayerMode::DefaultAndSixPlaylists, 0, 2, false},
+                    SaveAndRebuildCase{"DefaultAndSixYes", PlayerType::Talvo, PlayerMode::DefaultAndSixPlaylists, 0, 2, true},
+                    SaveAndRebuildCase{"NamedNo", PlayerType::Talvo, PlayerMode::NamedPlaylists, 1, 2, false},
+                    SaveAndRebuildCase{"NamedYes", PlayerType::Talvo, PlayerMode::NamedPlaylists, 1, 2, true}),
+    [](const testing::TestParamInfo<SaveAndRebuildCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -303,4 +303,34 @@ TEST_F(ScheduleEditorSaveTest, FilesNotWrittenAfterTheCommitAreWrittenAgainFromT
     }
 }
 
+// One writer: PALIN.TXT and the report a save answered No, then Yes, writes
+// are what the rebuild after a save cut short writes from the saved schedule,
+// byte for byte (after Yes the report names a spot's file gathered under a
+// name of its own by that name).
+TEST_F(ScheduleEditorSaveTest, ARebuildWritesWhatTheSaveWroteAnsweredNoAndYes)
+{
+    makeFixture();
+    writeFile(QStringLiteral("Projects/Demo/A1.MP3"), "someone else's");
+    const auto written = [this] {
+        return QList<QByteArray>{palin(), readFile(QStringLiteral("Projects/Demo/Scheduler.htm"))};
+    };
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer ? "Yes" : "No");
+        if (answer) {
+            ASSERT_TRUE(wc.make().isOk());
+            ASSERT_TRUE(db.open(wc.path()).isOk());
+        }
+        const EditorSaveHooks hooks{{}, [answer] { return answer; }};
+        ASSERT_TRUE(
+            saveSchedule(db, wc, {projectFolder(), LeggiStringaLingua(14, 29), LeggiStringaLingua(14, 23)}, hooks).isOk());
+        const QList<QByteArray> saved = written();
+        ASSERT_TRUE(QFile::remove(projectFile(kPalinFile)));
+        ASSERT_TRUE(QFile::remove(projectFile(QStringLiteral("Scheduler.htm"))));
+
+        ASSERT_TRUE(rebuildScheduleFiles(projectFolder()).isOk());
+        EXPECT_EQ(written(), saved);
+        EXPECT_EQ(saved[1].contains("a1 (2).mp3<BR>"), answer);
+    }
+}
+
 } // namespace
