@@ -6,7 +6,8 @@
 class QObject;
 
 // True while `control` belongs to a loaded window: false once its window has
-// unloaded, although Qt deletes the unloaded controls only later.
+// unloaded, although Qt deletes the unloaded controls only later, and while
+// its window's controls are being destroyed.
 bool isLoadedControl(const QObject* control);
 
 // A window's typed handle on one of its controls, named as the control and
@@ -19,6 +20,8 @@ bool isLoadedControl(const QObject* control);
 // so a renamed or removed control fails to compile rather than on the first
 // path that looks it up. It reads as null before the first load and from the
 // window's unload on, as a lookup by name did; the next load assigns it anew.
+// It reads as null too while its control is being destroyed: by then the
+// object is no longer a T, and treating it as one is undefined.
 template <class T>
 class Control {
 public:
@@ -32,15 +35,17 @@ public:
 
     T* get() const
     {
-        T* control = m_control.data();
-        return control && isLoadedControl(control) ? control : nullptr;
+        QObject* control = m_control.data();
+        // dynamic_cast, not a plain downcast: a control in its destructor has
+        // already lost the type it was built as.
+        return control && isLoadedControl(control) ? dynamic_cast<T*>(control) : nullptr;
     }
     operator T*() const { return get(); }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
 
 private:
-    QPointer<T> m_control;
+    QPointer<QObject> m_control;
 };
 
 // The handles of a control array, by the design's indexes: `optPanel[21] =

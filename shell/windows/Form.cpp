@@ -13,6 +13,9 @@
 #include <QSet>
 
 namespace {
+// The property that marks a window's root widget (the style sheet reads it too).
+constexpr char kFormMark[] = "tirkForm";
+
 QSet<Form*>& registry()
 {
     // Never destroyed: the windows are statics too, and one made before the
@@ -27,6 +30,17 @@ QSet<Form*>& registry()
 class FormWidget final : public QWidget {
 public:
     explicit FormWidget(Form* form) : m_form(form) {}
+    // QWidget's destructor destroys the controls next, sending them events as
+    // they go (a focused one loses its focus): the window's own event filters
+    // must not see controls half destroyed, so they are taken off first.
+    ~FormWidget() override
+    {
+        if (!m_form)
+            return;
+        for (QObject* control : findChildren<QObject*>())
+            control->removeEventFilter(m_form);
+        removeEventFilter(m_form);
+    }
     Form* form() const { return m_form; }
 
 protected:
@@ -47,7 +61,8 @@ protected:
     }
 
 private:
-    Form* m_form;
+    // The window may go first when its unloaded root still waits for deleteLater.
+    QPointer<Form> m_form;
 };
 
 bool isLoadedControl(const QObject* control)
@@ -56,9 +71,12 @@ bool isLoadedControl(const QObject* control)
     while (top->parent())
         top = top->parent();
     // An unloaded window's controls wait for deleteLater under a root that is
-    // no longer its window's.
+    // no longer its window's. A root that is marked as a window's but is no
+    // FormWidget any more is in QWidget's destructor, destroying its controls.
     const auto* root = dynamic_cast<const FormWidget*>(top);
-    return !root || root->form()->widget() == root;
+    if (!root)
+        return !top->property(kFormMark).toBool();
+    return root->form() && root->form()->widget() == root;
 }
 
 Form::Form(const QString& name, int windowNumber, Help help)
@@ -102,7 +120,7 @@ void Form::load()
     w->setObjectName(m_name);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->setAttribute(Qt::WA_StyledBackground, true);
-    w->setProperty("tirkForm", true);
+    w->setProperty(kFormMark, true);
     m_widget = w;
     registry().insert(this);
     m_escape = nullptr;

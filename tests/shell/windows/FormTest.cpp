@@ -107,6 +107,79 @@ TEST_F(FormTest, HandlesFollowTheLoadAndReadNullFromTheUnloadOn)
     f.unload();
 }
 
+// A window that filters its text box's events, as windows do for keys and
+// focus, and counts the events of a text box that is no longer one: QWidget's
+// destructor sends the focused control a focus-out when the control is
+// already past its own destructor.
+class frmFiltering final : public Form {
+public:
+    explicit frmFiltering(int* dyingEvents = nullptr) : Form(QStringLiteral("frmFiltering")), m_dyingEvents(dyingEvents) {}
+    Control<QLineEdit> txtProbe;
+
+    void focusTextBox()
+    {
+        show();
+        QApplication::setActiveWindow(widget());
+        txtProbe->setFocus();
+        ASSERT_TRUE(txtProbe->hasFocus());
+    }
+
+protected:
+    void buildControls(Builder& b) override
+    {
+        txtProbe = b.textBox(QStringLiteral("txtProbe"), {0, 0, 900, 300});
+        txtProbe->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_dyingEvents && watched->objectName() == QLatin1String("txtProbe") && !dynamic_cast<QLineEdit*>(watched))
+            ++*m_dyingEvents;
+        return Form::eventFilter(watched, event);
+    }
+
+private:
+    int* m_dyingEvents;
+};
+
+TEST_F(FormTest, AHandleReadsNullWhileItsControlIsBeingDestroyed)
+{
+    frmFiltering f;
+    f.focusTextBox();
+    // Anyone asking the handle while the text box is destroyed.
+    struct Asker : QObject {
+        const Control<QLineEdit>* handle = nullptr;
+        int asked = 0, handedOut = 0;
+        bool eventFilter(QObject* watched, QEvent*) override
+        {
+            if (!dynamic_cast<QLineEdit*>(watched)) {
+                ++asked;
+                handedOut += handle->get() != nullptr;
+            }
+            return false;
+        }
+    } asker;
+    asker.handle = &f.txtProbe;
+    f.txtProbe->installEventFilter(&asker);
+
+    delete f.txtProbe.get();
+
+    ASSERT_GT(asker.asked, 0);
+    EXPECT_EQ(asker.handedOut, 0);
+    EXPECT_EQ(f.txtProbe.get(), nullptr);
+    f.unload();
+}
+
+// The unloaded controls go when the event loop deletes them.
+TEST_F(FormTest, AWindowsFiltersSeeNoneOfItsControlsBeingDestroyed)
+{
+    int dyingEvents = 0;
+    frmFiltering f(&dyingEvents);
+    f.focusTextBox();
+    f.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dyingEvents, 0);
+}
+
 TEST_F(FormTest, QueryUnloadTellsTheCloseBoxFromCodeAndMayRefuseIt)
 {
     frmProbe f;
