@@ -97,6 +97,8 @@ TEST_F(StartupTest, StepsRunInTheirOrder)
     QMetaObject::invokeMethod(qApp, atYield, Qt::QueuedConnection);
     Main();
     running = false;
+    // The call still queued ends here, before the test's locals go.
+    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
     qApp->removeEventFilter(&onShow);
     seen << done();
 

@@ -15,7 +15,12 @@ namespace {
 
 class CopyTest : public ::testing::Test {
 protected:
-    void TearDown() override { setCopyFaultForTests({}); }
+    void TearDown() override
+    {
+        // A hook holds the test's locals: it must not outlive the test.
+        setCopyFaultForTests({});
+        setSystemCallHookForTests({});
+    }
 
     QString p(const QString& rel) const { return m_dir.path() + QLatin1Char('/') + rel; }
     void write(const QString& rel, const QByteArray& bytes) const
