@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kOwners = 3;
 SystemCallHook g_hooks[kOwners];
+ShortWriteHook g_shortWrite;
 bool g_hooked = false; // any hook installed
 // The path each descriptor was opened under, kept only while a hook is set.
 QHash<int, QByteArray> g_paths;
@@ -46,14 +47,26 @@ void remember(int fd, const char* path)
         g_paths.insert(fd, QByteArray(path));
 }
 
+void hooksChanged()
+{
+    g_hooked = g_shortWrite ||
+               std::any_of(std::begin(g_hooks), std::end(g_hooks), [](const SystemCallHook& h) { return bool(h); });
+    if (!g_hooked)
+        g_paths.clear();
+}
+
 } // namespace
 
 void setSystemCallHookForTests(SystemCallHook hook, HookOwner owner)
 {
     g_hooks[static_cast<int>(owner)] = std::move(hook);
-    g_hooked = std::any_of(std::begin(g_hooks), std::end(g_hooks), [](const SystemCallHook& h) { return bool(h); });
-    if (!g_hooked)
-        g_paths.clear();
+    hooksChanged();
+}
+
+void setShortWriteHookForTests(ShortWriteHook hook)
+{
+    g_shortWrite = std::move(hook);
+    hooksChanged();
 }
 
 int sysOpen(const char* path, int flags, mode_t mode)
@@ -78,6 +91,8 @@ ssize_t sysWrite(int fd, const void* data, size_t size)
 {
     if (const int err = verdictFor(SystemCall::Write, fd))
         return refuse<ssize_t>(err);
+    if (g_shortWrite)
+        size = std::min(size, g_shortWrite(g_paths.value(fd), size));
     return ::write(fd, data, size);
 }
 

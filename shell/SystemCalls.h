@@ -8,7 +8,8 @@
 // removes files. Each call goes to the kernel unchanged; tests reach under the
 // writers here, not in front of them: a hook sees every call just before it is
 // made and may make it fail with an errno value (the call is then not made) or
-// end the process to stand for a crash at that very point.
+// end the process to stand for a crash at that very point; another may make a
+// write short.
 
 enum class SystemCall {
     Open,          // open, mkostemp: `path` is the file opened or created
@@ -34,6 +35,14 @@ enum class HookOwner { Test, WholeFileWrite, Copy };
 
 // Installs the owner's hook; an empty function removes it.
 void setSystemCallHookForTests(SystemCallHook hook, HookOwner owner = HookOwner::Test);
+
+// Tests make writes short, as a file system that fills up or a signal does:
+// the hook gets the path of the file written (as above) and the number of
+// bytes asked for, and returns how many of them the write takes; the caller
+// must send the rest again. Returning `size` lets the write go whole. It acts
+// after the hooks above let the call go on. An empty function removes it.
+using ShortWriteHook = std::function<size_t(const QByteArray& path, size_t size)>;
+void setShortWriteHookForTests(ShortWriteHook hook);
 
 // The wrappers. Each returns what the system call returns and sets errno as it
 // does; EINTR is not retried here.

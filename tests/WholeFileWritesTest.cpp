@@ -20,9 +20,13 @@
 #include "tests/support/Mounts.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -102,11 +106,7 @@ protected:
                                   const std::function<std::unique_ptr<TestMount>(const QString& plain, QString* whyNot)>& prepare)
     {
         for (const Writer& w : writers()) {
-            const QString plain = path(QStringLiteral("plain"));
-            QDir(plain).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(plain));
-            if (!w.file.isEmpty())
-                put(plain + QLatin1Char('/') + w.file, w.old);
+            const QString plain = folderFor(w, QStringLiteral("plain"));
             QString whyNot;
             const std::unique_ptr<TestMount> mount = prepare(plain, &whyNot);
             if (!mount)
@@ -115,16 +115,45 @@ protected:
 
             const OpResult r = w.write(mount->path());
 
-            EXPECT_TRUE(r.isFailed()) << w.name;
-            EXPECT_EQ(r.errorNumber, errorNumber) << w.name << ": " << r.message.toStdString();
-            EXPECT_TRUE(r.message.contains(systemErrorText(errorNumber))) << w.name << ": " << r.message.toStdString();
-            if (!w.file.isEmpty()) {
-                EXPECT_EQ(bytesOf(mount->path() + QLatin1Char('/') + w.file), w.old) << w.name;
-            }
-            EXPECT_EQ(folderEntries(mount->path()), before) << w.name;
+            expectRefusedUntouched(w, r, errorNumber, mount->path(), before);
         }
     }
+
+    // A plain folder holding the writer's old file.
+    QString folderFor(const Writer& w, const QString& name)
+    {
+        const QString folder = path(name);
+        QDir(folder).removeRecursively();
+        EXPECT_TRUE(QDir().mkpath(folder));
+        if (!w.file.isEmpty())
+            put(folder + QLatin1Char('/') + w.file, w.old);
+        return folder;
+    }
+
+    static void expectRefusedUntouched(const Writer& w, const OpResult& r, int errorNumber, const QString& folder,
+                                       const QStringList& before)
+    {
+        EXPECT_TRUE(r.isFailed()) << w.name;
+        EXPECT_EQ(r.errorNumber, errorNumber) << w.name << ": " << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(systemErrorText(errorNumber))) << w.name << ": " << r.message.toStdString();
+        if (!w.file.isEmpty()) {
+            EXPECT_EQ(bytesOf(folder + QLatin1Char('/') + w.file), w.old) << w.name;
+        }
+        EXPECT_EQ(folderEntries(folder), before) << w.name;
+    }
 };
+
+// Every file under a folder by its relative path, with its bytes.
+QMap<QString, QByteArray> filesUnder(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        files.insert(QDir(folder).relativeFilePath(file), bytesOf(file));
+    }
+    return files;
+}
 
 // A 64 KB tmpfs filled to the brim: the first block any writer needs is refused.
 TEST_F(WholeFileWritesTest, AFullDiskFailsEveryWriterAndKeepsTheOldFiles)
@@ -145,6 +174,57 @@ TEST_F(WholeFileWritesTest, AReadOnlyFileSystemFailsEveryWriterSayingSo)
     expectEveryWriterRefused(EROFS, [this](const QString& plain, QString* whyNot) {
         return TestMount::readOnlyBind(plain, path(QStringLiteral("ro")), whyNot);
     });
+}
+
+// A write may take fewer bytes than it was given (a file system filling up, a
+// signal): every writer sends the rest, and its files come out as when each
+// write took everything.
+TEST_F(WholeFileWritesTest, EveryWriterSendsOnWhatAShortWriteLeft)
+{
+    for (const Writer& w : writers()) {
+        QMap<QString, QByteArray> written[2];
+        for (const bool shortWrites : {false, true}) {
+            const QString folder = folderFor(w, QStringLiteral("written"));
+            int cut = 0;
+            if (shortWrites)
+                setShortWriteHookForTests([&cut](const QByteArray&, size_t size) {
+                    cut += size > 3;
+                    return std::min<size_t>(size, 3);
+                });
+            const OpResult r = w.write(folder);
+            setShortWriteHookForTests({});
+            ASSERT_TRUE(r.isOk()) << w.name << ": " << r.message.toStdString();
+            written[shortWrites] = filesUnder(folder);
+            if (shortWrites) {
+                EXPECT_GT(cut, 0) << w.name;
+            }
+        }
+        EXPECT_EQ(written[true], written[false]) << w.name;
+    }
+}
+
+// A write cut short, and the rest refused: the file system is full now.
+TEST_F(WholeFileWritesTest, AShortWriteAndThenAFullDiskFailEveryWriterAndKeepTheOldFiles)
+{
+    for (const Writer& w : writers()) {
+        const QString folder = folderFor(w, QStringLiteral("filling"));
+        const QStringList before = folderEntries(folder);
+        QSet<QByteArray> cut; // the files whose first write came back short
+        setShortWriteHookForTests([&cut](const QByteArray& file, size_t size) {
+            if (cut.contains(file))
+                return size;
+            cut.insert(file);
+            return size / 2;
+        });
+        setSystemCallHookForTests([&cut](SystemCall call, const QByteArray& file) {
+            return call == SystemCall::Write && cut.contains(file) ? ENOSPC : 0;
+        });
+        const OpResult r = w.write(folder);
+        setShortWriteHookForTests({});
+        setSystemCallHookForTests({});
+        EXPECT_FALSE(cut.isEmpty()) << w.name;
+        expectRefusedUntouched(w, r, ENOSPC, folder, before);
+    }
 }
 
 // One Save, one write: the keys of each Save reach their file with a single

@@ -20,6 +20,7 @@ protected:
         // A hook holds the test's locals: it must not outlive the test.
         setCopyFaultForTests({});
         setSystemCallHookForTests({});
+        setShortWriteHookForTests({});
     }
 
     QString p(const QString& rel) const { return m_dir.path() + QLatin1Char('/') + rel; }
@@ -214,7 +215,8 @@ TEST_F(CopyTest, TogetherFlushesOnceAfterTheLastFileTakesItsName)
 }
 
 // Where the kernel copies nothing between two files (neither copy_file_range
-// nor sendfile), the bytes go by read and write.
+// nor sendfile), the bytes go by read and write, each write sending on what
+// the one before left when it came back short.
 TEST_F(CopyTest, FilesAreWholeWhereTheKernelDeclinesToCopy)
 {
     write(QStringLiteral("src/2.mp3"), big(2'500'000));
@@ -223,9 +225,14 @@ TEST_F(CopyTest, FilesAreWholeWhereTheKernelDeclinesToCopy)
         writes += call == SystemCall::Write;
         return call == SystemCall::CopyRange ? EXDEV : 0;
     });
-    ASSERT_TRUE(copyPairs({{p(QStringLiteral("src/2.mp3")), p(QStringLiteral("dst/2.mp3"))}}).isOk());
-    EXPECT_EQ(read(QStringLiteral("dst/2.mp3")), big(2'500'000));
-    EXPECT_GE(writes, 3);
+    for (const bool shortWrites : {false, true}) {
+        writes = 0;
+        setShortWriteHookForTests(
+            shortWrites ? ShortWriteHook([](const QByteArray&, size_t size) { return size / 3 + 1; }) : ShortWriteHook());
+        ASSERT_TRUE(copyPairs({{p(QStringLiteral("src/2.mp3")), p(QStringLiteral("dst/2.mp3"))}}).isOk());
+        EXPECT_EQ(read(QStringLiteral("dst/2.mp3")), big(2'500'000)) << shortWrites;
+        EXPECT_GE(writes, 3);
+    }
 }
 
 TEST_F(CopyTest, AMissingSourceFailsBeforeAnythingIsCopied)

@@ -251,6 +251,35 @@ TEST_F(SafeWriteTest, AFolderStandingWhereTheFileGoesIsRefused)
     EXPECT_EQ(writeFileSafely(path(QStringLiteral("missing/data.txt")), kNew).errorNumber, ENOENT);
 }
 
+// A file system that fills up during the write takes a part of it and then
+// refuses the rest: the write fails saying so and the old file stays.
+TEST_F(SafeWriteTest, AFileSystemFillingUpDuringTheWriteKeepsTheOldFile)
+{
+    QString whyNot;
+    const auto disk = TestMount::tmpfs(path(QStringLiteral("small")), 64, &whyNot);
+    if (!disk)
+        GTEST_SKIP() << whyNot.toStdString();
+    const QString target = disk->path() + QStringLiteral("/data.txt");
+    const QString filler = disk->path() + QStringLiteral("/filler");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write(kOld) == kOld.size());
+    old.close();
+    ASSERT_TRUE(disk->fill());
+    // Two pages free again: the first write takes them and no more.
+    ASSERT_TRUE(QFile::resize(filler, QFileInfo(filler).size() - 8192));
+    int writes = 0;
+    setSystemCallHookForTests([&writes](SystemCall call, const QByteArray&) {
+        writes += call == SystemCall::Write;
+        return 0;
+    });
+    const OpResult r = writeFileSafely(target, QByteArray(64 * 1024, 'x'));
+    setSystemCallHookForTests({});
+    EXPECT_EQ(r.errorNumber, ENOSPC) << r.message.toStdString();
+    EXPECT_EQ(writes, 2); // the first came back short, the second refused
+    EXPECT_EQ(bytesOf(target), kOld);
+    EXPECT_EQ(folderEntries(disk->path()), (QStringList{QStringLiteral("data.txt"), QStringLiteral("filler")}));
+}
+
 // On a file system mounted read-only the message says so, not "Permission denied".
 TEST_F(SafeWriteTest, AReadOnlyFileSystemSaysSo)
 {

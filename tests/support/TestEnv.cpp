@@ -63,6 +63,7 @@ void clearFaults()
     setWriteFaultForTests({});
     setCopyFaultForTests({});
     setSystemCallHookForTests({});
+    setShortWriteHookForTests({});
 }
 } // namespace
 
