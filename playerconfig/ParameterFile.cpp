@@ -25,7 +25,7 @@ OpResult writeParameterTexts(const QString& projectFolder, const QList<QPair<QSt
     QList<IniEntry> entries;
     for (const auto& [key, value] : keys)
         entries.push_back({kSection, key, value});
-    if (const OpResult r = ScriviIniKeys(configTxtPath(projectFolder), entries); !r)
+    if (const OpResult r = writeIniKeys(configTxtPath(projectFolder), entries); !r)
         return failureAbout(QStringLiteral("Config.txt"), r);
     return OpResult::ok();
 }

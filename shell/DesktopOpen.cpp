@@ -20,9 +20,9 @@ bool openWithDesktop(const QString& path)
     return false;
 }
 
-void MostraHelpDocumento()
+void openHelpDocument()
 {
-    const QString help = percorsoHelp();
+    const QString help = helpDocumentPath();
     {
         BusyCursor busyCursor;
         if (platform().openWithDefaultApp(help)) {

@@ -7,5 +7,5 @@
 bool openWithDesktop(const QString& path);
 
 // The help procedure of the windows: opens the help document the language file
-// names (percorsoHelp) with an hourglass meanwhile.
-void MostraHelpDocumento();
+// names (helpDocumentPath) with an hourglass meanwhile.
+void openHelpDocument();

@@ -72,10 +72,10 @@ QString LeggiIni(const QString& file, const QString& section, const QString& key
 
 OpResult ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value)
 {
-    return ScriviIniKeys(file, {{section, key, value}});
+    return writeIniKeys(file, {{section, key, value}});
 }
 
-OpResult ScriviIniKeys(const QString& file, const QList<IniEntry>& entries)
+OpResult writeIniKeys(const QString& file, const QList<IniEntry>& entries)
 {
     const QString path = resolveNoCase(file);
     QByteArray bytes;

@@ -31,7 +31,7 @@ struct IniEntry {
 
 // The keys one after the other as ScriviIni would write them, giving the same
 // bytes, but in one whole-file write: the file takes all of them or none.
-OpResult ScriviIniKeys(const QString& file, const QList<IniEntry>& entries);
+OpResult writeIniKeys(const QString& file, const QList<IniEntry>& entries);
 
 // Reads a file's bytes; false when it cannot be read.
 bool readWholeFile(const QString& path, QByteArray* bytes);

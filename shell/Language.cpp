@@ -156,7 +156,7 @@ QString LeggiStringaLingua(int window, int item, const QStringList& args)
         AggiungiZeriIniziali(QString::number(window), 3) + AggiungiZeriIniziali(QString::number(item), 4), args);
 }
 
-QString percorsoHelp()
+QString helpDocumentPath()
 {
     const QString folder = AggiungiBackslash(programFolder()) + QStringLiteral("Help") + kSep;
     const QString name = LeggiIniLingua(state().settings.FileLingua, QStringLiteral("HelpFiles"), QStringLiteral("001"), QString());

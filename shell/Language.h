@@ -34,4 +34,4 @@ QString languageFolder();
 
 // Path of the help document named by [HelpFiles] 001; the Help folder itself
 // when no usable name is given.
-QString percorsoHelp();
+QString helpDocumentPath();

@@ -84,5 +84,5 @@ OpResult saveProgramSettings(const QString& settingsFile, const QString& project
          useExternalPlayer ? QStringLiteral("1") : QStringLiteral("0")}};
     if (!languageName.isEmpty())
         entries.push_back({QStringLiteral("Config"), QStringLiteral("LanguageFile"), languageName + QStringLiteral(".lan")});
-    return ScriviIniKeys(settingsFile, entries);
+    return writeIniKeys(settingsFile, entries);
 }

@@ -9,15 +9,15 @@
 namespace mp3info {
 
 struct HeaderFrame {
-    std::uint8_t versione = 0;         // version code: 0 MPEG 2.5, 2 MPEG 2, 3 MPEG 1
-    std::uint8_t codiceLayer = 0;      // 1 Layer III, 2 Layer II, 3 Layer I
-    std::uint8_t indiceBitrate = 0;    // 0 free format, 1..14
-    std::uint8_t indiceFrequenza = 0;  // 0..2
-    bool padding = false;              // one extra slot in this frame
-    bool bitPrivato = false;
+    std::uint8_t versionCode = 0;        // 0 MPEG 2.5, 2 MPEG 2, 3 MPEG 1
+    std::uint8_t layerCode = 0;          // 1 Layer III, 2 Layer II, 3 Layer I
+    std::uint8_t bitrateIndex = 0;       // 0 free format, 1..14
+    std::uint8_t samplingRateIndex = 0;  // 0..2
+    bool padding = false;                // one extra slot in this frame
+    bool privateBit = false;
     std::uint8_t channelMode = 0;
-    bool bitOriginale = false;
-    std::uint8_t enfasi = 0;
+    bool originalBit = false;
+    std::uint8_t emphasis = 0;
 };
 
 // A sync pattern: 0xFF followed by a byte with its three top bits set.

@@ -36,16 +36,16 @@ private:
     int fd_;
 };
 
-class Descrittore {
+class FileDescriptor {
 public:
-    explicit Descrittore(int fd) : fd_(fd) {}
-    ~Descrittore()
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
     {
         if (fd_ >= 0)
             ::close(fd_);
     }
-    Descrittore(const Descrittore&) = delete;
-    Descrittore& operator=(const Descrittore&) = delete;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
     int fd() const { return fd_; }
 
 private:
@@ -61,7 +61,7 @@ Mp3InfoRecord LeggiInfoMp3(const std::filesystem::path& file) noexcept
     // waiting, so a FIFO cannot block; pread refuses it and a folder alike,
     // and the length is asked (fstat) only of a file longer than the first
     // read, which also refuses devices.
-    const Descrittore d(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor d(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (d.fd() < 0)
         return {};
     FileSource source(d.fd());

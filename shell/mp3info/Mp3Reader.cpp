@@ -23,16 +23,16 @@
 namespace mp3info {
 namespace {
 
-constexpr std::size_t kFinestra = 16384;
-constexpr std::size_t kFinestraVbr = 121;
+constexpr std::size_t kWindow = 16384;
+constexpr std::size_t kVbrWindow = 121;
 constexpr std::int64_t kMaxInt32 = std::numeric_limits<std::int32_t>::max();
 
 // The longest frame any header describes (MPEG 2.5 Layer II, 160 kbit/s at
 // 8000 Hz, padded). The buffer holds a whole window, a frame that begins at
 // its last byte and the header after that frame.
-constexpr std::size_t kFrameMassimo = 2881;
-constexpr std::size_t kCapienza = 20480;
-static_assert(kCapienza >= kFinestra + kFrameMassimo + 4);
+constexpr std::size_t kLongestFrame = 2881;
+constexpr std::size_t kCapacity = 20480;
+static_assert(kCapacity >= kWindow + kLongestFrame + 4);
 // Reads go on to the end of a page of the file and take at least a page.
 // So the first read holds an ordinary file's header, first frame and the
 // header after it (and the whole of a very short file, its ID3v1 marker
@@ -40,129 +40,129 @@ static_assert(kCapienza >= kFinestra + kFrameMassimo + 4);
 // beyond what is needed costs time (copying the window whole made the
 // reader half as slow again as opening the file), so nothing more is read
 // until the search needs it.
-constexpr std::int64_t kPagina = 4096;
+constexpr std::int64_t kPage = 4096;
 
-struct ErroreLettura {};
+struct ReadError {};
 
 // The file's bytes as the reader needs them, read on demand into one
 // buffer: the first read, and another only when a tag or a late header
 // pushes what is needed past it. Bytes past the end of the file read as 0.
-class Lettore {
+class Reader {
 public:
-    explicit Lettore(ByteSource& sorgente) : sorgente_(sorgente) {}
+    explicit Reader(ByteSource& source) : source_(source) {}
 
-    // The bytes from `offset` on, at least n of them (n <= kCapienza); more
+    // The bytes from `offset` on, at least n of them (n <= kCapacity); more
     // when they are already at hand. Valid until the next call.
-    std::span<const std::uint8_t> almeno(std::int64_t offset, std::size_t n)
+    std::span<const std::uint8_t> atLeast(std::int64_t offset, std::size_t n)
     {
-        const std::int64_t fine = offset + static_cast<std::int64_t>(n);
-        const std::int64_t aMano = base_ + static_cast<std::int64_t>(pronti_);
+        const std::int64_t end = offset + static_cast<std::int64_t>(n);
+        const std::int64_t atHand = base_ + static_cast<std::int64_t>(ready_);
         // A jump of a page or more past what is at hand (over a tag) is not
         // read through.
-        if (offset < base_ || fine > base_ + static_cast<std::int64_t>(kCapienza) || offset >= aMano + kPagina)
-            spostaA(offset);
-        if (fine > base_ + static_cast<std::int64_t>(pronti_))
-            carica(fine);
-        const auto da = static_cast<std::size_t>(offset - base_);
-        return std::span<const std::uint8_t>(buffer_).subspan(da, pronti_ - da);
+        if (offset < base_ || end > base_ + static_cast<std::int64_t>(kCapacity) || offset >= atHand + kPage)
+            moveTo(offset);
+        if (end > base_ + static_cast<std::int64_t>(ready_))
+            readOn(end);
+        const auto from = static_cast<std::size_t>(offset - base_);
+        return std::span<const std::uint8_t>(buffer_).subspan(from, ready_ - from);
     }
 
-    // Whether the bytes before `fine` are all in the file; to be asked only
-    // after almeno() has covered them (their reads tell where the file ends).
-    bool nelFile(std::int64_t fine) const { return !lunghezza_ || fine <= *lunghezza_; }
+    // Whether the bytes before `end` are all in the file; to be asked only
+    // after atLeast() has covered them (their reads tell where the file ends).
+    bool inFile(std::int64_t end) const { return !length_ || end <= *length_; }
 
     // The length, asked of the source only when no read has met the end.
-    std::optional<std::int64_t> lunghezza()
+    std::optional<std::int64_t> length()
     {
-        if (!lunghezza_)
-            lunghezza_ = sorgente_.size();
-        return lunghezza_;
+        if (!length_)
+            length_ = source_.size();
+        return length_;
     }
 
     // n bytes at `offset`, from the buffer when it holds them, else read
     // apart so the buffer stays as it is. The caller keeps them in the file.
-    void copia(std::int64_t offset, std::span<std::uint8_t> out)
+    void copy(std::int64_t offset, std::span<std::uint8_t> out)
     {
-        if (offset >= base_ && offset + static_cast<std::int64_t>(out.size()) <= base_ + static_cast<std::int64_t>(pronti_)) {
+        if (offset >= base_ && offset + static_cast<std::int64_t>(out.size()) <= base_ + static_cast<std::int64_t>(ready_)) {
             std::memcpy(out.data(), buffer_.data() + (offset - base_), out.size());
             return;
         }
-        if (sorgente_.readAt(offset, out) != static_cast<std::int64_t>(out.size()))
-            throw ErroreLettura{};
+        if (source_.readAt(offset, out) != static_cast<std::int64_t>(out.size()))
+            throw ReadError{};
     }
 
 private:
     // Makes `offset` the buffer's first byte, keeping what is at hand after it.
-    void spostaA(std::int64_t offset)
+    void moveTo(std::int64_t offset)
     {
-        std::size_t tenuti = 0;
-        if (offset > base_ && offset < base_ + static_cast<std::int64_t>(pronti_)) {
-            tenuti = pronti_ - static_cast<std::size_t>(offset - base_);
-            std::memmove(buffer_.data(), buffer_.data() + (offset - base_), tenuti);
+        std::size_t kept = 0;
+        if (offset > base_ && offset < base_ + static_cast<std::int64_t>(ready_)) {
+            kept = ready_ - static_cast<std::size_t>(offset - base_);
+            std::memmove(buffer_.data(), buffer_.data() + (offset - base_), kept);
         }
         base_ = offset;
-        pronti_ = tenuti;
+        ready_ = kept;
     }
 
-    // Reads on from what is at hand to at least `fine` (see kPagina). A
+    // Reads on from what is at hand to at least `end` (see kPage). A
     // walk that keeps reading on (a file of many small ID3v2 tags) reads
     // twice as far each time from its third read on, so it costs a few
     // reads and not one per page.
-    void carica(std::int64_t fine)
+    void readOn(std::int64_t end)
     {
-        const std::int64_t da = base_ + static_cast<std::int64_t>(pronti_);
-        if (da == fineUltimaLettura_) {
-            if (++lettureDiSeguito_ >= 2)
-                passo_ = std::min(2 * passo_, static_cast<std::int64_t>(kCapienza));
+        const std::int64_t from = base_ + static_cast<std::int64_t>(ready_);
+        if (from == lastReadEnd_) {
+            if (++readsInARow_ >= 2)
+                step_ = std::min(2 * step_, static_cast<std::int64_t>(kCapacity));
         } else {
-            lettureDiSeguito_ = 0;
-            passo_ = kPagina;
+            readsInARow_ = 0;
+            step_ = kPage;
         }
-        const std::int64_t fineLettura = (std::max(fine, da + passo_) + kPagina - 1) / kPagina * kPagina;
-        std::size_t voglio = std::min(static_cast<std::size_t>(fineLettura - da), kCapienza - pronti_);
-        if (lunghezza_)
-            voglio = static_cast<std::size_t>(std::clamp<std::int64_t>(*lunghezza_ - da, 0, static_cast<std::int64_t>(voglio)));
-        std::size_t letti = 0;
-        if (voglio > 0) {
-            const auto n = sorgente_.readAt(da, std::span(buffer_).subspan(pronti_, voglio));
+        const std::int64_t readEnd = (std::max(end, from + step_) + kPage - 1) / kPage * kPage;
+        std::size_t wanted = std::min(static_cast<std::size_t>(readEnd - from), kCapacity - ready_);
+        if (length_)
+            wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(*length_ - from, 0, static_cast<std::int64_t>(wanted)));
+        std::size_t got = 0;
+        if (wanted > 0) {
+            const auto n = source_.readAt(from, std::span(buffer_).subspan(ready_, wanted));
             if (n < 0)
-                throw ErroreLettura{};
-            letti = static_cast<std::size_t>(n);
-            if (letti < voglio && !lunghezza_) {
+                throw ReadError{};
+            got = static_cast<std::size_t>(n);
+            if (got < wanted && !length_) {
                 // A short read ends the file, unless it began past the end
                 // (after a tag claiming more bytes than the file has): then
                 // only the source knows the length.
-                if (letti > 0 || da <= finoA_)
-                    lunghezza_ = da + static_cast<std::int64_t>(letti);
-                else if (!(lunghezza_ = sorgente_.size()))
-                    throw ErroreLettura{};
+                if (got > 0 || from <= minLength_)
+                    length_ = from + static_cast<std::int64_t>(got);
+                else if (!(length_ = source_.size()))
+                    throw ReadError{};
             }
-            finoA_ = std::max(finoA_, da + static_cast<std::int64_t>(letti));
-            fineUltimaLettura_ = da + static_cast<std::int64_t>(letti);
+            minLength_ = std::max(minLength_, from + static_cast<std::int64_t>(got));
+            lastReadEnd_ = from + static_cast<std::int64_t>(got);
         }
-        pronti_ += letti;
+        ready_ += got;
         // Past the end of the file: zeros, only as far as asked.
-        const auto richiesti = static_cast<std::size_t>(fine - base_);
-        if (pronti_ < richiesti) {
-            std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(pronti_),
-                      buffer_.begin() + static_cast<std::ptrdiff_t>(richiesti), std::uint8_t{0});
-            pronti_ = richiesti;
+        const auto asked = static_cast<std::size_t>(end - base_);
+        if (ready_ < asked) {
+            std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(ready_),
+                      buffer_.begin() + static_cast<std::ptrdiff_t>(asked), std::uint8_t{0});
+            ready_ = asked;
         }
     }
 
-    ByteSource& sorgente_;
-    std::optional<std::int64_t> lunghezza_;
-    std::int64_t finoA_ = 0;  // the file holds at least this many bytes
-    std::int64_t base_ = 0;   // file offset of buffer_[0]
-    std::size_t pronti_ = 0;  // bytes of buffer_ at hand (read, or zeros past the end)
-    std::int64_t fineUltimaLettura_ = -1;
-    int lettureDiSeguito_ = 0;
-    std::int64_t passo_ = kPagina;
+    ByteSource& source_;
+    std::optional<std::int64_t> length_;
+    std::int64_t minLength_ = 0;  // the file holds at least this many bytes
+    std::int64_t base_ = 0;       // file offset of buffer_[0]
+    std::size_t ready_ = 0;       // bytes of buffer_ at hand (read, or zeros past the end)
+    std::int64_t lastReadEnd_ = -1;
+    int readsInARow_ = 0;
+    std::int64_t step_ = kPage;
     // Not cleared: only bytes a read or the zero fill wrote are looked at.
-    alignas(64) std::array<std::uint8_t, kCapienza> buffer_;
+    alignas(64) std::array<std::uint8_t, kCapacity> buffer_;
 };
 
-bool InizioCon(std::span<const std::uint8_t> bytes, std::string_view text)
+bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view text)
 {
     return bytes.size() >= text.size() && std::memcmp(bytes.data(), text.data(), text.size()) == 0;
 }
@@ -170,86 +170,86 @@ bool InizioCon(std::span<const std::uint8_t> bytes, std::string_view text)
 // Offset just past the leading ID3v2 tags ("ID3", ten header bytes, a
 // synchsafe size, ten more for a footer), which may follow one another.
 // Without this a tag longer than the search window hid every frame.
-std::int64_t SaltaTagId3v2(Lettore& lettore)
+std::int64_t SkipId3v2Tags(Reader& reader)
 {
-    constexpr std::size_t kIntestazione = 10;
-    constexpr std::uint8_t kFlagFooter = 0x10;
+    constexpr std::size_t kTagHeader = 10;
+    constexpr std::uint8_t kFooterFlag = 0x10;
     std::int64_t pos = 0;
     for (;;) {
-        const auto h = lettore.almeno(pos, kIntestazione);
-        if (!lettore.nelFile(pos + std::int64_t{kIntestazione}) || !InizioCon(h, "ID3"))
+        const auto h = reader.atLeast(pos, kTagHeader);
+        if (!reader.inFile(pos + std::int64_t{kTagHeader}) || !StartsWith(h, "ID3"))
             break;
         if ((h[6] | h[7] | h[8] | h[9]) & 0x80)
             break;  // not a synchsafe size: not a tag we can measure
-        const std::int64_t dimensione = (std::int64_t{h[6]} << 21) | (h[7] << 14) | (h[8] << 7) | h[9];
-        pos += std::int64_t{kIntestazione} * ((h[5] & kFlagFooter) ? 2 : 1) + dimensione;
+        const std::int64_t size = (std::int64_t{h[6]} << 21) | (h[7] << 14) | (h[8] << 7) | h[9];
+        pos += std::int64_t{kTagHeader} * ((h[5] & kFooterFlag) ? 2 : 1) + size;
     }
     return pos;
 }
 
 // Absolute offset of the header candidate in the window that begins at
-// `inizio`, or nullopt. The second byte is looked at before the first (a
+// `start`, or nullopt. The second byte is looked at before the first (a
 // header is taken at 1 when both 0 and 1 begin a sync pattern); after that
 // offsets go up in order. A 0xFF in the window's last byte is a candidate
 // when the file's next byte completes the pattern. The window is read only
 // as far as the search goes.
-std::optional<std::int64_t> CercaSyncFrame(Lettore& lettore, std::int64_t inizio)
+std::optional<std::int64_t> CercaSyncFrame(Reader& reader, std::int64_t start)
 {
-    auto b = lettore.almeno(inizio, 3);
-    const auto candidato = [&b](std::size_t i) { return IsSyncPattern(b[i], b[i + 1]); };
-    if (candidato(1))
-        return inizio + 1;
-    if (candidato(0))
-        return inizio;
+    auto b = reader.atLeast(start, 3);
+    const auto candidate = [&b](std::size_t i) { return IsSyncPattern(b[i], b[i + 1]); };
+    if (candidate(1))
+        return start + 1;
+    if (candidate(0))
+        return start;
 
-    constexpr std::size_t kFineRicerca = kFinestra - 1;  // past the last index whose second byte is in the window
+    constexpr std::size_t kSearchEnd = kWindow - 1;  // past the last index whose second byte is in the window
     std::size_t i = 2;
     for (;;) {
-        const std::size_t fine = std::min(kFineRicerca, b.size() - 1);
-        while (i < fine) {
-            const void* ff = std::memchr(b.data() + i, 0xFF, fine - i);
+        const std::size_t end = std::min(kSearchEnd, b.size() - 1);
+        while (i < end) {
+            const void* ff = std::memchr(b.data() + i, 0xFF, end - i);
             if (ff == nullptr) {
-                i = fine;
+                i = end;
                 break;
             }
             i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(ff) - b.data());
-            if (candidato(i))
-                return inizio + static_cast<std::int64_t>(i);
+            if (candidate(i))
+                return start + static_cast<std::int64_t>(i);
             ++i;
         }
-        if (fine == kFineRicerca)
+        if (end == kSearchEnd)
             break;
-        b = lettore.almeno(inizio, kFinestra + 1);  // the rest of the window in one read
+        b = reader.atLeast(start, kWindow + 1);  // the rest of the window in one read
     }
 
-    if (b[kFinestra - 1] == 0xFF) {
-        b = lettore.almeno(inizio, kFinestra + 1);
-        if (IsSyncPattern(0xFF, b[kFinestra]))
-            return inizio + static_cast<std::int64_t>(kFinestra - 1);
+    if (b[kWindow - 1] == 0xFF) {
+        b = reader.atLeast(start, kWindow + 1);
+        if (IsSyncPattern(0xFF, b[kWindow]))
+            return start + static_cast<std::int64_t>(kWindow - 1);
     }
     return std::nullopt;
 }
 
-std::int32_t LeggiBigEndian32(std::span<const std::uint8_t> b)
+std::int32_t ReadBigEndian32(std::span<const std::uint8_t> b)
 {
     const std::uint32_t v = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
                             (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
     return static_cast<std::int32_t>(v);
 }
 
-enum class TipoVbr { Xing, Info, Vbri };
+enum class VbrKind { Xing, Info, Vbri };
 
 // What a VBR header says, as written.
-struct HeaderVbr {
-    TipoVbr tipo = TipoVbr::Xing;
+struct VbrHeader {
+    VbrKind kind = VbrKind::Xing;
     std::int32_t frameCount = 0;
     std::int32_t audioBytes = 0;
 };
 
-struct Cifre {
+struct Figures {
     std::int32_t frameCount = 0;
     std::int32_t audioBytes = 0;
-    std::int32_t durata = 0;
+    std::int32_t duration = 0;
     std::int32_t bitrate = 0;
 };
 
@@ -257,40 +257,40 @@ struct Cifre {
 // anywhere in the frame wins, in this order of names, whatever their
 // positions; its fields are read from a 121-byte window that is zero past
 // the frame.
-std::optional<HeaderVbr> TrovaHeaderVbr(std::span<const std::uint8_t> frame)
+std::optional<VbrHeader> FindVbrHeader(std::span<const std::uint8_t> frame)
 {
     const std::string_view text(reinterpret_cast<const char*>(frame.data()), frame.size());
-    constexpr std::array<std::pair<std::string_view, TipoVbr>, 3> kNomi = {
-        {{"Xing", TipoVbr::Xing}, {"Info", TipoVbr::Info}, {"VBRI", TipoVbr::Vbri}}};
+    constexpr std::array<std::pair<std::string_view, VbrKind>, 3> kNames = {
+        {{"Xing", VbrKind::Xing}, {"Info", VbrKind::Info}, {"VBRI", VbrKind::Vbri}}};
     std::size_t p = std::string_view::npos;
-    HeaderVbr v;
-    for (const auto& [nome, t] : kNomi) {
-        p = text.find(nome);
+    VbrHeader v;
+    for (const auto& [name, t] : kNames) {
+        p = text.find(name);
         if (p != std::string_view::npos) {
-            v.tipo = t;
+            v.kind = t;
             break;
         }
     }
     if (p == std::string_view::npos)
         return std::nullopt;
 
-    std::array<std::uint8_t, kFinestraVbr> w{};
-    std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(p), std::min(kFinestraVbr, frame.size() - p),
+    std::array<std::uint8_t, kVbrWindow> w{};
+    std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(p), std::min(kVbrWindow, frame.size() - p),
                 w.begin());
-    const std::span<const std::uint8_t> finestra(w);
-    if (v.tipo == TipoVbr::Vbri) {
+    const std::span<const std::uint8_t> window(w);
+    if (v.kind == VbrKind::Vbri) {
         // version, delay and quality (16 bits each) come first
-        v.audioBytes = LeggiBigEndian32(finestra.subspan(10, 4));
-        v.frameCount = LeggiBigEndian32(finestra.subspan(14, 4));
+        v.audioBytes = ReadBigEndian32(window.subspan(10, 4));
+        v.frameCount = ReadBigEndian32(window.subspan(14, 4));
     } else {
-        const std::int32_t flag = LeggiBigEndian32(finestra.subspan(4, 4));
-        std::size_t campo = 8;
+        const std::int32_t flag = ReadBigEndian32(window.subspan(4, 4));
+        std::size_t field = 8;
         if (flag & 0x1) {
-            v.frameCount = LeggiBigEndian32(finestra.subspan(campo, 4));
-            campo += 4;
+            v.frameCount = ReadBigEndian32(window.subspan(field, 4));
+            field += 4;
         }
         if (flag & 0x2)
-            v.audioBytes = LeggiBigEndian32(finestra.subspan(campo, 4));
+            v.audioBytes = ReadBigEndian32(window.subspan(field, 4));
     }
     return v;
 }
@@ -298,18 +298,18 @@ std::optional<HeaderVbr> TrovaHeaderVbr(std::span<const std::uint8_t> frame)
 // The header of the frame that follows the one at `offset`, when a header
 // of the same stream (version, layer, sampling rate, a known bitrate)
 // stands there in the file.
-std::optional<HeaderFrame> HeaderSeguente(Lettore& lettore, std::int64_t offset, const HeaderFrame& h)
+std::optional<HeaderFrame> NextHeader(Reader& reader, std::int64_t offset, const HeaderFrame& h)
 {
-    const std::int32_t lunghezza = StreamFrameLength(h);
-    if (lunghezza == 0)
+    const std::int32_t length = StreamFrameLength(h);
+    if (length == 0)
         return std::nullopt;
-    const std::int64_t dopo = offset + lunghezza;
-    const auto b = lettore.almeno(dopo, 4);
-    if (!lettore.nelFile(dopo + 4))
+    const std::int64_t after = offset + length;
+    const auto b = reader.atLeast(after, 4);
+    if (!reader.inFile(after + 4))
         return std::nullopt;
     const auto s = DecodificaHeaderFrame(b.first<4>());
-    if (!s || s->versione != h.versione || s->codiceLayer != h.codiceLayer ||
-        s->indiceFrequenza != h.indiceFrequenza || s->indiceBitrate == 0)
+    if (!s || s->versionCode != h.versionCode || s->layerCode != h.layerCode ||
+        s->samplingRateIndex != h.samplingRateIndex || s->bitrateIndex == 0)
         return std::nullopt;
     return s;
 }
@@ -317,12 +317,12 @@ std::optional<HeaderFrame> HeaderSeguente(Lettore& lettore, std::int64_t offset,
 // Average bytes per second; nullopt when it cannot be given or is 0 (the
 // duration divides by it). The sample count is held to 32 bits, as the
 // figures are everywhere else.
-std::optional<std::int32_t> CalcolaByteRateMedio(std::int32_t frame, std::int32_t byte, const HeaderFrame& h)
+std::optional<std::int32_t> CalcolaByteRateMedio(std::int32_t frames, std::int32_t bytes, const HeaderFrame& h)
 {
-    const std::int64_t campioni = std::int64_t{CampioniPerFrame(h)} * frame;
-    if (campioni > kMaxInt32)
+    const std::int64_t samples = std::int64_t{CampioniPerFrame(h)} * frames;
+    if (samples > kMaxInt32)
         return std::nullopt;
-    const auto rate = NearestInt32(byte / (static_cast<double>(campioni) / CalcolaFrequenza(h)));
+    const auto rate = NearestInt32(bytes / (static_cast<double>(samples) / CalcolaFrequenza(h)));
     if (!rate || *rate == 0)
         return std::nullopt;
     return rate;
@@ -331,43 +331,43 @@ std::optional<std::int32_t> CalcolaByteRateMedio(std::int32_t frame, std::int32_
 // The figures of a usable VBR header when the file counts as variable
 // bitrate; nullopt when it is unusable or its average bitrate is the
 // stream's own (then the constant-bitrate figures hold). `h` is the header
-// of the frame holding the VBR header, `flusso` the header of the audio
+// of the frame holding the VBR header, `stream` the header of the audio
 // frames.
-std::optional<Cifre> LeggiHeaderVbr(const HeaderVbr& v, const HeaderFrame& h, const HeaderFrame& flusso,
-                                    std::int64_t lunghezzaFile)
+std::optional<Figures> LeggiHeaderVbr(const VbrHeader& v, const HeaderFrame& h, const HeaderFrame& stream,
+                                      std::int64_t fileLength)
 {
     // Counts no encoder writes would give negative frame counts and
     // bitrates; such a header is as good as none.
     if (v.frameCount <= 0 || v.audioBytes < 0)
         return std::nullopt;
-    Cifre c;
+    Figures c;
     c.frameCount = v.frameCount;
     c.audioBytes = v.audioBytes;
     if (c.audioBytes == 0) {
-        if (lunghezzaFile > kMaxInt32)
+        if (fileLength > kMaxInt32)
             return std::nullopt;
-        c.audioBytes = static_cast<std::int32_t>(lunghezzaFile);
+        c.audioBytes = static_cast<std::int32_t>(fileLength);
     }
 
     const auto byteRate = CalcolaByteRateMedio(c.frameCount, c.audioBytes, h);
     if (!byteRate)
         return std::nullopt;
-    const auto durata = NearestInt32(c.audioBytes / static_cast<double>(*byteRate));
-    if (!durata)
+    const auto duration = NearestInt32(c.audioBytes / static_cast<double>(*byteRate));
+    if (!duration)
         return std::nullopt;
-    c.durata = *durata;
+    c.duration = *duration;
 
     // An "Xing"/"Info" byte count includes the frame that holds it, while
     // its frame count leaves that frame out: the average is taken over the
     // audio frames alone, or a constant-bitrate file of a few seconds would
     // average a kbit/s above its bitrate and pass for VBR.
-    double byteAudio = c.audioBytes;
-    if (v.tipo != TipoVbr::Vbri)
-        byteAudio -= StreamFrameLength(h);
+    double audioFrameBytes = c.audioBytes;
+    if (v.kind != VbrKind::Vbri)
+        audioFrameBytes -= StreamFrameLength(h);
     // Bytes per frame against the frame's own size at 1 kbit/s
     // (samples / 8 * 1000), so every layer and version gets its true rate.
-    const double byteAKbit = CampioniPerFrame(h) / 8.0 * 1000.0;
-    const auto kbit = NearestInt32(byteAudio / c.frameCount * CalcolaFrequenza(h) / byteAKbit);
+    const double bytesAtOneKbit = CampioniPerFrame(h) / 8.0 * 1000.0;
+    const auto kbit = NearestInt32(audioFrameBytes / c.frameCount * CalcolaFrequenza(h) / bytesAtOneKbit);
     // Under half a kbit/s on average is no audio stream at all: such counts
     // are as unusable as negative ones.
     if (!kbit || *kbit <= 0 || *kbit > kMaxInt32 / 1000)
@@ -377,107 +377,107 @@ std::optional<Cifre> LeggiHeaderVbr(const HeaderVbr& v, const HeaderFrame& h, co
     // An "Info" header (or an "Xing" one) whose average is the audio frames'
     // bitrate marks a constant-bitrate file; "VBRI" is only ever written by
     // VBR encoders.
-    if (c.bitrate == CalcolaBitrate(flusso) && v.tipo != TipoVbr::Vbri)
+    if (c.bitrate == CalcolaBitrate(stream) && v.kind != VbrKind::Vbri)
         return std::nullopt;
     return c;
 }
 
 // Figures from the file's length and the header alone. The first figure
 // that cannot be given stops the list; the later ones stay 0.
-Cifre CalcolaValoriCbr(const HeaderFrame& h, std::int64_t lunghezzaFile, std::int64_t offsetHeader)
+Figures CalcolaValoriCbr(const HeaderFrame& h, std::int64_t fileLength, std::int64_t headerOffset)
 {
-    Cifre c;
-    const std::int32_t lunghezzaFrame = LunghezzaFrame(h);
-    if (lunghezzaFrame == 0)
+    Figures c;
+    const std::int32_t frameLength = LunghezzaFrame(h);
+    if (frameLength == 0)
         return c;  // free format: the frame size, and with it every count, is unknown
     // From the byte after the header's first one: one byte short of the
     // audio, with any ID3v1 tag counted in.
-    const auto byte = lunghezzaFile - (offsetHeader + 1);
+    const auto bytes = fileLength - (headerOffset + 1);
 
-    const auto frame = NearestInt32(static_cast<double>(byte) / (lunghezzaFrame - 0.5));
-    if (!frame)
+    const auto frames = NearestInt32(static_cast<double>(bytes) / (frameLength - 0.5));
+    if (!frames)
         return c;
-    c.frameCount = *frame;
-    const auto durata = NearestInt32(static_cast<double>(byte) / CalcolaBitrate(h) * 8.0);
-    if (!durata)
+    c.frameCount = *frames;
+    const auto duration = NearestInt32(static_cast<double>(bytes) / CalcolaBitrate(h) * 8.0);
+    if (!duration)
         return c;
-    c.durata = *durata;
+    c.duration = *duration;
     c.bitrate = CalcolaBitrate(h);
-    if (byte > kMaxInt32)
+    if (bytes > kMaxInt32)
         return c;
-    c.audioBytes = static_cast<std::int32_t>(byte);
+    c.audioBytes = static_cast<std::int32_t>(bytes);
     return c;
 }
 
-Mp3InfoRecord Leggi(ByteSource& sorgente)
+Mp3InfoRecord ReadRecord(ByteSource& source)
 {
-    Lettore lettore(sorgente);
+    Reader reader(source);
 
-    const bool hasId3v2 = InizioCon(lettore.almeno(0, 3), "ID3");
-    const std::int64_t inizio = hasId3v2 ? SaltaTagId3v2(lettore) : 0;
+    const bool hasId3v2 = StartsWith(reader.atLeast(0, 3), "ID3");
+    const std::int64_t start = hasId3v2 ? SkipId3v2Tags(reader) : 0;
 
-    const auto offset = CercaSyncFrame(lettore, inizio);
+    const auto offset = CercaSyncFrame(reader, start);
     if (!offset || *offset > kMaxInt32)
         return {};
     // A header cut short by the end of the file is no header.
-    const auto byteHeader = lettore.almeno(*offset, 4);
-    if (!lettore.nelFile(*offset + 4))
+    const auto headerBytes = reader.atLeast(*offset, 4);
+    if (!reader.inFile(*offset + 4))
         return {};
-    const auto header = DecodificaHeaderFrame(byteHeader.first<4>());
+    const auto header = DecodificaHeaderFrame(headerBytes.first<4>());
     if (!header)
         return {};
     const HeaderFrame& h = *header;
 
-    const auto vbr = TrovaHeaderVbr(lettore.almeno(*offset, static_cast<std::size_t>(LunghezzaFrame(h)))
+    const auto vbr = FindVbrHeader(reader.atLeast(*offset, static_cast<std::size_t>(LunghezzaFrame(h)))
                                         .first(static_cast<std::size_t>(LunghezzaFrame(h))));
     // The frame holding an "Xing" or "Info" header carries no audio; the
     // stream's channel mode and bitrate are those of the frame after it.
-    HeaderFrame flusso = h;
-    if (vbr && vbr->tipo != TipoVbr::Vbri) {
-        if (const auto seguente = HeaderSeguente(lettore, *offset, h))
-            flusso = *seguente;
+    HeaderFrame stream = h;
+    if (vbr && vbr->kind != VbrKind::Vbri) {
+        if (const auto next = NextHeader(reader, *offset, h))
+            stream = *next;
     }
 
-    const auto lunghezza = lettore.lunghezza();
-    if (!lunghezza)
+    const auto length = reader.length();
+    if (!length)
         return {};
     bool hasId3v1 = false;
-    if (*lunghezza >= 128) {
+    if (*length >= 128) {
         std::array<std::uint8_t, 3> tag;
-        lettore.copia(*lunghezza - 128, tag);
-        hasId3v1 = InizioCon(tag, "TAG");
+        reader.copy(*length - 128, tag);
+        hasId3v1 = StartsWith(tag, "TAG");
     }
 
-    const auto cifreVbr = vbr ? LeggiHeaderVbr(*vbr, h, flusso, *lunghezza) : std::nullopt;
-    const Cifre c = cifreVbr ? *cifreVbr : CalcolaValoriCbr(flusso, *lunghezza, *offset);
+    const auto vbrFigures = vbr ? LeggiHeaderVbr(*vbr, h, stream, *length) : std::nullopt;
+    const Figures c = vbrFigures ? *vbrFigures : CalcolaValoriCbr(stream, *length, *offset);
 
     Mp3InfoRecord r;
     r.Valid = true;
-    r.MpegVersion = h.versione;
+    r.MpegVersion = h.versionCode;
     r.Layer = static_cast<std::uint8_t>(NumeroLayer(h));
     r.Bitrate = c.bitrate;
     r.SamplingRate = CalcolaFrequenza(h);
-    r.Channels = static_cast<std::uint8_t>(NumeroCanali(flusso));
-    r.ChannelMode = flusso.channelMode;
-    r.Emphasis = h.enfasi;
-    r.IsVBR = cifreVbr.has_value();
+    r.Channels = static_cast<std::uint8_t>(NumeroCanali(stream));
+    r.ChannelMode = stream.channelMode;
+    r.Emphasis = h.emphasis;
+    r.IsVBR = vbrFigures.has_value();
     r.HasID3v1 = hasId3v1;
     r.HasID3v2 = hasId3v2;
-    r.PrivateBit = h.bitPrivato;
-    r.OriginalBit = h.bitOriginale;
+    r.PrivateBit = h.privateBit;
+    r.OriginalBit = h.originalBit;
     r.FrameCount = c.frameCount;
     r.AudioBytes = c.audioBytes;
-    r.DurationSeconds = c.durata;
+    r.DurationSeconds = c.duration;
     r.FirstFrameOffset = static_cast<std::int32_t>(*offset);
     return r;
 }
 
 }  // namespace
 
-Mp3InfoRecord LeggiInfoMp3(ByteSource& sorgente) noexcept
+Mp3InfoRecord LeggiInfoMp3(ByteSource& source) noexcept
 {
     try {
-        return Leggi(sorgente);
+        return ReadRecord(source);
     } catch (...) {
         // A read error: the file tells nothing.
         return {};

@@ -214,4 +214,4 @@ void Form::doUnload()
         platform().quitEventLoop();
 }
 
-void Form::MostraHelp() { MostraHelpDocumento(); }
+void Form::MostraHelp() { openHelpDocument(); }

@@ -125,7 +125,7 @@ TEST_F(IniTest, KeysWrittenTogetherGiveTheBytesOfKeyByKeyInOneWrite)
             renames += call == SystemCall::Rename;
             return 0;
         });
-        ASSERT_TRUE(ScriviIniKeys(ini(), entries).isOk()) << f.name;
+        ASSERT_TRUE(writeIniKeys(ini(), entries).isOk()) << f.name;
         setSystemCallHookForTests({});
         EXPECT_EQ(renames, 1) << f.name;
         EXPECT_EQ(readFile(QStringLiteral("test.ini")), readFile(QStringLiteral("one-by-one.ini"))) << f.name;
@@ -136,12 +136,12 @@ TEST_F(IniTest, KeysWrittenTogetherGoAllOrNone)
 {
     const QByteArray before = "[Config]\r\nA=1\r\n";
     writeFile(QStringLiteral("test.ini"), before);
-    EXPECT_EQ(ScriviIniKeys(ini(), {{QStringLiteral("Config"), QStringLiteral("A"), QStringLiteral("2")},
+    EXPECT_EQ(writeIniKeys(ini(), {{QStringLiteral("Config"), QStringLiteral("A"), QStringLiteral("2")},
                                     {QStringLiteral("Config"), QStringLiteral("B"), QStringLiteral("x\ny")}})
                   .errorNumber,
               EINVAL);
     setWriteFaultForTests([](const QString&) { return ENOSPC; });
-    EXPECT_EQ(ScriviIniKeys(ini(), {{QStringLiteral("Config"), QStringLiteral("A"), QStringLiteral("2")},
+    EXPECT_EQ(writeIniKeys(ini(), {{QStringLiteral("Config"), QStringLiteral("A"), QStringLiteral("2")},
                                     {QStringLiteral("Config"), QStringLiteral("B"), QStringLiteral("3")}})
                   .errorNumber,
               ENOSPC);

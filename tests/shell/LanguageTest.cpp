@@ -135,13 +135,13 @@ TEST_F(LanguageTest, HelpOpensTheNamedDocumentOrTheHelpFolder)
     const QString lan = path(QStringLiteral("Language/English.lan"));
     state().settings.FileLingua = lan;
     writeFile(QStringLiteral("Language/English.lan"), "[HelpFiles]\r\n001=Guide.htm\r\n");
-    MostraHelpDocumento();
+    openHelpDocument();
     writeFile(QStringLiteral("Language/English.lan"), "[HelpFiles]\r\n001=\r\n");
-    MostraHelpDocumento();
+    openHelpDocument();
     writeFile(QStringLiteral("Language/English.lan"), "[HelpFiles]\r\n001=../../secret.htm\r\n");
-    MostraHelpDocumento();
+    openHelpDocument();
     QFile::remove(lan);
-    MostraHelpDocumento(); // a missing language file: nothing created, nothing ended
+    openHelpDocument(); // a missing language file: nothing created, nothing ended
     EXPECT_FALSE(QFile::exists(lan));
     EXPECT_FALSE(m_fake->ended);
     EXPECT_TRUE(m_fake->messages.isEmpty());

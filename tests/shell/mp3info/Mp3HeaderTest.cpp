@@ -75,15 +75,15 @@ TEST(Mp3Header, TablesAndFrameLength)
 TEST(Mp3Header, FieldsOfEveryByte)
 {
     const HeaderFrame h = Decoded({0xFF, 0xFA, 0x97, 0x8F});
-    EXPECT_EQ(h.versione, 3);
-    EXPECT_EQ(h.codiceLayer, 1);
-    EXPECT_EQ(h.indiceBitrate, 9);
-    EXPECT_EQ(h.indiceFrequenza, 1);
+    EXPECT_EQ(h.versionCode, 3);
+    EXPECT_EQ(h.layerCode, 1);
+    EXPECT_EQ(h.bitrateIndex, 9);
+    EXPECT_EQ(h.samplingRateIndex, 1);
     EXPECT_TRUE(h.padding);
-    EXPECT_TRUE(h.bitPrivato);
+    EXPECT_TRUE(h.privateBit);
     EXPECT_EQ(h.channelMode, 2);
-    EXPECT_TRUE(h.bitOriginale);
-    EXPECT_EQ(h.enfasi, 3);
+    EXPECT_TRUE(h.originalBit);
+    EXPECT_EQ(h.emphasis, 3);
     EXPECT_EQ(NumeroCanali(h), 2);
     EXPECT_EQ(NumeroCanali(Decoded({0xFF, 0xFB, 0x90, 0xC0})), 1);
 }
