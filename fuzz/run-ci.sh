@@ -7,6 +7,10 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-/tmp/tirk-fuzz-build}"
 "$here/build.sh" "$build"
+# The target stops at the first sanitizer report (it is built with
+# -fno-sanitize-recover=all); the report shows where it came from.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 
 fuzzer="$build/fuzz_mp3info"
 corpus="$here/corpus/mp3info"
