@@ -32,7 +32,7 @@ QString chosenCard(frmPlayerConfig& window)
 {
     if (!state().card.PercorsoMemoryCard.isEmpty())
         return state().card.PercorsoMemoryCard;
-    const QString card = scegliMemoryCard(&window);
+    const QString card = chooseMemoryCard(&window);
     letEventsRun();
     if (!card.isEmpty())
         window.AggiornaPercorsoMemoryCard();
@@ -151,7 +151,7 @@ void frmPlayerConfig::picCancellaFlash_Click()
 // A double-click on the card path label chooses another card.
 void frmPlayerConfig::lblPathMemoryCard_DblClick()
 {
-    if (!scegliMemoryCard(this).isEmpty())
+    if (!chooseMemoryCard(this).isEmpty())
         AggiornaPercorsoMemoryCard();
     letEventsRun();
 }

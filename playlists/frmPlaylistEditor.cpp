@@ -627,7 +627,7 @@ void frmPlaylistEditor::cmdPlayMp3_Click()
                                       rows.value(QStringLiteral("Alias")).toString()});
     const QString& path = file.path;
     if (path.isEmpty()) {
-        MostraFileMancante(file.shown, okButtonText());
+        showMissingFile(file.shown, okButtonText());
         letEventsRun();
         return;
     }

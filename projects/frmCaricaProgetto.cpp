@@ -109,7 +109,7 @@ void frmCaricaProgetto::picLoadFlash_Click()
     };
     // A card is asked for every time: a chooser closed or without a card is a
     // cancel, never a card chosen earlier.
-    const QString card = scegliMemoryCard(this);
+    const QString card = chooseMemoryCard(this);
     letEventsRun();
     if (card.isEmpty())
         return;

@@ -647,7 +647,7 @@ void frmPalinsesto::picPlay_Click(int index)
     const QString& path = file.path;
     if (path.isEmpty()) {
         hourglass.release();
-        MostraFileMancante(file.shown, okButtonText());
+        showMissingFile(file.shown, okButtonText());
         return;
     }
     if (state().settings.UseExternalPlayer) {

@@ -48,40 +48,40 @@ void frmCopyProgress::onUnload() { unloadFromTop(); }
 
 void frmCopyProgress::picAnnulla_Click()
 {
-    if (!isLoaded() || m_annullato)
+    if (!isLoaded() || m_cancelled)
         return;
-    m_annullato = true;
+    m_cancelled = true;
     lblOperazione->setText(LeggiStringaLingua("70008"));
     letEventsRun();
 }
 
-bool frmCopyProgress::avanzamento(const CopyProgress& p)
+bool frmCopyProgress::onProgress(const CopyProgress& p)
 {
-    if (!isLoaded() && m_inizio.elapsed() >= g_windowDelayMs) {
+    if (!isLoaded() && m_started.elapsed() >= g_windowDelayMs) {
         show();
-        m_ultimoAggiornamento.invalidate();
+        m_lastRefresh.invalidate();
     }
-    if (isLoaded() && !m_annullato &&
-        (!m_ultimoAggiornamento.isValid() || m_ultimoAggiornamento.elapsed() >= kRefreshMs)) {
-        m_ultimoAggiornamento.start();
-        const double frazione =
+    if (isLoaded() && !m_cancelled &&
+        (!m_lastRefresh.isValid() || m_lastRefresh.elapsed() >= kRefreshMs)) {
+        m_lastRefresh.start();
+        const double fraction =
             p.bytesTotal > 0 ? static_cast<double>(p.bytesDone) / static_cast<double>(p.bytesTotal) : 0.0;
-        setBarWidth(frazione * kBarFull);
-        lblPerc->setText(QString::number(static_cast<int>(frazione * 100)) + QLatin1Char('%'));
+        setBarWidth(fraction * kBarFull);
+        lblPerc->setText(QString::number(static_cast<int>(fraction * 100)) + QLatin1Char('%'));
         lblNumFile->setText(QString::number(p.fileNumber) + QLatin1Char('/') + QString::number(p.fileCount));
         showName(lblOperazione, EstraiNomeFile(p.source));
         letEventsRun();
     }
-    return !m_annullato;
+    return !m_cancelled;
 }
 
 OpResult CopiaFiles(const QList<CopyPair>& pairs, CopyFlush flush)
 {
     frmCopyProgress& w = frmCopyProgress::instance();
-    w.m_annullato = false;
-    w.m_inizio.start();
-    w.m_ultimoAggiornamento.invalidate();
-    const OpResult result = copyPairs(pairs, [&w](const CopyProgress& p) { return w.avanzamento(p); }, flush);
+    w.m_cancelled = false;
+    w.m_started.start();
+    w.m_lastRefresh.invalidate();
+    const OpResult result = copyPairs(pairs, [&w](const CopyProgress& p) { return w.onProgress(p); }, flush);
     if (w.isLoaded())
         w.unload();
     letEventsRun();
@@ -90,10 +90,10 @@ OpResult CopiaFiles(const QList<CopyPair>& pairs, CopyFlush flush)
     return result;
 }
 
-OpResult CopiaFiles(QString& sorgenti, QString& destinazioni)
+OpResult CopiaFiles(QString& sources, QString& destinations)
 {
     QList<CopyPair> pairs;
-    if (OpResult r = pairsFromLists(sorgenti, destinazioni, &pairs); !r)
+    if (OpResult r = pairsFromLists(sources, destinations, &pairs); !r)
         return r;
     return CopiaFiles(pairs);
 }

@@ -12,7 +12,7 @@
 OpResult CopiaFiles(const QList<CopyPair>& pairs, CopyFlush flush = CopyFlush::EachFile);
 // The same for callers holding two "|"-separated lists (a leading "|" is
 // dropped from both, in the caller's texts too).
-OpResult CopiaFiles(QString& sorgenti, QString& destinazioni);
+OpResult CopiaFiles(QString& sources, QString& destinations);
 
 // How long a copy runs before its window shows; tests set 0.
 void setCopyWindowDelayForTests(int milliseconds);
@@ -25,7 +25,7 @@ class frmCopyProgress final : public ProgressWindow {
 public:
     static frmCopyProgress& instance();
 
-    bool annullato() const { return m_annullato; }
+    bool cancelled() const { return m_cancelled; }
     void picAnnulla_Click();
 
 private:
@@ -37,9 +37,9 @@ private:
     void onUnload() override;
     // Called for every block; shows the window when due and refreshes it at
     // most every 100 ms. False once the user cancelled.
-    bool avanzamento(const CopyProgress& p);
+    bool onProgress(const CopyProgress& p);
 
-    bool m_annullato = false;
-    QElapsedTimer m_inizio;
-    QElapsedTimer m_ultimoAggiornamento;
+    bool m_cancelled = false;
+    QElapsedTimer m_started;
+    QElapsedTimer m_lastRefresh;
 };

@@ -84,7 +84,7 @@ bool LongWork::report(const WorkProgress& p)
     }
     if (p.stageKey != m_stage) {
         m_stage = p.stageKey;
-        f.ImpostaOperazione(LeggiStringaLingua(p.stageKey));
+        f.setStageText(LeggiStringaLingua(p.stageKey));
     }
     m_position = p.position;
     m_fileNumber = p.fileNumber;

@@ -18,7 +18,7 @@ frmSiNo& freshMessageWindow(const QString& title, const QString& message)
         f.unload();
     f.load();
     f.widget()->setWindowTitle(title);
-    f.ImpostaNota(message);
+    f.setNote(message);
     return f;
 }
 
@@ -41,12 +41,12 @@ void showNotice(const QString& title, const QString& message, const QString& but
 {
     frmSiNo& f = freshMessageWindow(title, message);
     if (error)
-        f.ImpostaColoreNota(colorFromValue(frmSiNo::kColoreErrore));
+        f.setNoteColour(colorFromValue(frmSiNo::kErrorColour));
     f.MostraSoloOk(buttonText);
     f.show(true);
 }
 
-void MostraFileMancante(const QString& path, const QString& buttonText)
+void showMissingFile(const QString& path, const QString& buttonText)
 {
     // A folder, a device or a pipe of the file's name is there: it is no MP3 audio file.
     if (isPresentButNoFile(path))

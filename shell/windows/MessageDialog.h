@@ -21,4 +21,4 @@ void showNotice(const QString& title, const QString& message, const QString& but
 // 9011018 (title) and 9011017, then the file's path on a line of its own; or,
 // when a folder, a device or a pipe of that name is there, that it is no MP3
 // audio file (9011276, 9011277).
-void MostraFileMancante(const QString& path, const QString& buttonText);
+void showMissingFile(const QString& path, const QString& buttonText);

@@ -37,33 +37,33 @@ void frmProgress::onUnload()
     unloadFromTop();
 }
 
-void frmProgress::disegnaBarra()
+void frmProgress::drawBar()
 {
-    setBarWidth(static_cast<double>(m_posizione) / ProgMax * kBarFull);
+    setBarWidth(static_cast<double>(m_position) / ProgMax * kBarFull);
 }
 
 void frmProgress::Progresso(int32_t valProg)
 {
     load();
-    m_posizione = valProg;
-    if (m_posizione < ProgMin || m_posizione > ProgMax || ProgMax == 0)
+    m_position = valProg;
+    if (m_position < ProgMin || m_position > ProgMax || ProgMax == 0)
         return;
-    disegnaBarra();
+    drawBar();
     letEventsRun();
 }
 
 void frmProgress::Step(int32_t NumFile, bool IndiceFileAutomatico)
 {
     load();
-    ++m_posizione;
-    if (m_posizione > ProgMax || m_posizione < ProgMin)
+    ++m_position;
+    if (m_position > ProgMax || m_position < ProgMin)
         return;
     if (ProgMax != 0) {
-        disegnaBarra();
+        drawBar();
         letEventsRun();
         // Whole percent, rounded down, in integers: 57.99 % never shows as 58 %
         // and 100 % never as 99 % through a floating-point remainder.
-        const int64_t scaled = static_cast<int64_t>(m_posizione) * 100;
+        const int64_t scaled = static_cast<int64_t>(m_position) * 100;
         int64_t percent = scaled / ProgMax;
         if ((scaled % ProgMax != 0) && ((scaled < 0) != (ProgMax < 0)))
             --percent;
@@ -88,7 +88,7 @@ void frmProgress::IncrementaContatoreFile()
     letEventsRun();
 }
 
-void frmProgress::ImpostaOperazione(const QString& text)
+void frmProgress::setStageText(const QString& text)
 {
     load();
     lblOperazione->setText(text);

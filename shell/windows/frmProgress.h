@@ -29,9 +29,9 @@ public:
     void Step(int32_t NumFile = 0, bool IndiceFileAutomatico = false);
     void IncrementaContatoreFile();
     // The stage text (the caption of lblOperazione).
-    void ImpostaOperazione(const QString& text);
+    void setStageText(const QString& text);
 
-    int32_t posizione() const { return m_posizione; }
+    int32_t position() const { return m_position; }
 
     void picAnnulla_Click();
     void tmrCicla_Timer();
@@ -44,9 +44,9 @@ protected:
 
 private:
     frmProgress() : ProgressWindow(QStringLiteral("frmProgress"), 7) {}
-    void disegnaBarra();
+    void drawBar();
 
     Control<FormTimer> tmrCicla;
 
-    int32_t m_posizione = 0;
+    int32_t m_position = 0;
 };

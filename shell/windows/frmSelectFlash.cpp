@@ -36,7 +36,7 @@ void frmSelectFlash::buildControls(Builder& b)
 void frmSelectFlash::onLoad()
 {
     state().card.AnnullaSelezioneFlash = false;
-    m_scelta.clear();
+    m_chosen.clear();
     cmdFlash->clear();
     addNames(cmdFlash, platform().removableVolumes());
     if (cmdFlash->count() > 0) {
@@ -48,15 +48,15 @@ void frmSelectFlash::onLoad()
     unload();
 }
 
-QString frmSelectFlash::selezione() const
+QString frmSelectFlash::selectedRoot() const
 {
     return cmdFlash ? cmdFlash->currentText() : QString();
 }
 
 void frmSelectFlash::picOk_Click()
 {
-    m_scelta = selezione();
-    state().card.PercorsoMemoryCard = m_scelta;
+    m_chosen = selectedRoot();
+    state().card.PercorsoMemoryCard = m_chosen;
     unload();
 }
 
@@ -68,7 +68,7 @@ void frmSelectFlash::picCancel_Click()
 
 void frmSelectFlash::picOpen_Click()
 {
-    if (const QString root = selezione(); !root.isEmpty())
+    if (const QString root = selectedRoot(); !root.isEmpty())
         openWithDesktop(root);
 }
 
@@ -78,12 +78,12 @@ void frmSelectFlash::onUnload()
         frmDaMostrare->show();
 }
 
-QString scegliMemoryCard(Form* caller)
+QString chooseMemoryCard(Form* caller)
 {
     frmSelectFlash& chooser = frmSelectFlash::instance();
     chooser.frmDaMostrare = caller;
     chooser.show(true);
     letEventsRun();
-    const QString chosen = chooser.m_scelta;
+    const QString chosen = chooser.m_chosen;
     return state().card.AnnullaSelezioneFlash ? QString() : chosen;
 }

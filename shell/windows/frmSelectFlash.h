@@ -30,10 +30,10 @@ protected:
 
 private:
     frmSelectFlash() : Form(QStringLiteral("frmSelectFlash"), 6, Help::F1) {}
-    friend QString scegliMemoryCard(Form* caller);
-    QString selezione() const;
+    friend QString chooseMemoryCard(Form* caller);
+    QString selectedRoot() const;
 
-    QString m_scelta; // the root OK chose at the last showing
+    QString m_chosen; // the root OK chose at the last showing
 
     Control<QComboBox> cmdFlash;
 };
@@ -41,4 +41,4 @@ private:
 // Shows the chooser modal for `caller` and returns the root chosen with OK,
 // with its trailing separator; "" when it was cancelled, closed, or found no
 // card, so a caller never mistakes an earlier choice for this one.
-QString scegliMemoryCard(Form* caller);
+QString chooseMemoryCard(Form* caller);

@@ -60,7 +60,7 @@ void frmSiNo::buildControls(Builder& b)
     lblNota->setWordWrap(true);
     // The message stands in the middle of its area: a short one would
     // otherwise sit on a line above a wide blank. What does not fit is cut at
-    // its end (ImpostaNota), so its beginning always shows.
+    // its end (setNote), so its beginning always shows.
     lblNota->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont font = lblNota->font();
     font.setPointSizeF(font.pointSizeF() * 1.15);
@@ -75,15 +75,15 @@ void frmSiNo::buildControls(Builder& b)
     cmdSi = yes.box;
     lblYes = yes.caption;
 
-    ImpostaColoreNota(coloreDesign());
-    dispondiPulsanti();
+    setNoteColour(designColour());
+    placeButtons();
     // Enter is the window's key, whichever button has the focus.
     for (QWidget* w : {b.root(), static_cast<QWidget*>(cmdSi), static_cast<QWidget*>(cmdNo)})
         w->installEventFilter(this);
 }
 
 // Buttons sit on the bottom edge; the band lies 20 twips below it.
-void frmSiNo::dispondiPulsanti()
+void frmSiNo::placeButtons()
 {
     QWidget* root = widget();
     const int top = root->height() - cmdSi->height();
@@ -117,7 +117,7 @@ void frmSiNo::MostraSoloOk(const QString& TestoOK)
     shaRettangoloBasso->hide();
 }
 
-void frmSiNo::ImpostaNota(const QString& text)
+void frmSiNo::setNote(const QString& text)
 {
     load();
     // A path longer than a line wraps inside it; what does not fit ends in "...".
@@ -125,15 +125,15 @@ void frmSiNo::ImpostaNota(const QString& text)
     letEventsRun();
 }
 
-void frmSiNo::ImpostaColoreNota(const QColor& colore)
+void frmSiNo::setNoteColour(const QColor& colour)
 {
     load();
     QPalette p = lblNota->palette();
-    p.setColor(QPalette::WindowText, colore);
+    p.setColor(QPalette::WindowText, colour);
     lblNota->setPalette(p);
 }
 
-QColor frmSiNo::coloreNota() const
+QColor frmSiNo::noteColour() const
 {
     return lblNota ? lblNota->palette().color(QPalette::WindowText) : QColor();
 }

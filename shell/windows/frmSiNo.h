@@ -18,17 +18,17 @@ public:
     static frmSiNo& instance();
 
     // The orange of error texts, as the callers give it (colorFromValue, shell/windows/Style.h).
-    static constexpr int kColoreErrore = kErrorTextColour;
-    static QColor coloreDesign() { return designBlue(); }
+    static constexpr int kErrorColour = kErrorTextColour;
+    static QColor designColour() { return designBlue(); }
 
     // One-button notice: the No button hides, the Yes button takes the caption
     // and moves to the middle.
     void MostraSoloOk(const QString& TestoOK);
 
     // The message; pending window messages run after a change, as the callers expect.
-    void ImpostaNota(const QString& text);
-    void ImpostaColoreNota(const QColor& colore);
-    QColor coloreNota() const;
+    void setNote(const QString& text);
+    void setNoteColour(const QColor& colour);
+    QColor noteColour() const;
 
     void cmdSi_Click();
     void cmdNo_Click();
@@ -40,7 +40,7 @@ protected:
 
 private:
     frmSiNo() : Form(QStringLiteral("frmSiNo")) {}
-    void dispondiPulsanti();
+    void placeButtons();
 
     Control<Shape> shaRettangoloBasso;
     Control<ClickableLabel> lblNota;

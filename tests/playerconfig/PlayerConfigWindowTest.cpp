@@ -570,7 +570,7 @@ TEST_F(PlayerConfigWindowTest, NamesShowAsWrittenWhereverTheWindowShowsThem)
                                     false);
             click(f, QStringLiteral("cmdSi"));
         });
-        MostraFileMancante(QStringLiteral("/music/") + name, okButtonText());
+        showMissingFile(QStringLiteral("/music/") + name, okButtonText());
         EXPECT_EQ(notice, QString());
     }
 }

@@ -72,7 +72,7 @@ TEST_F(PlaylistSaveWindowTest, AFailureIsShownAndTheEditorGoesOn)
 
     EXPECT_EQ(notice.title, LeggiStringaLingua("0050080"));
     EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua("0050087") + QStringLiteral("\nN\u00B0:")));
-    EXPECT_EQ(notice.color, colorFromValue(frmSiNo::kColoreErrore));
+    EXPECT_EQ(notice.color, colorFromValue(frmSiNo::kErrorColour));
     EXPECT_TRUE(m_window.widget()->isEnabled());
     EXPECT_TRUE(m_editor.isOpen());
     EXPECT_TRUE(QFileInfo::exists(project(QStringLiteral("tmpPlaylist.mdb"))));

@@ -179,7 +179,7 @@ TEST_F(CardImportWindowTest, ACancelledOrFailedCopyIsReportedAndLeavesNoFolder)
             if (!cancel)
                 return EIO;
             frmCopyProgress& w = frmCopyProgress::instance();
-            if (w.isVisible() && !w.annullato())
+            if (w.isVisible() && !w.cancelled())
                 w.control<ClickableLabel>(QStringLiteral("lblAnnulla"))->click();
             return 0;
         });

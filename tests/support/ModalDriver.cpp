@@ -86,7 +86,7 @@ void answerNextSiNo(SiNoAnswer answer, SiNoSeen* seen)
             seen->shown = true;
             seen->title = f.widget()->windowTitle();
             seen->text = labelText(f, "lblNota");
-            seen->color = f.coloreNota();
+            seen->color = f.noteColour();
             auto* no = f.control<QWidget>(QStringLiteral("cmdNo"));
             seen->oneButton = no && !no->isVisibleTo(f.widget());
             seen->yesCaption = labelText(f, "lblYes");

@@ -42,7 +42,7 @@ TEST_F(MessageDialogTest, QuestionIsAnsweredByEachPartOfTheButtonsOrLeftByTheClo
         whenModalShows([&, control = control] {
             seen.title = dlg().widget()->windowTitle();
             seen.text = wholeText(dlg().control<QLabel>(QStringLiteral("lblNota")));
-            seen.color = dlg().coloreNota();
+            seen.color = dlg().noteColour();
             seen.yesCaption = dlg().control<QLabel>(QStringLiteral("lblYes"))->text();
             seen.noCaption = dlg().control<QLabel>(QStringLiteral("lblNo"))->text();
             if (QLatin1String(control) == QLatin1String("close"))
@@ -80,7 +80,7 @@ TEST_F(MessageDialogTest, ErrorNoticeHasOneCentredButtonAnsweredByEnter)
     SiNoSeen seen;
     whenModalShows([&] {
         seen.text = wholeText(dlg().control<QLabel>(QStringLiteral("lblNota")));
-        seen.color = dlg().coloreNota();
+        seen.color = dlg().noteColour();
         seen.yesCaption = dlg().control<QLabel>(QStringLiteral("lblYes"))->text();
         buttonLeft = ctl("cmdSi")->x();
         noVisible = ctl("cmdNo")->isVisible();
@@ -114,7 +114,7 @@ TEST_F(MessageDialogTest, TheBlueAlongTheBottomIsExactlyTheButtons)
             dlg().control<ClickableLabel>(QStringLiteral("cmdSi"))->click();
         });
     };
-    const QColor blue = frmSiNo::coloreDesign();
+    const QColor blue = frmSiNo::designColour();
     const auto isBlue = [&](const Seen& s, int x) { return QColor(s.image.pixel(x, s.yes.top())) == blue; };
 
     Seen question;

@@ -104,7 +104,7 @@ TEST_F(ProgressTest, CancelOnlyRaisesTheFlagAndAReloadClearsIt)
     win().show();
     EXPECT_FALSE(state().answers.AnnullaOperazione);
     EXPECT_DOUBLE_EQ(bar(), 0);
-    EXPECT_EQ(win().posizione(), 2);
+    EXPECT_EQ(win().position(), 2);
     win().control<ClickableLabel>(QStringLiteral("picAnnulla"))->click();
     EXPECT_TRUE(state().answers.AnnullaOperazione);
 }
@@ -205,7 +205,7 @@ TEST_F(CopyWindowTest, CancelOrTheCloseBoxStopsTheCopyAndRaisesTheFlag)
         QString stage;
         setCopyFaultForTests([&](const QString& destination, qint64) {
             frmCopyProgress& w = frmCopyProgress::instance();
-            if (destination.endsWith(QLatin1String("2.mp3")) && w.isVisible() && !w.annullato()) {
+            if (destination.endsWith(QLatin1String("2.mp3")) && w.isVisible() && !w.cancelled()) {
                 shownOnTop = w.widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
                 if (closeBox)
                     EXPECT_FALSE(w.widget()->close()); // it stays until the copy has stopped

@@ -57,7 +57,7 @@ TEST_F(SelectFlashTest, EachWayOutLeavesThePathAndTheCancelFlagAsTheCallerExpect
             else
                 click(chooser(), QLatin1String(c.how));
         });
-        EXPECT_EQ(scegliMemoryCard(&m_caller), c.returned);
+        EXPECT_EQ(chooseMemoryCard(&m_caller), c.returned);
         EXPECT_EQ(listed, m_fake->volumes);
         EXPECT_EQ(state().card.PercorsoMemoryCard, c.path);
         EXPECT_EQ(state().card.AnnullaSelezioneFlash, c.cancelled);
@@ -72,7 +72,7 @@ TEST_F(SelectFlashTest, WithoutACardANoticeShowsAndTheChooserNever)
     m_fake->volumes.clear();
     SiNoSeen seen;
     answerNextSiNo(SiNoAnswer::Yes, &seen);
-    EXPECT_EQ(scegliMemoryCard(&m_caller), QString());
+    EXPECT_EQ(chooseMemoryCard(&m_caller), QString());
     EXPECT_EQ(seen.title, QStringLiteral("Memory card"));
     EXPECT_EQ(seen.text, QStringLiteral("No memory card found. Insert one and try again."));
     EXPECT_TRUE(seen.oneButton);
@@ -89,7 +89,7 @@ TEST_F(SelectFlashTest, ExploreOpensTheCardAndTheChooserStays)
         EXPECT_TRUE(chooser().isVisible());
         click(chooser(), QStringLiteral("lblOk"));
     });
-    EXPECT_EQ(scegliMemoryCard(&m_caller), QStringLiteral("/media/u/CARD/"));
+    EXPECT_EQ(chooseMemoryCard(&m_caller), QStringLiteral("/media/u/CARD/"));
     EXPECT_EQ(m_fake->opened, QStringList{QStringLiteral("/media/u/CARD/")});
 }
 
