@@ -104,6 +104,20 @@ protected:
         return out;
     }
 
+    // The number the write gives the file going to the card as `cardName`
+    // (1-based, over the whole plan); -1 when the plan has none.
+    static int fileNumberOf(const CardPlan& plan, const QString& cardName)
+    {
+        int number = 0;
+        for (const CardStage& stage : plan.stages)
+            for (const CardFile& f : stage.files) {
+                ++number;
+                if (QFileInfo(f.destination).fileName() == cardName)
+                    return number;
+            }
+        return -1;
+    }
+
     // Every entry under a folder, relative and sorted: stray temporary files show too.
     static QStringList tree(const QString& folder)
     {

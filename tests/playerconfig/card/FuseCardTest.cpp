@@ -96,16 +96,7 @@ TEST_F(FuseCardTest, WhenTheWriteEndsEveryByteIsOnTheCardsDevice)
 TEST_F(FuseCardTest, ACardWhoseMountGoesMidWriteIsToldAsPulled)
 {
     const CardPlan plan = this->plan();
-    const int third = [&plan] {
-        int number = 0;
-        for (const CardStage& stage : plan.stages)
-            for (const CardFile& f : stage.files) {
-                ++number;
-                if (f.destination.endsWith(QLatin1String("P01-003.mp3")))
-                    return number;
-            }
-        return -1;
-    }();
+    const int third = fileNumberOf(plan, QStringLiteral("P01-003.mp3"));
     for (const bool killDriver : {false, true}) {
         SCOPED_TRACE(killDriver ? "driver killed" : "lazily unmounted");
         if (killDriver) {

@@ -68,16 +68,7 @@ TEST_F(PulledCardTest, APulledCardIsToldItsFolderStaysEmptyAndWhatTheWriteLeftNe
     const CardPlan plan = buildCardPlan(input(5), roomy());
     ASSERT_TRUE(plan.ok());
 
-    const int pullAt = [&plan] { // the file number of P01-002.mp3 in the write
-        int number = 0;
-        for (const CardStage& stage : plan.stages)
-            for (const CardFile& f : stage.files) {
-                ++number;
-                if (f.destination.endsWith(QLatin1String("P01-002.mp3")))
-                    return number;
-            }
-        return -1;
-    }();
+    const int pullAt = fileNumberOf(plan, QStringLiteral("P01-002.mp3"));
     const CardWriteResult r = writeCardPlan(plan, [this, pullAt](const WorkProgress& p) {
         if (p.fileNumber == pullAt)
             pull();
