@@ -124,6 +124,13 @@ int sysSyncfs(int fd)
     return ::syncfs(fd);
 }
 
+int sysFlushData(int fd)
+{
+    if (const int err = verdictFor(SystemCall::Fsync, fd))
+        return refuse<int>(err);
+    return ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+}
+
 int sysClose(int fd)
 {
     const int err = verdictFor(SystemCall::Close, fd);

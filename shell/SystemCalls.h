@@ -15,7 +15,7 @@ enum class SystemCall {
     Open,          // open, mkostemp: `path` is the file opened or created
     Write,         // write, pwrite
     CopyRange,     // copy_file_range, sendfile: `path` is the destination
-    Fsync,         // fsync, syncfs
+    Fsync,         // fsync, syncfs, and the data flush of sysFlushData
     Close,
     Rename,        // `path` is the destination
     Unlink,        // unlink, unlinkat
@@ -53,6 +53,9 @@ ssize_t sysCopyFileRange(int in, int out, size_t size);
 ssize_t sysSendfile(int out, int in, size_t size);
 int sysFsync(int fd);
 int sysSyncfs(int fd);
+// Writes the file's data out and waits for it (sync_file_range over the whole
+// file): no metadata and no flush of the device's cache.
+int sysFlushData(int fd);
 int sysClose(int fd);
 int sysRename(const char* from, const char* to);
 // rename that never replaces: EEXIST when `to` exists (a file system that

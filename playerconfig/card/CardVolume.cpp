@@ -65,16 +65,6 @@ namespace {
 // statfs's type of every FUSE file system (fuse and fuseblk).
 constexpr decltype(statfs::f_type) kFuseSuperMagic = 0x65735546;
 
-// Flushes the open file or folder `fd`, named `path`. A folder of a file
-// system that cannot flush folders refuses with EINVAL: its entries reach
-// the device with the file system's flush.
-OpResult flushDescriptor(int fd, const QString& path, bool folder)
-{
-    if (sysFsync(fd) == 0 || (folder && errno == EINVAL))
-        return OpResult::ok();
-    return fileFailure(path, errno);
-}
-
 } // namespace
 
 CardPresence::CardPresence(const QString& root)
@@ -133,31 +123,36 @@ bool isCardLossError(int err) { return err == ENOTCONN || err == ECONNABORTED ||
 
 OpResult flushCard(const QString& root, const QStringList& files)
 {
-    // Each file first: a file system's flush of one file may push out what
-    // its driver holds of it, which the flush of the whole then carries on.
-    for (const QString& file : files) {
-        const int fd = sysOpen(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            if (errno == ENOENT)
-                continue; // not written: the write stopped before it
-            return fileFailure(file, errno);
-        }
-        const OpResult r = flushDescriptor(fd, file, false);
-        sysClose(fd);
-        if (!r)
-            return r;
-    }
-    const int fd = sysOpen(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    const int rootFd = sysOpen(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0)
         return fileFailure(root, errno);
-    OpResult r = flushDescriptor(fd, root, true);
-    if (r && sysSyncfs(fd) != 0)
-        r = fileFailure(root, errno);
     struct statfs fs {};
-    if (r && ::fstatfs(fd, &fs) != 0)
+    OpResult r = ::fstatfs(rootFd, &fs) == 0 ? OpResult::ok() : fileFailure(root, errno);
+    const bool fuse = r && fs.f_type == kFuseSuperMagic;
+    // Each file: a FUSE driver learns of a flush only by a file's fsync. A
+    // kernel file system gets each file's data written and waited for, so a
+    // file the device refuses is named; its fsync would add a flush of the
+    // device's cache per file (on a loop-mounted card 1 to 3 ms each, twice
+    // the cost of the copy), where the file system's flush below gives one
+    // for them all.
+    for (qsizetype i = 0; r && i < files.size(); ++i) {
+        const int fd = sysOpen(QFile::encodeName(files[i]).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno != ENOENT) // else not written: the write stopped before it
+                r = fileFailure(files[i], errno);
+            continue;
+        }
+        if ((fuse ? sysFsync(fd) : sysFlushData(fd)) != 0)
+            r = fileFailure(files[i], errno);
+        sysClose(fd);
+    }
+    // The root's entries, then the file system with every file's metadata.
+    if (r && sysFsync(rootFd) != 0 && errno != EINVAL) // EINVAL: no flush of folders, the file system's carries them
         r = fileFailure(root, errno);
-    sysClose(fd);
-    if (r && fs.f_type == kFuseSuperMagic)
+    if (r && sysSyncfs(rootFd) != 0)
+        r = fileFailure(root, errno);
+    sysClose(rootFd);
+    if (r && fuse)
         ::sync();
     return r;
 }

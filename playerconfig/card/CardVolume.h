@@ -61,6 +61,7 @@ bool isCardLossError(int err);
 // file system. A FUSE file system does not pass a flush on to its device (its
 // driver's writes wait in the system's cache of that device), so for a FUSE
 // card every file system is synced as well: the one call that reaches it.
+// A failure names the file or the root that failed.
 OpResult flushCard(const QString& root, const QStringList& files = {});
 
 // Creates a file of a name not yet used in `root` (test.txt, else test1.txt,
