@@ -1,6 +1,8 @@
 // Cost of writing a project onto a card, against copying the same files with
-// cp and then running sync. Goal: the card write costs at most 1.1 times
-// the cp + sync ("ratio" counter: the median of the rounds' ratios).
+// cp -r and then flushing the card's file system with sync -f on the copy's
+// folder (not a global sync, which would also wait for other programs'
+// writes). Goal: the card write costs at most 1.1 times the cp -r + sync -f
+// ("ratio" counter: the median of the rounds' ratios).
 //
 // The project is made at start in a temporary folder (TMPDIR, else /tmp):
 // 500 files of 2 MiB (about 1 GB), each a run of MPEG-1 Layer III frames
@@ -10,8 +12,12 @@
 // point it at a mounted card or file system image to measure a write across
 // file systems, as a real card write always is. Each of the nine rounds
 // writes the project into an empty card folder (plan, copies, flush) and
-// copies the 500 files with one cp into another empty folder there followed
-// by sync, alternating which goes first. Nothing made here is kept.
+// copies the folder of the 500 files with one cp -r into another empty
+// folder there followed by sync -f on it, alternating which goes first.
+// Nothing made here is kept.
+//
+// On a FUSE card the comparison flatters cp: sync -f reaches no device
+// there, while the card write ends with a sync() that does.
 
 #include "playerconfig/card/CardPlan.h"
 #include "playerconfig/card/CardWrite.h"
@@ -133,8 +139,9 @@ bool WriteCard(const Project& p)
 
 bool CopyAndSync(const Project& p)
 {
-    const std::string command = "cp -t '" + p.target("cp").toStdString() + "' -- '" + p.music().toStdString() +
-                                "'/* && sync";
+    const std::string folder = p.target("cp").toStdString();
+    const std::string command = "cp -r -- '" + p.music().toStdString() + "/.' '" + folder + "' && sync -f '" +
+                                folder + "'";
     return std::system(command.c_str()) == 0;
 }
 
@@ -144,7 +151,7 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void BM_CardWriteOverCpAndSync(benchmark::State& state)
+void BM_CardWriteOverCpAndSyncF(benchmark::State& state)
 {
     static const Project project;
     if (!project.error().empty()) {
@@ -172,7 +179,7 @@ void BM_CardWriteOverCpAndSync(benchmark::State& state)
             return ok;
         };
         if (!(cardFirst ? timeCard() && timeCp() : timeCp() && timeCard())) {
-            state.SkipWithError("the card write, cp or sync failed");
+            state.SkipWithError("the card write, cp -r or sync -f failed");
             break;
         }
         cardFirst = !cardFirst;
@@ -182,12 +189,12 @@ void BM_CardWriteOverCpAndSync(benchmark::State& state)
     }
     // Medians: a shared machine's noise hits single rounds.
     state.counters["card_s"] = median(card);
-    state.counters["cp_sync_s"] = median(cp);
+    state.counters["cp_r_sync_f_s"] = median(cp);
     state.counters["ratio"] = median(ratio);
     project.empty(project.target("card"));
     project.empty(project.target("cp"));
 }
-BENCHMARK(BM_CardWriteOverCpAndSync)->Unit(benchmark::kSecond)->Iterations(kRounds)->UseRealTime();
+BENCHMARK(BM_CardWriteOverCpAndSyncF)->Unit(benchmark::kSecond)->Iterations(kRounds)->UseRealTime();
 
 } // namespace
 
