@@ -2,9 +2,9 @@
 
 #include "shell/mp3info/Mp3Source.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -13,14 +13,18 @@ class FileSource final : public mp3info::ByteSource {
 public:
     explicit FileSource(int fd) : fd_(fd) {}
 
-    // Asked only when the reads have not met the end of the file; a file
-    // that is not a regular one (a device, say) has no length to give.
+    // Asked only when the reads have not met the end of the file. Told by
+    // the file's end offset, not by its status (fstat), which costs a tenth
+    // of the whole read of a header. A character device tells none (or 0,
+    // which the reader refuses as shorter than what it read); a FIFO and a
+    // folder never get this far, as their reads fail. A block device tells
+    // its size: the callers hand over only what a folder lists as a file.
     std::optional<std::int64_t> size() override
     {
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+        const off_t end = ::lseek(fd_, 0, SEEK_END);
+        if (end < 0)
             return std::nullopt;
-        return static_cast<std::int64_t>(st.st_size);
+        return static_cast<std::int64_t>(end);
     }
 
     std::int64_t readAt(std::int64_t offset, std::span<std::uint8_t> out) override
@@ -52,16 +56,32 @@ private:
     int fd_;
 };
 
+// Looking at a file's header is no use of the file worth an access time,
+// and each read spared that bookkeeping makes a folder scan cheaper. The
+// system allows it only for the owner's files: after the first refusal the
+// files are opened the plain way, as the rest are likely another's too.
+int openForReading(const std::filesystem::path& file)
+{
+    static std::atomic<bool> withoutAccessTime{true};
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    if (withoutAccessTime.load(std::memory_order_relaxed)) {
+        const int fd = ::open(file.c_str(), kFlags | O_NOATIME);
+        if (fd >= 0 || errno != EPERM)
+            return fd;
+        withoutAccessTime.store(false, std::memory_order_relaxed);
+    }
+    return ::open(file.c_str(), kFlags);
+}
+
 }  // namespace
 
 Mp3InfoRecord LeggiInfoMp3(const std::filesystem::path& file) noexcept
 {
     // Plain POSIX calls, and only those the file needs: a folder scan then
-    // costs little more than opening and reading each file. Opened without
+    // costs no more than opening and reading each file. Opened without
     // waiting, so a FIFO cannot block; pread refuses it and a folder alike,
-    // and the length is asked (fstat) only of a file longer than the first
-    // read, which also refuses devices.
-    const FileDescriptor d(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // and the length is asked only of a file longer than the first read.
+    const FileDescriptor d(openForReading(file));
     if (d.fd() < 0)
         return {};
     FileSource source(d.fd());

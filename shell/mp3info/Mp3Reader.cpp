@@ -33,14 +33,17 @@ constexpr std::int64_t kMaxInt32 = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kLongestFrame = 2881;
 constexpr std::size_t kCapacity = 20480;
 static_assert(kCapacity >= kWindow + kLongestFrame + 4);
-// Reads go on to the end of a page of the file and take at least a page.
-// So the first read holds an ordinary file's header, first frame and the
-// header after it (and the whole of a very short file, its ID3v1 marker
-// included), and one read after an ID3v2 tag does the same. Each byte read
-// beyond what is needed costs time (copying the window whole made the
-// reader half as slow again as opening the file), so nothing more is read
-// until the search needs it.
+// The first read takes the file's first page: an ordinary file's header,
+// first frame and the header after it (and the whole of a very short file,
+// its ID3v1 marker included). A later read, past an ID3v2 tag or a frame
+// that crosses the page, takes what was asked and at least kAfterJump bytes
+// from where it was asked: the largest Layer III frame and the header after
+// it, so one read does there too. Each byte read beyond what is needed costs
+// time (copying the window whole made the reader half as slow again as
+// opening the file, and reading a page past a tag a tenth slower than the
+// reads the file needs), so nothing more is read until the search needs it.
 constexpr std::int64_t kPage = 4096;
+constexpr std::int64_t kAfterJump = 1448;
 
 struct ReadError {};
 
@@ -57,12 +60,11 @@ public:
     {
         const std::int64_t end = offset + static_cast<std::int64_t>(n);
         const std::int64_t atHand = base_ + static_cast<std::int64_t>(ready_);
-        // A jump of a page or more past what is at hand (over a tag) is not
-        // read through.
-        if (offset < base_ || end > base_ + static_cast<std::int64_t>(kCapacity) || offset >= atHand + kPage)
+        // A jump past what is at hand (over a tag) is not read through.
+        if (offset < base_ || end > base_ + static_cast<std::int64_t>(kCapacity) || offset > atHand)
             moveTo(offset);
         if (end > base_ + static_cast<std::int64_t>(ready_))
-            readOn(end);
+            readOn(offset, end);
         const auto from = static_cast<std::size_t>(offset - base_);
         return std::span<const std::uint8_t>(buffer_).subspan(from, ready_ - from);
     }
@@ -75,7 +77,7 @@ public:
     std::optional<std::int64_t> length()
     {
         if (!length_)
-            length_ = source_.size();
+            length_ = askedLength();
         return length_;
     }
 
@@ -92,6 +94,14 @@ public:
     }
 
 private:
+    // The source's length; a length short of the bytes already read is none
+    // (a device that reads on and on but has no end to tell).
+    std::optional<std::int64_t> askedLength()
+    {
+        const auto n = source_.size();
+        return n && *n >= minLength_ ? n : std::nullopt;
+    }
+
     // Makes `offset` the buffer's first byte, keeping what is at hand after it.
     void moveTo(std::int64_t offset)
     {
@@ -104,21 +114,28 @@ private:
         ready_ = kept;
     }
 
-    // Reads on from what is at hand to at least `end` (see kPage). A
-    // walk that keeps reading on (a file of many small ID3v2 tags) reads
-    // twice as far each time from its third read on, so it costs a few
-    // reads and not one per page.
-    void readOn(std::int64_t end)
+    // Reads on from what is at hand to at least `end`, asked for the bytes
+    // from `offset` on (see kPage and kAfterJump). A walk of reads each of
+    // which starts where the last ended or less than a page after it (over
+    // a file of many small ID3v2 tags) reads whole pages, twice as far each
+    // time from its third read on, so it costs a few reads and not one per
+    // tag.
+    void readOn(std::int64_t offset, std::int64_t end)
     {
         const std::int64_t from = base_ + static_cast<std::int64_t>(ready_);
-        if (from == lastReadEnd_) {
+        if (lastReadEnd_ >= 0 && from >= lastReadEnd_ && from - lastReadEnd_ < kPage) {
             if (++readsInARow_ >= 2)
                 step_ = std::min(2 * step_, static_cast<std::int64_t>(kCapacity));
         } else {
             readsInARow_ = 0;
             step_ = kPage;
         }
-        const std::int64_t readEnd = (std::max(end, from + step_) + kPage - 1) / kPage * kPage;
+        const auto wholePages = [](std::int64_t until) { return (until + kPage - 1) / kPage * kPage; };
+        std::int64_t readEnd = std::max(end, offset + kAfterJump);
+        if (lastReadEnd_ < 0)
+            readEnd = wholePages(std::max(end, from + kPage));
+        else if (readsInARow_ >= 2)
+            readEnd = wholePages(std::max(end, from + step_));
         std::size_t wanted = std::min(static_cast<std::size_t>(readEnd - from), kCapacity - ready_);
         if (length_)
             wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(*length_ - from, 0, static_cast<std::int64_t>(wanted)));
@@ -134,7 +151,7 @@ private:
                 // only the source knows the length.
                 if (got > 0 || from <= minLength_)
                     length_ = from + static_cast<std::int64_t>(got);
-                else if (!(length_ = source_.size()))
+                else if (!(length_ = askedLength()))
                     throw ReadError{};
             }
             minLength_ = std::max(minLength_, from + static_cast<std::int64_t>(got));
@@ -219,7 +236,9 @@ std::optional<std::int64_t> CercaSyncFrame(Reader& reader, std::int64_t start)
         }
         if (end == kSearchEnd)
             break;
-        b = reader.atLeast(start, kWindow + 1);  // the rest of the window in one read
+        // The rest of the window in one read, with room for a frame that
+        // begins at its end and the header after it.
+        b = reader.atLeast(start, kWindow + static_cast<std::size_t>(kAfterJump));
     }
 
     if (b[kWindow - 1] == 0xFF) {

@@ -264,9 +264,11 @@ public:
     }
     std::int64_t readAt(std::int64_t offset, std::span<std::uint8_t> out) override
     {
+        bytes_ += static_cast<std::int64_t>(out.size());
         return reads_++ == failRead_ ? -1 : inner_.readAt(offset, out);
     }
     int reads() const { return reads_; }
+    std::int64_t bytes() const { return bytes_; } // asked for, over all reads
     int sizes() const { return sizes_; }
 
 private:
@@ -275,6 +277,7 @@ private:
     bool failSize_;
     int reads_ = 0;
     int sizes_ = 0;
+    std::int64_t bytes_ = 0;
 };
 
 TEST(Mp3ReaderErrors, AnyFailedReadGivesTheEmptyRecord)
@@ -302,8 +305,9 @@ TEST(Mp3ReaderErrors, AnyFailedReadGivesTheEmptyRecord)
 
 // A folder scan costs about what opening and reading each file costs: one
 // read at the start (a page), one more only where a tag pushes the first
-// frame past it, and the length and the ID3v1 marker asked for only of
-// files longer than the first read.
+// frame past it (the largest Layer III frame and the header after it, 1448
+// bytes, not a page), and the length and the ID3v1 marker (3 bytes) asked
+// for only of files longer than the first read.
 TEST(Mp3ReaderCost, ReadsOnlyWhatTheFileNeeds)
 {
     const Bytes xingFrame = Join({kHeader128, Bytes(kXingAt - 4, 0), XingBlock("Info", 3, 9000, 3762000)});
@@ -312,14 +316,16 @@ TEST(Mp3ReaderCost, ReadsOnlyWhatTheFileNeeds)
         Image image;
         int reads;
         int sizes;
+        std::int64_t bytes;
     } rows[] = {
-        {"short file with ID3v1", Image(3000).at(0, kHeader128).at(3000 - 128, Text("TAG")), 1, 0},
-        {"long file", Image(4000000).at(0, kHeader128), 2, 1},
-        {"long file, VBR header and the frame after it", Image(4000000).at(0, xingFrame).at(417, kHeader128), 2, 1},
-        {"short ID3v2 tag", Image(4000000).at(0, Id3v2Header(3000)).at(3010, kHeader128), 2, 1},
+        {"short file with ID3v1", Image(3000).at(0, kHeader128).at(3000 - 128, Text("TAG")), 1, 0, 4096},
+        {"long file", Image(4000000).at(0, kHeader128), 2, 1, 4096 + 3},
+        {"long file, VBR header and the frame after it", Image(4000000).at(0, xingFrame).at(417, kHeader128), 2, 1,
+         4096 + 3},
+        {"short ID3v2 tag", Image(4000000).at(0, Id3v2Header(3000)).at(3010, kHeader128), 2, 1, 4096 + 3},
         {"ID3v2 tag longer than the first read", Image(4000000).at(0, Id3v2Header(100000)).at(100010, kHeader128),
-         3, 1},
-        {"header far into the window", Image(4000000).at(16000, kHeader128), 3, 1},
+         3, 1, 4096 + 1448 + 3},
+        {"header far into the window", Image(4000000).at(16000, kHeader128), 3, 1, 16384 + 1448 + 3},
     };
     for (const auto& row : rows) {
         mp3info::MemorySource memory(row.image.bytes(), row.image.length());
@@ -327,20 +333,29 @@ TEST(Mp3ReaderCost, ReadsOnlyWhatTheFileNeeds)
         EXPECT_TRUE(mp3info::LeggiInfoMp3(counting).Valid) << row.name;
         EXPECT_EQ(counting.reads(), row.reads) << row.name;
         EXPECT_EQ(counting.sizes(), row.sizes) << row.name;
+        EXPECT_EQ(counting.bytes(), row.bytes) << row.name;
     }
 }
 
-TEST(Mp3ReaderTags, ManyEmptyId3v2TagsCostOneReadPerWindow)
+TEST(Mp3ReaderTags, ManySmallId3v2TagsCostAFewReads)
 {
-    Image image(100000);
-    for (int i = 0; i < 5000; ++i)
-        image.at(10 * i, Id3v2Header(0));
-    image.at(50000, kHeader128);
-    mp3info::MemorySource memory(image.bytes(), image.length());
-    CountingSource counting(memory);
-    EXPECT_EQ(mp3info::LeggiInfoMp3(counting),
-              Changed(Mpeg1Layer3At128(120, 49999, 3, 50000), [](auto& r) { r.HasID3v2 = true; }));
-    EXPECT_LE(counting.reads(), 10);
+    // Tags with nothing in them follow one another; tags with something in
+    // them leave gaps the walk jumps over.
+    for (const int content : {0, 5, 300, 3000}) {
+        SCOPED_TRACE(content);
+        const int step = 10 + content;
+        Image image(100000);
+        for (int i = 0; i < 50000 / step; ++i)
+            image.at(step * i, Id3v2Header(static_cast<std::uint32_t>(content)));
+        const int end = 50000 / step * step;
+        image.at(end, kHeader128);
+        mp3info::MemorySource memory(image.bytes(), image.length());
+        CountingSource counting(memory);
+        const Mp3InfoRecord r = mp3info::LeggiInfoMp3(counting);
+        EXPECT_TRUE(r.Valid && r.HasID3v2);
+        EXPECT_EQ(r.FirstFrameOffset, end);
+        EXPECT_LE(counting.reads(), 10);
+    }
 }
 
 TEST(Mp3ReaderErrors, FileThatCannotBeReadGivesTheEmptyRecord)
