@@ -36,6 +36,18 @@ bool ran(const QString& program, const QStringList& arguments, QByteArray* outpu
     return ok;
 }
 
+// An empty image file of `bytes` bytes and the folder `at` to mount it on.
+bool makeImage(const QString& image, const QString& at, qint64 bytes, QString* whyNot)
+{
+    QDir().mkpath(at);
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(bytes)) {
+        *whyNot = QStringLiteral("cannot make the image file %1").arg(image);
+        return false;
+    }
+    return true;
+}
+
 bool isFuseMount(const QString& at)
 {
     struct statfs fs {};
@@ -70,13 +82,8 @@ std::unique_ptr<TestMount> TestMount::bind(const QString& from, const QString& a
 
 std::unique_ptr<TestMount> TestMount::fat(const QString& image, const QString& at, int kib, QString* whyNot)
 {
-    QDir().mkpath(at);
-    QFile file(image);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(kib) * 1024)) {
-        *whyNot = QStringLiteral("cannot make the image file %1").arg(image);
+    if (!makeImage(image, at, qint64(kib) * 1024, whyNot))
         return nullptr;
-    }
-    file.close();
     if (!ran(QStringLiteral("mkfs.vfat"), {image})) {
         *whyNot = QStringLiteral("mkfs.vfat is missing or failed (apt-get install dosfstools)");
         return nullptr;
@@ -94,13 +101,8 @@ std::unique_ptr<TestMount> TestMount::fat(const QString& image, const QString& a
 
 std::unique_ptr<TestMount> TestMount::ext4(const QString& image, const QString& at, int mib, QString* whyNot)
 {
-    QDir().mkpath(at);
-    QFile file(image);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(mib) << 20)) {
-        *whyNot = QStringLiteral("cannot make the image file %1").arg(image);
+    if (!makeImage(image, at, qint64(mib) << 20, whyNot))
         return nullptr;
-    }
-    file.close();
     if (!ran(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), image})) {
         *whyNot = QStringLiteral("mkfs.ext4 is missing or failed (apt-get install e2fsprogs)");
         return nullptr;
@@ -152,13 +154,8 @@ bool TestMount::fill() const
 
 std::unique_ptr<FuseFatCard> FuseFatCard::make(const QString& image, const QString& at, int mib, QString* whyNot)
 {
-    QDir().mkpath(at);
-    QFile file(image);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(mib) << 20)) {
-        *whyNot = QStringLiteral("cannot make the image file %1").arg(image);
+    if (!makeImage(image, at, qint64(mib) << 20, whyNot))
         return nullptr;
-    }
-    file.close();
     // 32 KiB clusters: the driver cannot grow a folder past one cluster.
     if (!ran(QStringLiteral("mkfs.vfat"), {QStringLiteral("-F"), QStringLiteral("32"), QStringLiteral("-s"),
                                            QStringLiteral("64"), image})) {
