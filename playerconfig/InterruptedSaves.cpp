@@ -1,5 +1,6 @@
 #include "playerconfig/InterruptedSaves.h"
 
+#include "playerconfig/ProjectSave.h"
 #include "playlists/PlaylistSave.h"
 #include "schedules/ScheduleSave.h"
 
@@ -7,5 +8,8 @@ OpResult finishInterruptedSaves(const QString& projectFolder, int playerType, in
 {
     if (OpResult r = finishInterruptedPlaylistSave(projectFolder, playerType, playerMode); !r)
         return r;
-    return finishInterruptedScheduleSave(projectFolder);
+    if (OpResult r = finishInterruptedScheduleSave(projectFolder); !r)
+        return r;
+    // Last: the page holds the bodies of the playlists' and the schedule's reports.
+    return finishInterruptedProjectSave(projectFolder);
 }

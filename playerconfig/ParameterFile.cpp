@@ -17,7 +17,7 @@ QString readParameterText(const QString& projectFolder, const QString& key)
     return LeggiIni(configTxtPath(projectFolder), kSection, key, QString());
 }
 
-OpResult writeParameterTexts(const QString& projectFolder, const QList<QPair<QString, QString>>& keys)
+OpResult writeParameterTexts(const QString& projectFolder, const QList<QPair<QString, QString>>& keys, FileSet* files)
 {
     // Without a project the path would name the root folder.
     if (projectFolder.trimmed().isEmpty())
@@ -25,7 +25,8 @@ OpResult writeParameterTexts(const QString& projectFolder, const QList<QPair<QSt
     QList<IniEntry> entries;
     for (const auto& [key, value] : keys)
         entries.push_back({kSection, key, value});
-    if (const OpResult r = writeIniKeys(configTxtPath(projectFolder), entries); !r)
+    const QString file = configTxtPath(projectFolder);
+    if (const OpResult r = files ? addIniKeys(*files, file, entries) : writeIniKeys(file, entries); !r)
         return failureAbout(QStringLiteral("Config.txt"), r);
     return OpResult::ok();
 }

@@ -85,13 +85,13 @@ StoredParameterTexts parameterTexts(const PlayerParameters& p)
             flag(p.restart)};
 }
 
-OpResult writePlayerParameters(const QString& projectFolder, const PlayerParameters& p)
+OpResult writePlayerParameters(const QString& projectFolder, const PlayerParameters& p, FileSet* files)
 {
     const StoredParameterTexts texts = parameterTexts(p);
     QList<QPair<QString, QString>> keys;
     for (size_t i = 0; i < kPlayerParameterKeys.size(); ++i)
         keys.push_back({QLatin1String(kPlayerParameterKeys[i]), texts[i]});
-    return writeParameterTexts(projectFolder, keys);
+    return writeParameterTexts(projectFolder, keys, files);
 }
 
 TpcmKey tpcmKeyPress(char16_t code)

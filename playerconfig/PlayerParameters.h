@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+class FileSet;
+
 // The nine keys of the player's parameter file Config.txt that the player
 // configuration window edits itself (levels and option groups), how the
 // window's load turns stored texts into control states, and how they are
@@ -67,8 +69,9 @@ StoredParameterTexts parameterTexts(const PlayerParameters& p);
 // of the project's Config.txt, through writeParameterTexts (each replaced in
 // place or appended to the section; every other line kept byte for byte; all
 // nine in one whole-file write or none). Never creates the file; an empty
-// project folder is refused.
-OpResult writePlayerParameters(const QString& projectFolder, const PlayerParameters& p);
+// project folder is refused. With `files` the file is added to that set
+// (FileSet, SafeWrite.h) instead, to reach the disk with the others of a save.
+OpResult writePlayerParameters(const QString& projectFolder, const PlayerParameters& p, FileSet* files = nullptr);
 
 // --- The persistence-time box (TPCM) -----------------------------------------
 

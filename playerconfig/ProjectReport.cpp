@@ -45,7 +45,7 @@ QString projectReportPath(const ProjectSnapshot& project)
     return inProject(project, project.projectName + QStringLiteral(".htm"));
 }
 
-OpResult writeProjectReport(const ProjectSnapshot& p)
+OpResult writeProjectReport(const ProjectSnapshot& p, FileSet* files)
 {
     if (!isUsableProjectFolderName(p.projectName))
         return refusedProjectName(p.folder, p.projectName);
@@ -53,7 +53,7 @@ OpResult writeProjectReport(const ProjectSnapshot& p)
 
     copyPlayerPicture(p);
     HtmlReportPage report;
-    if (OpResult r = report.open(p.folder, p.projectName); !r)
+    if (OpResult r = report.open(p.folder, p.projectName, files); !r)
         return failureOf(page, r);
 
     const QString player = htmlEscape(p.playerName);
@@ -81,7 +81,7 @@ OpResult writeProjectReport(const ProjectSnapshot& p)
         if (fileExistsNoCase(inProject(p, body)))
             report.appendBody(inProject(p, body));
     }
-    if (OpResult r = report.close(); !r)
+    if (OpResult r = files ? report.closeInto(*files) : report.close(); !r)
         return failureOf(page, r);
     return OpResult::ok();
 }

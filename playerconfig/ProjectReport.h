@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+class FileSet;
+
 // The open project as the report and the save see it. The configuration
 // window fills it from the program state and its own flags.
 struct ProjectSnapshot {
@@ -31,5 +33,7 @@ QString projectReportPath(const ProjectSnapshot& project);
 // HTML-escaped; a project or player name that could leave the project folder
 // ("../x" from a card) never becomes a path: the page is then refused with
 // EINVAL, naming Config.cfg (refusedProjectName). Failures to write the page
-// come back with the file named.
-OpResult writeProjectReport(const ProjectSnapshot& project);
+// come back with the file named. With `files` the page joins that set
+// (FileSet, SafeWrite.h) instead of being written on its own, and the lines of
+// a Config.txt the set holds are the ones the page shows.
+OpResult writeProjectReport(const ProjectSnapshot& project, FileSet* files = nullptr);

@@ -1,4 +1,7 @@
 #include "playerconfig/ProjectSave.h"
+#include "playerconfig/KindDatabases.h"
+#include "playerconfig/PlayerConfigLayout.h"
+#include "projects/ProjectLoader.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/GatherMp3.h"
 #include "projects/ProjectDatabase.h"
@@ -20,6 +23,26 @@
 namespace {
 
 const QString kAnalyzer = QStringLiteral("Analyzer.mp3");
+
+// Puts the save's files in place under its marker. With `withThePage` the
+// page is among them and agrees with the others once they are in place, so
+// the marker goes; else (or when a rename fails) it stays and the page is
+// made again from what is saved before anything reads it.
+OpResult placeProjectFiles(FileSet& files, const ProjectSnapshot& project, bool withThePage)
+{
+    if (files.isEmpty())
+        return OpResult::ok();
+    const QString page = projectReportPath(project);
+    if (OpResult r = markSave(project.folder, SaveMarker::Project); !r) {
+        files.discard();
+        return failureAbout(EstraiNomeFile(page), r); // the page could not be kept in agreement
+    }
+    if (OpResult r = files.commit(); !r)
+        return r;
+    if (withThePage)
+        (void)unmarkSave(project.folder, SaveMarker::Project); // one left only has the page made again
+    return OpResult::ok();
+}
 
 } // namespace
 
@@ -87,10 +110,6 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
             stop = true;
         return !stop;
     };
-    const auto check = [&result](const QString& what, const OpResult& r) {
-        if (r.isFailed())
-            result.failures << failureAbout(what, r);
-    };
     const ProjectSnapshot& project = request.project;
     // Config.cfg from elsewhere may hold any name: one that cannot name the
     // project's page stops the save before anything is written.
@@ -112,20 +131,40 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
                                {QDir::toNativeSeparators(AggiungiBackslash(project.folder) + kInputsDatabase)}),
             EIO);
 
+    // Config.cfg, Config.txt and the page are written beside their places
+    // first; only when all three are whole do they take them.
+    FileSet files;
+    bool whole = true;
+    const auto add = [&](const OpResult& r) {
+        if (r.isFailed()) {
+            result.failures << r;
+            whole = false;
+        }
+    };
+    const auto putInPlace = [&](bool withThePage) {
+        if (!whole)
+            return;
+        if (OpResult r = placeProjectFiles(files, project, withThePage); !r)
+            result.failures << r;
+    };
+
     tick({kProjectSaveStageFiles, 1, 2});
     if (steps.writeConfigCfg)
-        check(QStringLiteral("Config.cfg"), steps.writeConfigCfg());
+        if (const OpResult r = steps.writeConfigCfg(files); r.isFailed())
+            add(failureAbout(QStringLiteral("Config.cfg"), r));
     if (stop) {
+        // A Cancel as the save began: Config.cfg alone, as always, and the
+        // page is made again to agree with it.
+        putInPlace(false);
         result.cancelled = true;
         return result;
     }
     if (steps.writeConfigTxt)
-        if (const OpResult r = steps.writeConfigTxt(); r.isFailed())
-            result.failures << r; // names Config.txt already
+        add(steps.writeConfigTxt(files)); // names Config.txt already
 
     tick({kProjectSaveStageReport, 2, 2});
-    if (const OpResult r = writeProjectReport(request.project); r.isFailed())
-        result.failures << r; // names the page already
+    add(writeProjectReport(request.project, &files)); // names the page already
+    putInPlace(true);
     if (!tick({})) {
         result.cancelled = true;
         return result;
@@ -183,4 +222,35 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
     else if (OpResult p = steps.pointInputsAt(rows, AggiungiBackslash(request.project.folder)); !p)
         result.failures << failureAbout(kInputsDatabase, p);
     return result;
+}
+
+OpResult rebuildProjectPage(const QString& projectFolder)
+{
+    ProgramState::Project saved;
+    if (!readProjectIdentity(projectFolder, &saved))
+        return failureAbout(QStringLiteral("Config.cfg"), OpResult::failed(systemErrorText(EINVAL), EINVAL));
+    ProjectSnapshot page;
+    page.folder = projectFolder;
+    page.projectName = saved.ProjectName;
+    page.playerName = saved.PlayerName;
+    page.playerConfigDesc = saved.PlayerConfigDesc;
+    page.usesInputs = !layoutFor(saved.PlayerType, saved.PlayerMode, saved.PlayerConfig, false).ingressiNonUsati;
+    page.databases = databasesOfKind(page.usesInputs, saved.PlayerType, saved.PlayerMode);
+    if (page.usesInputs) {
+        InputsDatabase inputs;
+        QList<InputRow> rows;
+        if (inputs.open(projectFolder) && inputs.rows(&rows))
+            page.inputs = rows;
+    }
+    if (OpResult r = writeProjectReport(page); !r)
+        return r;
+    return unmarkSave(projectFolder, SaveMarker::Project);
+}
+
+OpResult finishInterruptedProjectSave(const QString& projectFolder)
+{
+    (void)removeUncommittedCopies(projectFolder); // what cannot go now goes at the next save
+    if (!isSaveMarked(projectFolder, SaveMarker::Project))
+        return OpResult::ok();
+    return rebuildProjectPage(projectFolder);
 }

@@ -14,6 +14,13 @@
 // The project save: Config.cfg, the window's parameters in Config.txt, the
 // project page, then on request the inputs' MP3 files and, when the analyzer
 // option is on, the program's Analyzer.mp3 copied into the project folder.
+//
+// The three files are put in place together, under the save's marker
+// (SaveMarker::Project): all of them are written and flushed first, so a full
+// disk leaves the three as they were; a kill while they take their places,
+// or a Cancel that leaves Config.cfg alone new, leaves the marker, and the
+// next opening of the project or card write makes the page again from what is
+// saved (finishInterruptedProjectSave), as the save makes it.
 
 // Where the save stands, told to the progress callback: position 1 of 2
 // before Config.cfg and Config.txt are written, 2 of 2 before the project
@@ -30,8 +37,10 @@ struct ProjectSaveRequest {
 };
 
 struct ProjectSaveSteps {
-    std::function<OpResult()> writeConfigCfg; // rewrites Config.cfg
-    std::function<OpResult()> writeConfigTxt; // writes the window's parameters; a failure names Config.txt
+    // Add Config.cfg, and Config.txt with the window's parameters, to the
+    // save's files (FileSet, SafeWrite.h); a failure names its file.
+    std::function<OpResult(FileSet&)> writeConfigCfg;
+    std::function<OpResult(FileSet&)> writeConfigTxt;
     // Copies the MP3 files, flushed together at the end (CopyFlush::Together,
     // so the input rows never name a copy before it is on the disk); copyPairs
     // when empty. The window passes the copy with its progress window and Cancel.
@@ -84,3 +93,14 @@ Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function
 // that fails takes back the files it brought to names that were free; one the
 // user stops keeps what arrived.
 ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSaveSteps& steps);
+
+// The project page of `projectFolder` written afresh from what is saved: the
+// identity in Config.cfg, the lines of Config.txt, the rows of inputcfg.mdb
+// (and Playlist.htm, Scheduler.htm), as the save writes it; then the save's
+// marker goes. A failure names what failed; the marker then stays.
+OpResult rebuildProjectPage(const QString& projectFolder);
+
+// What a killed save left first (removeUncommittedCopies, SaveMarker.h), then
+// rebuildProjectPage when a project save of `projectFolder` was cut short
+// (its marker is there); Ok otherwise.
+OpResult finishInterruptedProjectSave(const QString& projectFolder);

@@ -5,6 +5,9 @@
 #include "playerconfig/frmSalva.h"
 #include "projects/ConfigCfg.h"
 #include "projects/ProjectDatabase.h"
+#include "projects/ProjectNameRules.h"
+#include "projects/SaveMarker.h"
+#include "shell/SafeWrite.h"
 #include "shell/DesktopOpen.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
@@ -76,8 +79,10 @@ bool runProjectSave(const ConfigWindowSave& window)
     request.analyzerOn = window.analyzerOn;
 
     ProjectSaveSteps steps;
-    steps.writeConfigCfg = [] { return AggiornaFile_ConfigCFG(); };
-    steps.writeConfigTxt = window.writeParameters;
+    steps.writeConfigCfg = [](FileSet& files) { return addConfigCfg(files); };
+    steps.writeConfigTxt = [&window](FileSet& files) {
+        return window.writeParameters ? window.writeParameters(&files) : OpResult::ok();
+    };
     steps.copy = [](const QList<CopyPair>& pairs) { return CopiaFiles(pairs, CopyFlush::Together); };
     steps.pointInputsAt = window.pointInputsAt;
 
@@ -95,9 +100,17 @@ bool runProjectSave(const ConfigWindowSave& window)
 void runProjectReport(const ConfigWindowSave& window)
 {
     BusyCursor busyCursor;
-    OpResult written = window.writeParameters ? window.writeParameters() : OpResult::ok();
     const ProjectSnapshot project = snapshotOf(window, reopened(window));
+    // Under the project save's marker: a page cut off from the Config.txt
+    // written first is made again before anything reads it. A name that can
+    // name no page never gets one (the page is refused below).
+    const QString folder = project.folder;
+    const bool marked =
+        isUsableProjectFolderName(project.projectName) && markSave(folder, SaveMarker::Project).isOk();
+    OpResult written = window.writeParameters ? window.writeParameters(nullptr) : OpResult::ok();
     const OpResult page = writeProjectReport(project);
+    if (marked && page.isOk())
+        (void)unmarkSave(folder, SaveMarker::Project);
     if (written.isOk())
         written = page;
     const QList<OpResult> unreadable = unreadableProjectDatabases(project.folder, project.databases);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class FileSet;
 class Form;
 
 // The player configuration window's Save and Report, wired to the save
@@ -17,7 +18,9 @@ struct ConfigWindowSave {
     Form* window = nullptr;    // required: shown again after the dialog, the save runs from it
     bool usesInputs = false;   // the project has logic inputs (not IngressiNonUsati)
     bool analyzerOn = false;   // the analyzer choice (Analyzer.mp3 copied)
-    std::function<OpResult()> writeParameters; // AggiornaFile_ConfigTXT
+    // AggiornaFile_ConfigTXT: Config.txt written, or added to the save's files
+    // (FileSet, SafeWrite.h) when given.
+    std::function<OpResult(FileSet*)> writeParameters;
     // Reopens the window's inputs database before anything is written and
     // gives its rows; nullopt when it is not open.
     std::function<std::optional<QList<InputRow>>()> reopenInputs;

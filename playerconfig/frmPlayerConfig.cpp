@@ -1,5 +1,6 @@
 #include "playerconfig/frmPlayerConfig.h"
 
+#include "playerconfig/InterruptedSaves.h"
 #include "playerconfig/KindDatabases.h"
 #include "projects/ProjectNameRules.h"
 #include "projects/RowFile.h"
@@ -289,6 +290,12 @@ void frmPlayerConfig::onLoad()
 {
     BusyCursor busyCursor;
     const auto& project = state().project;
+    // What a save cut short left (its copies, lists or reports, the project
+    // page) is made to agree with what was saved before the project is shown.
+    // What cannot be mended now is tried again, and told, by the card write.
+    if (!project.PercorsoProgetto.isEmpty())
+        if (const OpResult r = finishInterruptedSaves(project.PercorsoProgetto, project.PlayerType, project.PlayerMode); !r)
+            ScriviLog(r.message);
     // The "pic" level frames carry no Tag of their own.
     const std::pair<QGroupBox*, int> titles[] = {{picLoudness, 7}, {picTreble, 8}, {picBass, 9}};
     for (const auto& [frame, item] : titles)
@@ -442,7 +449,7 @@ PlayerParameters frmPlayerConfig::parametri() const
 
 bool frmPlayerConfig::analyzerOn() const { return opt_Analizer_On->isChecked(); }
 
-OpResult frmPlayerConfig::AggiornaFile_ConfigTXT()
+OpResult frmPlayerConfig::AggiornaFile_ConfigTXT(FileSet* files)
 {
     if (!isLoaded())
         return OpResult::failed(LeggiStringaLingua("9011155"));
@@ -450,7 +457,7 @@ OpResult frmPlayerConfig::AggiornaFile_ConfigTXT()
     const QString checkedText = tpcmBoxRule(lstTPCM->text());
     if (checkedText != lstTPCM->text())
         lstTPCM->setText(checkedText);
-    return writePlayerParameters(state().project.PercorsoProgetto, parametri());
+    return writePlayerParameters(state().project.PercorsoProgetto, parametri(), files);
 }
 
 // ---------------------------------------------------------------- parameters

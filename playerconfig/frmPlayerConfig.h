@@ -52,7 +52,8 @@ public:
 
     // Writes LOUT..MIRS into the project's Config.txt. Failed when the file is
     // missing, read-only or cannot be written; the caller tells the user.
-    OpResult AggiornaFile_ConfigTXT();
+    // With `files` Config.txt joins that set (FileSet, SafeWrite.h) instead of being written.
+    OpResult AggiornaFile_ConfigTXT(FileSet* files = nullptr);
     // The controls as the file would receive them.
     PlayerParameters parametri() const;
     // The (hidden) analyzer choice, which Config.cfg's Analyzer carries.

@@ -19,7 +19,7 @@ ConfigWindowSave saveOf(frmPlayerConfig& w)
     s.window = &w;
     s.usesInputs = w.usaIngressi();
     s.analyzerOn = w.analyzerOn();
-    s.writeParameters = [&w] { return w.AggiornaFile_ConfigTXT(); };
+    s.writeParameters = [&w](FileSet* files) { return w.AggiornaFile_ConfigTXT(files); };
     // The inputs database answers each question afresh: reading the rows is
     // the reopen, and a database that did not open has no rows to give.
     s.reopenInputs = [&w]() -> std::optional<QList<InputRow>> {

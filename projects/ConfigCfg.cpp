@@ -33,7 +33,7 @@ QByteArray testoConfigCfg(const ProgramState::Project& s, const QString& use485)
     return text.toUtf8();
 }
 
-OpResult AggiornaFile_ConfigCFG()
+OpResult addConfigCfg(FileSet& files)
 {
     ProgramState::Project& s = state().project;
     if (s.ProjectName.isEmpty())
@@ -50,8 +50,17 @@ OpResult AggiornaFile_ConfigCFG()
     if (QFileInfo(existing).isFile() && readWholeFile(existing, &old))
         use485 = IniDocument::fromBytes(old).value(QStringLiteral("CONFIG"), QStringLiteral("Use485")).value_or(QString());
 
-    const OpResult written = writeFileSafely(file, testoConfigCfg(s, use485));
-    if (written && existing != file && QFileInfo(existing).isFile())
-        QFile::remove(existing);
-    return written;
+    if (OpResult r = files.add(file, testoConfigCfg(s, use485)); !r)
+        return r;
+    if (existing != file && QFileInfo(existing).isFile())
+        files.removeOnCommit(existing);
+    return OpResult::ok();
+}
+
+OpResult AggiornaFile_ConfigCFG()
+{
+    FileSet files;
+    if (OpResult r = addConfigCfg(files); !r)
+        return r;
+    return files.commit();
 }

@@ -6,6 +6,8 @@
 
 #include "shell/ProgramState.h"
 
+class FileSet;
+
 // Config.cfg, the project's identity file: section [CONFIG] with the eight
 // identity lines and, when the project had one, Use485 last.
 
@@ -18,3 +20,6 @@ QByteArray testoConfigCfg(const ProgramState::Project& s, const QString& use485)
 // project folder's name. The file is replaced through a temporary file, so a
 // failed write leaves the old file in place; the result tells the caller.
 OpResult AggiornaFile_ConfigCFG();
+// The same file added to `files` (FileSet, SafeWrite.h), to reach the disk
+// with the other files of the project save.
+OpResult addConfigCfg(FileSet& files);

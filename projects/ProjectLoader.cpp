@@ -36,7 +36,42 @@ void dimenticaIdentita(ProgramState::Project& s)
 
 QString nomeCartella(const QString& path) { return EstraiNomeFile(withoutTrailingSeparator(path)); }
 
+// Reads the identity of Config.cfg in `folder` into `s` (what it lacks stays
+// cleared); false without a numeric PlayerType and PlayerMode.
+bool readIdentityInto(const QString& folder, ProgramState::Project& s)
+{
+    dimenticaIdentita(s);
+    const QString cfg = AggiungiBackslash(folder) + QStringLiteral("config.cfg");
+    const auto leggi = [&cfg](const char* key, const QString& def = QString()) {
+        return LeggiIni(cfg, QStringLiteral("CONFIG"), QLatin1String(key), def);
+    };
+    s.ProjectName = leggi("ProjectName");
+    if (s.ProjectName.isEmpty())
+        s.ProjectName = nomeCartella(folder);
+    const std::optional<int16_t> type = numbertext::toInt16(leggi("PlayerType"));
+    if (type)
+        s.PlayerType = *type;
+    s.PlayerName = NomePlayerDaTipo(s.PlayerType);
+    if (const auto config = numbertext::toInt16(leggi("PlayerConfig")))
+        s.PlayerConfig = *config;
+    s.PlayerConfigDesc = leggi("PlayerConfigDesc");
+    const std::optional<int16_t> mode = numbertext::toInt16(leggi("PlayerMode"));
+    if (mode)
+        s.PlayerMode = *mode;
+    if (const auto analyzer = numbertext::toInt16(leggi("Analyzer", QStringLiteral("0"))))
+        s.Analyzer = *analyzer;
+    return type && mode;
+}
+
 } // namespace
+
+bool readProjectIdentity(const QString& folder, ProgramState::Project* identity)
+{
+    if (folder.trimmed().isEmpty() || !haFile(folder, QStringLiteral("config.cfg")))
+        return false;
+    identity->PercorsoProgetto = folder;
+    return readIdentityInto(folder, *identity);
+}
 
 bool richiedeDatabaseIngressi(int16_t playerType, int16_t playerConfig, int16_t playerMode)
 {
@@ -71,28 +106,8 @@ EsitoCaricamento loadProjectIdentity(const QString& percorsoDaCaricare)
     if (!haFile(folder, QStringLiteral("config.cfg")))
         return rifiuta("config.cfg");
 
-    dimenticaIdentita(s);
-    const QString cfg = AggiungiBackslash(folder) + QStringLiteral("config.cfg");
-    const auto leggi = [&cfg](const char* key, const QString& def = QString()) {
-        return LeggiIni(cfg, QStringLiteral("CONFIG"), QLatin1String(key), def);
-    };
-    s.ProjectName = leggi("ProjectName");
-    if (s.ProjectName.isEmpty())
-        s.ProjectName = nomeCartella(folder);
-    const std::optional<int16_t> type = numbertext::toInt16(leggi("PlayerType"));
-    if (type)
-        s.PlayerType = *type;
-    s.PlayerName = NomePlayerDaTipo(s.PlayerType);
-    if (const auto config = numbertext::toInt16(leggi("PlayerConfig")))
-        s.PlayerConfig = *config;
-    s.PlayerConfigDesc = leggi("PlayerConfigDesc");
-    const std::optional<int16_t> mode = numbertext::toInt16(leggi("PlayerMode"));
-    if (mode)
-        s.PlayerMode = *mode;
-    if (const auto analyzer = numbertext::toInt16(leggi("Analyzer", QStringLiteral("0"))))
-        s.Analyzer = *analyzer;
     // Without its kind the project cannot be shown: refuse it rather than guess.
-    if (!type || !mode)
+    if (!readIdentityInto(folder, s))
         return rifiuta("config.cfg");
 
     if (richiedeDatabaseIngressi(s.PlayerType, s.PlayerConfig, s.PlayerMode) &&

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/ProgramState.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -28,6 +30,12 @@ struct EsitoCaricamento {
 // read the identity of the project opened before is cleared; a Config.cfg
 // without a numeric PlayerType or PlayerMode is refused as damaged.
 EsitoCaricamento loadProjectIdentity(const QString& percorsoDaCaricare);
+
+// The identity the loader reads from the Config.cfg of `folder`, into
+// `identity` instead of the program state (for what is made again from a
+// saved project); false when the file is missing or names no numeric
+// PlayerType or PlayerMode.
+bool readProjectIdentity(const QString& folder, ProgramState::Project* identity);
 
 // The loader's message: LeggiStringaLingua(0090018) 'file' / LeggiStringaLingua(0090019), title
 // LeggiStringaLingua(0090017).

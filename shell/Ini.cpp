@@ -75,7 +75,11 @@ OpResult ScriviIni(const QString& file, const QString& section, const QString& k
     return writeIniKeys(file, {{section, key, value}});
 }
 
-OpResult writeIniKeys(const QString& file, const QList<IniEntry>& entries)
+namespace {
+
+// The file's bytes with the keys written in, and its path (an existing
+// spelling in any letter case).
+OpResult withKeys(const QString& file, const QList<IniEntry>& entries, QString* out, QByteArray* written)
 {
     const QString path = resolveNoCase(file);
     QByteArray bytes;
@@ -101,5 +105,27 @@ OpResult writeIniKeys(const QString& file, const QList<IniEntry>& entries)
             doc.convertToUtf8();
         doc.setValue(e.section, e.key, e.value);
     }
-    return writeFileSafely(path, doc.toBytes());
+    *out = path;
+    *written = doc.toBytes();
+    return OpResult::ok();
+}
+
+} // namespace
+
+OpResult writeIniKeys(const QString& file, const QList<IniEntry>& entries)
+{
+    QString path;
+    QByteArray bytes;
+    if (OpResult r = withKeys(file, entries, &path, &bytes); !r)
+        return r;
+    return writeFileSafely(path, bytes);
+}
+
+OpResult addIniKeys(FileSet& files, const QString& file, const QList<IniEntry>& entries)
+{
+    QString path;
+    QByteArray bytes;
+    if (OpResult r = withKeys(file, entries, &path, &bytes); !r)
+        return r;
+    return files.add(path, bytes);
 }

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class FileSet;
+
 // One key of any INI-style file (settings, Config.cfg, Config.txt), read and
 // written the way the profile-string functions do.
 
@@ -32,6 +34,9 @@ struct IniEntry {
 // The keys one after the other as ScriviIni would write them, giving the same
 // bytes, but in one whole-file write: the file takes all of them or none.
 OpResult writeIniKeys(const QString& file, const QList<IniEntry>& entries);
+// The same file added to `files` (FileSet, SafeWrite.h), to reach the disk
+// with the other files of one save.
+OpResult addIniKeys(FileSet& files, const QString& file, const QList<IniEntry>& entries);
 
 // Reads a file's bytes; false when it cannot be read.
 bool readWholeFile(const QString& path, QByteArray* bytes);

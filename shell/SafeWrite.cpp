@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -160,14 +161,19 @@ OpResult writeTemporary(const QString& path, const QByteArray& data, bool flush,
 QString folderOf(const QByteArray& file) { return QFileInfo(QFile::decodeName(file)).absolutePath(); }
 
 // One flush of the file system that holds `folder`, so every file written
-// there reaches the disk; where the system has none, each of `files` alone.
+// there reaches the disk; a single file (it would wait for every other
+// program's writes there too), or where the system has no such flush, each of
+// `files` alone.
 int flushFileSystemOf(const QString& folder, const QList<QByteArray>& files)
 {
-    const int fd = sysOpen(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int err = sysSyncfs(fd) == 0 ? 0 : errno;
-    sysClose(fd);
+    int err = ENOSYS;
+    if (files.size() > 1) {
+        const int fd = sysOpen(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        err = sysSyncfs(fd) == 0 ? 0 : errno;
+        sysClose(fd);
+    }
     if (err != ENOSYS && err != EINVAL)
         return err;
     for (const QByteArray& file : files) {
@@ -219,8 +225,9 @@ OpResult FileSet::add(const QString& path, const QByteArray& bytes)
 
 const QByteArray* FileSet::bytesOf(const QString& path) const
 {
+    const QString wanted = QFileInfo(path).absoluteFilePath();
     for (const File& f : m_files)
-        if (f.path == path)
+        if (QFileInfo(f.path).absoluteFilePath().compare(wanted, Qt::CaseInsensitive) == 0)
             return &f.bytes;
     return nullptr;
 }
@@ -260,6 +267,8 @@ OpResult FileSet::commit()
             return fileFailure(QFile::decodeName(f.target), err);
         }
     }
+    for (const QString& path : std::exchange(m_removals, {}))
+        sysUnlink(QFile::encodeName(path).constData());
     for (const QString& folder : std::as_const(folders))
         if (const int synced = syncFolderEntries(folder); synced != 0)
             return fileFailure(folder, synced);
@@ -271,4 +280,5 @@ void FileSet::discard()
     for (const File& f : std::as_const(m_files))
         sysUnlink(f.temporary.constData());
     m_files.clear();
+    m_removals.clear();
 }

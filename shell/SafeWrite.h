@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Replaces a whole file through a temporary file in the same folder and a
@@ -21,8 +22,8 @@ OpResult writeFileSafely(const QString& path, const QByteArray& data);
 // Whole-file writes that belong together and reach the disk together: each
 // file added is written to its temporary file beside it (the checks of
 // writeFileSafely; nothing replaced yet); commit() then flushes them all at
-// once (one syncfs for each file system they are on), renames each into
-// place in the order added and syncs their folders. A failure while adding
+// once (one syncfs for each file system they are on, a lone file its own
+// fsync), renames each into place in the order added and syncs their folders. A failure while adding
 // (a full disk) leaves every file as it was; the set then removes its
 // temporary files when it goes, as it does when it is never committed. Many
 // small files cost one flush instead of one each.
@@ -35,10 +36,13 @@ public:
 
     // Writes `bytes` for `path`; a path added again replaces what it had.
     OpResult add(const QString& path, const QByteArray& bytes);
-    // The bytes added for `path` (as given to add), or nullptr: what a
+    // The bytes added for `path` (any letter case), or nullptr: what a
     // reader of that file must see before the set is committed.
     const QByteArray* bytesOf(const QString& path) const;
     bool isEmpty() const { return m_files.isEmpty(); }
+    // `path` goes once the files are in place (another spelling of one of
+    // them, from a card); best effort.
+    void removeOnCommit(const QString& path) { m_removals << path; }
 
     // Flushes, renames and syncs as above. A failed flush leaves every file
     // old and names the folder; a rename that fails stops there: the files
@@ -56,6 +60,7 @@ private:
         QByteArray bytes;
     };
     QList<File> m_files;
+    QStringList m_removals;
 };
 
 // Whether `path` may be replaced, without touching anything: an existing

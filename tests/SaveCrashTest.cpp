@@ -117,7 +117,8 @@ protected:
         // What the card write does first, then what it would plan.
         const auto& p = state().project;
         ASSERT_TRUE(finishInterruptedSaves(folder(), p.PlayerType, p.PlayerMode).isOk());
-        EXPECT_FALSE(isSaveMarked(folder(), SaveMarker::Playlists) || isSaveMarked(folder(), SaveMarker::Schedule));
+        for (const SaveMarker marker : {SaveMarker::Playlists, SaveMarker::Schedule, SaveMarker::Project})
+            EXPECT_FALSE(isSaveMarked(folder(), marker));
         EXPECT_EQ(QDir(folder()).entryList({QStringLiteral(".*.copies")}, QDir::Files | QDir::Hidden), QStringList{});
         // A copy the save brought stays only whole and named by a saved row
         // (Analyzer.mp3 by none: whole); a killed save's other copies are gone.
@@ -406,11 +407,11 @@ TEST_F(SaveCrashTest, ProjectSave)
         request.copyInputMp3 = copy;
         request.analyzerOn = true;
         ProjectSaveSteps steps;
-        steps.writeConfigCfg = [] { return AggiornaFile_ConfigCFG(); };
-        steps.writeConfigTxt = [this, volume] {
+        steps.writeConfigCfg = [](FileSet& files) { return addConfigCfg(files); };
+        steps.writeConfigTxt = [this, volume](FileSet& files) {
             PlayerParameters shown;
             shown.volume = volume;
-            return writePlayerParameters(folder(), shown);
+            return writePlayerParameters(folder(), shown, &files);
         };
         steps.pointInputsAt = [&inputs](const QList<RowInProject>& rows, const QString& to) {
             return inputs.pointAt(rows, to);
@@ -439,6 +440,10 @@ TEST_F(SaveCrashTest, ProjectSave)
         const QByteArray page = bytesOf(folder() + QStringLiteral("/P.htm"));
         for (const InputRow& row : rows)
             EXPECT_TRUE(page.contains(QStringLiteral("<FONT COLOR='Blue'>%1 </FONT>%2<BR>").arg(row.alias, row.fileName).toUtf8()));
+        // ... and is the page made from the saved Config.cfg, Config.txt and
+        // inputcfg.mdb, as a save that ran to its end writes it.
+        ASSERT_TRUE(rebuildProjectPage(folder()).isOk());
+        EXPECT_EQ(bytesOf(folder() + QStringLiteral("/P.htm")), page) << "the page disagrees with the saved files";
     };
     crashEverywhere(scene);
 }

@@ -44,11 +44,13 @@ bool holds(const QString& line, QLatin1String what) { return line.contains(what,
 // The lines of an existing regular file, read in the text files' encoding
 // (UTF-8, a BOM skipped, Windows-1252 for files made there). CR LF, CR and LF
 // all end a line; a last line end does not start another line.
-bool readLines(const QString& file, QStringList* lines)
+bool readLines(const QString& file, QStringList* lines, const FileSet* staged)
 {
     const QString path = resolveNoCase(file);
     QByteArray bytes;
-    if (!QFileInfo(path).isFile() || !readWholeFile(path, &bytes))
+    if (const QByteArray* held = staged ? staged->bytesOf(path) : nullptr)
+        bytes = *held;
+    else if (!QFileInfo(path).isFile() || !readWholeFile(path, &bytes))
         return false;
     const QString text = decodeFile(bytes);
     lines->clear();
@@ -96,7 +98,7 @@ void HtmlReportPage::appendLinesOf(const QString& file, Take take)
     if (!isOpen())
         return;
     QStringList lines;
-    if (!readLines(file, &lines))
+    if (!readLines(file, &lines, m_files))
         return;
     const quint64 opening = m_openings;
     for (const QString& raw : std::as_const(lines)) {
@@ -110,6 +112,7 @@ void HtmlReportPage::appendLinesOf(const QString& file, Take take)
 
 OpResult HtmlReportPage::open(const QString& projectFolder, const QString& name, FileSet* pictures)
 {
+    m_files = pictures;
     // A report its writer left open is finished here; whether its file could
     // be written was that writer's to hear, and it does not stop this one.
     if (isOpen())

@@ -32,9 +32,11 @@ public:
     HtmlReportPage(const HtmlReportPage&) = delete;
     HtmlReportPage& operator=(const HtmlReportPage&) = delete;
 
-    // `pictures`: where the pictures put beside the page go (FileSet,
-    // SafeWrite.h); written on their own without one.
-    OpResult open(const QString& folder, const QString& name, FileSet* pictures = nullptr);
+    // `files`: the files of the save the page belongs to (FileSet,
+    // SafeWrite.h): the pictures put beside the page go there, and a file the
+    // page takes lines from is read as that set holds it, when it does. Without
+    // one, the pictures are written on their own and files read as they are.
+    OpResult open(const QString& folder, const QString& name, FileSet* files = nullptr);
     void writeLine(const QString& line);
     OpResult close();
     // As close(), the page added to `files` instead of written on its own.
@@ -54,6 +56,7 @@ private:
     ProgramState::Report m_ownRecord;
     ProgramState::Report& m_record;
     QByteArray m_bytes;
+    const FileSet* m_files = nullptr;
     // Tells one opening from the next, so an append that lets events run
     // stops when a handler closed or reopened this page meanwhile.
     quint64 m_openings = 0;

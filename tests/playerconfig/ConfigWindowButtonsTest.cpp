@@ -6,6 +6,7 @@
 #include "playerconfig/frmTempiFade.h"
 #include "projects/ProjectCreation.h"
 #include "projects/ProjectLoader.h"
+#include "projects/SaveMarker.h"
 #include "shell/ProgramFolder.h"
 #include "shell/windows/Builder.h"
 #include "tests/projects/ProjectWindowTestSupport.h"
@@ -69,6 +70,25 @@ TEST_F(ConfigWindowButtonsTest, SaveAsksThenWritesTheIdentityTheParametersAndThe
     click(w(), QStringLiteral("lblReport"));
     EXPECT_EQ(m_fake->opened, QStringList{m_folder + QStringLiteral("/Shop.htm")});
     EXPECT_TRUE(m_fake->messages.isEmpty());
+}
+
+// A project save cut short left a page that no longer agrees with what was
+// saved: the next opening of the project makes it again.
+TEST_F(ConfigWindowButtonsTest, TheNextOpeningMendsThePageOfASaveCutShort)
+{
+    whenModalShows([] { click(frmSalva::instance(), QStringLiteral("lblSalva")); });
+    click(w(), QStringLiteral("picSave"));
+    const QByteArray page = file("Shop.htm");
+    m_fake->answers.enqueue(Platform::Answer::Yes); // leave the project for the main menu
+    w().unload();
+    ASSERT_FALSE(w().isLoaded());
+    writeFile(QStringLiteral("Projects/Shop/Shop.htm"), "a page of before the save");
+    ASSERT_TRUE(markSave(m_folder, SaveMarker::Project).isOk());
+
+    ASSERT_TRUE(loadProjectIdentity(m_folder).caricato());
+    w().show();
+    EXPECT_EQ(file("Shop.htm"), page);
+    EXPECT_FALSE(isSaveMarked(m_folder, SaveMarker::Project));
 }
 
 // A Config.cfg from elsewhere naming the project with something no folder

@@ -1,6 +1,7 @@
 #include "playerconfig/PlayerParameters.h"
 #include "playerconfig/ProjectSave.h"
 #include "projects/ConfigCfg.h"
+#include "projects/SaveMarker.h"
 #include "shell/FileCopy.h"
 #include "shell/Ini.h"
 #include "shell/SafeWrite.h"
@@ -27,11 +28,11 @@ protected:
         m_request.project.usesInputs = true;
         m_request.copyInputMp3 = true;
         m_request.analyzerOn = true;
-        m_steps.writeConfigCfg = [] { return AggiornaFile_ConfigCFG(); };
-        m_steps.writeConfigTxt = [] {
+        m_steps.writeConfigCfg = [](FileSet& files) { return addConfigCfg(files); };
+        m_steps.writeConfigTxt = [](FileSet& files) {
             PlayerParameters shown;
             shown.volume = 7;
-            return writePlayerParameters(state().project.PercorsoProgetto, shown);
+            return writePlayerParameters(state().project.PercorsoProgetto, shown, &files);
         };
     }
 
@@ -184,6 +185,67 @@ TEST_F(ProjectSaveTest, ADatabaseThatCannotBeReadIsAFailureWhileEverythingElseIs
     EXPECT_TRUE(QFile::exists(projectFile("Analyzer.mp3")));
 }
 
+// The real thing: the project (about 60 KiB) on a 128 KiB tmpfs filled but
+// for a few KiB.
+// Config.cfg, Config.txt and the page are either all as they were or all new,
+// the new page showing the new parameters; no temporary file or marker stays.
+TEST_F(ProjectSaveTest, OnAFullDiskTheThreeFilesStayAsTheyWereOrAllNew)
+{
+    m_request.copyInputMp3 = false;
+    m_request.analyzerOn = false;
+    ASSERT_FALSE(save().failed()); // the page and its pictures are there before
+    const QString plain = state().project.PercorsoProgetto;
+    const QStringList three = {QStringLiteral("Config.cfg"), QStringLiteral("Config.txt"), QStringLiteral("Shop.htm")};
+    int volume = 0;
+    m_steps.writeConfigTxt = [&volume](FileSet& files) {
+        PlayerParameters shown;
+        shown.volume = int16_t(volume);
+        return writePlayerParameters(state().project.PercorsoProgetto, shown, &files);
+    };
+    QStringList seen;
+    for (const int freeKib : {0, 4, 8, 12, 16, 20, 24}) {
+        SCOPED_TRACE(freeKib);
+        QString whyNot;
+        const auto disk = TestMount::tmpfs(path(QStringLiteral("full")), 128, &whyNot);
+        if (!disk)
+            GTEST_SKIP() << whyNot.toStdString();
+        const QString folder = disk->path() + QStringLiteral("/Shop");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& name : QDir(plain).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(plain + QLatin1Char('/') + name, folder + QLatin1Char('/') + name))
+                << name.toStdString() << " does not fit";
+        state().project.PercorsoProgetto = folder;
+        m_request.project.folder = folder;
+        ASSERT_TRUE(disk->fill());
+        const QString filler = disk->path() + QStringLiteral("/filler");
+        ASSERT_TRUE(QFile::resize(filler, qMax<qint64>(0, QFileInfo(filler).size() - freeKib * 1024)));
+        QList<QByteArray> before;
+        for (const QString& name : three)
+            before << bytesOf(folder + QLatin1Char('/') + name);
+        volume = 10 + freeKib / 4;
+        // Each save gives the three files new bytes: a new description, new parameters.
+        state().project.PlayerConfigDesc = m_request.project.playerConfigDesc = QStringLiteral("Tirk %1").arg(freeKib);
+
+        const ProjectSaveResult r = save();
+
+        int renewed = 0;
+        for (int i = 0; i < three.size(); ++i)
+            renewed += bytesOf(folder + QLatin1Char('/') + three[i]) != before[i];
+        EXPECT_TRUE(renewed == 0 || renewed == 3) << renewed << " of the three renewed";
+        EXPECT_EQ(r.failed(), renewed == 0);
+        if (renewed == 3)
+            EXPECT_TRUE(bytesOf(folder + QStringLiteral("/Shop.htm")).contains(QStringLiteral("LOUT=%1<BR>").arg(volume).toUtf8()));
+        else
+            EXPECT_EQ(r.failure().errorNumber, ENOSPC) << r.failure().message.toStdString();
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
+        seen << QStringLiteral("%1 KiB free: %2").arg(freeKib).arg(renewed ? QStringLiteral("all new") : QStringLiteral("all old"));
+    }
+    state().project.PercorsoProgetto = plain;
+    RecordProperty("outcomes", seen.join(QStringLiteral("; ")).toStdString());
+    std::printf("%s\n", qPrintable(seen.join(QStringLiteral("; "))));
+}
+
 TEST_F(ProjectSaveTest, OnAReadOnlyFileSystemEveryFileStaysAndEveryFailureIsListed)
 {
     writeFile("Projects/Shop/.Config.txt.tmp-a1B2c3", "left by a crash");
@@ -242,6 +304,12 @@ TEST_F(ProjectSaveTest, ACancelStopsAtTheNextStoppingPoint)
         EXPECT_FALSE(QFile::exists(projectFile("other.mp3")) || QFile::exists(projectFile("song.mp3")) ||
                      QFile::exists(projectFile("Analyzer.mp3")))
             << stage;
+        // A page left behind a new Config.cfg is made again before anything reads it.
+        const QString folder = state().project.PercorsoProgetto;
+        EXPECT_EQ(isSaveMarked(folder, SaveMarker::Project), !c.reportWritten) << stage;
+        ASSERT_TRUE(finishInterruptedProjectSave(folder).isOk());
+        EXPECT_FALSE(isSaveMarked(folder, SaveMarker::Project)) << stage;
+        EXPECT_TRUE(project("Shop.htm").contains("Tirk (Inputs)")) << stage;
     }
 }
 

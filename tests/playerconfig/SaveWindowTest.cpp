@@ -27,7 +27,9 @@ protected:
         m_save.window = &m_window;
         m_save.usesInputs = true;
         m_save.analyzerOn = true;
-        m_save.writeParameters = [] { return writePlayerParameters(state().project.PercorsoProgetto, PlayerParameters{}); };
+        m_save.writeParameters = [](FileSet* files) {
+            return writePlayerParameters(state().project.PercorsoProgetto, PlayerParameters{}, files);
+        };
         m_save.reopenInputs = [this] { return inputRows(); };
         m_configCfg = project("Config.cfg");
     }
