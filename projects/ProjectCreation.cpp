@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,17 +151,89 @@ ProjectCreation createProject(const QString& projectsDir, const QString& name, c
 
 namespace {
 
-// A hidden folder for a new project, with the rights a folder made by mkdir gets.
-OpResult makeBuildingFolder(const QString& projectsDir, QString* building)
+// A build folder is held by the import building in it, as a lock on the
+// folder itself for as long as the build runs: another instance of the program
+// cleaning up leftovers takes the lock without waiting and leaves a folder it
+// cannot take. The kernel lets go of the lock when the process ends, however
+// it ends, so what a crash left is free to go.
+class HeldFolder {
+public:
+    HeldFolder() = default;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    ~HeldFolder() { release(); }
+
+    // Opens `folder` (never through a link) and takes its lock; false when the
+    // folder cannot be opened or another holds it (then errno tells which).
+    bool take(const QString& folder, bool wait)
+    {
+        release();
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (m_fd < 0)
+            return false;
+        int locked;
+        do
+            locked = ::flock(m_fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            const int err = errno;
+            release();
+            errno = err;
+            return false;
+        }
+        return true;
+    }
+
+    // True when `folder` is still the folder held (a cleanup elsewhere may
+    // have removed it before the lock was taken).
+    bool stillAt(const QString& folder) const
+    {
+        struct stat held {};
+        struct stat named {};
+        return m_fd >= 0 && ::fstat(m_fd, &held) == 0 &&
+               ::lstat(QFile::encodeName(folder).constData(), &named) == 0 && held.st_dev == named.st_dev &&
+               held.st_ino == named.st_ino;
+    }
+
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // the lock goes with the last descriptor
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// A hidden folder for a new project, with the rights a folder made by mkdir
+// gets, held by `hold` until the build is over.
+OpResult makeBuildingFolder(const QString& projectsDir, QString* building, HeldFolder* hold)
 {
-    QByteArray pathTemplate = QFile::encodeName(newProjectFolderTemplate(projectsDir));
-    if (!::mkdtemp(pathTemplate.data()))
-        return fileFailure(projectsDir, errno);
-    *building = QFile::decodeName(pathTemplate);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    (void)::chmod(pathTemplate.constData(), 0777 & ~mask);
-    return OpResult::ok();
+    // Another instance's cleanup may remove the fresh folder before it is held: then a new one.
+    constexpr int kTries = 5;
+    for (int i = 0; i < kTries; ++i) {
+        QByteArray pathTemplate = QFile::encodeName(newProjectFolderTemplate(projectsDir));
+        if (!::mkdtemp(pathTemplate.data()))
+            return fileFailure(projectsDir, errno);
+        *building = QFile::decodeName(pathTemplate);
+        if (!hold->take(*building, /*wait=*/true)) {
+            if (errno == ENOENT)
+                continue;
+            const int err = errno;
+            discard(*building);
+            return fileFailure(*building, err);
+        }
+        if (!hold->stillAt(*building)) {
+            hold->release();
+            continue;
+        }
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        (void)::chmod(pathTemplate.constData(), 0777 & ~mask);
+        return OpResult::ok();
+    }
+    return fileFailure(projectsDir, ENOENT);
 }
 
 // Everything of the filled project on the disk, then its name.
@@ -189,9 +263,14 @@ void removeUnfinishedProjects(const QString& projectsDir)
     if (projectsDir.trimmed().isEmpty())
         return;
     const QDir dir(projectsDir);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        if (isNewProjectFolderName(name))
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!isNewProjectFolderName(name))
+            continue;
+        // A build under way in another instance holds its folder: it stays.
+        HeldFolder hold;
+        if (hold.take(dir.filePath(name), /*wait=*/false))
             discard(dir.filePath(name));
+    }
 }
 
 ProjectCreation createProject(const QString& projectsDir, const QString& name, const ProjectFill& fill)
@@ -201,7 +280,8 @@ ProjectCreation createProject(const QString& projectsDir, const QString& name, c
         return c;
     removeUnfinishedProjects(projectsDir);
     QString building;
-    if (const OpResult made = makeBuildingFolder(projectsDir, &building); !made) {
+    HeldFolder hold;
+    if (const OpResult made = makeBuildingFolder(projectsDir, &building, &hold); !made) {
         c.failedAt = ProjectCreation::Step::Folder;
         c.result = made;
         return c;

@@ -63,14 +63,17 @@ ProjectCreation createProject(const QString& projectsDir, const QString& name, c
 // whole file system is flushed and the folder takes its name (never over an
 // existing one, in any letter case), so the project list only ever sees it
 // whole: a build cut short by a crash leaves a hidden folder that the next
-// build removes (removeUnfinishedProjects). A fill that does not succeed is
+// build removes (removeUnfinishedProjects). The build holds its folder (a lock
+// the kernel drops when the process ends), so a build under way in another
+// instance of the program is never taken for a leftover. A fill that does not succeed is
 // Step::Fill with its result, a failure after it Step::Commit; the hidden
 // folder then goes with everything in it.
 using ProjectFill = std::function<OpResult(const QString& building, const QString& folder)>;
 ProjectCreation createProject(const QString& projectsDir, const QString& name, const ProjectFill& fill);
 
 // Removes the hidden folders that builds cut short left in the projects
-// folder. Best effort: what cannot go now goes next time.
+// folder; a folder a build under way holds stays. Best effort: what cannot go
+// now goes next time.
 void removeUnfinishedProjects(const QString& projectsDir);
 
 // The fill from the templates alone, into an existing folder: what

@@ -5,6 +5,10 @@
 #include "shell/TempFiles.h"
 #include "tests/projects/ProjectTestSupport.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class ProjectCreationTest : public ProjectsTest {
@@ -93,6 +97,74 @@ TEST_F(ProjectCreationTest, RefusalsTouchNothing)
     EXPECT_EQ(entries(projectsDir()), QStringList{QStringLiteral("Existing")});
     EXPECT_EQ(entries(project(QStringLiteral("Existing"))), QStringList{QStringLiteral("keep.txt")});
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/Rootless")));
+}
+
+// Two instances of the program importing at once: each one's cleanup of
+// leftovers leaves the folder the other is building in, and what a killed
+// import left goes at the next one.
+TEST_F(ProjectCreationTest, ABuildUnderWayInAnotherProcessIsNotTakenForALeftover)
+{
+    // The other instance: builds "Other" and waits in its fill until told to go on (or killed).
+    int building[2];
+    int goOn[2];
+    ASSERT_EQ(::pipe(building), 0);
+    ASSERT_EQ(::pipe(goOn), 0);
+    const auto startOther = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const ProjectCreation made =
+                createProject(projectsDir(), QStringLiteral("Other"), [&](const QString& folder, const QString&) {
+                    writeFile(QStringLiteral("Projects/") + EstraiNomeFile(folder) + QStringLiteral("/Config.txt"),
+                              "other");
+                    char c = 'b';
+                    if (::write(building[1], &c, 1) != 1 || ::read(goOn[0], &c, 1) != 1)
+                        ::_exit(2);
+                    return OpResult::ok();
+                });
+            ::_exit(made.ok() ? 0 : 1);
+        }
+        char c = 0;
+        EXPECT_EQ(::read(building[0], &c, 1), 1);
+        return pid;
+    };
+    const auto hidden = [&] {
+        QStringList found;
+        for (const QString& name : entries(projectsDir()))
+            if (isNewProjectFolderName(name))
+                found << name;
+        return found;
+    };
+
+    const pid_t other = startOther();
+    ASSERT_GT(other, 0);
+    const QStringList othersBuild = hidden();
+    ASSERT_EQ(othersBuild.size(), 1);
+    // This instance imports meanwhile: its cleanup runs first.
+    const ProjectCreation mine = createProject(projectsDir(), QStringLiteral("Mine"), [](const QString&, const QString&) {
+        return OpResult::ok();
+    });
+    ASSERT_TRUE(mine.ok()) << mine.result.message.toStdString();
+    removeUnfinishedProjects(projectsDir());
+    EXPECT_EQ(hidden(), othersBuild);
+    char c = 'g';
+    ASSERT_EQ(::write(goOn[1], &c, 1), 1);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(entries(projectsDir()), (QStringList{QStringLiteral("Mine"), QStringLiteral("Other")}));
+    EXPECT_EQ(bytesOf(project(QStringLiteral("Other")) + QStringLiteral("/Config.txt")), "other");
+
+    // Killed in the middle of its build, the other instance holds nothing any more.
+    QDir(project(QStringLiteral("Other"))).removeRecursively();
+    const pid_t killed = startOther();
+    ASSERT_GT(killed, 0);
+    ASSERT_EQ(hidden().size(), 1);
+    ::kill(killed, SIGKILL);
+    ::waitpid(killed, &status, 0);
+    removeUnfinishedProjects(projectsDir());
+    EXPECT_EQ(entries(projectsDir()), QStringList{QStringLiteral("Mine")});
+    for (const int fd : {building[0], building[1], goOn[0], goOn[1]})
+        ::close(fd);
 }
 
 } // namespace
