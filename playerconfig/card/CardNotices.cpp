@@ -28,9 +28,14 @@ CardNotice planProblemNotice(const CardPlanProblem& problem)
 {
     using Kind = CardPlanProblem::Kind;
     switch (problem.kind) {
-    case Kind::MissingSource:
-        return {LeggiStringaLingua("0070009"), LeggiStringaLingua("0070019") + QStringLiteral(":\n") + problem.subject +
+    case Kind::MissingSource: {
+        QString file = problem.subject;
+        if (problem.inputCombination > 0)
+            file += QStringLiteral(" (") +
+                    LeggiStringaLingua("9011381", {QString::number(problem.inputCombination)}) + QLatin1Char(')');
+        return {LeggiStringaLingua("0070009"), LeggiStringaLingua("0070019") + QStringLiteral(":\n") + file +
                                                    QLatin1Char('\n') + LeggiStringaLingua("0060021")};
+    }
     case Kind::BadCardName:
         return {LeggiStringaLingua("0060002"), LeggiStringaLingua("0060016") + QStringLiteral("\n'") + problem.subject +
                                                    QStringLiteral("' (") + problem.file + QStringLiteral(")\n") +

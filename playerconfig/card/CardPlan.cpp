@@ -26,6 +26,7 @@ const QString kAnalyzerFile = QStringLiteral("Analyzer.mp3");
 struct MediaRow {
     RowColumns columns;
     qint64 number = 0; // NPlaylist: the playlist or schedule the row belongs to
+    qint64 pos = 0;    // Pos: an input row's combination
 };
 
 OpResult readMediaRows(const QString& database, const QString& select, QList<MediaRow>* rows)
@@ -39,7 +40,7 @@ OpResult readMediaRows(const QString& database, const QString& select, QList<Med
     for (set.moveFirst(); !set.isEOF(); set.moveNext())
         rows->append({{set.value(QStringLiteral("FileName")).toString(), set.value(QStringLiteral("FilePath")).toString(),
                        set.value(QStringLiteral("Alias")).toString()},
-                      set.value(QStringLiteral("NPlaylist")).toLongLong()});
+                      set.value(QStringLiteral("NPlaylist")).toLongLong(), set.value(QStringLiteral("Pos")).toLongLong()});
     return OpResult::ok();
 }
 
@@ -226,7 +227,7 @@ private:
         for (const MediaRow& row : rows) {
             const RowColumns& columns = row.columns;
             const RowFile file = m_files.fileOf(columns);
-            // Input rows are named by their file name alone, as the configuration window shows a combination's file.
+            // Input rows are named by their file name, as the configuration window shows a combination's file.
             const QString shown = pass == Pass::Inputs && !file.inProject ? columns.fileName : file.shown;
             if (!isPlainCardName(columns.alias) || m_projectFileNames.contains(columns.alias.toLower())) {
                 m_plan.problem = {CardPlanProblem::Kind::BadCardName, columns.alias, shown, 0, 0};
@@ -248,8 +249,9 @@ private:
                 m_plan.problem = {CardPlanProblem::Kind::NotMp3, file.shown, file.shown, 0, 0};
                 return;
             }
+            // The whole path, and for an input row its combination: the project may hold a file of that name.
             if (file.path.isEmpty())
-                return missing(shown);
+                return missing(file.shown, pass == Pass::Inputs ? row.pos : 0);
             if (!isMp3AudioFile(file.path)) {
                 m_plan.problem = {CardPlanProblem::Kind::NotMp3, file.path, file.path, 0, 0};
                 return;
@@ -260,10 +262,10 @@ private:
         }
     }
 
-    void missing(const QString& shown)
+    void missing(const QString& shown, qint64 inputCombination = 0)
     {
         if (ok())
-            m_plan.problem = {CardPlanProblem::Kind::MissingSource, shown, shown, 0, 0};
+            m_plan.problem = {CardPlanProblem::Kind::MissingSource, shown, shown, 0, 0, inputCombination};
     }
 
     static bool sameFile(const CardFile& file)

@@ -42,7 +42,7 @@ struct CardStage {
 struct CardPlanProblem {
     enum class Kind {
         None,
-        MissingSource,      // subject: the file as the notice names it
+        MissingSource,      // subject: the file's whole path; inputCombination: an input row's combination
         NotMp3,             // subject: a row's file that is no MP3 audio file (or a folder, a device...)
         UnusableName,       // subject: a row's file name that names no file; file: the row's card name
         SharedCardName,     // subject and file: two different files a card name would both take
@@ -57,6 +57,7 @@ struct CardPlanProblem {
     QString file;
     qint64 needed = 0;
     qint64 available = 0;
+    qint64 inputCombination = 0; // the input combination whose file is missing; 0 for other rows
 };
 
 struct CardPlan {

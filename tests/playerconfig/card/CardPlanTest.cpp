@@ -204,9 +204,13 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
         Row row;
         Kind kind;
         QString subject;
+        qint64 inputCombination = 0;
     };
+    put(QStringLiteral("ok.mp3"), mp3files::tagged("the project's own ok.mp3"));
     const QList<Case> cases = {
-        {"input row: the name alone", "inputcfg.mdb", {"1.mp3", "lost.mp3", elsewhere, 1}, Kind::MissingSource, "lost.mp3"},
+        // The whole path and the combination, also when the project holds a file of that name.
+        {"input row: its path and combination", "inputcfg.mdb", {"7.mp3", "ok.mp3", elsewhere, 7}, Kind::MissingSource,
+         elsewhere + "ok.mp3", 7},
         {"playlist row: the whole path", "playlist.mdb", {"P01-001.mp3", "lost.mp3", elsewhere}, Kind::MissingSource,
          elsewhere + "lost.mp3"},
         // A name that names no file is told by the entry and the name it holds.
@@ -249,6 +253,7 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
         const CardPlan plan = buildCardPlan(in, roomy());
         EXPECT_EQ(plan.problem.kind, c.kind);
         EXPECT_EQ(plan.problem.subject, c.subject);
+        EXPECT_EQ(plan.problem.inputCombination, c.inputCombination);
     }
     QDir::setCurrent(started);
 

@@ -134,7 +134,9 @@ TEST_F(CardWindowTest, ARefusedPlanOrAFailedWriteIsToldAndARefusedPlanTouchesNot
     answerNextSiNo(SiNoAnswer::Yes, &missing);
     click(w(), QStringLiteral("lblRecordFlash"));
     EXPECT_EQ(missing.title, QStringLiteral("File not found"));
-    EXPECT_TRUE(missing.text.contains(QStringLiteral("\nother.mp3\n"))) << missing.text.toStdString();
+    EXPECT_TRUE(missing.text.contains(QLatin1Char('\n') + path(QStringLiteral("Music/other.mp3")) +
+                                      QStringLiteral(" (input combination 6)\n")))
+        << missing.text.toStdString();
     EXPECT_TRUE(onCard().isEmpty());
 
     writeFile(QStringLiteral("Music/other.mp3"), mp3files::mpeg1(500));

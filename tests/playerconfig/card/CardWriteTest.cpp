@@ -297,6 +297,8 @@ TEST_F(CardNoticeTest, EveryRefusalNamesWhatIsWrongAndSaysTheCardWasNotTouched)
     } cases[] = {
         {{Kind::MissingSource, "/music/a.mp3", "/music/a.mp3", 0, 0},
          {"This file cannot be found:", "/music/a.mp3", "Nothing was written on the memory card."}},
+        {{Kind::MissingSource, "/music/a.mp3", "/music/a.mp3", 0, 0, 5},
+         {"This file cannot be found:", "/music/a.mp3 (input combination 5)", "Nothing was written on the memory card."}},
         {{Kind::BadCardName, "CON.mp3", "/music/a.mp3", 0, 0},
          {"This name cannot be used on the memory card:", "'CON.mp3' (/music/a.mp3)",
           "Save the playlists or the schedule again, then write the memory card. Nothing was written."}},
