@@ -17,7 +17,7 @@ PlaylistNameCheck checkPlaylistName(const QString& typed)
     const QString name = typed.trimmed();
     if (name.isEmpty())
         return PlaylistNameCheck::Empty;
-    if (contieneCarattereVietato(name))
+    if (hasForbiddenCharacter(name))
         return PlaylistNameCheck::ForbiddenChar;
     // "." and ".." name folders, never a list.
     if (name.size() > kMaxPlaylistNameLength || name.endsWith(kLocalSuffix, Qt::CaseInsensitive) ||

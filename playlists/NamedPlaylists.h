@@ -21,7 +21,7 @@ inline constexpr int kMaxPlaylistNameLength = 8;
 enum class PlaylistNameCheck {
     Ok,
     Empty,           // nothing but blanks
-    ForbiddenChar,   // one of \ / : ? " < > |, as for project names (contieneCarattereVietato)
+    ForbiddenChar,   // one of \ / : ? " < > |, as for project names (hasForbiddenCharacter)
     NotForTheCard,   // an asterisk, a control character, too long, ending in "_LOCAL_", "." or ".."
 };
 PlaylistNameCheck checkPlaylistName(const QString& typed);

@@ -76,7 +76,7 @@ void frmPlaylistName::picOk_Click()
     case PlaylistNameCheck::Empty:
         return;
     case PlaylistNameCheck::ForbiddenChar:
-        lblWarn->setText(LeggiStringaLingua("0150006") + QLatin1Char('\n') + elencoCaratteriVietati());
+        lblWarn->setText(LeggiStringaLingua("0150006") + QLatin1Char('\n') + forbiddenCharactersText());
         lblWarn->setVisible(true);
         return;
     case PlaylistNameCheck::NotForTheCard:

@@ -30,11 +30,6 @@ CardIdentity readCardIdentity(const QString& cardRoot)
     return identity;
 }
 
-bool isUsableCardProjectName(const QString& name, const QString& projectsDir)
-{
-    return verificaNomeProgetto(name, projectsDir) == VerificaNome::Valido && erroreNomeCartella(name) == 0;
-}
-
 namespace {
 
 // What the card root holds that belongs to the program rather than to the

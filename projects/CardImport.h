@@ -27,12 +27,6 @@ struct CardIdentity {
 // is not created: the card is only read.
 CardIdentity readCardIdentity(const QString& cardRoot);
 
-// True when `name`, read from a card, can name a new folder of the projects
-// folder as it stands: the project-name rules pass (no forbidden character,
-// not empty, no such folder yet) and a card or Windows could hold it. A name
-// such as "../x" or "CON" is not usable: the user is asked for another.
-bool isUsableCardProjectName(const QString& name, const QString& projectsDir);
-
 // How the import's copy runs: the window passes the copy with its progress
 // window; tests and other callers the copy engine itself. The import flushes
 // the whole project once it is made, so the copy need not flush each file.
@@ -57,8 +51,10 @@ struct CardImport {
 // (rebuildDatabaseFrom); the rows are read back so they name files of the new
 // project (readBackCardFiles); Config.cfg names the project `name`; the new
 // project's folder list holds its folder alone. A copy that is cancelled or
-// fails, and any failure after it, leaves nothing. The name must have passed
-// isUsableCardProjectName; nothing is written to the card.
+// fails, and any failure after it, leaves nothing. A name from the card that
+// checkNewProjectName does not find usable ("../x", "CON", an existing
+// folder's) is refused, so the window asks for another; nothing is written to
+// the card.
 CardImport importCardProject(const QString& cardRoot, const QString& projectsDir, const QString& name,
                              const CopyRunner& copy = {});
 

@@ -40,26 +40,18 @@ OpResult copyFile(const QString& from, const QString& to)
 // The checks of the name in the order the wizard makes them.
 ProjectCreation checkName(const QString& projectsDir, const QString& name)
 {
-    using Step = ProjectCreation::Step;
     ProjectCreation c;
-    switch (verificaNomeProgetto(name, projectsDir)) {
-    case VerificaNome::CarattereVietato: c.failedAt = Step::ForbiddenCharacter; return c;
-    case VerificaNome::Vuoto: c.failedAt = Step::EmptyName; return c;
-    case VerificaNome::CartellaEsistente:
-        c.folder = percorsoNuovoProgetto(projectsDir, name);
-        c.failedAt = Step::FolderExists;
-        return c;
-    case VerificaNome::Valido: break;
-    }
-    c.folder = percorsoNuovoProgetto(projectsDir, name);
-    // A rule of the name, not a fault of the disk: the windows say so in words.
-    if (erroreNomeCartella(name) != 0) {
-        c.failedAt = Step::NameNotForTheCard;
+    c.name = checkNewProjectName(name, projectsDir);
+    // From the folder test on, the creation names its folder.
+    if (c.name != NewProjectName::ForbiddenCharacter && c.name != NewProjectName::Empty)
+        c.folder = newProjectFolder(projectsDir, name);
+    if (c.name != NewProjectName::Usable) {
+        c.failedAt = ProjectCreation::Step::Name;
         return c;
     }
     // No projects folder means no place for a project: never the root folder.
     if (projectsDir.trimmed().isEmpty()) {
-        c.failedAt = Step::Folder;
+        c.failedAt = ProjectCreation::Step::Folder;
         c.result = OpResult::failed(systemErrorText(ENOENT), ENOENT);
     }
     return c;
@@ -71,7 +63,7 @@ ProjectCreation makeFolder(const QString& projectsDir, const QString& name)
     ProjectCreation c = checkName(projectsDir, name);
     if (!c.ok())
         return c;
-    if (const OpResult made = creaCartellaProgetto(c.folder); !made) {
+    if (const OpResult made = makeProjectFolder(c.folder); !made) {
         c.failedAt = ProjectCreation::Step::Folder;
         c.result = made;
     }
@@ -83,7 +75,7 @@ void discard(const QString& folder) { QDir(folder).removeRecursively(); }
 
 } // namespace
 
-QString nomeDatabaseNuovoProgetto(int16_t playerMode)
+QString newProjectDatabaseName(int16_t playerMode)
 {
     switch (playerMode) {
     case PlayerMode::LogicInputs: return kInputsDatabase;
@@ -92,7 +84,7 @@ QString nomeDatabaseNuovoProgetto(int16_t playerMode)
     }
 }
 
-QString percorsoModelloConfig(const QString& programFolder, int16_t playerMode)
+QString configTemplatePath(const QString& programFolder, int16_t playerMode)
 {
     return inProgramFolder(programFolder, QStringLiteral("Defaults") + kSep + QLatin1Char('4') +
                                               QString::number(playerMode) + QStringLiteral("Config.txt"));
@@ -126,10 +118,10 @@ OpResult fillNewProject(const QString& folder, const QString& name, const NewPro
     const QString picture = kind.playerName + QStringLiteral(".gif");
     (void)copyFile(inProgramFolder(programFolder, QStringLiteral("Pictures") + kSep + picture), into + picture);
 
-    if (const OpResult r = copyFile(percorsoModelloConfig(programFolder, kind.playerMode), into + QStringLiteral("Config.txt")); !r)
+    if (const OpResult r = copyFile(configTemplatePath(programFolder, kind.playerMode), into + QStringLiteral("Config.txt")); !r)
         return fails(Step::ConfigTxt, r);
     if (const OpResult r = copyFile(inProgramFolder(programFolder, kSourceDatabase),
-                                    into + nomeDatabaseNuovoProgetto(kind.playerMode));
+                                    into + newProjectDatabaseName(kind.playerMode));
         !r)
         return fails(Step::Database, r);
     if (failedAt)

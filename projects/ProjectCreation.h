@@ -1,4 +1,5 @@
 #pragma once
+#include "projects/ProjectNameRules.h"
 #include "shell/Result.h"
 #include "shell/PlayerTypesAndModes.h"
 
@@ -23,10 +24,7 @@ struct NewProjectKind {
 struct ProjectCreation {
     enum class Step {
         Done,
-        ForbiddenCharacter, // refused before anything was touched (no message: the note lists them)
-        EmptyName,
-        FolderExists,       // `folder` is the existing folder, left as it was
-        NameNotForTheCard,  // a name a memory card or Windows cannot hold as a folder (erroreNomeCartella)
+        Name,               // refused by `name` before anything was touched
         Folder,             // the folder could not be made (no rights, a full disk...)
         ConfigCfg,          // the steps of the fill from the templates
         ConfigTxt,
@@ -35,16 +33,18 @@ struct ProjectCreation {
         Commit,             // the filled project could not be flushed or take its name
     };
     Step failedAt = Step::Done;
+    NewProjectName name = NewProjectName::Usable; // the check of the name (checkNewProjectName)
     OpResult result;  // the failure's errno and description (or cancelled)
     QString folder;   // the project folder, from the folder test on: projects folder & name
+                      // (an existing folder of that name is left as it was)
     bool ok() const { return failedAt == Step::Done; }
 };
 
 // The database a new project of this player mode gets: inputcfg.mdb (1),
 // scheduler.mdb (2), playlist.mdb (any other mode).
-QString nomeDatabaseNuovoProgetto(int16_t playerMode);
+QString newProjectDatabaseName(int16_t playerMode);
 // "Defaults/4<mode>Config.txt" in the program folder.
-QString percorsoModelloConfig(const QString& programFolder, int16_t playerMode);
+QString configTemplatePath(const QString& programFolder, int16_t playerMode);
 
 // Name -> folder -> fill from the templates: Config.cfg (ProjectName = the
 // name, PlayerConfig 0, Analyzer 0), the player picture PlayerName.gif (a

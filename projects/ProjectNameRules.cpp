@@ -12,14 +12,14 @@
 
 namespace {
 
-const QString kVietati = QStringLiteral("\\/:?\"<>|");
+const QString kForbidden = QStringLiteral("\\/:?\"<>|");
 constexpr int kMaxNameBytes = 255;
 constexpr int kMaxNameChars = 255; // the name box
 
 // Windows keeps these names for devices, with or without an extension.
-bool nomeRiservato(const QString& nome)
+bool isReservedDeviceName(const QString& name)
 {
-    QString base = nome.section(QLatin1Char('.'), 0, 0);
+    QString base = name.section(QLatin1Char('.'), 0, 0);
     while (base.endsWith(QLatin1Char(' ')))
         base.chop(1);
     base = base.toUpper();
@@ -37,79 +37,82 @@ bool nomeRiservato(const QString& nome)
 
 } // namespace
 
-bool contieneCarattereVietato(const QString& nome)
+bool hasForbiddenCharacter(const QString& name)
 {
-    for (const QChar c : nome)
-        if (kVietati.contains(c))
+    for (const QChar c : name)
+        if (kForbidden.contains(c))
             return true;
     return false;
 }
 
-bool isUsableProjectName(const QString& nome)
+bool isUsableProjectName(const QString& name)
 {
-    return !nome.isEmpty() && nome.size() <= kMaxNameChars && !contieneCarattereVietato(nome) &&
-           nome != QLatin1String(".") && nome != QLatin1String("..");
+    return !name.isEmpty() && name.size() <= kMaxNameChars && !hasForbiddenCharacter(name) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-bool isUsableProjectFolderName(const QString& nome)
+bool isUsableProjectFolderName(const QString& name)
 {
-    return isUsableProjectName(nome) && erroreNomeCartella(nome) == 0;
+    return isUsableProjectName(name) && folderNameError(name) == 0;
 }
 
-OpResult refusedProjectName(const QString& projectFolder, const QString& nome)
+OpResult refusedProjectName(const QString& projectFolder, const QString& name)
 {
     const QString file = resolveNoCase(AggiungiBackslash(projectFolder) + QStringLiteral("Config.cfg"));
-    return OpResult::failed(LeggiStringaLingua("9011380", {QDir::toNativeSeparators(file), shortForMessage(nome)}),
+    return OpResult::failed(LeggiStringaLingua("9011380", {QDir::toNativeSeparators(file), shortForMessage(name)}),
                             EINVAL);
 }
 
-QString elencoCaratteriVietati() { return QStringLiteral(" \\ / : ? \" < > | *"); }
+QString forbiddenCharactersText() { return QStringLiteral(" \\ / : ? \" < > | *"); }
 
-VerificaNome verificaNomeProgetto(const QString& nome, const QString& projectsDir)
+NewProjectName checkNewProjectName(const QString& name, const QString& projectsDir)
 {
-    if (contieneCarattereVietato(nome))
-        return VerificaNome::CarattereVietato;
-    if (nome.isEmpty())
-        return VerificaNome::Vuoto;
-    if (folderExistsNoCase(percorsoNuovoProgetto(projectsDir, nome)))
-        return VerificaNome::CartellaEsistente;
-    return VerificaNome::Valido;
+    if (hasForbiddenCharacter(name))
+        return NewProjectName::ForbiddenCharacter;
+    if (name.isEmpty())
+        return NewProjectName::Empty;
+    if (folderExistsNoCase(newProjectFolder(projectsDir, name)))
+        return NewProjectName::FolderExists;
+    // A rule of the name, not a fault of the disk: the windows say so in words.
+    if (folderNameError(name) != 0)
+        return NewProjectName::NotForTheCard;
+    return NewProjectName::Usable;
 }
 
-QString percorsoNuovoProgetto(const QString& projectsDir, const QString& nome)
+QString newProjectFolder(const QString& projectsDir, const QString& name)
 {
-    return AggiungiBackslash(projectsDir) + nome;
+    return AggiungiBackslash(projectsDir) + name;
 }
 
-int erroreNomeCartella(const QString& nome)
+int folderNameError(const QString& name)
 {
-    if (nome.toUtf8().size() > kMaxNameBytes)
+    if (name.toUtf8().size() > kMaxNameBytes)
         return ENAMETOOLONG;
-    if (nome.isEmpty() || nome.endsWith(QLatin1Char(' ')) || nome.endsWith(QLatin1Char('.')))
+    if (name.isEmpty() || name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.')))
         return EINVAL;
-    for (const QChar c : nome)
-        if (c == QLatin1Char('*') || c.unicode() < 32 || kVietati.contains(c))
+    for (const QChar c : name)
+        if (c == QLatin1Char('*') || c.unicode() < 32 || kForbidden.contains(c))
             return EINVAL;
-    if (nomeRiservato(nome))
+    if (isReservedDeviceName(name))
         return EINVAL;
     return 0;
 }
 
-QString nameRefusedText(const QString& nome)
+QString nameRefusedText(const QString& name)
 {
-    if (erroreNomeCartella(nome) == ENAMETOOLONG)
-        return LeggiStringaLingua("0030013", {QString::number(nome.toUtf8().size())});
+    if (folderNameError(name) == ENAMETOOLONG)
+        return LeggiStringaLingua("0030013", {QString::number(name.toUtf8().size())});
     return LeggiStringaLingua("0030012");
 }
 
-OpResult creaCartellaProgetto(const QString& percorso)
+OpResult makeProjectFolder(const QString& folder)
 {
-    if (const int err = erroreNomeCartella(EstraiNomeFile(percorso)); err != 0)
+    if (const int err = folderNameError(EstraiNomeFile(folder)); err != 0)
         return OpResult::failed(systemErrorText(err), err);
     // Windows sees "Shop" and "SHOP" as one name: another spelling blocks it.
-    if (existsNoCase(percorso))
+    if (existsNoCase(folder))
         return OpResult::failed(systemErrorText(EEXIST), EEXIST);
-    if (::mkdir(percorso.toLocal8Bit().constData(), 0777) != 0) {
+    if (::mkdir(folder.toLocal8Bit().constData(), 0777) != 0) {
         const int err = errno;
         return OpResult::failed(systemErrorText(err), err);
     }

@@ -124,9 +124,9 @@ void frmCaricaProgetto::picLoadFlash_Click()
     }
     const QString projectsDir = state().settings.ProjectsDir;
     QString name = identity.projectName;
-    if (!isUsableCardProjectName(name, projectsDir)) {
+    if (checkNewProjectName(name, projectsDir) != NewProjectName::Usable) {
         // A name from the card may be anything: the box gets it shortened.
-        name = chiediNomeProgetto(shortForMessage(name), this);
+        name = askProjectName(shortForMessage(name), this);
         if (name.isEmpty())
             return;
     }

@@ -1,5 +1,5 @@
 #include "projects/frmRichiestaNomeForm.h"
-#include "projects/ProjectNameRules.h"
+#include "projects/NameRefusal.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
@@ -38,8 +38,8 @@ void frmRichiestaNomeForm::buildControls(Builder& b)
 
 void frmRichiestaNomeForm::onLoad()
 {
-    m_nome.clear();
-    lblNota->setText(LeggiStringaLingua("0030002") + QLatin1Char('\n') + elencoCaratteriVietati());
+    m_name.clear();
+    lblNota->setText(LeggiStringaLingua("0030002") + QLatin1Char('\n') + forbiddenCharactersText());
 }
 
 void frmRichiestaNomeForm::picGoOn_Click()
@@ -47,30 +47,12 @@ void frmRichiestaNomeForm::picGoOn_Click()
     if (!txtNomeProgetto)
         return;
     const QString name = txtNomeProgetto->text();
-    const auto tell = [](const char* text, const char* title) {
-        platform().messageBox(LeggiStringaLingua(text), LeggiStringaLingua(title), Platform::Icon::Information);
-    };
-    switch (verificaNomeProgetto(name, state().settings.ProjectsDir)) {
-    case VerificaNome::CarattereVietato:
-        return; // the note lists the characters
-    case VerificaNome::Vuoto:
-        tell("0030001", "9011010");
-        txtNomeProgetto->setFocus();
-        return;
-    case VerificaNome::CartellaEsistente:
-        tell("0030010", "0030007");
-        return;
-    case VerificaNome::Valido:
-        break;
-    }
-    // A name the card or Windows cannot hold as a folder would only fail
-    // later, when the import makes the folder: ask again now.
-    if (erroreNomeCartella(name) != 0) {
-        platform().messageBox(nameRefusedText(name), LeggiStringaLingua("9011010"), Platform::Icon::Information);
-        txtNomeProgetto->setFocus();
+    if (const NewProjectName verdict = checkNewProjectName(name, state().settings.ProjectsDir);
+        verdict != NewProjectName::Usable) {
+        tellRefusedProjectName(verdict, name, txtNomeProgetto);
         return;
     }
-    m_nome = name;
+    m_name = name;
     unload();
 }
 
@@ -87,14 +69,14 @@ void frmRichiestaNomeForm::onUnload()
     letEventsRun();
 }
 
-QString chiediNomeProgetto(const QString& proposto, Form* caller)
+QString askProjectName(const QString& proposed, Form* caller)
 {
     frmRichiestaNomeForm& prompt = frmRichiestaNomeForm::instance();
     prompt.load();
     prompt.frmDaMostrare = caller;
-    prompt.txtNomeProgetto->setText(proposto);
+    prompt.txtNomeProgetto->setText(proposed);
     if (const QString caption = LeggiStringaLingua("0030011"); !caption.isEmpty())
         prompt.widget()->setWindowTitle(caption);
     prompt.show(true);
-    return prompt.m_nome;
+    return prompt.m_name;
 }

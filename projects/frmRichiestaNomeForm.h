@@ -30,14 +30,14 @@ protected:
 
 private:
     frmRichiestaNomeForm() : Form(QStringLiteral("frmRichiestaNomeForm"), 3, Help::F1) {}
-    friend QString chiediNomeProgetto(const QString& proposto, Form* caller);
+    friend QString askProjectName(const QString& proposed, Form* caller);
 
-    QString m_nome; // the accepted name; "" when the prompt was left without one
+    QString m_name; // the accepted name; "" when the prompt was left without one
 
     Control<QLineEdit> txtNomeProgetto;
     Control<ClickableLabel> lblNota;
 };
 
-// Shows the prompt modal with `proposto` in its name box and the caption of
+// Shows the prompt modal with `proposed` in its name box and the caption of
 // the card import, and returns the accepted name ("" when left without one).
-QString chiediNomeProgetto(const QString& proposto, Form* caller);
+QString askProjectName(const QString& proposed, Form* caller);

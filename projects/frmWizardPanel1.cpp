@@ -1,7 +1,7 @@
 #include "projects/frmWizardPanel1.h"
 #include "playerconfig/frmPlayerConfig.h"
 #include "projects/ProjectCreation.h"
-#include "projects/ProjectNameRules.h"
+#include "projects/NameRefusal.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
 #include "shell/PlayerTypesAndModes.h"
@@ -55,7 +55,7 @@ void frmWizardPanel1::buildControls(Builder& b)
 void frmWizardPanel1::onLoad()
 {
     platform().setBusyCursor(true);
-    m_versoPlayerConfig = false;
+    m_toPlayerConfig = false;
     state().project.PlayerConfig = 0;
     state().project.PlayerMode = PlayerMode::LogicInputs;
     if (const QString caption = LeggiStringaLingua("0020000"); !caption.isEmpty())
@@ -71,7 +71,7 @@ void frmWizardPanel1::onLoad()
     txtNomeProgetto->setAccessibleName(lblNomeProgetto->text());
     // The list of playlist kinds belongs to the Playlist option.
     cmbPlaylist->setAccessibleName(optPanel(21)->text());
-    lblNota->setText(LeggiStringaLingua("0030002") + elencoCaratteriVietati());
+    lblNota->setText(LeggiStringaLingua("0030002") + forbiddenCharactersText());
     platform().setBusyCursor(false);
     optPanel_Click(1);
 }
@@ -131,33 +131,18 @@ void frmWizardPanel1::picGoOn_Click()
         s.ProjectName = name;
         s.PercorsoProgetto = made.folder;
     }
-    const auto tell = [&busyCursor](const char* text, const char* title, Platform::Icon icon,
-                                    const QString& more = {}) {
-        busyCursor.release();
-        platform().messageBox(LeggiStringaLingua(text) + more, LeggiStringaLingua(title), icon);
-    };
     switch (made.failedAt) {
     case Step::Done:
         s.PlayerConfig = 0;
         s.Analyzer = 0;
         frmPlayerConfig::instance().Funzione = kProgettoNuovo;
-        m_versoPlayerConfig = true;
+        m_toPlayerConfig = true;
         frmDaMostrare = nullptr;
         unload();
         return;
-    case Step::ForbiddenCharacter:
-        return; // the note beside the box lists the characters
-    case Step::EmptyName:
-        tell("0030001", "9011010", Platform::Icon::Information);
-        txtNomeProgetto->setFocus();
-        return;
-    case Step::FolderExists:
-        tell("0030010", "0030007", Platform::Icon::Information);
-        return;
-    case Step::NameNotForTheCard:
+    case Step::Name:
         busyCursor.release();
-        platform().messageBox(nameRefusedText(name), LeggiStringaLingua("9011010"), Platform::Icon::Information);
-        txtNomeProgetto->setFocus();
+        tellRefusedProjectName(made.name, name, txtNomeProgetto);
         return;
     case Step::Folder:
     case Step::ConfigCfg:
@@ -171,8 +156,11 @@ void frmWizardPanel1::picGoOn_Click()
         return;
     case Step::ConfigTxt:
     case Step::Database:
-        tell(made.failedAt == Step::ConfigTxt ? "0010003" : "0010006", "0010003", Platform::Icon::Exclamation,
-             QLatin1Char('\n') + LeggiStringaLingua("0010004") + QLatin1Char('\n') + LeggiStringaLingua("0010005"));
+        busyCursor.release();
+        platform().messageBox(LeggiStringaLingua(made.failedAt == Step::ConfigTxt ? "0010003" : "0010006") +
+                                  QLatin1Char('\n') + LeggiStringaLingua("0010004") + QLatin1Char('\n') +
+                                  LeggiStringaLingua("0010005"),
+                              LeggiStringaLingua("0010003"), Platform::Icon::Exclamation);
         platform().endProgram(1);
     }
 }
@@ -188,8 +176,8 @@ void frmWizardPanel1::onUnload()
 {
     widget()->hide();
     letEventsRun();
-    if (m_versoPlayerConfig) {
-        m_versoPlayerConfig = false;
+    if (m_toPlayerConfig) {
+        m_toPlayerConfig = false;
         frmPlayerConfig::instance().show();
     } else if (frmDaMostrare) {
         frmDaMostrare->show();

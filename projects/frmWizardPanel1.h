@@ -39,7 +39,7 @@ private:
     void AggiornaPlayerMode();
 
     // Set by a successful Go on: the unload hands the project on.
-    bool m_versoPlayerConfig = false;
+    bool m_toPlayerConfig = false;
 
     ControlArray<QRadioButton> optPanel;
     Control<QComboBox> cmbPlaylist;

@@ -277,7 +277,7 @@ private:
 
 } // namespace
 
-bool isPlainCardName(const QString& name) { return isPlainFileName(name) && erroreNomeCartella(name) == 0; }
+bool isPlainCardName(const QString& name) { return isPlainFileName(name) && folderNameError(name) == 0; }
 
 CardPlan buildCardPlan(const CardWriteInput& input, const CardSpace& space)
 {

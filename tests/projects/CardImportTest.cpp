@@ -107,15 +107,6 @@ TEST_F(CardImportTest, TheCardsProjectNameIsReadWithoutWritingToTheCard)
     EXPECT_EQ(tree(card()), QStringList{QStringLiteral("CONFIG.CFG")});
 }
 
-TEST_F(CardImportTest, ANameThatCannotNameANewFolderAsksForAnother)
-{
-    QDir().mkpath(path(QStringLiteral("Projects/Shop")));
-    for (const char* name : {"../x", "a/b", "CON", "nul.txt", "Shop", "shop", "", "dots.", "tab\there"})
-        EXPECT_FALSE(isUsableCardProjectName(QString::fromUtf8(name), projects())) << name;
-    for (const char* name : {"Bar Sport", "Vol..2", "caff\u00e8"})
-        EXPECT_TRUE(isUsableCardProjectName(QString::fromUtf8(name), projects())) << name;
-}
-
 // The card root comes whole, but for what belongs to the program: a write's
 // leftover, the folder list of the computer that wrote it, an editor's
 // working copy. Its databases are made afresh, and Config.cfg names the

@@ -81,17 +81,19 @@ TEST_F(ProjectCreationTest, RefusalsTouchNothing)
     const struct {
         QString projectsDir, name;
         ProjectCreation::Step step;
+        NewProjectName verdict;
     } cases[] = {
-        {projectsDir(), QStringLiteral("a:b"), ProjectCreation::Step::ForbiddenCharacter},
-        {projectsDir(), QString(), ProjectCreation::Step::EmptyName},
-        {projectsDir(), QStringLiteral("EXISTING"), ProjectCreation::Step::FolderExists},
-        {projectsDir(), QStringLiteral("star*"), ProjectCreation::Step::NameNotForTheCard},
+        {projectsDir(), QStringLiteral("a:b"), ProjectCreation::Step::Name, NewProjectName::ForbiddenCharacter},
+        {projectsDir(), QString(), ProjectCreation::Step::Name, NewProjectName::Empty},
+        {projectsDir(), QStringLiteral("EXISTING"), ProjectCreation::Step::Name, NewProjectName::FolderExists},
+        {projectsDir(), QStringLiteral("star*"), ProjectCreation::Step::Name, NewProjectName::NotForTheCard},
         // Without a projects folder a project would land in the root folder.
-        {QString(), QStringLiteral("Rootless"), ProjectCreation::Step::Folder},
+        {QString(), QStringLiteral("Rootless"), ProjectCreation::Step::Folder, NewProjectName::Usable},
     };
     for (const auto& c : cases) {
         const ProjectCreation made = createProject(c.projectsDir, c.name, fill);
         EXPECT_EQ(made.failedAt, c.step) << c.name.toStdString();
+        EXPECT_EQ(made.name, c.verdict) << c.name.toStdString();
     }
     EXPECT_EQ(fills, 0);
     EXPECT_EQ(entries(projectsDir()), QStringList{QStringLiteral("Existing")});

@@ -7,78 +7,83 @@ namespace {
 
 class ProjectNameRulesTest : public ProjectsTest {};
 
+// The one check of a new project's name, made by the wizard, the name prompt
+// and the card import alike: the first rule that fails is the answer.
 TEST_F(ProjectNameRulesTest, ChecksAndFolderNamesAsATable)
 {
     makeProject(QStringLiteral("Shop"), {});
     const QString longAscii(255, QLatin1Char('a'));
     const struct {
         QString name;
-        VerificaNome check;
+        NewProjectName check;
         int folderError;
     } cases[] = {
-        {QStringLiteral("Bar Roma"), VerificaNome::Valido, 0},
-        {QStringLiteral("a\\b"), VerificaNome::CarattereVietato, EINVAL},
-        {QStringLiteral("a/b"), VerificaNome::CarattereVietato, EINVAL},
-        {QStringLiteral("a:b"), VerificaNome::CarattereVietato, EINVAL},
-        {QStringLiteral("a?b"), VerificaNome::CarattereVietato, EINVAL},
-        {QStringLiteral("a\"b"), VerificaNome::CarattereVietato, EINVAL},
-        {QStringLiteral("a<b"), VerificaNome::CarattereVietato, EINVAL},
-        {QStringLiteral("a>b"), VerificaNome::CarattereVietato, EINVAL},
-        {QStringLiteral("a|b"), VerificaNome::CarattereVietato, EINVAL},
-        {QStringLiteral(":"), VerificaNome::CarattereVietato, EINVAL},
-        {QString(), VerificaNome::Vuoto, EINVAL},
-        // Passes the name checks; the card's file system refuses it at creation.
-        {QStringLiteral("a*b"), VerificaNome::Valido, EINVAL},
-        {QStringLiteral("   "), VerificaNome::Valido, EINVAL},
-        {QStringLiteral("Shop "), VerificaNome::Valido, EINVAL},
-        {QStringLiteral("Shop."), VerificaNome::Valido, EINVAL},
-        {QStringLiteral(".."), VerificaNome::CartellaEsistente, EINVAL},
-        {QStringLiteral("tab\there"), VerificaNome::Valido, EINVAL},
-        {QStringLiteral("CON"), VerificaNome::Valido, EINVAL},
-        {QStringLiteral("nul"), VerificaNome::Valido, EINVAL},
-        {QStringLiteral("Aux.txt"), VerificaNome::Valido, EINVAL},
-        {QStringLiteral("COM1"), VerificaNome::Valido, EINVAL},
-        {QStringLiteral("lpt9"), VerificaNome::Valido, EINVAL},
-        {QStringLiteral("CONSOLE"), VerificaNome::Valido, 0},
-        {QStringLiteral("COM10"), VerificaNome::Valido, 0},
-        {QStringLiteral("Nulla"), VerificaNome::Valido, 0},
-        {QStringLiteral(".hidden start"), VerificaNome::Valido, 0},
-        {longAscii, VerificaNome::Valido, 0},
-        {longAscii + QLatin1Char('a'), VerificaNome::Valido, ENAMETOOLONG},
-        {QString(128, QChar(0x00E8)), VerificaNome::Valido, ENAMETOOLONG}, // 256 bytes in UTF-8
-        {QString(127, QChar(0x00E8)), VerificaNome::Valido, 0},
-        {QStringLiteral("Shop"), VerificaNome::CartellaEsistente, 0},
-        {QStringLiteral("SHOP"), VerificaNome::CartellaEsistente, 0},
+        {QStringLiteral("Bar Roma"), NewProjectName::Usable, 0},
+        {QStringLiteral("a\\b"), NewProjectName::ForbiddenCharacter, EINVAL},
+        {QStringLiteral("a/b"), NewProjectName::ForbiddenCharacter, EINVAL},
+        {QStringLiteral("a:b"), NewProjectName::ForbiddenCharacter, EINVAL},
+        {QStringLiteral("a?b"), NewProjectName::ForbiddenCharacter, EINVAL},
+        {QStringLiteral("a\"b"), NewProjectName::ForbiddenCharacter, EINVAL},
+        {QStringLiteral("a<b"), NewProjectName::ForbiddenCharacter, EINVAL},
+        {QStringLiteral("a>b"), NewProjectName::ForbiddenCharacter, EINVAL},
+        {QStringLiteral("a|b"), NewProjectName::ForbiddenCharacter, EINVAL},
+        {QStringLiteral(":"), NewProjectName::ForbiddenCharacter, EINVAL},
+        {QString(), NewProjectName::Empty, EINVAL},
+        // Passes the other checks; a card's file system or Windows refuses it as a folder name.
+        {QStringLiteral("a*b"), NewProjectName::NotForTheCard, EINVAL},
+        {QStringLiteral("   "), NewProjectName::NotForTheCard, EINVAL},
+        {QStringLiteral("Shop "), NewProjectName::NotForTheCard, EINVAL},
+        {QStringLiteral("Shop."), NewProjectName::NotForTheCard, EINVAL},
+        {QStringLiteral(".."), NewProjectName::FolderExists, EINVAL},
+        {QStringLiteral("tab\there"), NewProjectName::NotForTheCard, EINVAL},
+        {QStringLiteral("CON"), NewProjectName::NotForTheCard, EINVAL},
+        {QStringLiteral("nul"), NewProjectName::NotForTheCard, EINVAL},
+        {QStringLiteral("Aux.txt"), NewProjectName::NotForTheCard, EINVAL},
+        {QStringLiteral("COM1"), NewProjectName::NotForTheCard, EINVAL},
+        {QStringLiteral("lpt9"), NewProjectName::NotForTheCard, EINVAL},
+        {QStringLiteral("CONSOLE"), NewProjectName::Usable, 0},
+        {QStringLiteral("COM10"), NewProjectName::Usable, 0},
+        {QStringLiteral("Nulla"), NewProjectName::Usable, 0},
+        {QStringLiteral(".hidden start"), NewProjectName::Usable, 0},
+        {longAscii, NewProjectName::Usable, 0},
+        {longAscii + QLatin1Char('a'), NewProjectName::NotForTheCard, ENAMETOOLONG},
+        {QString(128, QChar(0x00E8)), NewProjectName::NotForTheCard, ENAMETOOLONG}, // 256 bytes in UTF-8
+        {QString(127, QChar(0x00E8)), NewProjectName::Usable, 0},
+        {QStringLiteral("Vol..2"), NewProjectName::Usable, 0},
+        {QString::fromUtf8("caff\u00e8"), NewProjectName::Usable, 0},
+        {QStringLiteral("../x"), NewProjectName::ForbiddenCharacter, EINVAL},
+        {QStringLiteral("Shop"), NewProjectName::FolderExists, 0},
+        {QStringLiteral("SHOP"), NewProjectName::FolderExists, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(verificaNomeProgetto(c.name, state().settings.ProjectsDir), c.check) << c.name.toStdString();
-        EXPECT_EQ(erroreNomeCartella(c.name), c.folderError) << c.name.toStdString();
+        EXPECT_EQ(checkNewProjectName(c.name, state().settings.ProjectsDir), c.check) << c.name.toStdString();
+        EXPECT_EQ(folderNameError(c.name), c.folderError) << c.name.toStdString();
     }
 }
 
 TEST_F(ProjectNameRulesTest, TheNoteListsTheEightCharactersAndTheAsterisk)
 {
-    EXPECT_EQ(elencoCaratteriVietati(), QStringLiteral(" \\ / : ? \" < > | *"));
+    EXPECT_EQ(forbiddenCharactersText(), QStringLiteral(" \\ / : ? \" < > | *"));
 }
 
 TEST_F(ProjectNameRulesTest, CreatesOneFolderLevelOrSaysWhyNot)
 {
     const QString dir = state().settings.ProjectsDir;
-    EXPECT_TRUE(creaCartellaProgetto(percorsoNuovoProgetto(dir, QStringLiteral("New one"))).isOk());
+    EXPECT_TRUE(makeProjectFolder(newProjectFolder(dir, QStringLiteral("New one"))).isOk());
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/New one")).isDir());
 
     const struct {
         QString path;
         int error;
     } refused[] = {
-        {percorsoNuovoProgetto(dir, QStringLiteral("New one")), EEXIST},
-        {percorsoNuovoProgetto(dir, QStringLiteral("NEW ONE")), EEXIST}, // Windows sees one name
-        {percorsoNuovoProgetto(dir, QStringLiteral("a*b")), EINVAL},
-        {percorsoNuovoProgetto(dir, QStringLiteral("CON")), EINVAL},
-        {percorsoNuovoProgetto(dir + QStringLiteral("/missing"), QStringLiteral("x")), ENOENT},
+        {newProjectFolder(dir, QStringLiteral("New one")), EEXIST},
+        {newProjectFolder(dir, QStringLiteral("NEW ONE")), EEXIST}, // Windows sees one name
+        {newProjectFolder(dir, QStringLiteral("a*b")), EINVAL},
+        {newProjectFolder(dir, QStringLiteral("CON")), EINVAL},
+        {newProjectFolder(dir + QStringLiteral("/missing"), QStringLiteral("x")), ENOENT},
     };
     for (const auto& c : refused) {
-        const OpResult r = creaCartellaProgetto(c.path);
+        const OpResult r = makeProjectFolder(c.path);
         EXPECT_TRUE(r.isFailed()) << c.path.toStdString();
         EXPECT_EQ(r.errorNumber, c.error) << c.path.toStdString();
         EXPECT_FALSE(r.message.isEmpty());
