@@ -37,13 +37,13 @@ void frmConfig::buildControls(Builder& b)
     txtProjectDir->installEventFilter(this);
     connect(txtProjectDir, &QLineEdit::textChanged, this, [this](const QString& text) {
         txtProjectDir->setToolTip(toolTipShowing(text));
-        segnaModifica();
+        markChanged();
     });
     cmdSelPrjDir = b.picture(QStringLiteral("cmdSelPrjDir"), QStyle::SP_DirOpenIcon, {6360, 540, 600, 435},
                              &frmConfig::cmdSelPrjDir_Click);
 
     ClickableLabel* language = b.label(QStringLiteral("lblLanguage"), QStringLiteral("Language"), 4, {240, 1140, 3000, 300});
-    cmbLanguage = b.dropDownList(QStringLiteral("cmbLanguage"), {240, 1470, 3000, 375}, &frmConfig::segnaModifica);
+    cmbLanguage = b.dropDownList(QStringLiteral("cmbLanguage"), {240, 1470, 3000, 375}, &frmConfig::markChanged);
     b.nameBy(cmbLanguage, language);
 
     b.label(QStringLiteral("lblPlayer"), QStringLiteral("Mp3 Player"), 0, {240, 2040, 6000, 300}); // never localised
@@ -100,28 +100,28 @@ void frmConfig::onUnload()
         restartProgram();
 }
 
-bool frmConfig::modificato() const
+bool frmConfig::isChanged() const
 {
     return cmdSave && cmdSave->isVisibleTo(widget());
 }
 
-void frmConfig::ImpostaModificato(bool modificato)
+void frmConfig::ImpostaModificato(bool changed)
 {
-    cmdSave->setVisible(modificato);
+    cmdSave->setVisible(changed);
     // A shown marker always comes with a Save that works.
-    if (modificato)
+    if (changed)
         cmdSave->setEnabled(true);
-    lblSave->setVisible(modificato);
+    lblSave->setVisible(changed);
 }
 
-void frmConfig::segnaModifica()
+void frmConfig::markChanged()
 {
     if (widget() && widget()->isVisible())
         ImpostaModificato(true);
 }
 
-void frmConfig::optInternal_Click() { segnaModifica(); }
-void frmConfig::optExternal_Click() { segnaModifica(); }
+void frmConfig::optInternal_Click() { markChanged(); }
+void frmConfig::optExternal_Click() { markChanged(); }
 
 // The folder box takes no typing: a key that would type or edit opens the
 // folder picker. Tab and Shift+Tab leave the box; Shift, Ctrl, Alt and the
@@ -190,7 +190,7 @@ void frmConfig::cmdExit_Click()
 {
     if (!isLoaded())
         return;
-    if (modificato() &&
+    if (isChanged() &&
         platform().messageBox(LeggiStringaLingua(9, 8), LeggiStringaLingua(9, 10), Platform::Icon::Question,
                               Platform::Buttons::YesNo, Platform::Answer::Yes) == Platform::Answer::No)
         return;

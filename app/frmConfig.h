@@ -27,7 +27,7 @@ public:
     void optExternal_Click();
 
     // The unsaved-changes marker: the Save picture (and its caption) shown.
-    bool modificato() const;
+    bool isChanged() const;
 
 protected:
     void buildControls(Builder& b) override;
@@ -37,9 +37,9 @@ protected:
 
 private:
     frmConfig() : Form(QStringLiteral("frmConfig"), 9, Help::F1) {}
-    void ImpostaModificato(bool modificato);
+    void ImpostaModificato(bool changed);
     // Change handlers do nothing while the window loads (it is not shown yet).
-    void segnaModifica();
+    void markChanged();
 
     Control<QLineEdit> txtProjectDir;
     Control<ClickableLabel> cmdSelPrjDir;

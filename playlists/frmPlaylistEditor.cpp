@@ -549,7 +549,7 @@ void frmPlaylistEditor::picAggiungiPL_Click()
         return;
     // Asked again until the name is free or the user cancels.
     for (;;) {
-        const QString name = frmPlaylistName::ChiediNomePlaylist();
+        const QString name = frmPlaylistName::askPlaylistName();
         if (name.trimmed().isEmpty())
             return;
         bool taken = false;

@@ -16,7 +16,7 @@ frmPlaylistName& frmPlaylistName::instance()
     return f;
 }
 
-QString frmPlaylistName::ChiediNomePlaylist()
+QString frmPlaylistName::askPlaylistName()
 {
     state().answers.NomePlaylist.clear();
     instance().show(true);
@@ -84,16 +84,16 @@ void frmPlaylistName::picOk_Click()
         lblWarn->setVisible(true);
         return;
     case PlaylistNameCheck::Ok:
-        chiudi(text);
+        closeWith(text);
         return;
     }
 }
 
-void frmPlaylistName::picCancel_Click() { chiudi(QString()); }
+void frmPlaylistName::picCancel_Click() { closeWith(QString()); }
 
-void frmPlaylistName::chiudi(const QString& risposta)
+void frmPlaylistName::closeWith(const QString& answer)
 {
-    state().answers.NomePlaylist = risposta;
+    state().answers.NomePlaylist = answer;
     unload();
 }
 

@@ -15,7 +15,7 @@ public:
     static frmPlaylistName& instance();
 
     // Shows the dialog and returns its answer ("" for Cancel).
-    static QString ChiediNomePlaylist();
+    static QString askPlaylistName();
 
     void txtNomePlaylist_Change();
     void picOk_Click();
@@ -28,7 +28,7 @@ protected:
 
 private:
     frmPlaylistName() : Form(QStringLiteral("frmPlaylistName"), 15, Help::F1) {}
-    void chiudi(const QString& risposta);
+    void closeWith(const QString& answer);
 
     QString PrefissoCaratteri;
     QString TestoAvviso;

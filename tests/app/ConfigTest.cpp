@@ -70,7 +70,7 @@ TEST_F(ConfigTest, LoadShowsTheStoredSettingsUnchanged)
     EXPECT_EQ(language->itemText(2), QStringLiteral("Italiano"));
     EXPECT_EQ(language->currentText(), QStringLiteral("English"));
     EXPECT_TRUE(ctl<QRadioButton>("optInternal")->isChecked());
-    EXPECT_FALSE(win().modificato());
+    EXPECT_FALSE(win().isChanged());
 }
 
 TEST_F(ConfigTest, LanguageChoiceAtLoad)
@@ -84,7 +84,7 @@ TEST_F(ConfigTest, LanguageChoiceAtLoad)
                           Case{"LanguageFile=Klingon.lan\r\n", "Deutsch", false}, Case{"", "Deutsch", true}}) {
         open(c.stored);
         EXPECT_EQ(ctl<QComboBox>("cmbLanguage")->currentText(), QLatin1String(c.selected)) << c.stored;
-        EXPECT_EQ(win().modificato(), c.marked) << c.stored;
+        EXPECT_EQ(win().isChanged(), c.marked) << c.stored;
         win().widget()->hide(); // leave without the restart
         unloadAllForms();
     }
@@ -97,7 +97,7 @@ TEST_F(ConfigTest, SaveWritesTheThreeKeysAndTellsSo)
     click("cmdSelPrjDir");
     EXPECT_EQ(m_fake->folderTitles, QStringList{QStringLiteral("Choose the projects folder")});
     EXPECT_EQ(ctl<QLineEdit>("txtProjectDir")->text(), path(QStringLiteral("Other")));
-    EXPECT_TRUE(win().modificato());
+    EXPECT_TRUE(win().isChanged());
     ctl<QRadioButton>("optExternal")->click();
     ctl<QComboBox>("cmbLanguage")->setCurrentIndex(2);
     ctl<QLineEdit>("txtProjectDir")->setText(QStringLiteral("  ") + path(QStringLiteral("Other")) + QStringLiteral(" "));
@@ -110,12 +110,12 @@ TEST_F(ConfigTest, SaveWritesTheThreeKeysAndTellsSo)
     EXPECT_EQ(m_fake->messages[0].title, QStringLiteral("Config"));
     EXPECT_EQ(m_fake->messages[0].icon, Platform::Icon::Information);
     EXPECT_EQ(ctl<QLineEdit>("txtProjectDir")->text(), path(QStringLiteral("Other")));
-    EXPECT_FALSE(win().modificato());
+    EXPECT_FALSE(win().isChanged());
     EXPECT_TRUE(win().isLoaded()); // the settings take effect when the window closes
 
     // A later change shows the marker again with a Save that works.
     ctl<QRadioButton>("optInternal")->click();
-    EXPECT_TRUE(win().modificato());
+    EXPECT_TRUE(win().isChanged());
     EXPECT_TRUE(ctl("cmdSave")->isEnabled());
     click("cmdSave");
     EXPECT_TRUE(settings().contains("UseExternalPlayer=0\r\n"));
@@ -146,7 +146,7 @@ TEST_F(ConfigTest, FailingWritesShowTheErrorAndKeepTheMarker)
                                                 systemErrorText(c.errorNumber))
             << c.name;
         EXPECT_EQ(m_fake->messages[0].title, QStringLiteral("Settings not saved"));
-        EXPECT_TRUE(win().modificato()) << c.name;
+        EXPECT_TRUE(win().isChanged()) << c.name;
         EXPECT_TRUE(ctl("cmdSave")->isEnabled()) << c.name;
         if (c.errorNumber == ENOSPC)
             EXPECT_EQ(settings(), m_settings);
@@ -167,7 +167,7 @@ TEST_F(ConfigTest, MissingOrEmptyFolderIsRefusedAndNothingWritten)
         ASSERT_EQ(m_fake->messages.size(), 1);
         EXPECT_EQ(m_fake->messages[0].text, QStringLiteral("The projects folder does not exist."));
         EXPECT_EQ(settings(), m_settings);
-        EXPECT_TRUE(win().modificato());
+        EXPECT_TRUE(win().isChanged());
         win().widget()->hide();
         unloadAllForms();
     }
@@ -202,7 +202,7 @@ TEST_F(ConfigTest, FolderBoxTakesNoTypingButOpensThePicker)
     m_fake->folderAnswers.enqueue(path(QStringLiteral("Nowhere")));
     pressKey(box, Qt::Key_Delete);
     EXPECT_EQ(box->text(), path(QStringLiteral("Projects"))); // a folder that does not exist changes nothing
-    EXPECT_FALSE(win().modificato());
+    EXPECT_FALSE(win().isChanged());
 }
 
 TEST_F(ConfigTest, CaptionsAreItalianInItalianButThePlayerCaptionWhichNoLanguageChanges)

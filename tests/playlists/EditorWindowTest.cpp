@@ -432,7 +432,7 @@ TEST_F(EditorWindowTest, NameDialogCountsCharactersAndRefusesNamesTheCardCannotH
                   QStringLiteral("Characters left: 0"));
         pressKey(box(), Qt::Key_Escape);
     });
-    answer = frmPlaylistName::ChiediNomePlaylist();
+    answer = frmPlaylistName::askPlaylistName();
     EXPECT_EQ(answer, QString());
     EXPECT_FALSE(frmPlaylistName::instance().isLoaded());
 }
