@@ -70,7 +70,7 @@ void frmConfig::onLoad()
     const QString ini = settingsFilePath();
 
     txtProjectDir->setText(LeggiIni(ini, kPath, QStringLiteral("ProjectsDir"), QString()));
-    describe(cmdSelPrjDir, LeggiStringaLingua(9, 5));
+    describe(cmdSelPrjDir, LeggiStringaLingua("0090005"));
 
     cmbLanguage->clear();
     // listMatching gives the names sorted, so the list is in alphabetical order.
@@ -156,7 +156,7 @@ void frmConfig::cmdSelPrjDir_Click()
 {
     if (!isLoaded())
         return;
-    const QString chosen = BrowseForFolder(LeggiStringaLingua(9, 5), txtProjectDir->text());
+    const QString chosen = BrowseForFolder(LeggiStringaLingua("0090005"), txtProjectDir->text());
     if (isUsableProjectsFolder(chosen))
         txtProjectDir->setText(chosen);
 }
@@ -169,19 +169,19 @@ void frmConfig::cmdSave_Click()
     txtProjectDir->setText(folder);
 
     if (!isUsableProjectsFolder(folder)) {
-        platform().messageBox(LeggiStringaLingua(9, 15), LeggiStringaLingua(9, 10), Platform::Icon::Information);
+        platform().messageBox(LeggiStringaLingua("0090015"), LeggiStringaLingua("0090010"), Platform::Icon::Information);
         return;
     }
     const QString language = cmbLanguage->currentIndex() >= 0 ? cmbLanguage->currentText() : QString();
     const OpResult saved = saveProgramSettings(settingsFilePath(), folder, optExternal->isChecked(), language);
     if (!saved) {
         // Nothing was saved (the keys go in one write): the marker stays so the user can try again.
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(9, 12), saved), LeggiStringaLingua(9, 11),
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0090012"), saved), LeggiStringaLingua("0090011"),
                               Platform::Icon::Information);
         ImpostaModificato(true);
         return;
     }
-    platform().messageBox(LeggiStringaLingua(9, 9), LeggiStringaLingua(9, 10), Platform::Icon::Information);
+    platform().messageBox(LeggiStringaLingua("0090009"), LeggiStringaLingua("0090010"), Platform::Icon::Information);
     cmdSave->setEnabled(false);
     ImpostaModificato(false);
 }
@@ -191,7 +191,7 @@ void frmConfig::cmdExit_Click()
     if (!isLoaded())
         return;
     if (isChanged() &&
-        platform().messageBox(LeggiStringaLingua(9, 8), LeggiStringaLingua(9, 10), Platform::Icon::Question,
+        platform().messageBox(LeggiStringaLingua("0090008"), LeggiStringaLingua("0090010"), Platform::Icon::Question,
                               Platform::Buttons::YesNo, Platform::Answer::Yes) == Platform::Answer::No)
         return;
     unload();

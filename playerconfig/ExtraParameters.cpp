@@ -5,20 +5,21 @@
 
 namespace {
 
-QStringList numbered(std::initializer_list<int> items)
+QStringList numbered(std::initializer_list<const char*> keys)
 {
     QStringList out;
     int n = 0;
-    for (int item : items)
-        out << QString::number(n++) + QStringLiteral(" - ") + LeggiStringaLingua(19, item);
+    for (const char* key : keys)
+        out << QString::number(n++) + QStringLiteral(" - ") + LeggiStringaLingua(key);
     return out;
 }
 
-QStringList plain(int first, int count)
+// The texts of `count` items of the dialog from `firstItem` on, one key after the other.
+QStringList plain(int firstItem, int count)
 {
     QStringList out;
     for (int i = 0; i < count; ++i)
-        out << LeggiStringaLingua(19, first + i);
+        out << LeggiStringaLingua(languageKey(19, firstItem + i));
     return out;
 }
 
@@ -131,9 +132,9 @@ void ExtraParameters::defaults()
     momd = 0;
 }
 
-QStringList omonItems() { return numbered({2, 3}); }
-QStringList pydtItems() { return numbered({13, 14}); }
+QStringList omonItems() { return numbered({"0190002", "0190003"}); }
+QStringList pydtItems() { return numbered({"0190013", "0190014"}); }
 QStringList pydlItems() { return plain(15, 13); }
 QStringList taplItems() { return plain(28, 13); }
 QStringList rsplItems() { return plain(41, ExtraParameters::kSensorRepeatItems); }
-QStringList momdItems() { return numbered({91, 92}); }
+QStringList momdItems() { return numbered({"0190091", "0190092"}); }

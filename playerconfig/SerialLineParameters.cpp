@@ -128,29 +128,31 @@ QStringList serialListItems(const char* key)
             items << QString::number(i);
     } else if (k == QLatin1String("CMCK") || k == QLatin1String("CMCL")) {
         const QString name = k == QLatin1String("CMCK") ? QStringLiteral("Checksum ") : QStringLiteral("CR LF ");
-        items << QStringLiteral("0 - ") + name + LeggiStringaLingua(11, 12)
-              << QStringLiteral("1 - ") + name + LeggiStringaLingua(11, 13);
+        items << QStringLiteral("0 - ") + name + LeggiStringaLingua("0110012")
+              << QStringLiteral("1 - ") + name + LeggiStringaLingua("0110013");
     } else if (k == QLatin1String("CMBR")) {
         items << QStringLiteral("0 - 1200 bps") << QStringLiteral("1 - 2400 bps") << QStringLiteral("2 - 4800 bps")
               << QStringLiteral("3 - 9600 bps");
     } else if (k == QLatin1String("CMPR")) {
-        for (int i = 0; i < 3; ++i)
-            items << QString::number(i) + QStringLiteral(" - ") + LeggiStringaLingua(11, 14 + i);
+        int i = 0;
+        for (const char* key : {"0110014", "0110015", "0110016"})
+            items << QString::number(i++) + QStringLiteral(" - ") + LeggiStringaLingua(key);
     } else if (k == QLatin1String("CMSB")) {
         items << QStringLiteral("1 - 1 StopBits") << QStringLiteral("2 - 2 StopBits");
     } else if (k == QLatin1String("CMDB")) {
         items << QStringLiteral("7 - 7 Bits") << QStringLiteral("8 - 8 Bits");
     } else if (k == QLatin1String("CMDR")) {
-        items << QStringLiteral("0 - ") + LeggiStringaLingua(11, 17) + QStringLiteral(" 4 ms");
+        items << QStringLiteral("0 - ") + LeggiStringaLingua("0110017") + QStringLiteral(" 4 ms");
         for (int n = 1; n <= 15; ++n)
-            items << QString::number(n) + QStringLiteral(" - ") + LeggiStringaLingua(11, 18) + QLatin1Char(' ') +
+            items << QString::number(n) + QStringLiteral(" - ") + LeggiStringaLingua("0110018") + QLatin1Char(' ') +
                          QString::number(10 * n) + QStringLiteral(" ms");
     } else if (k == QLatin1String("CMI3")) {
-        for (int i = 0; i < 6; ++i)
-            items << QString::number(i) + QStringLiteral(" - ") + LeggiStringaLingua(11, 24 + i);
+        int i = 0;
+        for (const char* key : {"0110024", "0110025", "0110026", "0110027", "0110028", "0110029"})
+            items << QString::number(i++) + QStringLiteral(" - ") + LeggiStringaLingua(key);
     } else if (k == QLatin1String("ORI3")) {
-        items << QStringLiteral("0 - ") + LeggiStringaLingua(11, 31)
-              << QStringLiteral("1 - ") + LeggiStringaLingua(11, 32);
+        items << QStringLiteral("0 - ") + LeggiStringaLingua("0110031")
+              << QStringLiteral("1 - ") + LeggiStringaLingua("0110032");
     }
     return items;
 }

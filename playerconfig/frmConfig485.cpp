@@ -100,7 +100,7 @@ void frmConfig485::onLoad()
 {
     BusyCursor busyCursor;
     if (Tipo232) {
-        if (const QString caption = LeggiStringaLingua(11, 19); !caption.isEmpty())
+        if (const QString caption = LeggiStringaLingua("0110019"); !caption.isEmpty())
             widget()->setWindowTitle(caption);
         picContenitore->move(picContenitore->x(), tw(kPanelTopRs232));
     }
@@ -123,7 +123,7 @@ void frmConfig485::onLoad()
         state().project.Use485 = readUse485(folder);
         chkUse485->setChecked(state().project.Use485);
         picUse485->show();
-        showNotice(LeggiStringaLingua(4, 51), LeggiStringaLingua(11, 22), okButtonText());
+        showNotice(LeggiStringaLingua("0040051"), LeggiStringaLingua("0110022"), okButtonText());
     }
 }
 
@@ -170,7 +170,7 @@ void frmConfig485::picSave_Click()
             state().project.Use485 = on;
     }
     if (!saved) {
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(11, 35), saved), widget()->windowTitle(),
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0110035"), saved), widget()->windowTitle(),
                               Platform::Icon::Exclamation);
         return;
     }

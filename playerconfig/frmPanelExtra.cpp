@@ -135,7 +135,7 @@ void frmPanelExtra::picSave_Click()
     values.momd = cmbMomd->currentIndex();
     const OpResult saved = values.write(state().project.PercorsoProgetto);
     if (!saved) {
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(19, 94), saved), widget()->windowTitle(),
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0190094"), saved), widget()->windowTitle(),
                               Platform::Icon::Exclamation);
         return;
     }

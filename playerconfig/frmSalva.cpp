@@ -38,7 +38,7 @@ void frmSalva::onLoad()
 {
     BusyCursor busyCursor;
     widget()->setWindowTitle(QStringLiteral("  ") + widget()->windowTitle().trimmed());
-    if (const QString heading = LeggiStringaLingua(12, 0); !heading.isEmpty())
+    if (const QString heading = LeggiStringaLingua("0120000"); !heading.isEmpty())
         lblSalvaprogetto->setText(heading);
     chkSaveMp3Inputs->setChecked(state().answers.SaveMp3Inputs);
 }

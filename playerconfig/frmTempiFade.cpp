@@ -200,7 +200,7 @@ void frmTempiFade::picSave_Click()
     p.spotAdvance = txtTADU->text();
     const OpResult saved = writeFadeParameters(state().project.PercorsoProgetto, p);
     if (!saved) {
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(17, 14), saved), widget()->windowTitle(),
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0170014"), saved), widget()->windowTitle(),
                               Platform::Icon::Exclamation);
         return;
     }

@@ -20,7 +20,7 @@ QString heading(const PlaylistRow& row, const PlaylistExportKind& kind)
             const QString number = QString::number(row.playlist);
             text = word + QLatin1Char(' ') + number + QStringLiteral(".m3u");
             if (kind.playerMode == PlayerMode::PlaylistsByWeekday) // the playlists of the week: the day's name
-                text += QStringLiteral(" - ") + htmlEscape(LeggiStringaLingua(14, row.playlist));
+                text += QStringLiteral(" - ") + htmlEscape(LeggiStringaLingua(languageKey(14, row.playlist)));
         }
     }
     return QStringLiteral("<B><FONT COLOR='Blue'>") + text + QStringLiteral("</FONT></B><BR>");

@@ -45,7 +45,7 @@ constexpr int kSlotStep = 345;
 // Why the editor cannot open on the project.
 void showOpenFailure(const OpResult& r)
 {
-    showNotice(LeggiStringaLingua(14, 0), messageWithErrorNumber(LeggiStringaLingua(14, 43), r), okButtonText(), true);
+    showNotice(LeggiStringaLingua("0140000"), messageWithErrorNumber(LeggiStringaLingua("0140043"), r), okButtonText(), true);
 }
 
 QString slotName(const char* array, int index) { return arrayElementName(QLatin1String(array), index); }
@@ -80,7 +80,7 @@ bool frmPalinsesto::Apri(Form* caller)
     };
     return openEditorWindow(
         f, f.frmDaMostrare, caller, open, showOpenFailure,
-        {LeggiStringaLingua(14, 0), LeggiStringaLingua(14, 143), LeggiStringaLingua(14, 141), okButtonText()});
+        {LeggiStringaLingua("0140000"), LeggiStringaLingua("0140143"), LeggiStringaLingua("0140141"), okButtonText()});
 }
 
 OpResult frmPalinsesto::openWorkingCopy()
@@ -221,18 +221,18 @@ void frmPalinsesto::onLoad()
 {
     BusyCursor hourglass;
     m_busy = false;
-    mnuDuplicaRiga->setText(LeggiStringaLingua(14, 38));
+    mnuDuplicaRiga->setText(LeggiStringaLingua("0140038"));
     // The grids' headings and what each small slot button does, in the language in use.
-    m_segments.setTimeHeading(LeggiStringaLingua(14, 52));
-    m_spots.setHeadings(LeggiStringaLingua(14, 53), LeggiStringaLingua(14, 54));
+    m_segments.setTimeHeading(LeggiStringaLingua("0140052"));
+    m_spots.setHeadings(LeggiStringaLingua("0140053"), LeggiStringaLingua("0140054"));
     for (int i = 0; i < kSlots; ++i) {
-        describe(picRimuoviSpot(i), LeggiStringaLingua(14, 57));
-        describe(UpDownFileUp(i), LeggiStringaLingua(14, 58));
-        describe(UpDownFileDown(i), LeggiStringaLingua(14, 59));
-        describe(picPlay(i), LeggiStringaLingua(14, 60));
-        describe(picStop(i), LeggiStringaLingua(14, 61));
+        describe(picRimuoviSpot(i), LeggiStringaLingua("0140057"));
+        describe(UpDownFileUp(i), LeggiStringaLingua("0140058"));
+        describe(UpDownFileDown(i), LeggiStringaLingua("0140059"));
+        describe(picPlay(i), LeggiStringaLingua("0140060"));
+        describe(picStop(i), LeggiStringaLingua("0140061"));
         // Until the first refresh says whether the slot adds or replaces.
-        describe(picAggiungiSpot(i), LeggiStringaLingua(14, 55));
+        describe(picAggiungiSpot(i), LeggiStringaLingua("0140055"));
     }
     grdSegmenti->setAccessibleName(LeggiStringaLingua("9011047"));
     txtOre->setAccessibleName(LeggiStringaLingua("9011048"));
@@ -315,7 +315,7 @@ void frmPalinsesto::CaricaSegmenti(int32_t id)
 
 void frmPalinsesto::AggiornaVociInElenco()
 {
-    lblVociInElenco->setText(LeggiStringaLingua(14, 24) + QStringLiteral(" : ") +
+    lblVociInElenco->setText(LeggiStringaLingua("0140024") + QStringLiteral(" : ") +
                              QString::number(m_segments.rowCount()));
 }
 
@@ -360,7 +360,7 @@ void frmPalinsesto::AggiornaPulsantiSpot()
         ClickableLabel* put = picAggiungiSpot(i);
         put->setVisible(shown.put);
         // One picture adds on the first free slot and replaces on an occupied one.
-        describe(put, i < n ? LeggiStringaLingua(14, 56) : LeggiStringaLingua(14, 55));
+        describe(put, i < n ? LeggiStringaLingua("0140056") : LeggiStringaLingua("0140055"));
         picRimuoviSpot(i)->setVisible(shown.remove);
         UpDownFile(i)->setVisible(shown.up || shown.down);
         UpDownFileUp(i)->setVisible(shown.up);
@@ -389,8 +389,8 @@ void frmPalinsesto::picAggiungiSegmento_Click()
     const bool hourLocked = !txtOre->isEnabled();
     const OpResult r = store().addSegment(hourLocked, &id, &start);
     if (r.errorNumber == ScheduleError::SegmentLimit) {
-        showNotice(LeggiStringaLingua(14, 25) + QLatin1Char(' ') + QString::number(MaxSegmenti) + QLatin1Char(')'),
-                   LeggiStringaLingua(14, 26), okButtonText());
+        showNotice(LeggiStringaLingua("0140025") + QLatin1Char(' ') + QString::number(MaxSegmenti) + QLatin1Char(')'),
+                   LeggiStringaLingua("0140026"), okButtonText());
         return;
     }
     if (!r) {
@@ -429,7 +429,7 @@ void frmPalinsesto::mnuDuplicaRiga_Click()
     }
     CaricaSegmenti(int32_t(id));
     picDettaglio->setVisible(true);
-    showNotice(LeggiStringaLingua(14, 38), LeggiStringaLingua(14, 39), okButtonText());
+    showNotice(LeggiStringaLingua("0140038"), LeggiStringaLingua("0140039"), okButtonText());
 }
 
 void frmPalinsesto::picRimuoviSegmento_Click()
@@ -439,8 +439,8 @@ void frmPalinsesto::picRimuoviSegmento_Click()
         return;
     const QTime start = m_segments.segments()[m_segments.rowOfId(IDSegmento)].start;
     state().answers.RispostaSiNo = 0;
-    if (askYesNo(LeggiStringaLingua(14, 18),
-                 LeggiStringaLingua(14, 19) + QLatin1Char(' ') + dottedTime(start) + QLatin1Char('?')) != 1)
+    if (askYesNo(LeggiStringaLingua("0140018"),
+                 LeggiStringaLingua("0140019") + QLatin1Char(' ') + dottedTime(start) + QLatin1Char('?')) != 1)
         return;
     if (const OpResult r = store().removeSegment(IDSegmento); !r)
         showChangeFailure(QStringLiteral("0140044"), r);
@@ -543,8 +543,8 @@ void frmPalinsesto::VerificaOraDuplicata(const QTime& ora, qint64 id)
 {
     bool clash = false;
     if (store().startClashes(id, ora, &clash) && clash)
-        showNotice(LeggiStringaLingua(14, 20),
-                   LeggiStringaLingua(14, 21) + QStringLiteral(" (") + dottedTime(ora) + QLatin1Char(')'),
+        showNotice(LeggiStringaLingua("0140020"),
+                   LeggiStringaLingua("0140021") + QStringLiteral(" (") + dottedTime(ora) + QLatin1Char(')'),
                    okButtonText());
 }
 
@@ -552,12 +552,12 @@ void frmPalinsesto::VerificaOraDuplicata(const QTime& ora, qint64 id)
 
 void frmPalinsesto::showSpotLimit()
 {
-    showNotice(LeggiStringaLingua(14, 13), LeggiStringaLingua(14, 14), okButtonText());
+    showNotice(LeggiStringaLingua("0140013"), LeggiStringaLingua("0140014"), okButtonText());
 }
 
 void frmPalinsesto::showChangeFailure(const QString& key, const OpResult& r)
 {
-    showNotice(LeggiStringaLingua(14, 0), messageWithErrorNumber(LeggiStringaLingua(key), r), okButtonText(), true);
+    showNotice(LeggiStringaLingua("0140000"), messageWithErrorNumber(LeggiStringaLingua(key), r), okButtonText(), true);
 }
 
 void frmPalinsesto::picAggiungiSpot_Click(int index)
@@ -671,7 +671,7 @@ void frmPalinsesto::picReport_Click()
         return;
     BusyCursor hourglass;
     const OpResult r =
-        CreaReportPalinsesto(m_db, kScheduleReportName, LeggiStringaLingua(14, 29), LeggiStringaLingua(14, 23));
+        CreaReportPalinsesto(m_db, kScheduleReportName, LeggiStringaLingua("0140029"), LeggiStringaLingua("0140023"));
     hourglass.release();
     if (!r) {
         showChangeFailure(QStringLiteral("0140046"), r);
@@ -694,12 +694,12 @@ void frmPalinsesto::picSave_Click()
             EditorSaveHooks hooks;
             hooks.progress = work.reporter();
             hooks.askGather = [&work] {
-                return work.askYesNo(LeggiStringaLingua(14, 35),
-                                     LeggiStringaLingua(14, 36) + QStringLiteral("\r\n") + LeggiStringaLingua(14, 37));
+                return work.askYesNo(LeggiStringaLingua("0140035"),
+                                     LeggiStringaLingua("0140036") + QStringLiteral("\r\n") + LeggiStringaLingua("0140037"));
             };
             saved = saveSchedule(
                 m_db, m_workingCopy,
-                {state().project.PercorsoProgetto, LeggiStringaLingua(14, 29), LeggiStringaLingua(14, 23),
+                {state().project.PercorsoProgetto, LeggiStringaLingua("0140029"), LeggiStringaLingua("0140023"),
                  state().project.PlayerType, state().project.PlayerMode},
                 hooks);
         },
@@ -710,7 +710,7 @@ void frmPalinsesto::picSave_Click()
     static const EditorSaveTexts texts{"0140000", "0140142", "9011341", "0140045", "0140140", "0140051",
                                        "0140047", "0140049", "0140048", "0140050", nullptr, 0};
     if (!saved.isOk()) {
-        const EditorSaveMessage failure = editorSaveFailure(saved, LeggiStringaLingua(14, 42), texts);
+        const EditorSaveMessage failure = editorSaveFailure(saved, LeggiStringaLingua("0140042"), texts);
         showNotice(failure.title, failure.text, okButtonText(), true);
         if (m_db.isOpen())
             CaricaSegmenti(IDSegmento);

@@ -6,7 +6,7 @@ namespace {
 
 void tellCannotOpen(const QString& path)
 {
-    platform().messageBox(LeggiStringaLingua(901, 1020) + QLatin1Char('\n') + path, LeggiStringaLingua(901, 1021),
+    platform().messageBox(LeggiStringaLingua("9011020") + QLatin1Char('\n') + path, LeggiStringaLingua("9011021"),
                           Platform::Icon::Exclamation);
 }
 

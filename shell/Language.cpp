@@ -152,8 +152,12 @@ QString LeggiStringaLingua(QAnyStringView key, const QStringList& args)
 
 QString LeggiStringaLingua(int window, int item, const QStringList& args)
 {
-    return LeggiStringaLingua(
-        AggiungiZeriIniziali(QString::number(window), 3) + AggiungiZeriIniziali(QString::number(item), 4), args);
+    return LeggiStringaLingua(languageKey(window, item), args);
+}
+
+QString languageKey(int window, int item)
+{
+    return AggiungiZeriIniziali(QString::number(window), 3) + AggiungiZeriIniziali(QString::number(item), 4);
 }
 
 QString helpDocumentPath()

@@ -22,6 +22,11 @@ QString LeggiStringaLingua(QAnyStringView key, const QStringList& args = {});
 // The text of window `window`, item `item`: LeggiStringaLingua(9, 13) reads
 // "0090013".
 QString LeggiStringaLingua(int window, int item, const QStringList& args = {});
+// The key of window `window`, item `item`, for an item worked out as the
+// program runs (the n-th entry of a list): languageKey(19, 15 + 2) is
+// "0190017". A key the code names is written out whole, "0190017", so that
+// a search for it finds every use.
+QString languageKey(int window, int item);
 // One key of a language file: at most 253 characters; a missing file gives
 // the default and is never created.
 QString LeggiIniLingua(const QString& file, const QString& section, const QString& key, const QString& def);

@@ -26,8 +26,8 @@ void CaricaImpostazioni()
         // the default serves this run, and the user hears it was not stored.
         if (s.ProjectsDir.isEmpty()) {
             s.ProjectsDir = folder;
-            const QString text = LeggiStringaLingua(9, 20) + QLatin1Char('\n') + folder;
-            platform().messageBox(written ? text : messageWithErrorNumber(text, written), LeggiStringaLingua(9, 11),
+            const QString text = LeggiStringaLingua("0090020") + QLatin1Char('\n') + folder;
+            platform().messageBox(written ? text : messageWithErrorNumber(text, written), LeggiStringaLingua("0090011"),
                                   Platform::Icon::Exclamation);
         }
     }

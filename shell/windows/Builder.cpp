@@ -132,7 +132,7 @@ ClickableLabel* Builder::helpPicture(Twips at)
 {
     ClickableLabel* help = picture(QStringLiteral("picHelp"), QStringLiteral(":/images/help.png"), at,
                                    [f = &m_form] { f->MostraHelp(); });
-    describe(help, LeggiStringaLingua(901, 1022));
+    describe(help, LeggiStringaLingua("9011022"));
     return help;
 }
 

@@ -34,7 +34,7 @@ uint8_t askYesNo(const QString& title, const QString& message)
 
 QString okButtonText()
 {
-    return LeggiStringaLingua(14, 22);
+    return LeggiStringaLingua("0140022");
 }
 
 void showNotice(const QString& title, const QString& message, const QString& buttonText, bool error)

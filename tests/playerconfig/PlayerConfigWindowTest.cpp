@@ -680,7 +680,7 @@ TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectNamesADatabaseThatIsNotO
     SiNoSeen seen;
     answerNextSiNo(SiNoAnswer::Yes, &seen);
     open(folder, kProgettoDaCard);
-    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua(4, 141))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua("0040141"))) << seen.text.toStdString();
     EXPECT_TRUE(seen.text.contains(folder + QStringLiteral("/scheduler.mdb")));
     EXPECT_EQ(pendingModalActions(), 0);
 
@@ -698,7 +698,7 @@ TEST_F(PlayerConfigWindowTest, AnInputsDatabaseThatCannotBeReadIsNamedWhenTheWin
     SiNoSeen seen;
     answerNextSiNo(SiNoAnswer::Yes, &seen);
     open(folder);
-    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua(4, 141) + QStringLiteral("\n\n"))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua("0040141") + QStringLiteral("\n\n"))) << seen.text.toStdString();
     EXPECT_TRUE(seen.text.contains(folder + QStringLiteral("/inputcfg.mdb")));
     EXPECT_EQ(seen.color, QColor(255, 128, 0)); // an error
     EXPECT_EQ(bytesOf(folder + QStringLiteral("/inputcfg.mdb")), "garbage");

@@ -185,7 +185,7 @@ TEST_F(SaveWindowTest, APartThatCannotBeReadIsNamedAndNeverCompleted)
 
     runProjectReport(m_save);
     ASSERT_EQ(m_fake->messages.size(), 1);
-    EXPECT_TRUE(m_fake->messages[0].text.startsWith(LeggiStringaLingua(4, 142) + QLatin1Char('\n')))
+    EXPECT_TRUE(m_fake->messages[0].text.startsWith(LeggiStringaLingua("0040142") + QLatin1Char('\n')))
         << m_fake->messages[0].text.toStdString();
     EXPECT_TRUE(m_fake->messages[0].text.contains(named));
     EXPECT_EQ(m_fake->opened, QStringList{projectFile("Shop.htm")}); // the page, without the part, still opens

@@ -128,7 +128,7 @@ TEST_F(EditorWindowTest, OpeningWritesTheFilesOfASaveCutShortAndTellsOfEditsItCo
 
     ASSERT_TRUE(open());
 
-    EXPECT_EQ(seen.text, LeggiStringaLingua(5, 141));
+    EXPECT_EQ(seen.text, LeggiStringaLingua("0050141"));
     EXPECT_EQ(grid(), QStringList{"f1"});
     EXPECT_FALSE(QFile::exists(m_project + QStringLiteral("/5.m3u")));
     EXPECT_TRUE(QFile::exists(m_project + QStringLiteral("/1.m3u")));

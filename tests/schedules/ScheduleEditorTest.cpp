@@ -185,7 +185,7 @@ TEST_F(ScheduleEditorTest, AStaleWorkingCopyIsReplacedByAFreshOneAndLostEditsAre
             answerNextSiNo(SiNoAnswer::Yes, &seen);
         open();
         EXPECT_EQ(gridRows(), 1);
-        EXPECT_EQ(seen.text, edited ? LeggiStringaLingua(14, 141) : QString());
+        EXPECT_EQ(seen.text, edited ? LeggiStringaLingua("0140141") : QString());
         EXPECT_EQ(pendingModalActions(), 0);
         editor().unload();
     }

@@ -325,7 +325,7 @@ TEST_F(CardWindowTest, ListsOfASaveCutShortAreWrittenAgainBeforeTheCardIsPlanned
     SiNoSeen seen;
     answerNextSiNo(SiNoAnswer::Yes, &seen);
     click(w(), QStringLiteral("lblRecordFlash"));
-    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua(4, 140))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua("0040140"))) << seen.text.toStdString();
     EXPECT_TRUE(onCard().isEmpty());
 }
 
