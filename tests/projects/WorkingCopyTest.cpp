@@ -50,46 +50,50 @@ TEST_F(WorkingCopyTest, MakeReplacesAStaleCopyAndItsJournal)
     EXPECT_EQ(fileNames(copy().path()), QStringList{QStringLiteral("master.mp3")});
 }
 
-TEST_F(WorkingCopyTest, MakeLeavesNoCopyWhenItCannotCopyTheWholeMaster)
+// A refused master leaves an old working copy alone: after a crash of an
+// older program's save it may be the only copy of the playlists.
+struct RefusedMake {
+    const char* name;
+    std::function<void(const QString& master)> arrange;
+    CopyProgressFn progress;
+    OpResult::Status status;
+    QByteArray workingAfter;
+};
+
+class RefusedMakeTest : public WorkingCopyTest, public ::testing::WithParamInterface<RefusedMake> {};
+
+TEST_P(RefusedMakeTest, LeavesNoCopyWhenItCannotCopyTheWholeMaster)
 {
-    // A refused master leaves an old working copy alone: after a crash of an
-    // older program's save it may be the only copy of the playlists.
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-        CopyProgressFn progress;
-        OpResult::Status status;
-        QByteArray workingAfter;
-    };
-    const QList<Case> cases = {
-        {"master missing", [this] { QFile::remove(p(QStringLiteral("proj/playlist.mdb"))); }, {},
-         OpResult::Status::Failed, "stale"},
-        {"master from an older program",
-         [this] {
-             write(QStringLiteral("proj/playlist.mdb"),
-                     QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2000, '\0'));
-         },
-         {}, OpResult::Status::Failed, "stale"},
-        {"disk full during the copy",
-         [] { setCopyFaultForTests([](const QString&, qint64) { return ENOSPC; }); }, {},
-         OpResult::Status::Failed, "<missing>"},
-        {"cancelled", [] {}, [](const CopyProgress&) { return false; }, OpResult::Status::Cancelled, "<missing>"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        write(QStringLiteral("proj/tmpPlaylist.mdb"), "stale");
-        c.arrange();
-        const QByteArray master = read(QStringLiteral("proj/playlist.mdb"));
+    const RefusedMake& c = GetParam();
+    write(QStringLiteral("proj/tmpPlaylist.mdb"), "stale");
+    c.arrange(p(QStringLiteral("proj/playlist.mdb")));
+    const QByteArray master = read(QStringLiteral("proj/playlist.mdb"));
 
-        EXPECT_EQ(copy().make(c.progress).status, c.status);
+    EXPECT_EQ(copy().make(c.progress).status, c.status);
 
-        EXPECT_EQ(read(QStringLiteral("proj/tmpPlaylist.mdb")), c.workingAfter);
-        EXPECT_EQ(read(QStringLiteral("proj/playlist.mdb")), master);
-        EXPECT_FALSE(entries(QStringLiteral("proj")).join(' ').contains(QLatin1String(".part")));
-        TearDown();
-    }
+    EXPECT_EQ(read(QStringLiteral("proj/tmpPlaylist.mdb")), c.workingAfter);
+    EXPECT_EQ(read(QStringLiteral("proj/playlist.mdb")), master);
+    EXPECT_FALSE(entries(QStringLiteral("proj")).join(' ').contains(QLatin1String(".part")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkingCopyTest, RefusedMakeTest,
+    ::testing::Values(
+        RefusedMake{"MasterMissing", [](const QString& master) { QFile::remove(master); }, {}, OpResult::Status::Failed,
+                    "stale"},
+        RefusedMake{"MasterFromAnOlderProgram",
+                    [](const QString& master) {
+                        QFile f(master);
+                        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                        f.write(QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2000, '\0'));
+                    },
+                    {}, OpResult::Status::Failed, "stale"},
+        RefusedMake{"DiskFullDuringTheCopy",
+                    [](const QString&) { setCopyFaultForTests([](const QString&, qint64) { return ENOSPC; }); }, {},
+                    OpResult::Status::Failed, "<missing>"},
+        RefusedMake{"Cancelled", [](const QString&) {}, [](const CopyProgress&) { return false; },
+                    OpResult::Status::Cancelled, "<missing>"}),
+    [](const ::testing::TestParamInfo<RefusedMake>& info) { return std::string(info.param.name); });
 
 TEST_F(WorkingCopyTest, CommitPutsTheEditsInTheMastersPlaceUnderItsOwnSpelling)
 {
@@ -109,53 +113,58 @@ TEST_F(WorkingCopyTest, CommitPutsTheEditsInTheMastersPlaceUnderItsOwnSpelling)
               QStringList({QStringLiteral("master.mp3"), QStringLiteral("edited.mp3")}));
 }
 
-TEST_F(WorkingCopyTest, FailedCommitKeepsTheOldMasterAndTheWorkingCopy)
+struct FailedCommit {
+    const char* name;
+    std::function<void()> inject;
+    CopyProgressFn progress;
+    OpResult::Status status;
+    int errorNumber;
+};
+
+class FailedCommitTest : public WorkingCopyTest, public ::testing::WithParamInterface<FailedCommit> {};
+
+TEST_P(FailedCommitTest, KeepsTheOldMasterAndTheWorkingCopy)
 {
-    struct Case {
-        const char* name;
-        std::function<void()> inject;
-        CopyProgressFn progress;
-        OpResult::Status status;
-        int errorNumber;
-    };
-    const QList<Case> cases = {
-        {"copy fails half-way",
-         [] { setCopyFaultForTests([](const QString&, qint64 written) { return written > 0 ? EIO : 0; }); }, {},
-         OpResult::Status::Failed, EIO},
-        {"disk full at once", [] { setCopyFaultForTests([](const QString&, qint64) { return ENOSPC; }); }, {},
-         OpResult::Status::Failed, ENOSPC},
-        {"rename refused", [] { setSystemCallHookForTests([](SystemCall call, const QByteArray&) { return call == SystemCall::Rename ? EXDEV : 0; }); }, {},
-         OpResult::Status::Failed, EXDEV},
-        {"cancelled", [] {}, [](const CopyProgress&) { return false; }, OpResult::Status::Cancelled, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        ASSERT_TRUE(copy().make().isOk());
-        {
-            ProjectDatabase db;
-            ASSERT_TRUE(db.open(copy().path()).isOk());
-            ASSERT_TRUE(db.transaction([&] {
-                for (int i = 0; i < 400; ++i) // more than one copy block
-                    addRow(db, 1, i + 2, QString(3000, QLatin1Char('x')), QStringLiteral("/music/"));
-                return OpResult::ok();
-            }).isOk());
-        }
-        const QByteArray master = read(QStringLiteral("proj/playlist.mdb"));
-        const QByteArray working = read(QStringLiteral("proj/tmpPlaylist.mdb"));
-        c.inject();
-
-        const OpResult r = copy().commit(c.progress);
-
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.errorNumber, c.errorNumber);
-        EXPECT_EQ(read(QStringLiteral("proj/playlist.mdb")), master);
-        EXPECT_EQ(read(QStringLiteral("proj/tmpPlaylist.mdb")), working);
-        EXPECT_EQ(entries(QStringLiteral("proj")),
-                  QStringList({QStringLiteral("playlist.mdb"), QStringLiteral("tmpPlaylist.mdb")}));
-        TearDown();
+    const FailedCommit& c = GetParam();
+    ASSERT_TRUE(copy().make().isOk());
+    {
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(copy().path()).isOk());
+        ASSERT_TRUE(db.transaction([&] {
+            for (int i = 0; i < 400; ++i) // more than one copy block
+                addRow(db, 1, i + 2, QString(3000, QLatin1Char('x')), QStringLiteral("/music/"));
+            return OpResult::ok();
+        }).isOk());
     }
+    const QByteArray master = read(QStringLiteral("proj/playlist.mdb"));
+    const QByteArray working = read(QStringLiteral("proj/tmpPlaylist.mdb"));
+    c.inject();
+
+    const OpResult r = copy().commit(c.progress);
+
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.errorNumber, c.errorNumber);
+    EXPECT_EQ(read(QStringLiteral("proj/playlist.mdb")), master);
+    EXPECT_EQ(read(QStringLiteral("proj/tmpPlaylist.mdb")), working);
+    EXPECT_EQ(entries(QStringLiteral("proj")), QStringList({QStringLiteral("playlist.mdb"), QStringLiteral("tmpPlaylist.mdb")}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkingCopyTest, FailedCommitTest,
+    ::testing::Values(
+        FailedCommit{"CopyFailsHalfWay",
+                     [] { setCopyFaultForTests([](const QString&, qint64 written) { return written > 0 ? EIO : 0; }); },
+                     {}, OpResult::Status::Failed, EIO},
+        FailedCommit{"DiskFullAtOnce", [] { setCopyFaultForTests([](const QString&, qint64) { return ENOSPC; }); }, {},
+                     OpResult::Status::Failed, ENOSPC},
+        FailedCommit{"RenameRefused",
+                     [] {
+                         setSystemCallHookForTests(
+                             [](SystemCall call, const QByteArray&) { return call == SystemCall::Rename ? EXDEV : 0; });
+                     },
+                     {}, OpResult::Status::Failed, EXDEV},
+        FailedCommit{"Cancelled", [] {}, [](const CopyProgress&) { return false; }, OpResult::Status::Cancelled, 0}),
+    [](const ::testing::TestParamInfo<FailedCommit>& info) { return std::string(info.param.name); });
 
 TEST_F(WorkingCopyTest, CommitRefusesAWorkingCopyThatIsMissingOrMidChange)
 {

@@ -205,38 +205,37 @@ void CardRoundTripTest::roundTrip(const Kind& kind, const QString& card1, const 
     }
 }
 
-TEST_F(CardRoundTripTest, AnImportedCardWrittenAgainHoldsTheSameBytes)
+std::string kindName(const ::testing::TestParamInfo<Kind>& info)
 {
-    for (const Kind& kind : kinds()) {
-        SCOPED_TRACE(kind.name);
-        SetUp();
-        roundTrip(kind, path(QStringLiteral("card1")), path(QStringLiteral("card2")));
-        TearDown();
-    }
+    std::string name;
+    for (const char c : std::string(info.param.name))
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    return name;
+}
+
+// The round trip of each kind, each on a fresh test folder.
+class RoundTripTest : public CardRoundTripTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(RoundTripTest, AnImportedCardWrittenAgainHoldsTheSameBytes)
+{
+    roundTrip(GetParam(), path(QStringLiteral("card1")), path(QStringLiteral("card2")));
 }
 
 // The same onto memory cards as the player reads them: FAT, where names
 // differ only by letter case to none.
-TEST_F(CardRoundTripTest, OnFatCardsTheRoundTripHoldsTheSameBytes)
+TEST_P(RoundTripTest, OnFatCardsTheRoundTripHoldsTheSameBytes)
 {
-    for (const Kind& kind : kinds()) {
-        SCOPED_TRACE(kind.name);
-        SetUp();
-        {
-            // The cards are let go before the test folder is removed, which
-            // a mount inside it would keep.
-            QString whyNot;
-            const auto card1 =
-                TestMount::fat(path(QStringLiteral("card1.img")), path(QStringLiteral("card1")), 4096, &whyNot);
-            const auto card2 =
-                TestMount::fat(path(QStringLiteral("card2.img")), path(QStringLiteral("card2")), 4096, &whyNot);
-            if (!card1 || !card2)
-                GTEST_SKIP() << whyNot.toStdString();
-            roundTrip(kind, card1->path(), card2->path());
-        }
-        TearDown();
-    }
+    // The cards are let go before the test folder is removed, which a mount inside it would keep.
+    QString whyNot;
+    const auto card1 = TestMount::fat(path(QStringLiteral("card1.img")), path(QStringLiteral("card1")), 4096, &whyNot);
+    const auto card2 = TestMount::fat(path(QStringLiteral("card2.img")), path(QStringLiteral("card2")), 4096, &whyNot);
+    if (!card1 || !card2)
+        GTEST_SKIP() << whyNot.toStdString();
+    roundTrip(GetParam(), card1->path(), card2->path());
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, RoundTripTest, ::testing::ValuesIn(kinds()), kindName);
 
 // A project of each kind whose rows name two different door.mp3 files, the
 // first in folder A, the second in folder B, saved with copying, then copied,
@@ -348,15 +347,6 @@ TEST_P(MovedAndCopiedProjectTest, AMovedProjectWithoutAFolderListIsMadeWholeByAS
     saveWithCopying(project());
     EXPECT_EQ(sources(project()), QStringList{project() + QStringLiteral("/door.mp3")});
     expectCard(project(), "door", "door");
-}
-
-std::string kindName(const ::testing::TestParamInfo<Kind>& info)
-{
-    std::string name;
-    for (const char c : std::string(info.param.name))
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            name += c;
-    return name;
 }
 
 QList<Kind> kindsWithTwoDoors()
