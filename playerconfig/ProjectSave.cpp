@@ -249,8 +249,5 @@ OpResult rebuildProjectPage(const QString& projectFolder)
 
 OpResult finishInterruptedProjectSave(const QString& projectFolder)
 {
-    (void)removeUncommittedCopies(projectFolder); // what cannot go now goes at the next save
-    if (!isSaveMarked(projectFolder, SaveMarker::Project))
-        return OpResult::ok();
-    return rebuildProjectPage(projectFolder);
+    return finishInterruptedSave(projectFolder, SaveMarker::Project, [&] { return rebuildProjectPage(projectFolder); });
 }

@@ -250,8 +250,6 @@ OpResult rebuildPlaylistFiles(const QString& projectFolder, int playerType, int 
 
 OpResult finishInterruptedPlaylistSave(const QString& projectFolder, int playerType, int playerMode)
 {
-    (void)removeUncommittedCopies(projectFolder); // what cannot go now goes at the next save
-    if (!isSaveMarked(projectFolder, SaveMarker::Playlists))
-        return OpResult::ok();
-    return rebuildPlaylistFiles(projectFolder, playerType, playerMode);
+    return finishInterruptedSave(projectFolder, SaveMarker::Playlists,
+                                 [&] { return rebuildPlaylistFiles(projectFolder, playerType, playerMode); });
 }

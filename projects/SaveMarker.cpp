@@ -221,3 +221,11 @@ OpResult removeUncommittedCopies(const QString& projectFolder)
         result = r;
     return result;
 }
+
+OpResult finishInterruptedSave(const QString& projectFolder, SaveMarker which, const std::function<OpResult()>& rebuild)
+{
+    (void)removeUncommittedCopies(projectFolder); // what cannot go now goes at the next save
+    if (!isSaveMarked(projectFolder, which))
+        return OpResult::ok();
+    return rebuild();
+}

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 // A save puts its database (or its parameter files) in place first and writes
 // the files made from them - the device lists and the report the card write
@@ -79,3 +80,9 @@ private:
 // nothing is removed and the journal stays for a later try. Ok at once when
 // no journal is there.
 OpResult removeUncommittedCopies(const QString& projectFolder);
+
+// What a save cut short left, mended before anything reads the project
+// folder: removeUncommittedCopies, then, when the `which` save's marker is
+// there, `rebuild` (which writes that save's files again from what is saved
+// and removes the marker). Ok when there was nothing to mend.
+OpResult finishInterruptedSave(const QString& projectFolder, SaveMarker which, const std::function<OpResult()>& rebuild);

@@ -251,8 +251,5 @@ OpResult rebuildScheduleFiles(const QString& projectFolder)
 
 OpResult finishInterruptedScheduleSave(const QString& projectFolder)
 {
-    (void)removeUncommittedCopies(projectFolder); // what cannot go now goes at the next save
-    if (!isSaveMarked(projectFolder, SaveMarker::Schedule))
-        return OpResult::ok();
-    return rebuildScheduleFiles(projectFolder);
+    return finishInterruptedSave(projectFolder, SaveMarker::Schedule, [&] { return rebuildScheduleFiles(projectFolder); });
 }
