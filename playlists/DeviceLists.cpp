@@ -123,7 +123,7 @@ OpResult removeListsBeside(const QString& projectFolder, const QList<DeviceList>
         written.insert(list.fileName);
         writtenFolded.insert(list.fileName.toLower());
     }
-    const QStringList present = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList present = folderEntryNames(folder, true);
     for (const QString& name : present) {
         if (written.contains(name))
             continue;

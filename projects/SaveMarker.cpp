@@ -96,7 +96,7 @@ OpResult unmarkSave(const QString& projectFolder, SaveMarker which)
             return OpResult::ok();
         return fileFailure(path, errno);
     }
-    return syncFolder(AggiungiBackslash(projectFolder));
+    return OpResult::ok();
 }
 
 OpResult recordSaveCopies(const QString& projectFolder, SaveMarker which, const QList<CopyPair>& copies)

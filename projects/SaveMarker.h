@@ -33,7 +33,8 @@ bool isSaveMarked(const QString& projectFolder, SaveMarker which);
 // so that a crash right after it still leaves it. A marker already there stays.
 OpResult markSave(const QString& projectFolder, SaveMarker which);
 
-// Removes the marker (its absence is fine) and flushes the folder.
+// Removes the marker (its absence is fine). Not waited for: a marker that a
+// crash brings back only has the files written again.
 OpResult unmarkSave(const QString& projectFolder, SaveMarker which);
 
 // The files a save copies into the project folder (the MP3 files it gathers)

@@ -128,11 +128,10 @@ private:
     }
 };
 
-// `b` is the destination: mostly a new name, so it is looked at first.
 bool sameFile(const QString& a, const QString& b)
 {
     struct stat sa {}, sb {};
-    if (::stat(native(b).constData(), &sb) != 0 || ::stat(native(a).constData(), &sa) != 0)
+    if (::stat(native(a).constData(), &sa) != 0 || ::stat(native(b).constData(), &sb) != 0)
         return false;
     if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
         return true;
@@ -201,18 +200,20 @@ public:
 
     Failure failed;
 
-    Outcome copy(const Job& job)
+    // `existing`: what stands at the destination now (its lstat), nullptr
+    // when the name is free.
+    Outcome copy(const Job& job, const struct stat* existing)
     {
         struct stat st {};
         FdGuard in(sysOpen(native(job.source).constData(), O_RDONLY | O_CLOEXEC));
         if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
             return fail(errno, job.source);
-        ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL); // a hint: a larger read-ahead
+        if (st.st_size > kBlock) // a hint for files read in several blocks: a larger read-ahead
+            ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
         const QByteArray destination = native(job.destination);
-        struct stat existing {};
-        const bool free = ::lstat(destination.constData(), &existing) != 0 && errno == ENOENT;
-        if (!free && S_ISDIR(existing.st_mode))
+        const bool free = existing == nullptr;
+        if (!free && S_ISDIR(existing->st_mode))
             return fail(EISDIR, job.destination);
         QByteArray temp;
         int fd = -1;
@@ -432,14 +433,17 @@ OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress,
         state.destination = job.destination;
         if (OpResult r = makeFolder(QFileInfo(job.destination).absolutePath()); !r)
             return r;
-        if (sameFile(job.source, job.destination)) {
+        // Mostly a new name: one look at it tells, and nothing more is asked of it.
+        struct stat existing {};
+        const bool free = ::lstat(native(job.destination).constData(), &existing) != 0 && errno == ENOENT;
+        if (!free && sameFile(job.source, job.destination)) {
             state.bytesDone += job.size;
             if (progress && !progress(state))
                 return flushed(OpResult::cancelled());
             continue;
         }
         const qint64 before = state.bytesDone;
-        switch (copier.copy(job)) {
+        switch (copier.copy(job, free ? nullptr : &existing)) {
         case Outcome::Done: placed << job.destination; break;
         case Outcome::Stopped: return flushed(OpResult::cancelled());
         case Outcome::Failed: return fileFailure(copier.failed.path, copier.failed.number);

@@ -6,19 +6,48 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
 
+// Of several spellings (a case-sensitive folder may hold two), always the same one.
 QString findEntryNoCase(const QString& folder, const QString& name)
 {
-    const QDir dir(folder.isEmpty() ? QStringLiteral("/") : folder);
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return e;
-    return {};
+    QString found;
+    for (const QString& e : folderEntryNames(folder.isEmpty() ? QStringLiteral("/") : folder))
+        if (e.compare(name, Qt::CaseInsensitive) == 0 && (found.isEmpty() || e < found))
+            found = e;
+    return found;
 }
 
 } // namespace
+
+QStringList folderEntryNames(const QString& folder, bool filesOnly)
+{
+    QStringList names;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* n = entry->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        if (filesOnly) {
+            bool isFolder = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                isFolder = ::lstat((path + '/' + n).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+            }
+            if (isFolder)
+                continue;
+        }
+        names << QFile::decodeName(n);
+    }
+    ::closedir(dir);
+    return names;
+}
 
 QString resolveNoCase(const QString& path)
 {
@@ -83,8 +112,7 @@ bool sameFileBytes(const QString& a, const QString& b)
 
 FolderIndex::FolderIndex(const QString& folder) : m_folder(AggiungiBackslash(folder))
 {
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    for (const QString& name : folderEntryNames(folder))
         m_names.insert(name.toLower(), name);
 }
 

@@ -17,6 +17,10 @@ bool fileExistsNoCase(const QString& path);
 // missing, but it holds no file to read. Nothing is opened to tell.
 bool isPresentButNoFile(const QString& path);
 bool folderExistsNoCase(const QString& path);
+// The names in `folder` but "." and "..", unsorted, read straight from the
+// folder: for looks through project folders of thousands of files. With
+// `filesOnly` folders are left out (links are taken as they are).
+QStringList folderEntryNames(const QString& folder, bool filesOnly = false);
 // Names of the entries of `folder` matching a wildcard pattern ("*.mp3", "*.*")
 // without regard to case, sorted by name. filesOnly skips folders.
 QStringList listMatching(const QString& folder, const QString& pattern, bool filesOnly = true);

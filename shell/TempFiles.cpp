@@ -1,4 +1,5 @@
 #include "shell/TempFiles.h"
+#include "shell/FileLookup.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 #include "shell/SystemCalls.h"
@@ -9,25 +10,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <dirent.h>
 
 namespace {
-
-// The names in `folder` that start with a dot (every temporary file's does),
-// read straight from the folder: a write looks for its leftovers each time,
-// in project folders of thousands of files.
-QStringList hiddenNames(const QString& folder)
-{
-    QStringList names;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir))
-        if (entry->d_name[0] == '.' && entry->d_type != DT_DIR)
-            names << QFile::decodeName(entry->d_name);
-    ::closedir(dir);
-    return names;
-}
 
 QLatin1String kindText(TemporaryKind kind)
 {
@@ -59,7 +43,8 @@ void removeTemporariesOf(const QString& finalPath, TemporaryKind kind)
     const QFileInfo info(finalPath);
     const QString prefix = QLatin1Char('.') + info.fileName() + kindText(kind);
     const QString folder = AggiungiBackslash(info.absolutePath());
-    for (const QString& name : hiddenNames(folder)) {
+    // Read straight from the folder: a write looks for its leftovers each time.
+    for (const QString& name : folderEntryNames(folder, true)) {
         if (name.size() == prefix.size() + 6 && name.startsWith(prefix) && isProgramTemporaryName(name))
             sysUnlink(QFile::encodeName(folder + name).constData());
     }
