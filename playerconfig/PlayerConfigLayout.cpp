@@ -24,7 +24,7 @@ PlayerConfigLayout layoutFor(int16_t playerType, int16_t playerMode, int16_t pla
             l.tpcm = l.playlistButton = l.playerPanel = true;
         }
     } else {
-        l.ingressiNonUsati = !richiedeDatabaseIngressi(playerType, playerConfig, playerMode);
+        l.ingressiNonUsati = !needsInputsDatabase(playerType, playerConfig, playerMode);
         l.imod = l.micpMirs = l.tpcm = l.playlistButton = true;
     }
     l.inputs = !l.ingressiNonUsati;

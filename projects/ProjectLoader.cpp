@@ -17,13 +17,13 @@
 
 namespace {
 
-bool haFile(const QString& folder, const QString& name)
+bool hasFile(const QString& folder, const QString& name)
 {
     return fileExistsNoCase(AggiungiBackslash(folder) + name);
 }
 
 // The identity values of the project opened before must not leak into this one.
-void dimenticaIdentita(ProgramState::Project& s)
+void forgetIdentity(ProgramState::Project& s)
 {
     s.ProjectName.clear();
     s.PlayerName.clear();
@@ -34,31 +34,31 @@ void dimenticaIdentita(ProgramState::Project& s)
     s.Analyzer = 0;
 }
 
-QString nomeCartella(const QString& path) { return EstraiNomeFile(withoutTrailingSeparator(path)); }
+QString folderName(const QString& path) { return EstraiNomeFile(withoutTrailingSeparator(path)); }
 
 // Reads the identity of Config.cfg in `folder` into `s` (what it lacks stays
 // cleared); false without a numeric PlayerType and PlayerMode.
 bool readIdentityInto(const QString& folder, ProgramState::Project& s)
 {
-    dimenticaIdentita(s);
+    forgetIdentity(s);
     const QString cfg = AggiungiBackslash(folder) + QStringLiteral("config.cfg");
-    const auto leggi = [&cfg](const char* key, const QString& def = QString()) {
+    const auto value = [&cfg](const char* key, const QString& def = QString()) {
         return LeggiIni(cfg, QStringLiteral("CONFIG"), QLatin1String(key), def);
     };
-    s.ProjectName = leggi("ProjectName");
+    s.ProjectName = value("ProjectName");
     if (s.ProjectName.isEmpty())
-        s.ProjectName = nomeCartella(folder);
-    const std::optional<int16_t> type = numbertext::toInt16(leggi("PlayerType"));
+        s.ProjectName = folderName(folder);
+    const std::optional<int16_t> type = numbertext::toInt16(value("PlayerType"));
     if (type)
         s.PlayerType = *type;
     s.PlayerName = NomePlayerDaTipo(s.PlayerType);
-    if (const auto config = numbertext::toInt16(leggi("PlayerConfig")))
+    if (const auto config = numbertext::toInt16(value("PlayerConfig")))
         s.PlayerConfig = *config;
-    s.PlayerConfigDesc = leggi("PlayerConfigDesc");
-    const std::optional<int16_t> mode = numbertext::toInt16(leggi("PlayerMode"));
+    s.PlayerConfigDesc = value("PlayerConfigDesc");
+    const std::optional<int16_t> mode = numbertext::toInt16(value("PlayerMode"));
     if (mode)
         s.PlayerMode = *mode;
-    if (const auto analyzer = numbertext::toInt16(leggi("Analyzer", QStringLiteral("0"))))
+    if (const auto analyzer = numbertext::toInt16(value("Analyzer", QStringLiteral("0"))))
         s.Analyzer = *analyzer;
     return type && mode;
 }
@@ -67,13 +67,13 @@ bool readIdentityInto(const QString& folder, ProgramState::Project& s)
 
 bool readProjectIdentity(const QString& folder, ProgramState::Project* identity)
 {
-    if (folder.trimmed().isEmpty() || !haFile(folder, QStringLiteral("config.cfg")))
+    if (folder.trimmed().isEmpty() || !hasFile(folder, QStringLiteral("config.cfg")))
         return false;
     identity->PercorsoProgetto = folder;
     return readIdentityInto(folder, *identity);
 }
 
-bool richiedeDatabaseIngressi(int16_t playerType, int16_t playerConfig, int16_t playerMode)
+bool needsInputsDatabase(int16_t playerType, int16_t playerConfig, int16_t playerMode)
 {
     if (playerType == PlayerType::Oska && playerConfig > 2)
         return false;
@@ -82,46 +82,46 @@ bool richiedeDatabaseIngressi(int16_t playerType, int16_t playerConfig, int16_t 
     return true;
 }
 
-void mostraFileProgettoMancante(const QString& nomeFile)
+void tellMissingProjectFile(const QString& fileName)
 {
-    platform().messageBox(LeggiStringaLingua("0090018") + QLatin1Char('\'') + nomeFile + QLatin1Char('\'') +
+    platform().messageBox(LeggiStringaLingua("0090018") + QLatin1Char('\'') + fileName + QLatin1Char('\'') +
                               QLatin1Char('\n') + LeggiStringaLingua("0090019"),
                           LeggiStringaLingua("0090017"), Platform::Icon::Information);
 }
 
-EsitoCaricamento loadProjectIdentity(const QString& percorsoDaCaricare)
+ProjectLoad loadProjectIdentity(const QString& folderToLoad)
 {
-    using Tipo = EsitoCaricamento::Tipo;
-    const auto rifiuta = [](const char* file) { return EsitoCaricamento{Tipo::Rifiutato, QLatin1String(file)}; };
-    const QString trimmed = percorsoDaCaricare.trimmed();
+    using Outcome = ProjectLoad::Outcome;
+    const auto refuse = [](const char* file) { return ProjectLoad{Outcome::Refused, QLatin1String(file)}; };
+    const QString trimmed = folderToLoad.trimmed();
     // A project still being built (or whose build was cut short) is no project yet.
-    if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir() || isNewProjectFolderName(nomeCartella(trimmed)))
+    if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir() || isNewProjectFolderName(folderName(trimmed)))
         return {};
 
     ProgramState::Project& s = state().project;
-    s.PercorsoProgetto = percorsoDaCaricare;
+    s.PercorsoProgetto = folderToLoad;
     const QString folder = s.PercorsoProgetto;
-    if (!haFile(folder, QStringLiteral("config.txt")))
-        return rifiuta("Config.txt");
-    if (!haFile(folder, QStringLiteral("config.cfg")))
-        return rifiuta("config.cfg");
+    if (!hasFile(folder, QStringLiteral("config.txt")))
+        return refuse("Config.txt");
+    if (!hasFile(folder, QStringLiteral("config.cfg")))
+        return refuse("config.cfg");
 
     // Without its kind the project cannot be shown: refuse it rather than guess.
     if (!readIdentityInto(folder, s))
-        return rifiuta("config.cfg");
+        return refuse("config.cfg");
 
-    if (richiedeDatabaseIngressi(s.PlayerType, s.PlayerConfig, s.PlayerMode) &&
-        !haFile(folder, kInputsDatabase))
-        return {Tipo::Rifiutato, kInputsDatabase};
-    return {Tipo::Caricato, {}};
+    if (needsInputsDatabase(s.PlayerType, s.PlayerConfig, s.PlayerMode) &&
+        !hasFile(folder, kInputsDatabase))
+        return {Outcome::Refused, kInputsDatabase};
+    return {Outcome::Loaded, {}};
 }
 
 bool holdsProject(const QString& folder)
 {
-    return !folder.isEmpty() && haFile(folder, QStringLiteral("config.txt")) && haFile(folder, QStringLiteral("config.cfg"));
+    return !folder.isEmpty() && hasFile(folder, QStringLiteral("config.txt")) && hasFile(folder, QStringLiteral("config.cfg"));
 }
 
-QStringList elencoProgetti(const QString& projectsDir)
+QStringList listProjects(const QString& projectsDir)
 {
     QStringList out;
     const QDir dir(resolveNoCase(AggiungiBackslash(projectsDir)));

@@ -11,15 +11,15 @@
 // (project list, folder browse, card import) goes through here; the window
 // that asked then hands the project to the player configuration window.
 
-struct EsitoCaricamento {
-    enum class Tipo {
-        NessunaCartella, // empty path or no such folder: nothing is said
-        Rifiutato,       // fileMancante is missing or damaged
-        Caricato,        // the program state holds the project
+struct ProjectLoad {
+    enum class Outcome {
+        NoFolder, // empty path or no such folder: nothing is said
+        Refused,  // missingFile is missing or damaged
+        Loaded,   // the program state holds the project
     };
-    Tipo tipo = Tipo::NessunaCartella;
-    QString fileMancante; // as the message names it: "Config.txt", "config.cfg", "inputcfg.mdb"
-    bool caricato() const { return tipo == Tipo::Caricato; }
+    Outcome outcome = Outcome::NoFolder;
+    QString missingFile; // as the message names it: "Config.txt", "config.cfg", "inputcfg.mdb"
+    bool loaded() const { return outcome == Outcome::Loaded; }
 };
 
 // Tests the folder, reads its identity and tests the inputs database, in that
@@ -29,7 +29,7 @@ struct EsitoCaricamento {
 // set from the folder test on, as given (not trimmed). Before Config.cfg is
 // read the identity of the project opened before is cleared; a Config.cfg
 // without a numeric PlayerType or PlayerMode is refused as damaged.
-EsitoCaricamento loadProjectIdentity(const QString& percorsoDaCaricare);
+ProjectLoad loadProjectIdentity(const QString& folderToLoad);
 
 // The identity the loader reads from the Config.cfg of `folder`, into
 // `identity` instead of the program state (for what is made again from a
@@ -37,13 +37,13 @@ EsitoCaricamento loadProjectIdentity(const QString& percorsoDaCaricare);
 // PlayerType or PlayerMode.
 bool readProjectIdentity(const QString& folder, ProgramState::Project* identity);
 
-// The loader's message: LeggiStringaLingua(0090018) 'file' / LeggiStringaLingua(0090019), title
-// LeggiStringaLingua(0090017).
-void mostraFileProgettoMancante(const QString& nomeFile);
+// The loader's message: the texts of "0090018", the file in quotes and
+// "0090019", under the title "0090017".
+void tellMissingProjectFile(const QString& fileName);
 
 // Whether a project of this kind keeps its MP3 files by logic input, and so
 // cannot open without inputcfg.mdb.
-bool richiedeDatabaseIngressi(int16_t playerType, int16_t playerConfig, int16_t playerMode);
+bool needsInputsDatabase(int16_t playerType, int16_t playerConfig, int16_t playerMode);
 
 // True when `folder` holds a project: both config.txt and config.cfg (any
 // letter case), as the open-project list and the loader test it.
@@ -51,4 +51,4 @@ bool holdsProject(const QString& folder);
 
 // The projects of the projects folder: names of its sub-folders that hold
 // a project (holdsProject), sorted by name; never one still being built.
-QStringList elencoProgetti(const QString& projectsDir);
+QStringList listProjects(const QString& projectsDir);

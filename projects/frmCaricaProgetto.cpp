@@ -54,7 +54,7 @@ void frmCaricaProgetto::onLoad()
 {
     platform().setBusyCursor(true);
     lstProgetti->clear();
-    addNames(lstProgetti, elencoProgetti(state().settings.ProjectsDir));
+    addNames(lstProgetti, listProjects(state().settings.ProjectsDir));
     if (lstProgetti->count() > 0)
         lstProgetti->setCurrentRow(0);
     PercorsoDaCaricare.clear();
@@ -89,11 +89,11 @@ void frmCaricaProgetto::picLoad_Click()
 
 void frmCaricaProgetto::CaricaProgetto()
 {
-    const EsitoCaricamento esito = loadProjectIdentity(PercorsoDaCaricare);
+    const ProjectLoad load = loadProjectIdentity(PercorsoDaCaricare);
     platform().setBusyCursor(false);
-    if (!esito.fileMancante.isEmpty())
-        mostraFileProgettoMancante(esito.fileMancante);
-    if (!esito.caricato())
+    if (!load.missingFile.isEmpty())
+        tellMissingProjectFile(load.missingFile);
+    if (!load.loaded())
         return;
     // The player configuration window takes over; the menu is not shown again.
     frmDaMostrare = nullptr;

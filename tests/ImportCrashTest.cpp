@@ -88,17 +88,17 @@ protected:
     // build nothing opens, and the next import takes it away.
     void checkAfterAnEnd(const Files& whole)
     {
-        const QStringList listed = elencoProgetti(projects());
+        const QStringList listed = listProjects(projects());
         EXPECT_TRUE(listed.isEmpty() || listed == QStringList{QStringLiteral("Shop")}) << listed.join(' ').toStdString();
         bool leftovers = false;
         for (const QString& entry : entries()) {
             if (entry == QLatin1String("Shop")) {
                 EXPECT_EQ(filesUnder(projects() + QStringLiteral("/Shop")), whole);
-                EXPECT_TRUE(loadProjectIdentity(projects() + QStringLiteral("/Shop")).caricato());
+                EXPECT_TRUE(loadProjectIdentity(projects() + QStringLiteral("/Shop")).loaded());
                 continue;
             }
             EXPECT_TRUE(isNewProjectFolderName(entry)) << entry.toStdString();
-            EXPECT_FALSE(loadProjectIdentity(projects() + QLatin1Char('/') + entry).caricato());
+            EXPECT_FALSE(loadProjectIdentity(projects() + QLatin1Char('/') + entry).loaded());
             leftovers = true;
         }
         if (leftovers) {

@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(cfg.open(QIODevice::Append));
         cfg.write("Use485=0\r\n");
         cfg.close();
-        ASSERT_TRUE(loadProjectIdentity(m_folder).caricato());
+        ASSERT_TRUE(loadProjectIdentity(m_folder).loaded());
         w().Funzione = kProgettoDaDisco;
         w().show();
     }
@@ -85,7 +85,7 @@ TEST_F(ConfigWindowButtonsTest, TheNextOpeningMendsThePageOfASaveCutShort)
     writeFile(QStringLiteral("Projects/Shop/Shop.htm"), "a page of before the save");
     ASSERT_TRUE(markSave(m_folder, SaveMarker::Project).isOk());
 
-    ASSERT_TRUE(loadProjectIdentity(m_folder).caricato());
+    ASSERT_TRUE(loadProjectIdentity(m_folder).loaded());
     w().show();
     EXPECT_EQ(file("Shop.htm"), page);
     EXPECT_FALSE(isSaveMarked(m_folder, SaveMarker::Project));
@@ -101,7 +101,7 @@ TEST_F(ConfigWindowButtonsTest, AProjectNameThatNamesNoFolderIsShownShortAndNeve
     QByteArray cfg = file("Config.cfg");
     cfg.replace("ProjectName=Shop", "ProjectName=" + hostile.toUtf8());
     writeFile(QStringLiteral("Projects/Shop/Config.cfg"), cfg);
-    ASSERT_TRUE(loadProjectIdentity(m_folder).caricato());
+    ASSERT_TRUE(loadProjectIdentity(m_folder).loaded());
     w().show();
     EXPECT_LT(w().widget()->windowTitle().size(), 200);
     const QStringList before = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);

@@ -79,7 +79,7 @@ protected:
     // Opens the folder as the project loader does, then shows the window.
     void open(const QString& folder, int16_t funzione = kProgettoDaDisco)
     {
-        ASSERT_TRUE(loadProjectIdentity(folder).caricato());
+        ASSERT_TRUE(loadProjectIdentity(folder).loaded());
         w().Funzione = funzione;
         w().show();
     }

@@ -44,8 +44,8 @@ TEST_F(ProjectCreationTest, AFilledProjectTakesItsNameOnlyWhenWholeAndAFillThatF
                 EXPECT_TRUE(isNewProjectFolderName(EstraiNomeFile(building))) << building.toStdString();
                 writeFile(QStringLiteral("Projects/") + EstraiNomeFile(building) + QStringLiteral("/Config.txt"), "half");
                 writeFile(QStringLiteral("Projects/") + EstraiNomeFile(building) + QStringLiteral("/Config.cfg"), "half");
-                EXPECT_TRUE(elencoProgetti(projectsDir()).isEmpty());
-                EXPECT_FALSE(loadProjectIdentity(building).caricato());
+                EXPECT_TRUE(listProjects(projectsDir()).isEmpty());
+                EXPECT_FALSE(loadProjectIdentity(building).loaded());
                 return outcome;
             });
         EXPECT_EQ(made.failedAt, ProjectCreation::Step::Fill);

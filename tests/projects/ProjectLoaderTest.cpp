@@ -6,7 +6,7 @@
 
 namespace {
 
-using Tipo = EsitoCaricamento::Tipo;
+using Outcome = ProjectLoad::Outcome;
 
 QByteArray cfg(const char* body) { return QByteArray("[CONFIG]\r\n") + body; }
 
@@ -17,7 +17,7 @@ class ProjectLoaderTest : public ProjectsTest {};
 struct LoadCase {
     const char* name;
     QMap<QString, QByteArray> files;
-    Tipo expected;
+    Outcome expected;
     const char* missing; // the file the refusal names
     int16_t type = 0, config = 0, mode = 0;
     const char* playerName = "";
@@ -28,57 +28,57 @@ TEST_F(ProjectLoaderTest, OutcomesByFolderContent)
 {
     const QByteArray db = "db";
     const LoadCase cases[] = {
-        {"nothing there", {}, Tipo::Rifiutato, "Config.txt"},
-        {"only the identity file", {{"Config.cfg", cfg("PlayerType=4\r\nPlayerMode=2\r\n")}}, Tipo::Rifiutato,
+        {"nothing there", {}, Outcome::Refused, "Config.txt"},
+        {"only the identity file", {{"Config.cfg", cfg("PlayerType=4\r\nPlayerMode=2\r\n")}}, Outcome::Refused,
          "Config.txt"},
-        {"no identity file", {{"Config.txt", kTxt}}, Tipo::Rifiutato, "config.cfg"},
+        {"no identity file", {{"Config.txt", kTxt}}, Outcome::Refused, "config.cfg"},
         {"Tirk inputs without inputcfg.mdb",
-         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\nPlayerMode=1\r\n")}}, Tipo::Rifiutato,
+         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\nPlayerMode=1\r\n")}}, Outcome::Refused,
          "inputcfg.mdb"},
         {"Tirk inputs", {{"Config.txt", kTxt}, {"Config.cfg", cfg("ProjectName=Bar\r\nPlayerType=4\r\nPlayerMode=1\r\n")},
                          {"inputcfg.mdb", db}},
-         Tipo::Caricato, "", 4, 0, 1, "Tirk", "Bar"},
+         Outcome::Loaded, "", 4, 0, 1, "Tirk", "Bar"},
         {"Tirk schedule needs no inputs",
          {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\nPlayerMode=2\r\nPlayerConfig=0\r\n")}},
-         Tipo::Caricato, "", 4, 0, 2, "Tirk", "case"},
+         Outcome::Loaded, "", 4, 0, 2, "Tirk", "case"},
         {"Oska configuration 3 needs no inputs",
          {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=2\r\nPlayerConfig=3\r\nPlayerMode=4\r\n")}},
-         Tipo::Caricato, "", 2, 3, 4, "Oska", "case"},
+         Outcome::Loaded, "", 2, 3, 4, "Oska", "case"},
         {"Oska configuration 2 needs them",
          {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=2\r\nPlayerConfig=2\r\nPlayerMode=4\r\n")}},
-         Tipo::Rifiutato, "inputcfg.mdb"},
+         Outcome::Refused, "inputcfg.mdb"},
         {"Talvo mode 1 needs them",
-         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=3\r\nPlayerMode=1\r\n")}}, Tipo::Rifiutato,
+         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=3\r\nPlayerMode=1\r\n")}}, Outcome::Refused,
          "inputcfg.mdb"},
         {"Brenno always needs them",
-         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=1\r\nPlayerMode=5\r\n")}}, Tipo::Rifiutato,
+         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=1\r\nPlayerMode=5\r\n")}}, Outcome::Refused,
          "inputcfg.mdb"},
         {"card spellings", {{"CONFIG.TXT", kTxt}, {"CONFIG.CFG", "[Config]\r\nplayertype=4\r\nPLAYERMODE=1\r\n"},
                             {"INPUTCFG.MDB", db}},
-         Tipo::Caricato, "", 4, 0, 1, "Tirk", "case"},
+         Outcome::Loaded, "", 4, 0, 1, "Tirk", "case"},
         {"numbers with blanks and fractions",
          {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType= 3.5 \r\nPlayerMode=6.5\r\nPlayerConfig=2.5\r\n")}},
-         Tipo::Caricato, "", 4, 2, 6, "Tirk", "case"},
+         Outcome::Loaded, "", 4, 2, 6, "Tirk", "case"},
         {"damaged: type not a number",
          {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=abc\r\nPlayerMode=2\r\n")}, {"inputcfg.mdb", db}},
-         Tipo::Rifiutato, "config.cfg"},
+         Outcome::Refused, "config.cfg"},
         {"damaged: no mode", {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\n")}, {"inputcfg.mdb", db}},
-         Tipo::Rifiutato, "config.cfg"},
+         Outcome::Refused, "config.cfg"},
         {"damaged: type beyond 16 bits",
-         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=40000\r\nPlayerMode=2\r\n")}}, Tipo::Rifiutato,
+         {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=40000\r\nPlayerMode=2\r\n")}}, Outcome::Refused,
          "config.cfg"},
-        {"damaged: empty file", {{"Config.txt", kTxt}, {"Config.cfg", ""}, {"inputcfg.mdb", db}}, Tipo::Rifiutato,
+        {"damaged: empty file", {{"Config.txt", kTxt}, {"Config.cfg", ""}, {"inputcfg.mdb", db}}, Outcome::Refused,
          "config.cfg"},
     };
     for (const LoadCase& c : cases) {
         m_fake->messages.clear();
         const QString folder = makeProject(QStringLiteral("case"), c.files);
-        const EsitoCaricamento e = loadProjectIdentity(folder);
-        EXPECT_EQ(e.tipo, c.expected) << c.name;
-        EXPECT_EQ(e.fileMancante, QLatin1String(c.missing)) << c.name;
+        const ProjectLoad e = loadProjectIdentity(folder);
+        EXPECT_EQ(e.outcome, c.expected) << c.name;
+        EXPECT_EQ(e.missingFile, QLatin1String(c.missing)) << c.name;
         EXPECT_EQ(state().project.PercorsoProgetto, folder) << c.name;
         EXPECT_TRUE(m_fake->messages.isEmpty()) << c.name << ": the window shows the message";
-        if (c.expected == Tipo::Caricato) {
+        if (c.expected == Outcome::Loaded) {
             EXPECT_EQ(state().project.PlayerType, c.type) << c.name;
             EXPECT_EQ(state().project.PlayerConfig, c.config) << c.name;
             EXPECT_EQ(state().project.PlayerMode, c.mode) << c.name;
@@ -93,7 +93,7 @@ TEST_F(ProjectLoaderTest, AnEmptyPathOrAMissingFolderIsIgnoredSilently)
 {
     state().project.PercorsoProgetto = QStringLiteral("/before");
     for (const QString& p : {QString(), QStringLiteral("   "), project(QStringLiteral("nope"))}) {
-        EXPECT_EQ(loadProjectIdentity(p).tipo, Tipo::NessunaCartella);
+        EXPECT_EQ(loadProjectIdentity(p).outcome, Outcome::NoFolder);
         EXPECT_EQ(state().project.PercorsoProgetto, QStringLiteral("/before"));
     }
 }
@@ -105,7 +105,7 @@ TEST_F(ProjectLoaderTest, ReadsEveryIdentityValue)
         {{"Config.txt", kTxt},
          {"Config.cfg", cfg("ProjectName=Negozio\r\nPlayerName=Wrong\r\nPlayerType=4\r\nPlayerConfig=0\r\n"
                             "PlayerConfigDesc=Tirk (Playlist Weekly playlists)\r\nPlayerMode=6\r\nAnalyzer=1\r\n")}});
-    ASSERT_TRUE(loadProjectIdentity(folder).caricato());
+    ASSERT_TRUE(loadProjectIdentity(folder).loaded());
     const ProgramState::Project& s = state().project;
     EXPECT_EQ(s.ProjectName, QStringLiteral("Negozio"));
     EXPECT_EQ(s.PlayerName, QStringLiteral("Tirk")); // derived from the type, not read
@@ -121,27 +121,27 @@ TEST_F(ProjectLoaderTest, NothingOfThePreviousProjectLeaksIntoTheNext)
         {{"Config.txt", kTxt},
          {"Config.cfg", cfg("ProjectName=First\r\nPlayerType=4\r\nPlayerConfig=1\r\nPlayerConfigDesc=Tirk (X)\r\n"
                             "PlayerMode=5\r\nAnalyzer=1\r\n")}});
-    ASSERT_TRUE(loadProjectIdentity(first).caricato());
+    ASSERT_TRUE(loadProjectIdentity(first).loaded());
 
     const QString sparse =
         makeProject(QStringLiteral("Sparse"), {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\nPlayerMode=2\r\n")}});
-    ASSERT_TRUE(loadProjectIdentity(sparse).caricato());
+    ASSERT_TRUE(loadProjectIdentity(sparse).loaded());
     EXPECT_EQ(state().project.ProjectName, QStringLiteral("Sparse"));
     EXPECT_EQ(state().project.PlayerConfig, 0);
     EXPECT_EQ(state().project.PlayerConfigDesc, QString());
     EXPECT_EQ(state().project.Analyzer, 0);
 
-    ASSERT_TRUE(loadProjectIdentity(first).caricato());
+    ASSERT_TRUE(loadProjectIdentity(first).loaded());
     const QString noMode =
         makeProject(QStringLiteral("NoMode"), {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=4\r\n")}});
-    EXPECT_EQ(loadProjectIdentity(noMode).tipo, Tipo::Rifiutato);
+    EXPECT_EQ(loadProjectIdentity(noMode).outcome, Outcome::Refused);
     EXPECT_NE(state().project.PlayerMode, 5) << "the previous project's mode must not be taken";
     EXPECT_NE(state().project.PlayerConfigDesc, QStringLiteral("Tirk (X)"));
 }
 
 TEST_F(ProjectLoaderTest, TheMessageNamesTheFile)
 {
-    mostraFileProgettoMancante(QStringLiteral("Config.txt"));
+    tellMissingProjectFile(QStringLiteral("Config.txt"));
     ASSERT_EQ(m_fake->messages.size(), 1);
     const FakePlatform::Message& m = m_fake->messages[0];
     EXPECT_EQ(m.text, QStringLiteral("Missing or damaged project file: 'Config.txt'\nThe project cannot be opened."));
@@ -172,10 +172,10 @@ TEST_F(ProjectLoaderTest, ListsTheFoldersHoldingBothFilesSortedByName)
     makeProject(QStringLiteral("delta"), {{"Config.cfg", cfg("")}});
     makeProject(QStringLiteral("epsilon"), {{"Config.txt/inner", ""}, {"Config.cfg", cfg("")}});
     writeFile(QStringLiteral("Projects/Config.txt"), kTxt);
-    EXPECT_EQ(elencoProgetti(state().settings.ProjectsDir), (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta")}));
-    EXPECT_EQ(elencoProgetti(state().settings.ProjectsDir + QLatin1Char('/')),
+    EXPECT_EQ(listProjects(state().settings.ProjectsDir), (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(listProjects(state().settings.ProjectsDir + QLatin1Char('/')),
               (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta")}));
-    EXPECT_TRUE(elencoProgetti(path(QStringLiteral("Missing"))).isEmpty());
+    EXPECT_TRUE(listProjects(path(QStringLiteral("Missing"))).isEmpty());
 }
 
 } // namespace

@@ -615,7 +615,7 @@ TEST_F(ScheduleEditorTest, TheScheduleButtonOpensTheEditorInPlaceOfTheConfigurat
               "PlayerConfigDesc=Tirk (Scheduled)\r\nPlayerMode=2\r\nAnalyzer=0\r\n");
     ASSERT_TRUE(QFile::copy(path(QStringLiteral("Defaults/42Config.txt")), projectFile(QStringLiteral("Config.txt"))));
     ASSERT_TRUE(db.close().isOk());
-    ASSERT_TRUE(loadProjectIdentity(projectFolder()).caricato());
+    ASSERT_TRUE(loadProjectIdentity(projectFolder()).loaded());
     frmPlayerConfig& config = frmPlayerConfig::instance();
     config.show();
 

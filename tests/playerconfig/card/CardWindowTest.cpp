@@ -45,7 +45,7 @@ protected:
 
     void open()
     {
-        ASSERT_TRUE(loadProjectIdentity(project(QStringLiteral("Shop"))).caricato());
+        ASSERT_TRUE(loadProjectIdentity(project(QStringLiteral("Shop"))).loaded());
         w().Funzione = kProgettoDaDisco;
         w().show();
         ASSERT_TRUE(w().ingressi().assign(1, QStringLiteral("song.mp3"), path(QStringLiteral("Music"))));
@@ -192,7 +192,7 @@ TEST_F(CardWindowTest, AProjectLackingItsDatabaseIsToldAtLoadNeverSavedAsComplet
         ASSERT_TRUE(made.ok());
         const QString file = made.folder + QLatin1Char('/') + database;
         ASSERT_TRUE(QFile::remove(file));
-        ASSERT_TRUE(loadProjectIdentity(made.folder).caricato());
+        ASSERT_TRUE(loadProjectIdentity(made.folder).loaded());
         w().Funzione = kProgettoDaDisco;
         SiNoSeen atLoad;
         answerNextSiNo(SiNoAnswer::Yes, &atLoad);
@@ -302,7 +302,7 @@ TEST_F(CardWindowTest, ListsOfASaveCutShortAreWrittenAgainBeforeTheCardIsPlanned
     writeFile(QStringLiteral("Projects/Bar/2.m3u"), "P02-004\r\n");
     ASSERT_TRUE(markSave(folder, SaveMarker::Playlists).isOk());
     state().card.PercorsoMemoryCard = card();
-    ASSERT_TRUE(loadProjectIdentity(folder).caricato());
+    ASSERT_TRUE(loadProjectIdentity(folder).loaded());
     w().Funzione = 1;
     w().show();
 
