@@ -9,25 +9,25 @@ PlayerConfigLayout layoutFor(int16_t playerType, int16_t playerMode, int16_t pla
     PlayerConfigLayout l;
     l.stopButtons = !useExternalPlayer;
     if (playerType == PlayerType::Brenno) {
-        l.ingressiNonUsati = false;
+        l.inputsUnused = false;
         l.monitor = l.imod = l.micpMirs = l.tpcm = true;
     } else if (playerType == PlayerType::Tirk) {
         l.extraFrame = true;
         if (playerMode == PlayerMode::LogicInputs) {
-            l.ingressiNonUsati = false;
+            l.inputsUnused = false;
             l.imod = l.micpMirs = l.tpcm = true;
         } else if (playerMode == PlayerMode::DailySchedule) {
-            l.ingressiNonUsati = true;
+            l.inputsUnused = true;
             l.scheduleButton = l.playerPanel = true;
         } else {
-            l.ingressiNonUsati = true;
+            l.inputsUnused = true;
             l.tpcm = l.playlistButton = l.playerPanel = true;
         }
     } else {
-        l.ingressiNonUsati = !needsInputsDatabase(playerType, playerConfig, playerMode);
+        l.inputsUnused = !needsInputsDatabase(playerType, playerConfig, playerMode);
         l.imod = l.micpMirs = l.tpcm = l.playlistButton = true;
     }
-    l.inputs = !l.ingressiNonUsati;
+    l.inputs = !l.inputsUnused;
     return l;
 }
 

@@ -7,7 +7,7 @@
 // the player type and mode alone, so the whole table can be tested without a
 // screen. The window applies the result to its frames.
 struct PlayerConfigLayout {
-    bool ingressiNonUsati = false; // no logic inputs: inputcfg.mdb is not opened
+    bool inputsUnused = false; // no logic inputs: inputcfg.mdb is not opened
     bool inputs = false;           // inputs panel, MP3 chooser, file information, folder picker; folder list enabled
     bool monitor = false;          // fraMonitor
     bool imod = false;             // fraIMOD

@@ -234,7 +234,7 @@ OpResult rebuildProjectPage(const QString& projectFolder)
     page.projectName = saved.ProjectName;
     page.playerName = saved.PlayerName;
     page.playerConfigDesc = saved.PlayerConfigDesc;
-    page.usesInputs = !layoutFor(saved.PlayerType, saved.PlayerMode, saved.PlayerConfig, false).ingressiNonUsati;
+    page.usesInputs = !layoutFor(saved.PlayerType, saved.PlayerMode, saved.PlayerConfig, false).inputsUnused;
     page.databases = databasesOfKind(page.usesInputs, saved.PlayerType, saved.PlayerMode);
     if (page.usesInputs) {
         InputsDatabase inputs;

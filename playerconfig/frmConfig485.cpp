@@ -111,7 +111,7 @@ void frmConfig485::onLoad()
     }
     const QString folder = state().project.PercorsoProgetto;
     display(readSerialLine(folder, Tipo232));
-    showName(lblFunzionamento, descrizionePlayer);
+    showName(lblFunzionamento, playerDescription);
     busyCursor.release();
 
     const int16_t type = state().project.PlayerType;

@@ -21,7 +21,7 @@ public:
     // The window shown again when the dialog closes; the caller sets it.
     Form* frmDaMostrare = nullptr;
     // The player description the configuration window shows; the caller sets it.
-    QString descrizionePlayer;
+    QString playerDescription;
 
     void imgPagina2_Click();
     void lblDescrizione_Click(int index);

@@ -326,31 +326,31 @@ void frmPlayerConfig::onLoad()
     fraMonitor->setVisible(m_layout.monitor);
     picPalinsesto->move(picPlaylist->pos());
     lblPalinsesto->move(lblPlaylist->pos());
-    IngressiNonUsati = m_layout.ingressiNonUsati;
-    m_maschera = 0;
+    IngressiNonUsati = m_layout.inputsUnused;
+    m_inputMask = 0;
 
     closeInputs();
     if (!IngressiNonUsati) {
         // A missing or foreign database leaves the inputs without rows; every
         // inputs operation then fails quietly, as the window always did. The
         // user hears why at the end of the load (unreadableProjectDatabases).
-        (void)m_ingressi.open(project.PercorsoProgetto);
+        (void)m_inputs.open(project.PercorsoProgetto);
         letEventsRun();
     }
 
     switch (Funzione) {
-    case kProgettoNuovo:
+    case kNewProject:
         m_chooser->openLastMp3Dir();
         break;
-    case kProgettoDaCard: // the import has already made every row name a file of the project
-    case kProgettoDaDisco:
+    case kProjectFromCard: // the import has already made every row name a file of the project
+    case kProjectFromDisk:
         m_chooser->setFolder(project.PercorsoProgetto);
         break;
     default:
         break;
     }
     m_chooser->infoTimer()->start();
-    caricaParametri();
+    loadParameters();
     m_chooser->refillFileList();
     letEventsRun();
 
@@ -405,9 +405,9 @@ void frmPlayerConfig::applyLayout()
     picDisk->setVisible(lblMp3_Dir->isVisibleTo(widget()));
 }
 
-void frmPlayerConfig::caricaParametri()
+void frmPlayerConfig::loadParameters()
 {
-    const PlayerParameters p = applyStoredParameters(readStoredParameters(state().project.PercorsoProgetto), parametri());
+    const PlayerParameters p = applyStoredParameters(readStoredParameters(state().project.PercorsoProgetto), parameters());
     sliVolume->setValue(p.volume);
     sliVolume_Change();
     sliLoudness->setValue(p.loudness);
@@ -429,7 +429,7 @@ void frmPlayerConfig::caricaParametri()
     setCheckedAndClick(state().project.Analyzer == 1 ? opt_Analizer_On : optAlalizer_Off);
 }
 
-PlayerParameters frmPlayerConfig::parametri() const
+PlayerParameters frmPlayerConfig::parameters() const
 {
     PlayerParameters p;
     if (!isLoaded())
@@ -457,7 +457,7 @@ OpResult frmPlayerConfig::AggiornaFile_ConfigTXT(FileSet* files)
     const QString checkedText = tpcmBoxRule(lstTPCM->text());
     if (checkedText != lstTPCM->text())
         lstTPCM->setText(checkedText);
-    return writePlayerParameters(state().project.PercorsoProgetto, parametri(), files);
+    return writePlayerParameters(state().project.PercorsoProgetto, parameters(), files);
 }
 
 // ---------------------------------------------------------------- parameters
@@ -615,7 +615,7 @@ void frmPlayerConfig::onUnload()
 
 // The window is going or reopens the database at once: no transaction runs,
 // so the close is never refused.
-void frmPlayerConfig::closeInputs() { (void)m_ingressi.close(); }
+void frmPlayerConfig::closeInputs() { (void)m_inputs.close(); }
 
 // ---------------------------------------------------------------- logic inputs
 
@@ -641,7 +641,7 @@ void frmPlayerConfig::chkIn_Click(int index)
     std::array<bool, kInputCount> ticked{};
     for (int k = 1; k <= kInputCount; ++k)
         ticked[static_cast<size_t>(k - 1)] = chkIn(k)->isChecked();
-    m_maschera = combinationMask(ticked);
+    m_inputMask = combinationMask(ticked);
     tmrInfoMp3_Timer();
     MostraFileIngresso();
 }
@@ -649,13 +649,13 @@ void frmPlayerConfig::chkIn_Click(int index)
 void frmPlayerConfig::MostraFileIngresso()
 {
     const QString prefix = captionPrefix();
-    if (m_maschera == 0) {
+    if (m_inputMask == 0) {
         lblfraFileName->setText(prefix);
         fraFileAssociato->hide();
         return;
     }
-    lblfraFileName->setText(prefix + inputAlias(m_maschera));
-    const std::optional<InputRow> row = m_ingressi.rowFor(m_maschera);
+    lblfraFileName->setText(prefix + inputAlias(m_inputMask));
+    const std::optional<InputRow> row = m_inputs.rowFor(m_inputMask);
     lblFileAssociato_Change(LeggiStringaLingua(S("0040032")));
     if (!row) {
         fraFileAssociato->hide();
@@ -700,10 +700,10 @@ void frmPlayerConfig::showOk(bool visible)
 void frmPlayerConfig::onChoiceChanged(bool blank)
 {
     // The blank entry with a combination chosen: OK removes its file.
-    showOk(blank && m_maschera > 0);
+    showOk(blank && m_inputMask > 0);
 }
 
-void frmPlayerConfig::onFileJudged(const Mp3Reading& reading) { showOk(reading.accepted && m_maschera >= 1); }
+void frmPlayerConfig::onFileJudged(const Mp3Reading& reading) { showOk(reading.accepted && m_inputMask >= 1); }
 
 void frmPlayerConfig::cmdOkFileMp3_Click()
 {
@@ -711,7 +711,7 @@ void frmPlayerConfig::cmdOkFileMp3_Click()
     if (entry == S(" ")) {
         // The frame goes with the row only: a removal that failed leaves the
         // combination showing the file it still has.
-        const OpResult r = m_ingressi.remove(m_maschera);
+        const OpResult r = m_inputs.remove(m_inputMask);
         if (r)
             fraFileAssociato->hide();
         MostraFileIngresso();
@@ -722,7 +722,7 @@ void frmPlayerConfig::cmdOkFileMp3_Click()
     }
     if (entry.trimmed().isEmpty())
         return;
-    const OpResult r = m_ingressi.assign(m_maschera, entry, m_chooser->folder());
+    const OpResult r = m_inputs.assign(m_inputMask, entry, m_chooser->folder());
     letEventsRun();
     MostraFileIngresso();
     if (!r) {
@@ -753,7 +753,7 @@ void frmPlayerConfig::cmdMp3Preview_Stop_Click() { cmdStopMp3_Click(); }
 
 void frmPlayerConfig::cmdMp3Preview_Play_Click()
 {
-    const std::optional<InputRow> row = m_ingressi.rowFor(m_maschera);
+    const std::optional<InputRow> row = m_inputs.rowFor(m_inputMask);
     if (!row)
         return;
     const QString path =

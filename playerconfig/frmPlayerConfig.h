@@ -19,10 +19,10 @@ class Shape;
 struct Mp3Reading;
 
 // How a project reached the window (frmPlayerConfig::Funzione).
-enum FunzionePlayerConfig : int16_t {
-    kProgettoNuovo = 0,   // made by the wizard
-    kProgettoDaDisco = 1, // opened from the list or the folder browse
-    kProgettoDaCard = 2,  // imported from a memory card
+enum ProjectOrigin : int16_t {
+    kNewProject = 0,   // made by the wizard
+    kProjectFromDisk = 1, // opened from the list or the folder browse
+    kProjectFromCard = 2,  // imported from a memory card
 };
 
 // The player configuration window (window 004): the editing window of the
@@ -34,7 +34,7 @@ enum FunzionePlayerConfig : int16_t {
 // For the other windows and their logic:
 // - AggiornaFile_ConfigTXT() writes the nine parameters (the save and the
 //   report call it) and reports a file that cannot be written.
-// - parametri() is the controls' state; usaIngressi() and ingressi() give the
+// - parameters() is the controls' state; usesInputs() and inputsDatabase() give the
 //   inputs database, open from the load until the window is left (the save,
 //   report and card write may close and reopen it around a copy).
 // - The buttons of the later windows are separate member functions in their
@@ -55,13 +55,13 @@ public:
     // With `files` Config.txt joins that set (FileSet, SafeWrite.h) instead of being written.
     OpResult AggiornaFile_ConfigTXT(FileSet* files = nullptr);
     // The controls as the file would receive them.
-    PlayerParameters parametri() const;
+    PlayerParameters parameters() const;
     // The (hidden) analyzer choice, which Config.cfg's Analyzer carries.
     bool analyzerOn() const;
-    bool usaIngressi() const { return !IngressiNonUsati; }
-    InputsDatabase& ingressi() { return m_ingressi; }
+    bool usesInputs() const { return !IngressiNonUsati; }
+    InputsDatabase& inputsDatabase() { return m_inputs; }
     // The chosen input combination, 0..255.
-    int MascheraIngressi() const { return m_maschera; }
+    int MascheraIngressi() const { return m_inputMask; }
     PlayerConfigLayout layout() const { return m_layout; }
 
     // --- handlers of this window ---
@@ -122,7 +122,7 @@ private:
     void buildParameters(Builder& b);
     void buildInputs(Builder& b);
     void buildButtons(Builder& b);
-    void caricaParametri();
+    void loadParameters();
     void applyLayout();
     void onChoiceChanged(bool blank);
     void onFileJudged(const Mp3Reading& reading);
@@ -196,8 +196,8 @@ private:
     Control<ClickableLabel> lblPalinsesto;
 
     bool IngressiNonUsati = false;
-    int m_maschera = 0;
-    InputsDatabase m_ingressi;
+    int m_inputMask = 0;
+    InputsDatabase m_inputs;
     PlayerConfigLayout m_layout;
     QPointer<Mp3ChooserPanel> m_chooser;
 };

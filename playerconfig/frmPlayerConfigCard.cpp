@@ -77,7 +77,7 @@ void frmPlayerConfig::picRecordFlash_Click()
     input.playerType = project.PlayerType;
     input.playerMode = project.PlayerMode;
     input.analyzerOn = project.Analyzer == 1;
-    input.inputsUsed = usaIngressi();
+    input.inputsUsed = usesInputs();
 
     BusyCursor busyCursor;
     // A save cut short leaves lists that may name what its database does not:
@@ -103,9 +103,9 @@ void frmPlayerConfig::picRecordFlash_Click()
     // The inputs database is closed while it is copied to the card, so the
     // card gets it whole.
     busyCursor.release();
-    const bool inputsOpen = ingressi().isOpen();
+    const bool inputsOpen = inputsDatabase().isOpen();
     if (inputsOpen) {
-        if (const OpResult r = ingressi().close(); !r) {
+        if (const OpResult r = inputsDatabase().close(); !r) {
             showNotice(LeggiStringaLingua("0040037"), messageWithErrorNumber(LeggiStringaLingua("9011321"), r),
                        okButtonText(), true);
             return;
@@ -116,7 +116,7 @@ void frmPlayerConfig::picRecordFlash_Click()
     // A database that does not open again stays closed: every inputs
     // operation of the window then refuses, so nothing is written into it
     // until the project is opened again.
-    const OpResult reopened = inputsOpen ? ingressi().open(project.PercorsoProgetto) : OpResult::ok();
+    const OpResult reopened = inputsOpen ? inputsDatabase().open(project.PercorsoProgetto) : OpResult::ok();
     letEventsRun();
     if (ran && !written)
         tell(writeEndNotice(written, card));

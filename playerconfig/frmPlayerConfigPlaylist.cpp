@@ -8,6 +8,6 @@
 // earlier run left behind is replaced there, not here.
 void frmPlayerConfig::picPlaylist_Click()
 {
-    if (frmPlaylistEditor::Apri(this))
+    if (frmPlaylistEditor::openFor(this))
         hide();
 }

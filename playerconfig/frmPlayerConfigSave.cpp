@@ -17,19 +17,19 @@ ConfigWindowSave saveOf(frmPlayerConfig& w)
 {
     ConfigWindowSave s;
     s.window = &w;
-    s.usesInputs = w.usaIngressi();
+    s.usesInputs = w.usesInputs();
     s.analyzerOn = w.analyzerOn();
     s.writeParameters = [&w](FileSet* files) { return w.AggiornaFile_ConfigTXT(files); };
     // The inputs database answers each question afresh: reading the rows is
     // the reopen, and a database that did not open has no rows to give.
     s.reopenInputs = [&w]() -> std::optional<QList<InputRow>> {
         QList<InputRow> rows;
-        if (!w.ingressi().isOpen() || !w.ingressi().rows(&rows))
+        if (!w.inputsDatabase().isOpen() || !w.inputsDatabase().rows(&rows))
             return std::nullopt;
         return rows;
     };
     s.pointInputsAt = [&w](const QList<RowInProject>& rows, const QString& folder) {
-        return w.ingressi().pointAt(rows, folder);
+        return w.inputsDatabase().pointAt(rows, folder);
     };
     return s;
 }
@@ -69,7 +69,7 @@ void frmPlayerConfig::openSerialLineDialog(bool rs232)
     frmConfig485& dialog = frmConfig485::instance();
     dialog.Tipo232 = rs232;
     dialog.frmDaMostrare = this;
-    dialog.descrizionePlayer = state().project.PlayerConfigDesc;
+    dialog.playerDescription = state().project.PlayerConfigDesc;
     dialog.show(true);
     // Use485 may have changed: inputs 5 and 6 follow it.
     Form_Activate();

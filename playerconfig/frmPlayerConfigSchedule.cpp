@@ -7,6 +7,6 @@
 // editor cannot open the project's schedule it says why and this window stays.
 void frmPlayerConfig::picPalinsesto_Click()
 {
-    if (frmPalinsesto::Apri(this))
+    if (frmPalinsesto::openFor(this))
         hide();
 }

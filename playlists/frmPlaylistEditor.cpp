@@ -54,7 +54,7 @@ frmPlaylistEditor& frmPlaylistEditor::instance()
     return f;
 }
 
-bool frmPlaylistEditor::Apri(Form* caller)
+bool frmPlaylistEditor::openFor(Form* caller)
 {
     frmPlaylistEditor& f = instance();
     const auto open = [&f] {
@@ -200,7 +200,7 @@ void frmPlaylistEditor::onLoad()
         cmdStopMp3->setVisible(false);
 
     if (!m_session.isOpen() && !state().project.PercorsoProgetto.isEmpty()) {
-        // Shown without Apri: open here, or say why not and close again.
+        // Shown without openFor: open here, or say why not and close again.
         if (const OpResult r = openSession(); !r) {
             busyCursor.release();
             tellOpenFailure(r);

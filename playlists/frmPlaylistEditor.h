@@ -18,7 +18,7 @@ struct Mp3Reading;
 
 // The playlist editor (window 005): the playlists of the open project, edited
 // on a working copy of playlist.mdb that Save commits and Cancel drops. Opened
-// not modal by the player configuration's playlist button (Apri), which is
+// not modal by the player configuration's playlist button (openFor), which is
 // shown again when the editor closes.
 class frmPlaylistEditor final : public Form {
     Q_OBJECT
@@ -30,9 +30,9 @@ public:
     // edited (a kind the editor does not know, playlist.mdb missing or not
     // ours, the working copy failing) the user is told why and the editor
     // does not open: false, and the caller stays as it is.
-    static bool Apri(Form* caller);
+    static bool openFor(Form* caller);
 
-    // The window shown again when this one closes (set by Apri); cleared then.
+    // The window shown again when this one closes (set by openFor); cleared then.
     Form* ProssimoFormDaMostrare = nullptr;
 
     // The editor's work: the working copy's connection (cnPlaylist), the

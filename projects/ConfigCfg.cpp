@@ -16,7 +16,7 @@ const QString kFileName = QStringLiteral("Config.cfg");
 
 } // namespace
 
-QByteArray testoConfigCfg(const ProgramState::Project& s, const QString& use485)
+QByteArray configCfgText(const ProgramState::Project& s, const QString& use485)
 {
     QString text;
     const auto line = [&text](const QString& l) { text += l + QStringLiteral("\r\n"); };
@@ -50,7 +50,7 @@ OpResult addConfigCfg(FileSet& files)
     if (QFileInfo(existing).isFile() && readWholeFile(existing, &old))
         use485 = IniDocument::fromBytes(old).value(QStringLiteral("CONFIG"), QStringLiteral("Use485")).value_or(QString());
 
-    if (OpResult r = files.add(file, testoConfigCfg(s, use485)); !r)
+    if (OpResult r = files.add(file, configCfgText(s, use485)); !r)
         return r;
     if (existing != file && QFileInfo(existing).isFile())
         files.removeOnCommit(existing);

@@ -13,7 +13,7 @@ class FileSet;
 
 // The file's bytes for the identity values of `s`: CR LF lines in a fixed
 // order; the Use485 line only when `use485` is not empty.
-QByteArray testoConfigCfg(const ProgramState::Project& s, const QString& use485);
+QByteArray configCfgText(const ProgramState::Project& s, const QString& use485);
 
 // Rewrites the current project's Config.cfg whole from the program state,
 // keeping an existing Use485 value. An empty ProjectName is first set to the

@@ -111,7 +111,7 @@ OpResult fillNewProject(const QString& folder, const QString& name, const NewPro
     identity.PlayerConfigDesc = kind.playerConfigDesc;
     identity.PlayerMode = kind.playerMode;
     identity.Analyzer = 0;
-    if (const OpResult r = writeFileSafely(into + QStringLiteral("Config.cfg"), testoConfigCfg(identity, QString())); !r)
+    if (const OpResult r = writeFileSafely(into + QStringLiteral("Config.cfg"), configCfgText(identity, QString())); !r)
         return fails(Step::ConfigCfg, r);
 
     // The report copies the picture again when it is missing, so a failure here is no loss.

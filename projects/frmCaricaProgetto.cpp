@@ -70,7 +70,7 @@ void frmCaricaProgetto::picOpen_Click()
         return;
     platform().setBusyCursor(true);
     PercorsoDaCaricare = AggiungiBackslash(state().settings.ProjectsDir) + entry;
-    OrigineCaricamento = kProgettoDaDisco;
+    OrigineCaricamento = kProjectFromDisk;
     CaricaProgetto();
 }
 
@@ -82,7 +82,7 @@ void frmCaricaProgetto::picLoad_Click()
     letEventsRun();
     if (PercorsoDaCaricare.trimmed().isEmpty() || !QFileInfo(PercorsoDaCaricare).isDir())
         return;
-    OrigineCaricamento = kProgettoDaDisco;
+    OrigineCaricamento = kProjectFromDisk;
     platform().setBusyCursor(true);
     CaricaProgetto();
 }
@@ -161,7 +161,7 @@ void frmCaricaProgetto::picLoadFlash_Click()
     }
     if (const QString told = cardImportNotice(imported, identity.projectName); !told.isEmpty())
         notice(LeggiStringaLingua("0080006"), told, true);
-    OrigineCaricamento = kProgettoDaCard;
+    OrigineCaricamento = kProjectFromCard;
     PercorsoDaCaricare = made.folder;
     platform().setBusyCursor(true);
     CaricaProgetto();

@@ -135,7 +135,7 @@ void frmWizardPanel1::picGoOn_Click()
     case Step::Done:
         s.PlayerConfig = 0;
         s.Analyzer = 0;
-        frmPlayerConfig::instance().Funzione = kProgettoNuovo;
+        frmPlayerConfig::instance().Funzione = kNewProject;
         m_toPlayerConfig = true;
         frmDaMostrare = nullptr;
         unload();

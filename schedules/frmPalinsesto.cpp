@@ -71,7 +71,7 @@ frmPalinsesto& frmPalinsesto::instance()
     return f;
 }
 
-bool frmPalinsesto::Apri(Form* caller)
+bool frmPalinsesto::openFor(Form* caller)
 {
     frmPalinsesto& f = instance();
     const auto open = [&f] {
@@ -240,7 +240,7 @@ void frmPalinsesto::onLoad()
     Mp3Valido = false;
     IDSegmento = 0;
 
-    // Shown without Apri: open here, or say why not and close again.
+    // Shown without openFor: open here, or say why not and close again.
     if (!m_db.isOpen() && !state().project.PercorsoProgetto.isEmpty()) {
         if (const OpResult r = openWorkingCopy(); !r) {
             hourglass.release();

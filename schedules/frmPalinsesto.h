@@ -32,7 +32,7 @@ public:
     // scheduler.mdb, with `caller` to show again when it closes. When the
     // working copy cannot be made or opened the user is told why and the
     // editor does not open (false).
-    static bool Apri(Form* caller);
+    static bool openFor(Form* caller);
 
     // Shown again, not modal, when the editor closes; the player configuration
     // window sets it before showing the editor. Cleared by the unload.

@@ -69,12 +69,12 @@ void PrintTo(const Editor& editor, std::ostream* os) { *os << editor.name; }
 
 const Editor kEditors[] = {
     {"Playlists", PlayerType::Tirk, PlayerMode::PlaylistsByInput, kPlaylistDatabase, kPlaylistWorkingCopy, playlists,
-     &frmPlaylistEditor::Apri, [] () -> Form& { return frmPlaylistEditor::instance(); }, "cmdRimuoviTuttiFile",
+     &frmPlaylistEditor::openFor, [] () -> Form& { return frmPlaylistEditor::instance(); }, "cmdRimuoviTuttiFile",
      true, true, QStringLiteral("SELECT COUNT(*) FROM [List] WHERE [NPlaylist]=1"), 2, 0, "grdPlaylist", 0, {"grdPlaylist"}, "0050087",
      "9011340", "0050142",
      {"cmdRimuoviTuttiFile", "cmdRandom", "cmdSpostaGiu", "cmdRimuoviFile", "picSave", "picReport"}},
     {"Schedule", PlayerType::Tirk, PlayerMode::DailySchedule, kSchedulerDatabase, kSchedulerWorkingCopy, schedule,
-     &frmPalinsesto::Apri, [] () -> Form& { return frmPalinsesto::instance(); }, "picAggiungiSegmento", false, false,
+     &frmPalinsesto::openFor, [] () -> Form& { return frmPalinsesto::instance(); }, "picAggiungiSegmento", false, false,
      QStringLiteral("SELECT COUNT(*) FROM [HEAD]"), 1, 2, "grdSegmenti", 2, {"grdSegmenti", "picDettaglio"}, "0140042", "9011341", "0140142",
      {"picAggiungiSegmento", "picCopiaSegmento", "picRimuoviSegmento", "picSave", "lblReport"}},
 };

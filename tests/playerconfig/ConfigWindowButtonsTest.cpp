@@ -37,7 +37,7 @@ protected:
         cfg.write("Use485=0\r\n");
         cfg.close();
         ASSERT_TRUE(loadProjectIdentity(m_folder).loaded());
-        w().Funzione = kProgettoDaDisco;
+        w().Funzione = kProjectFromDisk;
         w().show();
     }
     static frmPlayerConfig& w() { return frmPlayerConfig::instance(); }

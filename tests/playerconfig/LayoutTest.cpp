@@ -34,7 +34,7 @@ TEST(PlayerConfigLayout, ByPlayerTypeAndMode)
             const PlayerConfigLayout l = layoutFor(r.type, r.mode, r.config, external);
             SCOPED_TRACE(std::string(r.name) + (external ? " external player" : ""));
             EXPECT_EQ(l.inputs, r.inputs);
-            EXPECT_EQ(l.ingressiNonUsati, !r.inputs);
+            EXPECT_EQ(l.inputsUnused, !r.inputs);
             EXPECT_EQ(l.monitor, r.monitor);
             EXPECT_EQ(l.imod, r.imod);
             EXPECT_EQ(l.micpMirs, r.micpMirs);

@@ -237,7 +237,7 @@ TEST_F(ParameterWindowsTest, SerialDialogForATirkPlayerNoticesAndSwitchesRs485)
     answerNextSiNo(SiNoAnswer::Yes, &notice);
     frmConfig485& d = frmConfig485::instance();
     d.Tipo232 = false;
-    d.descrizionePlayer = QStringLiteral("Tirk (Inputs)");
+    d.playerDescription = QStringLiteral("Tirk (Inputs)");
     open(d);
 
     EXPECT_TRUE(notice.shown);

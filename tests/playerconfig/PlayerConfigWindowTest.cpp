@@ -77,7 +77,7 @@ protected:
         f.write(bytes);
     }
     // Opens the folder as the project loader does, then shows the window.
-    void open(const QString& folder, int16_t funzione = kProgettoDaDisco)
+    void open(const QString& folder, int16_t funzione = kProjectFromDisk)
     {
         ASSERT_TRUE(loadProjectIdentity(folder).loaded());
         w().Funzione = funzione;
@@ -95,7 +95,7 @@ protected:
     QList<InputRow> rows()
     {
         QList<InputRow> out;
-        EXPECT_TRUE(w().ingressi().rows(&out));
+        EXPECT_TRUE(w().inputsDatabase().rows(&out));
         return out;
     }
 };
@@ -106,7 +106,7 @@ TEST_F(PlayerConfigWindowTest, LoadThenSaveKeepsTheTemplateByteForByte)
         const QString folder = make(mode, QStringLiteral("Mode %1").arg(mode));
         open(folder);
         EXPECT_EQ(w().widget()->windowTitle(), QStringLiteral("Tirk - Player configuration - Mode %1").arg(mode));
-        EXPECT_EQ(w().parametri(), PlayerParameters{}) << mode;
+        EXPECT_EQ(w().parameters(), PlayerParameters{}) << mode;
         EXPECT_EQ(textOf(w(), QStringLiteral("lblVolume_DB")), QStringLiteral("0 dB"));
         EXPECT_EQ(textOf(w(), QStringLiteral("lblTreble_dB")), QStringLiteral("0 dB"));
         ASSERT_TRUE(w().AggiornaFile_ConfigTXT()) << mode;
@@ -274,10 +274,10 @@ TEST_F(PlayerConfigWindowTest, ALongModeTextFitsThePlayerPanel)
     // were shortened, in the longer of the two languages.
     state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
     const QString folder = make(7, QStringLiteral("Long"));
-    setCfg(folder, "PlayerConfigDesc", "Tirk (Playlist Playlist scelte dal codice degli ingressi)");
+    setCfg(folder, "PlayerConfigDesc", "Tirk (Playlist Playlist scelte dal codice degli inputsDatabase)");
     open(folder);
     auto* mode = c<QLabel>(QStringLiteral("lblModoPanelBig"));
-    ASSERT_TRUE(mode->text().endsWith(QStringLiteral("Playlist Playlist scelte dal codice degli ingressi")));
+    ASSERT_TRUE(mode->text().endsWith(QStringLiteral("Playlist Playlist scelte dal codice degli inputsDatabase")));
     const QRect room = mode->contentsRect();
     const int flags = mode->wordWrap() ? Qt::TextWordWrap : 0;
     const QRect need = mode->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, mode->text());
@@ -310,7 +310,7 @@ TEST_F(PlayerConfigWindowTest, LeavingAsksAndSavesNothing)
     m_fake->answers.enqueue(Platform::Answer::Yes);
     w().widget()->close(); // the close box asks the same
     EXPECT_FALSE(w().isLoaded());
-    EXPECT_FALSE(w().ingressi().isOpen());
+    EXPECT_FALSE(w().inputsDatabase().isOpen());
     EXPECT_EQ(state().project.PlayerType, 1);
     EXPECT_TRUE(frmMain::instance().isVisible());
     EXPECT_EQ(bytesOf(folder + QStringLiteral("/Config.txt")), before);
@@ -384,13 +384,13 @@ TEST_F(PlayerConfigWindowTest, AssignReplaceAndRemoveAnInputFile)
 
     // A combination whose file lies outside the chooser's folder selects the
     // blank entry, so an OK cannot give it the file chosen before.
-    ASSERT_TRUE(w().ingressi().assign(7, QStringLiteral("far.mp3"), path(QStringLiteral("Elsewhere"))));
+    ASSERT_TRUE(w().inputsDatabase().assign(7, QStringLiteral("far.mp3"), path(QStringLiteral("Elsewhere"))));
     panel->selectEntry(QStringLiteral("song.mp3"));
     tick(2);
     EXPECT_EQ(textOf(w(), QStringLiteral("lblFileAssociato")), QStringLiteral("far.mp3"));
     EXPECT_EQ(panel->selectedEntry(), QStringLiteral(" "));
     tick(2, false);
-    ASSERT_TRUE(w().ingressi().remove(7));
+    ASSERT_TRUE(w().inputsDatabase().remove(7));
 
     // The blank entry with a combination: OK removes its file.
     panel->selectEntry(QStringLiteral(" "));
@@ -408,7 +408,7 @@ TEST_F(PlayerConfigWindowTest, WithTheExternalPlayerThePreviewCaptionLeavesThePl
 {
     state().settings.UseExternalPlayer = true;
     open(make(1));
-    ASSERT_TRUE(w().ingressi().assign(1, QStringLiteral("song.mp3"), music()));
+    ASSERT_TRUE(w().inputsDatabase().assign(1, QStringLiteral("song.mp3"), music()));
     tick(1);
     ASSERT_TRUE(shown(QStringLiteral("fraFileAssociato")));
     QWidget* frame = c(QStringLiteral("fraFileAssociato"));
@@ -427,7 +427,7 @@ TEST_F(PlayerConfigWindowTest, AFailedAssignmentIsLogged)
     tick(2);
     chooser()->selectEntry(QStringLiteral("song.mp3"));
     fireTimer(w(), QStringLiteral("tmrInfoMp3"));
-    ASSERT_TRUE(w().ingressi().close());
+    ASSERT_TRUE(w().inputsDatabase().close());
     click(w(), QStringLiteral("cmdOkFileMp3"));
     QDir logs(logFolder());
     const QStringList files = logs.entryList(QDir::Files);
@@ -447,9 +447,9 @@ TEST_F(PlayerConfigWindowTest, TheChooserChoosesOnlyTheCombinationsOwnFile)
     writeFile(QStringLiteral("Projects/P/j.mp3"), mp3files::mpeg1(700));
     writeFile(QStringLiteral("Projects/P/song.mp3"), mp3files::mpeg1(900));
     open(folder);
-    ASSERT_TRUE(w().ingressi().assign(1, QStringLiteral("j.mp3"), folder + QLatin1Char('/')));
-    ASSERT_TRUE(w().ingressi().assign(2, QStringLiteral("j.mp3"), path(QStringLiteral("Gone/"))));
-    ASSERT_TRUE(w().ingressi().assign(4, QStringLiteral("song.mp3"), music() + QLatin1Char('/')));
+    ASSERT_TRUE(w().inputsDatabase().assign(1, QStringLiteral("j.mp3"), folder + QLatin1Char('/')));
+    ASSERT_TRUE(w().inputsDatabase().assign(2, QStringLiteral("j.mp3"), path(QStringLiteral("Gone/"))));
+    ASSERT_TRUE(w().inputsDatabase().assign(4, QStringLiteral("song.mp3"), music() + QLatin1Char('/')));
     ASSERT_EQ(chooser()->folder(), folder);
 
     tick(1);
@@ -480,14 +480,14 @@ TEST_F(PlayerConfigWindowTest, ARemovalTheDatabaseRefusesIsToldAndTheFileStaysSh
     const QString folder = make(1);
     open(folder);
     ASSERT_TRUE(chooser()->setFolder(music()));
-    ASSERT_TRUE(w().ingressi().assign(5, QStringLiteral("song.mp3"), music()));
+    ASSERT_TRUE(w().inputsDatabase().assign(5, QStringLiteral("song.mp3"), music()));
     tick(1);
     tick(3);
     chooser()->selectEntry(QStringLiteral(" "));
     ASSERT_TRUE(shown(QStringLiteral("cmdOkFileMp3")));
 
     // Another program holds the database's write lock.
-    w().ingressi().database().setBusyTimeout(0);
+    w().inputsDatabase().database().setBusyTimeout(0);
     ProjectDatabase other;
     ASSERT_TRUE(other.open(folder + QStringLiteral("/inputcfg.mdb")).isOk());
     SiNoSeen seen;
@@ -511,8 +511,8 @@ TEST_F(PlayerConfigWindowTest, LongFileNamesGetTheMarkerAndTheWholeNameAsTooltip
     open(folder);
     const QString name38 = QString(34, QLatin1Char('a')) + QStringLiteral(".mp3");
     const QString name39 = QString(35, QLatin1Char('b')) + QStringLiteral(".mp3");
-    ASSERT_TRUE(w().ingressi().assign(1, name38, music()));
-    ASSERT_TRUE(w().ingressi().assign(2, name39, music()));
+    ASSERT_TRUE(w().inputsDatabase().assign(1, name38, music()));
+    ASSERT_TRUE(w().inputsDatabase().assign(2, name39, music()));
     tick(1);
     EXPECT_FALSE(shown(QStringLiteral("lblEtichettaTroppoLunga")));
     tick(1, false);
@@ -541,7 +541,7 @@ TEST_F(PlayerConfigWindowTest, NamesShowAsWrittenWhereverTheWindowShowsThem)
     const auto label = [](const char* name) { return c<QLabel>(QLatin1String(name)); };
     for (const QString& name : names) {
         writeFile(QStringLiteral("Music/") + name, mp3files::mpeg1());
-        ASSERT_TRUE(w().ingressi().assign(1, name, music()));
+        ASSERT_TRUE(w().inputsDatabase().assign(1, name, music()));
         ASSERT_TRUE(chooser()->setFolder(music()));
         chooser()->refillFileList();
         tick(1);
@@ -579,8 +579,8 @@ TEST_F(PlayerConfigWindowTest, CombinationPreviewPlaysTheFileTheRowStandsFor)
 {
     const QString folder = make(1);
     open(folder);
-    ASSERT_TRUE(w().ingressi().assign(1, QStringLiteral("song.mp3"), music()));
-    ASSERT_TRUE(w().ingressi().assign(2, QStringLiteral("gone.mp3"), music()));
+    ASSERT_TRUE(w().inputsDatabase().assign(1, QStringLiteral("song.mp3"), music()));
+    ASSERT_TRUE(w().inputsDatabase().assign(2, QStringLiteral("gone.mp3"), music()));
     // Another file of that name in the project folder is not the row's.
     writeFile(QStringLiteral("Projects/P/song.mp3"), "another song");
     tick(1);
@@ -591,7 +591,7 @@ TEST_F(PlayerConfigWindowTest, CombinationPreviewPlaysTheFileTheRowStandsFor)
     // Once the save copied it and pointed the row at the project, the copy plays.
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/song.mp3")));
     QFile::copy(music() + QStringLiteral("/song.mp3"), folder + QStringLiteral("/song.mp3"));
-    ASSERT_TRUE(w().ingressi().pointAt({{w().ingressi().rowFor(1)->id, QStringLiteral("song.mp3")}}, folder + QLatin1Char('/')));
+    ASSERT_TRUE(w().inputsDatabase().pointAt({{w().inputsDatabase().rowFor(1)->id, QStringLiteral("song.mp3")}}, folder + QLatin1Char('/')));
     chooser()->setFolder(music());
     click(w(), QStringLiteral("cmdPlayMp3")); // the chooser's preview stops the other one
     EXPECT_TRUE(m_fake->players[1].current.isEmpty());
@@ -615,7 +615,7 @@ TEST_F(PlayerConfigWindowTest, DamagedInputRowsAreShownSafely)
 {
     const QString folder = make(1);
     open(folder);
-    auto& db = w().ingressi().database();
+    auto& db = w().inputsDatabase().database();
     for (const qint64 pos : {0, 300, -5})
         ASSERT_TRUE(db.insertRow(DbTable::List, {{"Pos", pos}, {"FileName", "x.mp3"}, {"FilePath", "/nowhere/"}}));
     ASSERT_TRUE(db.insertRow(DbTable::List, {{"Pos", 1}, {"FileName", "missing.mp3"}, {"FilePath", "C:\\Music\\"},
@@ -652,7 +652,7 @@ TEST_F(PlayerConfigWindowTest, AnImportedProjectOpensAsTheImportMadeIt)
     ASSERT_TRUE(imported.ok());
     const QString folder = imported.made.folder;
     const QStringList before = QDir(folder).entryList(QDir::Files);
-    open(folder, kProgettoDaCard);
+    open(folder, kProjectFromCard);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
     const QList<InputRow> all = rows();
     ASSERT_EQ(all.size(), 1);
@@ -679,7 +679,7 @@ TEST_F(PlayerConfigWindowTest, AnImportedPlaylistProjectNamesADatabaseThatIsNotO
     }
     SiNoSeen seen;
     answerNextSiNo(SiNoAnswer::Yes, &seen);
-    open(folder, kProgettoDaCard);
+    open(folder, kProjectFromCard);
     EXPECT_TRUE(seen.text.startsWith(LeggiStringaLingua("0040141"))) << seen.text.toStdString();
     EXPECT_TRUE(seen.text.contains(folder + QStringLiteral("/scheduler.mdb")));
     EXPECT_EQ(pendingModalActions(), 0);
@@ -735,7 +735,7 @@ TEST_F(PlayerConfigWindowTest, ASerialLineTakesInputsFiveAndSix)
 TEST_F(PlayerConfigWindowTest, NewProjectsStartInTheLastMp3Folder)
 {
     writeFile(QStringLiteral("TirkSoftware.ini"), "[Config]\r\n[Path]\r\nLastMp3Dir=" + music().toUtf8() + "\r\n");
-    open(make(1), kProgettoNuovo);
+    open(make(1), kNewProject);
     EXPECT_EQ(chooser()->folder(), music());
     EXPECT_EQ(chooser()->selectedEntry(), QStringLiteral("mpeg2.mp3"));
     EXPECT_TRUE(chooser()->infoTimer()->isActive());

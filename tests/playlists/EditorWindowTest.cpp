@@ -56,7 +56,7 @@ protected:
     bool open()
     {
         m_opener.show();
-        const bool opened = frmPlaylistEditor::Apri(&m_opener);
+        const bool opened = frmPlaylistEditor::openFor(&m_opener);
         if (opened)
             m_opener.hide();
         return opened;

@@ -90,7 +90,7 @@ TEST_F(CardImportWindowTest, AFreeNameBecomesTheFolderAndTheProjectOpensAsACardP
     EXPECT_EQ(entries(project(QStringLiteral("Bar"))), cardEntriesAndFolderList());
     EXPECT_EQ(bytesOf(project(QStringLiteral("Bar/P01-002.mp3"))), QByteArray(3000, 'b'));
     EXPECT_TRUE(config().isVisible());
-    EXPECT_EQ(config().Funzione, kProgettoDaCard);
+    EXPECT_EQ(config().Funzione, kProjectFromCard);
     EXPECT_EQ(state().project.PercorsoProgetto, project(QStringLiteral("Bar")));
     EXPECT_FALSE(window().isLoaded());
     EXPECT_FALSE(prompt().isLoaded());
@@ -128,7 +128,7 @@ TEST_F(CardImportWindowTest, ThePromptRefusesTakenAndUnfitNamesThenTheProjectIsC
     EXPECT_EQ(entries(project(QStringLiteral("Bar 2"))), cardEntriesAndFolderList());
     EXPECT_EQ(state().project.ProjectName, QStringLiteral("Bar 2")); // from the imported Config.cfg
     EXPECT_TRUE(config().isVisible());
-    EXPECT_EQ(config().Funzione, kProgettoDaCard);
+    EXPECT_EQ(config().Funzione, kProjectFromCard);
 }
 
 TEST_F(CardImportWindowTest, ACardWithoutAnIdentityIsRefusedWithTheLoadersMessage)

@@ -79,7 +79,7 @@ TEST_F(OpenProjectWindowTest, OpenAndDoubleClickHandTheProjectOn)
         EXPECT_FALSE(window().isLoaded()) << way;
         EXPECT_FALSE(frmMain::instance().isVisible()) << way;
         EXPECT_TRUE(config().isVisible()) << way;
-        EXPECT_EQ(config().Funzione, kProgettoDaDisco) << way;
+        EXPECT_EQ(config().Funzione, kProjectFromDisk) << way;
         // The identity the loader read is what the window shows.
         EXPECT_EQ(state().project.PercorsoProgetto, project(QStringLiteral("Beta"))) << way;
         EXPECT_EQ(state().project.ProjectName, QStringLiteral("Other name")) << way;
@@ -146,7 +146,7 @@ TEST_F(OpenProjectWindowTest, BrowseOpensAnyFolderAndIgnoresACancel)
     EXPECT_FALSE(window().isLoaded());
     EXPECT_EQ(state().project.PercorsoProgetto, elsewhere);
     EXPECT_TRUE(config().isVisible());
-    EXPECT_EQ(config().Funzione, kProgettoDaDisco);
+    EXPECT_EQ(config().Funzione, kProjectFromDisk);
     EXPECT_EQ(m_fake->busyDepth, 0);
 }
 

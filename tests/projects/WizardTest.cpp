@@ -107,7 +107,7 @@ TEST_F(WizardTest, MakesEachKindWithExactlyItsFourFiles)
         EXPECT_FALSE(wizard().isLoaded());
         EXPECT_FALSE(frmMain::instance().isVisible());
         EXPECT_TRUE(config().isVisible());
-        EXPECT_EQ(config().Funzione, kProgettoNuovo);
+        EXPECT_EQ(config().Funzione, kNewProject);
         EXPECT_EQ(config().layout().inputs, k.mode == 1);
         EXPECT_EQ(m_fake->busyDepth, 0);
     }

@@ -41,7 +41,7 @@ protected:
     void open()
     {
         ASSERT_TRUE(db.close().isOk());
-        ASSERT_TRUE(frmPalinsesto::Apri(&standIn));
+        ASSERT_TRUE(frmPalinsesto::openFor(&standIn));
     }
     QStringList gridRow(int row)
     {
@@ -209,7 +209,7 @@ TEST_F(ScheduleEditorTest, AMissingScheduleDatabaseIsToldAndNothingIsCreated)
     QFile::remove(projectFile(kSchedulerDatabase));
     SiNoSeen seen;
     answerNextSiNo(SiNoAnswer::Yes, &seen);
-    EXPECT_FALSE(frmPalinsesto::Apri(&standIn));
+    EXPECT_FALSE(frmPalinsesto::openFor(&standIn));
     EXPECT_TRUE(seen.text.startsWith(QStringLiteral("The schedule cannot be opened.\nN\u00B0:"))) << seen.text.toStdString();
     EXPECT_FALSE(editor().isLoaded());
     EXPECT_TRUE(folderEntries(projectFolder()).isEmpty());

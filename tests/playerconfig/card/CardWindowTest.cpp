@@ -46,10 +46,10 @@ protected:
     void open()
     {
         ASSERT_TRUE(loadProjectIdentity(project(QStringLiteral("Shop"))).loaded());
-        w().Funzione = kProgettoDaDisco;
+        w().Funzione = kProjectFromDisk;
         w().show();
-        ASSERT_TRUE(w().ingressi().assign(1, QStringLiteral("song.mp3"), path(QStringLiteral("Music"))));
-        ASSERT_TRUE(w().ingressi().assign(6, QStringLiteral("other.mp3"), path(QStringLiteral("Music"))));
+        ASSERT_TRUE(w().inputsDatabase().assign(1, QStringLiteral("song.mp3"), path(QStringLiteral("Music"))));
+        ASSERT_TRUE(w().inputsDatabase().assign(6, QStringLiteral("other.mp3"), path(QStringLiteral("Music"))));
         m_fake->messages.clear();
     }
     QStringList onCard() const
@@ -80,7 +80,7 @@ TEST_F(CardWindowTest, TheFirstWriteAsksForTheCardWritesItSilentlyAndShowsItsPat
     EXPECT_EQ(pendingModalActions(), 0);
     EXPECT_FALSE(frmProgress::instance().isLoaded());
     EXPECT_TRUE(w().widget()->isEnabled());
-    EXPECT_TRUE(w().ingressi().isOpen()); // closed for the copy, open again
+    EXPECT_TRUE(w().inputsDatabase().isOpen()); // closed for the copy, open again
     EXPECT_EQ(m_fake->busyDepth, 0);
 
     // The card stays chosen: the next write asks nothing.
@@ -167,7 +167,7 @@ TEST_F(CardWindowTest, ARefusedPlanOrAFailedWriteIsToldAndARefusedPlanTouchesNot
         EXPECT_TRUE(seen.text.contains(QStringLiteral("the memory card holds only part of the project.")))
             << seen.text.toStdString();
         EXPECT_FALSE(onCard().contains(QStringLiteral("6.mp3")));
-        EXPECT_TRUE(w().ingressi().isOpen());
+        EXPECT_TRUE(w().inputsDatabase().isOpen());
         EXPECT_TRUE(w().widget()->isEnabled());
     }
     // A pulled card must be chosen again.
@@ -193,7 +193,7 @@ TEST_F(CardWindowTest, AProjectLackingItsDatabaseIsToldAtLoadNeverSavedAsComplet
         const QString file = made.folder + QLatin1Char('/') + database;
         ASSERT_TRUE(QFile::remove(file));
         ASSERT_TRUE(loadProjectIdentity(made.folder).loaded());
-        w().Funzione = kProgettoDaDisco;
+        w().Funzione = kProjectFromDisk;
         SiNoSeen atLoad;
         answerNextSiNo(SiNoAnswer::Yes, &atLoad);
         w().show();
@@ -242,16 +242,16 @@ TEST_F(CardWindowTest, AnInputsDatabaseThatDoesNotOpenAgainIsToldAndGetsNothingM
         << seen.text.toStdString();
     EXPECT_TRUE(onCard().contains(QStringLiteral("inputcfg.mdb")));
     EXPECT_TRUE(w().widget()->isEnabled());
-    EXPECT_FALSE(w().ingressi().isOpen());
+    EXPECT_FALSE(w().inputsDatabase().isOpen());
 
     // Back in place, the database gets nothing from the window: not a change,
     // nor the next card write's reopening.
     ASSERT_TRUE(QFile::rename(aside, inputs));
     const QByteArray before = bytesOf(inputs);
-    EXPECT_TRUE(w().ingressi().assign(2, QStringLiteral("song.mp3"), path(QStringLiteral("Music"))).isFailed());
-    EXPECT_TRUE(w().ingressi().remove(1).isFailed());
+    EXPECT_TRUE(w().inputsDatabase().assign(2, QStringLiteral("song.mp3"), path(QStringLiteral("Music"))).isFailed());
+    EXPECT_TRUE(w().inputsDatabase().remove(1).isFailed());
     click(w(), QStringLiteral("lblRecordFlash"));
-    EXPECT_FALSE(w().ingressi().isOpen());
+    EXPECT_FALSE(w().inputsDatabase().isOpen());
     EXPECT_EQ(bytesOf(inputs), before);
     EXPECT_EQ(pendingModalActions(), 0);
 }
@@ -265,7 +265,7 @@ TEST_F(CardWindowTest, AnInputsDatabaseThatCannotBeClosedStopsTheWriteBeforeTheC
     answerNextSiNo(SiNoAnswer::Yes, &after); // a write that went on would end in a notice of its own
     // A transaction under way on the window's connection: the database
     // refuses to close, so the card must not get a copy of it.
-    const OpResult r = w().ingressi().database().transaction([] {
+    const OpResult r = w().inputsDatabase().database().transaction([] {
         click(w(), QStringLiteral("lblRecordFlash"));
         return OpResult::ok();
     });
@@ -276,7 +276,7 @@ TEST_F(CardWindowTest, AnInputsDatabaseThatCannotBeClosedStopsTheWriteBeforeTheC
     EXPECT_EQ(pendingModalActions(), 1);
     clearModalActions();
     EXPECT_TRUE(onCard().isEmpty());
-    EXPECT_TRUE(w().ingressi().isOpen());
+    EXPECT_TRUE(w().inputsDatabase().isOpen());
     EXPECT_FALSE(frmProgress::instance().isLoaded());
     EXPECT_TRUE(w().widget()->isEnabled());
 }
