@@ -44,19 +44,19 @@ void showOutcome(const ProjectSaveResult& result)
     const QString ok = okButtonText();
     if (result.missingFile)
         // The save stopped before the copy: say so, or the user takes the project for complete.
-        showNotice(LeggiStringaLingua(7, 9),
-                   LeggiStringaLingua(7, 19) + QStringLiteral(":\n") + *result.missingFile + QLatin1Char('\n') +
-                       LeggiStringaLingua(7, 20),
+        showNotice(LeggiStringaLingua("0070009"),
+                   LeggiStringaLingua("0070019") + QStringLiteral(":\n") + *result.missingFile + QLatin1Char('\n') +
+                       LeggiStringaLingua("0070020"),
                    ok);
     if (result.failed())
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(3, 5), result.failure()),
-                              LeggiStringaLingua(7, 7), Platform::Icon::Exclamation);
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0030005"), result.failure()),
+                              LeggiStringaLingua("0070007"), Platform::Icon::Exclamation);
     else if (result.missingFile)
         return; // the notice was the end of it
     else if (result.cancelled)
-        platform().messageBox(LeggiStringaLingua(7, 10), LeggiStringaLingua(7, 5), Platform::Icon::Information);
+        platform().messageBox(LeggiStringaLingua("0070010"), LeggiStringaLingua("0070005"), Platform::Icon::Information);
     else
-        platform().messageBox(LeggiStringaLingua(7, 6), LeggiStringaLingua(7, 5), Platform::Icon::Information);
+        platform().messageBox(LeggiStringaLingua("0070006"), LeggiStringaLingua("0070005"), Platform::Icon::Information);
 }
 
 } // namespace
@@ -116,13 +116,13 @@ void runProjectReport(const ConfigWindowSave& window)
     const QList<OpResult> unreadable = unreadableProjectDatabases(project.folder, project.databases);
     busyCursor.release();
     if (!written) {
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(3, 5), written), LeggiStringaLingua(7, 7),
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0030005"), written), LeggiStringaLingua("0070007"),
                               Platform::Icon::Exclamation);
         if (page.isFailed())
             return;
     }
     if (!unreadable.isEmpty()) // the page leaves out what could not be read: say so before showing it
-        platform().messageBox(LeggiStringaLingua(4, 142) + QLatin1Char('\n') + messagesOf(unreadable),
-                              LeggiStringaLingua(7, 7), Platform::Icon::Exclamation);
+        platform().messageBox(LeggiStringaLingua("0040142") + QLatin1Char('\n') + messagesOf(unreadable),
+                              LeggiStringaLingua("0070007"), Platform::Icon::Exclamation);
     openWithDesktop(projectReportPath(project));
 }

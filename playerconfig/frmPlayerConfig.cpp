@@ -85,7 +85,7 @@ void frmPlayerConfig::buildControls(Builder& b)
     fraFileInfo = m_chooser->infoFrame();
     cmdOkFileMp3 = b.in(fraFileName).picture(S("cmdOkFileMp3"), S(":/playerconfig/ok.png"), {3645 - 720, 300, 600, 600},
                                              &frmPlayerConfig::cmdOkFileMp3_Click);
-    describe(cmdOkFileMp3, LeggiStringaLingua(4, 60));
+    describe(cmdOkFileMp3, LeggiStringaLingua("0040060"));
     QWidget::setTabOrder(m_chooser->dropDownList(), cmdOkFileMp3); // the file, then its OK
     // The panel's signals reach this load's controls only: the connections go with the panel.
     connect(m_chooser, &Mp3ChooserPanel::choiceChanged, m_chooser, [this](bool blank) { onChoiceChanged(blank); });
@@ -297,13 +297,13 @@ void frmPlayerConfig::onLoad()
         if (const OpResult r = finishInterruptedSaves(project.PercorsoProgetto, project.PlayerType, project.PlayerMode); !r)
             ScriviLog(r.message);
     // The "pic" level frames carry no Tag of their own.
-    const std::pair<QGroupBox*, int> titles[] = {{picLoudness, 7}, {picTreble, 8}, {picBass, 9}};
-    for (const auto& [frame, item] : titles)
-        if (const QString text = LeggiStringaLingua(4, item); !text.isEmpty())
+    const std::pair<QGroupBox*, const char*> titles[] = {{picLoudness, "0040007"}, {picTreble, "0040008"}, {picBass, "0040009"}};
+    for (const auto& [frame, key] : titles)
+        if (const QString text = LeggiStringaLingua(key); !text.isEmpty())
             frame->setTitle(text);
 
     widget()->setWindowTitle(
-        windowTitleShowing(S("Tirk - ") + LeggiStringaLingua(S("0040000")) + S(" - ") +
+        windowTitleShowing(S("Tirk - ") + LeggiStringaLingua("0040000") + S(" - ") +
                            // A Config.cfg from elsewhere may hold any name: one that names no folder, shortened.
                            (isUsableProjectFolderName(project.ProjectName) ? project.ProjectName
                                                                            : shortForMessage(project.ProjectName))));
@@ -373,7 +373,7 @@ void frmPlayerConfig::onLoad()
             project.PercorsoProgetto, databasesOfKind(!IngressiNonUsati, project.PlayerType, project.PlayerMode));
         !unreadable.isEmpty()) {
         busyCursor.release();
-        showNotice(LeggiStringaLingua(4, 0), LeggiStringaLingua(4, 141) + S("\n\n") + messagesOf(unreadable),
+        showNotice(LeggiStringaLingua("0040000"), LeggiStringaLingua("0040141") + S("\n\n") + messagesOf(unreadable),
                    okButtonText(), true);
     }
 }
@@ -518,7 +518,7 @@ void frmPlayerConfig::optIMOD_ActiveLow_Click()
     const QStringList keys = activeLowNoticeKeys(project.PlayerType, project.PlayerMode);
     if (keys.isEmpty() || !optIMOD_ActiveLow->isChecked())
         return;
-    showNotice(LeggiStringaLingua(S("0040051")),
+    showNotice(LeggiStringaLingua("0040051"),
                LeggiStringaLingua(keys[0]) + QLatin1Char(' ') + LeggiStringaLingua(keys[1]), okButtonText());
 }
 
@@ -535,7 +535,7 @@ void frmPlayerConfig::lblTipoPlayer_Change(const QString& caption)
 {
     // The description comes from Config.cfg, which a card brings in any length.
     showName(lblTipoPlayer, caption);
-    showName(lblModoPanelBig, LeggiStringaLingua(S("0040047")) + QLatin1Char(':') + modeTextFromDescription(caption));
+    showName(lblModoPanelBig, LeggiStringaLingua("0040047") + QLatin1Char(':') + modeTextFromDescription(caption));
 }
 
 void frmPlayerConfig::Form_Activate()
@@ -583,10 +583,10 @@ void frmPlayerConfig::picEsci_Click() { unload(); }
 
 bool frmPlayerConfig::onQueryUnload(UnloadMode)
 {
-    const QString prompt = LeggiStringaLingua(S("0040017")) + S("\r\n") + LeggiStringaLingua(S("0040018")) + S("\r\n") +
-                           LeggiStringaLingua(S("0040019")) + S("\r\n") + LeggiStringaLingua(S("0040020"));
+    const QString prompt = LeggiStringaLingua("0040017") + S("\r\n") + LeggiStringaLingua("0040018") + S("\r\n") +
+                           LeggiStringaLingua("0040019") + S("\r\n") + LeggiStringaLingua("0040020");
     const Platform::Answer answer =
-        platform().messageBox(prompt, LeggiStringaLingua(S("0040021")), Platform::Icon::Question,
+        platform().messageBox(prompt, LeggiStringaLingua("0040021"), Platform::Icon::Question,
                               Platform::Buttons::YesNoCancel, Platform::Answer::Cancel);
     switch (answer) {
     case Platform::Answer::Yes:
@@ -656,7 +656,7 @@ void frmPlayerConfig::MostraFileIngresso()
     }
     lblfraFileName->setText(prefix + inputAlias(m_inputMask));
     const std::optional<InputRow> row = m_inputs.rowFor(m_inputMask);
-    lblFileAssociato_Change(LeggiStringaLingua(S("0040032")));
+    lblFileAssociato_Change(LeggiStringaLingua("0040032"));
     if (!row) {
         fraFileAssociato->hide();
         return;
@@ -693,7 +693,7 @@ void frmPlayerConfig::showOk(bool visible)
         cmdOkFileMp3->setEnabled(true);
         // One picture assigns or, with the blank entry, removes: say which before the click.
         const bool blank = m_chooser && m_chooser->selectedEntry().trimmed().isEmpty();
-        describe(cmdOkFileMp3, LeggiStringaLingua(4, blank ? 61 : 60));
+        describe(cmdOkFileMp3, LeggiStringaLingua(blank ? "0040061" : "0040060"));
     }
 }
 
@@ -716,7 +716,7 @@ void frmPlayerConfig::cmdOkFileMp3_Click()
             fraFileAssociato->hide();
         MostraFileIngresso();
         if (!r)
-            showNotice(LeggiStringaLingua(4, 0), messageWithErrorNumber(LeggiStringaLingua(S("9011322")), r),
+            showNotice(LeggiStringaLingua("0040000"), messageWithErrorNumber(LeggiStringaLingua("9011322"), r),
                        okButtonText(), true);
         return;
     }

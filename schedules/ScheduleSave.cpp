@@ -240,7 +240,7 @@ OpResult rebuildScheduleFiles(const QString& projectFolder)
     QStringList reportLines;
     if (OpResult r = readPalinFile(db, &palin); !r)
         return r;
-    if (OpResult r = scheduleReportLines(db, LeggiStringaLingua(14, 29), LeggiStringaLingua(14, 23), &reportLines); !r)
+    if (OpResult r = scheduleReportLines(db, LeggiStringaLingua("0140029"), LeggiStringaLingua("0140023"), &reportLines); !r)
         return r;
     if (OpResult r = db.close(); !r)
         return r;

@@ -150,11 +150,6 @@ QString LeggiStringaLingua(QAnyStringView key, const QStringList& args)
     return fillArguments(text, args);
 }
 
-QString LeggiStringaLingua(int window, int item, const QStringList& args)
-{
-    return LeggiStringaLingua(languageKey(window, item), args);
-}
-
 QString languageKey(int window, int item)
 {
     return AggiungiZeriIniziali(QString::number(window), 3) + AggiungiZeriIniziali(QString::number(item), 4);

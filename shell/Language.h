@@ -19,9 +19,6 @@ void ImpostaFileLingua();
 // lacks reads from English.lan; a text with values missing there too shows
 // the key and the values, so a file name is never lost.
 QString LeggiStringaLingua(QAnyStringView key, const QStringList& args = {});
-// The text of window `window`, item `item`: LeggiStringaLingua(9, 13) reads
-// "0090013".
-QString LeggiStringaLingua(int window, int item, const QStringList& args = {});
 // The key of window `window`, item `item`, for an item worked out as the
 // program runs (the n-th entry of a list): languageKey(19, 15 + 2) is
 // "0190017". A key the code names is written out whole, "0190017", so that

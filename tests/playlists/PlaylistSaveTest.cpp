@@ -178,7 +178,7 @@ TEST_F(PlaylistSaveTest, ListsAndReportOfEveryKind)
     const QStringList sections = {"<BR>", heading("Playlist 0.m3u"),  "z.mp3<BR>", "<BR>", heading("Playlist 1.m3u"),
                                   "a.mp3<BR>", "b &amp; &lt;c&gt;.mp3<BR>", "<BR>", heading("Playlist 3.m3u"), "a.mp3<BR>"};
     QStringList daySections = sections;
-    daySections[1] = heading("Playlist 0.m3u - " + LeggiStringaLingua(14, 0)); // no day of its own
+    daySections[1] = heading("Playlist 0.m3u - " + LeggiStringaLingua("0140000")); // no day of its own
     daySections[4] = heading("Playlist 1.m3u - Monday");
     daySections[8] = heading("Playlist 3.m3u - Wednesday");
     const QList<Case> cases = {

@@ -322,7 +322,7 @@ TEST_F(ScheduleEditorSaveTest, ARebuildWritesWhatTheSaveWroteAnsweredNoAndYes)
         }
         const EditorSaveHooks hooks{{}, [answer] { return answer; }};
         ASSERT_TRUE(
-            saveSchedule(db, wc, {projectFolder(), LeggiStringaLingua(14, 29), LeggiStringaLingua(14, 23)}, hooks).isOk());
+            saveSchedule(db, wc, {projectFolder(), LeggiStringaLingua("0140029"), LeggiStringaLingua("0140023")}, hooks).isOk());
         const QList<QByteArray> saved = written();
         ASSERT_TRUE(QFile::remove(projectFile(kPalinFile)));
         ASSERT_TRUE(QFile::remove(projectFile(QStringLiteral("Scheduler.htm"))));

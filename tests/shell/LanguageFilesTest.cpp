@@ -20,14 +20,14 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Keys written in the code: seven-digit literals, the five-digit keys passed
-// to the text reader, and LeggiStringaLingua(window, item) calls.
+// Keys written in the code: seven-digit literals and the five-digit keys
+// passed to the text reader. (Keys of items worked out as the program runs,
+// languageKey(window, item), are checked by the tests of their windows.)
 QSet<QString> keysUsedByCode()
 {
     QSet<QString> used;
     const QRegularExpression literal(QStringLiteral(R"re("(\d{7})")re"));
     const QRegularExpression reader(QStringLiteral(R"re(LeggiStringaLingua\(\s*(?:QStringLiteral\(\s*)?"(\d+)")re"));
-    const QRegularExpression tcall(QStringLiteral(R"re(\bLeggiStringaLingua\(\s*(\d{1,3})\s*,\s*(\d{1,4})\s*[,)])re"));
     for (const char* folder : {"app", "shell", "projects", "playerconfig", "playlists", "schedules"}) {
         QDirIterator it(kSource + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);
@@ -37,11 +37,6 @@ QSet<QString> keysUsedByCode()
             for (const QRegularExpression* re : {&literal, &reader})
                 for (auto m = re->globalMatch(text); m.hasNext();)
                     used.insert(m.next().captured(1));
-            for (auto m = tcall.globalMatch(text); m.hasNext();) {
-                const auto match = m.next();
-                used.insert(match.captured(1).rightJustified(3, QLatin1Char('0')) +
-                            match.captured(2).rightJustified(4, QLatin1Char('0')));
-            }
         }
     }
     return used;

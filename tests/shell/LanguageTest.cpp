@@ -72,7 +72,9 @@ TEST_F(LanguageTest, TextsAreCutAt253CharactersAndMissingOnesAreEmpty)
     writeFile(QStringLiteral("Language/English.lan"), "[Strings]\r\n0090013=" + longText + "\r\n");
     state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
     EXPECT_EQ(LeggiStringaLingua("0090013").size(), 253);
-    EXPECT_EQ(LeggiStringaLingua(9, 13).size(), 253);
+    // A key worked out as the program runs is the same seven digits.
+    EXPECT_EQ(languageKey(9, 13), QStringLiteral("0090013"));
+    EXPECT_EQ(languageKey(901, 1100), QStringLiteral("9011100"));
     EXPECT_EQ(LeggiStringaLingua("9013"), QString()); // looked up exactly as passed
     state().settings.FileLingua = path(QStringLiteral("Language/Missing.lan"));
     EXPECT_EQ(LeggiStringaLingua("0090013"), QString());
@@ -97,7 +99,7 @@ TEST_F(LanguageTest, OwnSentencesFillTheirValuesOnceAndFallBackToEnglish)
     EXPECT_EQ(LeggiStringaLingua("9011121", {QStringLiteral("f")}), QStringLiteral("\"f\" does not exist."));
     // An own sentence without values reads in English too; a window's own text stays as the language has it.
     EXPECT_EQ(LeggiStringaLingua("9011150"), QStringLiteral("No project folder."));
-    EXPECT_EQ(LeggiStringaLingua(9, 13), QString());
+    EXPECT_EQ(LeggiStringaLingua("0090013"), QString());
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Language/English.lan"))));
     EXPECT_EQ(LeggiStringaLingua("9011121", {QStringLiteral("f")}), QStringLiteral("9011121: f"));
 }
@@ -115,19 +117,19 @@ TEST_F(LanguageTest, EveryChangeOfTheLanguageFileIsSeen)
     const timespec first{1700000000, 100};
     writeFile(QStringLiteral("Language/English.lan"), "[Strings]\r\n0020000=AAAA\r\n");
     stamp(first);
-    ASSERT_EQ(LeggiStringaLingua(2, 0), QStringLiteral("AAAA"));
+    ASSERT_EQ(LeggiStringaLingua("0020000"), QStringLiteral("AAAA"));
 
     // Same size, the time moved by a nanosecond only.
     writeFile(QStringLiteral("Language/English.lan"), "[Strings]\r\n0020000=BBBB\r\n");
     stamp({first.tv_sec, first.tv_nsec + 1});
-    EXPECT_EQ(LeggiStringaLingua(2, 0), QStringLiteral("BBBB"));
+    EXPECT_EQ(LeggiStringaLingua("0020000"), QStringLiteral("BBBB"));
 
     // Same size and the very same time, but another file put in its place.
     writeFile(QStringLiteral("Language/new.lan"), "[Strings]\r\n0020000=CCCC\r\n");
     ASSERT_TRUE(QFile::remove(lan));
     ASSERT_TRUE(QFile::rename(path(QStringLiteral("Language/new.lan")), lan));
     stamp({first.tv_sec, first.tv_nsec + 1});
-    EXPECT_EQ(LeggiStringaLingua(2, 0), QStringLiteral("CCCC"));
+    EXPECT_EQ(LeggiStringaLingua("0020000"), QStringLiteral("CCCC"));
 }
 
 TEST_F(LanguageTest, HelpOpensTheNamedDocumentOrTheHelpFolder)
