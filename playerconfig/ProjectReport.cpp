@@ -45,10 +45,16 @@ QString projectReportPath(const ProjectSnapshot& project)
     return inProject(project, project.projectName + QStringLiteral(".htm"));
 }
 
+OpResult checkProjectPageName(const ProjectSnapshot& project)
+{
+    return isUsableProjectFolderName(project.projectName) ? OpResult::ok()
+                                                          : refusedProjectName(project.folder, project.projectName);
+}
+
 OpResult writeProjectReport(const ProjectSnapshot& p, FileSet* files)
 {
-    if (!isUsableProjectFolderName(p.projectName))
-        return refusedProjectName(p.folder, p.projectName);
+    if (OpResult refused = checkProjectPageName(p); !refused)
+        return refused;
     const QString page = projectReportPath(p);
 
     copyPlayerPicture(p);

@@ -26,6 +26,12 @@ struct ProjectSnapshot {
 // The project page: ProjectName.htm in the project folder.
 QString projectReportPath(const ProjectSnapshot& project);
 
+// The refusal of a project whose name cannot name its page (a Config.cfg
+// made elsewhere may hold "../x" or a name too long for a file): EINVAL,
+// naming Config.cfg (refusedProjectName); ok otherwise. The report checks it
+// before it writes anything.
+OpResult checkProjectPageName(const ProjectSnapshot& project);
+
 // Writes the project page: the player's heading and picture, the identity,
 // the inputs' card names and files, the lines of Config.txt and the bodies of
 // Playlist.htm and Scheduler.htm. The player picture is copied from the

@@ -5,7 +5,6 @@
 #include "playerconfig/frmSalva.h"
 #include "projects/ConfigCfg.h"
 #include "projects/ProjectDatabase.h"
-#include "projects/ProjectNameRules.h"
 #include "projects/SaveMarker.h"
 #include "shell/SafeWrite.h"
 #include "shell/DesktopOpen.h"
@@ -101,12 +100,18 @@ void runProjectReport(const ConfigWindowSave& window)
 {
     BusyCursor busyCursor;
     const ProjectSnapshot project = snapshotOf(window, reopened(window));
+    // A Config.cfg from elsewhere may hold any name: one that can name no
+    // page stops the report before anything is written, as it stops the save.
+    if (const OpResult refused = checkProjectPageName(project); !refused) {
+        busyCursor.release();
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0030005"), refused),
+                              LeggiStringaLingua("0070007"), Platform::Icon::Exclamation);
+        return;
+    }
     // Under the project save's marker: a page cut off from the Config.txt
-    // written first is made again before anything reads it. A name that can
-    // name no page never gets one (the page is refused below).
+    // written first is made again before anything reads it.
     const QString folder = project.folder;
-    const bool marked =
-        isUsableProjectFolderName(project.projectName) && markSave(folder, SaveMarker::Project).isOk();
+    const bool marked = markSave(folder, SaveMarker::Project).isOk();
     OpResult written = window.writeParameters ? window.writeParameters(nullptr) : OpResult::ok();
     const OpResult page = writeProjectReport(project);
     if (marked && page.isOk())

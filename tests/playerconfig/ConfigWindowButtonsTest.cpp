@@ -105,6 +105,9 @@ TEST_F(ConfigWindowButtonsTest, AProjectNameThatNamesNoFolderIsShownShortAndNeve
     w().show();
     EXPECT_LT(w().widget()->windowTitle().size(), 200);
     const QStringList before = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+    // A change the save and the report would write into Config.txt.
+    const QByteArray txt = file("Config.txt");
+    w().control<QSlider>(QStringLiteral("sliVolume"))->setValue(3);
 
     m_fake->messages.clear();
     whenModalShows([] { click(frmSalva::instance(), QStringLiteral("lblSalva")); });
@@ -116,6 +119,7 @@ TEST_F(ConfigWindowButtonsTest, AProjectNameThatNamesNoFolderIsShownShortAndNeve
         EXPECT_LT(message.text.size(), 600);
     }
     EXPECT_EQ(file("Config.cfg"), cfg);
+    EXPECT_EQ(file("Config.txt"), txt);
     EXPECT_EQ(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), before);
     EXPECT_TRUE(m_fake->opened.isEmpty());
 }
