@@ -44,7 +44,7 @@ bool runPlaylistSave(Form& editor, bool& busy, ProjectDatabase& db, const QStrin
     return result.isOk();
 }
 
-void mostraReportPlaylist(ProjectDatabase& db, const QString& projectFolder, const PlaylistExportKind& kind)
+void showPlaylistReport(ProjectDatabase& db, const QString& projectFolder, const PlaylistExportKind& kind)
 {
     OpResult written;
     {

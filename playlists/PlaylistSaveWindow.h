@@ -21,4 +21,4 @@ bool runPlaylistSave(Form& editor, bool& busy, ProjectDatabase& db, const QStrin
 
 // Writes Playlist.htm from the working copy and opens it with the desktop's
 // program for web pages; tells the user when it could not be written.
-void mostraReportPlaylist(ProjectDatabase& db, const QString& projectFolder, const PlaylistExportKind& kind);
+void showPlaylistReport(ProjectDatabase& db, const QString& projectFolder, const PlaylistExportKind& kind);

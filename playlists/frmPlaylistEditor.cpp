@@ -665,7 +665,7 @@ void frmPlaylistEditor::picReport_Click()
 {
     if (m_busy || !m_session.isOpen())
         return;
-    mostraReportPlaylist(m_session.db(), m_session.projectFolder(), m_session.exportKind());
+    showPlaylistReport(m_session.db(), m_session.projectFolder(), m_session.exportKind());
 }
 
 void frmPlaylistEditor::picAnnulla_Click() { unload(); }

@@ -97,7 +97,7 @@ TEST_F(PlaylistSaveWindowTest, TheReportIsWrittenAndOpenedOrItsFailureTold)
 {
     entry(1, 1, QStringLiteral("a.mp3"), music());
     openEditor();
-    mostraReportPlaylist(m_editor, project(), perPlaylist());
+    showPlaylistReport(m_editor, project(), perPlaylist());
     ASSERT_EQ(m_fake->opened.size(), 1);
     EXPECT_EQ(m_fake->opened.first(), project(QStringLiteral("Playlist.htm")));
     EXPECT_TRUE(reportBody().contains(QStringLiteral("a.mp3<BR>")));
@@ -105,7 +105,7 @@ TEST_F(PlaylistSaveWindowTest, TheReportIsWrittenAndOpenedOrItsFailureTold)
     setWriteFaultForTests([](const QString&) { return ENOSPC; });
     SiNoSeen notice;
     answerNextSiNo(SiNoAnswer::Yes, &notice);
-    mostraReportPlaylist(m_editor, project(), perPlaylist());
+    showPlaylistReport(m_editor, project(), perPlaylist());
     EXPECT_EQ(m_fake->opened.size(), 1);
     EXPECT_TRUE(notice.text.startsWith(LeggiStringaLingua("0050083")));
 }
