@@ -91,28 +91,8 @@ QList<DeviceList> namedDeviceLists(const QList<PlaylistRow>& rows, QStringList* 
 
 QByteArray deviceListBytes(const DeviceList& list) { return textFileBytes(list.lines); }
 
-OpResult addDeviceLists(FileSet& files, const QString& projectFolder, const QList<DeviceList>& lists)
-{
-    if (projectFolder.isEmpty())
-        return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
-    const QString folder = AggiungiBackslash(projectFolder);
-    for (const DeviceList& list : lists)
-        if (OpResult r = files.add(folder + list.fileName, deviceListBytes(list)); !r)
-            return failureAbout(folder + list.fileName, r);
-    return OpResult::ok();
-}
-
-OpResult writeDeviceLists(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u)
-{
-    FileSet files;
-    if (OpResult r = addDeviceLists(files, projectFolder, lists); !r)
-        return r;
-    if (OpResult r = files.commit(); !r)
-        return r;
-    return removeListsBeside(projectFolder, lists, replaceAllM3u);
-}
-
-OpResult removeListsBeside(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u)
+OpResult addDeviceLists(FileSet& files, const QString& projectFolder, const QList<DeviceList>& lists,
+                        bool replaceAllM3u)
 {
     if (projectFolder.isEmpty())
         return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
@@ -120,18 +100,28 @@ OpResult removeListsBeside(const QString& projectFolder, const QList<DeviceList>
     QSet<QString> written;
     QSet<QString> writtenFolded;
     for (const DeviceList& list : lists) {
+        if (OpResult r = files.add(folder + list.fileName, deviceListBytes(list)); !r)
+            return failureAbout(folder + list.fileName, r);
         written.insert(list.fileName);
         writtenFolded.insert(list.fileName.toLower());
     }
-    const QStringList present = folderEntryNames(folder, true);
-    for (const QString& name : present) {
+    // What would stand beside them on a card: the same names in other letter
+    // cases and, with `replaceAllM3u`, every other *.m3u of the folder.
+    for (const QString& name : folderEntryNames(folder, true)) {
         if (written.contains(name))
             continue;
         const bool otherSpelling = writtenFolded.contains(name.toLower());
         const bool staleList = replaceAllM3u && name.endsWith(kM3u, Qt::CaseInsensitive);
-        if ((otherSpelling || staleList) && ::unlink(QFile::encodeName(folder + name).constData()) != 0 &&
-            errno != ENOENT)
-            return fileFailure(folder + name, errno);
+        if (otherSpelling || staleList)
+            files.removeOnCommit(folder + name);
     }
     return OpResult::ok();
+}
+
+OpResult writeDeviceLists(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u)
+{
+    FileSet files;
+    if (OpResult r = addDeviceLists(files, projectFolder, lists, replaceAllM3u); !r)
+        return r;
+    return files.commit();
 }

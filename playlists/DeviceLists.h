@@ -62,9 +62,8 @@ QByteArray deviceListBytes(const DeviceList& list);
 // folder. A failure comes back naming the file.
 OpResult writeDeviceLists(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u);
 
-// The two halves of writeDeviceLists, for a save that writes the lists
-// together with other files: the lists added to `files` (FileSet,
-// SafeWrite.h), and, once they are in place, the removal of what would stand
-// beside them.
-OpResult addDeviceLists(FileSet& files, const QString& projectFolder, const QList<DeviceList>& lists);
-OpResult removeListsBeside(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u);
+// writeDeviceLists for a save that writes the lists together with other
+// files: the lists added to `files` (FileSet, SafeWrite.h), what would stand
+// beside them to go once they are in place.
+OpResult addDeviceLists(FileSet& files, const QString& projectFolder, const QList<DeviceList>& lists,
+                        bool replaceAllM3u);

@@ -124,18 +124,14 @@ OpResult readPlaylistFiles(ProjectDatabase& db, const QString& projectFolder, co
     return OpResult::ok();
 }
 
-// The lists and the report, written together once the playlists are saved.
-OpResult writeSavedFiles(const QString& projectFolder, const QList<DeviceList>& lists, bool replaceAllM3u,
-                         const QStringList& reportLines)
+// The lists and the report added to the files a save puts in place together.
+OpResult addSavedFiles(FileSet& files, const QString& projectFolder, const PlaylistFiles& written, bool replaceAllM3u)
 {
-    FileSet files;
-    if (OpResult r = addDeviceLists(files, projectFolder, lists); !r)
+    if (OpResult r = addDeviceLists(files, projectFolder, written.lists, replaceAllM3u); !r)
         return r;
-    if (OpResult r = addReportIn(files, projectFolder, kPlaylistReportName, reportLines); !r)
+    if (OpResult r = addReportIn(files, projectFolder, kPlaylistReportName, written.reportLines); !r)
         return failureAbout(reportFilePath(projectFolder, kPlaylistReportName), r);
-    if (OpResult r = files.commit(); !r)
-        return r;
-    return removeListsBeside(projectFolder, lists, replaceAllM3u);
+    return OpResult::ok();
 }
 
 } // namespace
@@ -218,9 +214,8 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
 
     tell(kSaveStageExport, int(exported.size()), int(exported.size()));
     if (OpResult r = commitEditorSaveAndWrite(
-            db, working, projectFolder, SaveMarker::Playlists, files,
-            [&] { return writeSavedFiles(projectFolder, written.lists, kind.m3uPerPlaylist, written.reportLines); },
-            out);
+            db, working, SaveMarker::Playlists, files,
+            [&](FileSet& saved) { return addSavedFiles(saved, projectFolder, written, kind.m3uPerPlaylist); }, out);
         !r)
         return fail(Step::Commit, r);
     return out;
@@ -243,7 +238,10 @@ OpResult rebuildPlaylistFiles(const QString& projectFolder, int playerType, int 
         return r;
     if (OpResult r = db.close(); !r)
         return r;
-    if (OpResult r = writeSavedFiles(projectFolder, written.lists, exportKind.m3uPerPlaylist, written.reportLines); !r)
+    FileSet files;
+    if (OpResult r = addSavedFiles(files, projectFolder, written, exportKind.m3uPerPlaylist); !r)
+        return r;
+    if (OpResult r = files.commit(); !r)
         return r;
     return unmarkSave(projectFolder, SaveMarker::Playlists);
 }

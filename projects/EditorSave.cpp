@@ -36,26 +36,27 @@ bool askToGather(bool anything, const EditorSaveHooks& hooks, EditorSaveResult& 
 OpResult gatherForSave(ProjectDatabase& db, const QString& projectFolder, const QList<Mp3Row>& rows,
                        const CopyProgressFn& progress, EditorSaveResult& out, const GatherOptions& options)
 {
-    const OpResult r = gatherMp3Files(db, projectFolder, rows, progress, &out.gather, options);
+    // The copies reach the disk with the commit's one flush (commitEditorSaveAndWrite).
+    GatherOptions later = options;
+    later.flushedByCaller = true;
+    const OpResult r = gatherMp3Files(db, projectFolder, rows, progress, &out.gather, later);
     if (r.isFailed())
         return r;
     out.gatherStopped = r.isCancelled();
     return OpResult::ok();
 }
 
-OpResult commitEditorSaveAndWrite(ProjectDatabase& db, const WorkingCopy& copy, const QString& projectFolder,
-                                  SaveMarker marker, const QList<Mp3Row>& gathered, const std::function<OpResult()>& writeFiles,
+OpResult commitEditorSaveAndWrite(ProjectDatabase& db, const WorkingCopy& copy, SaveMarker marker,
+                                  const QList<Mp3Row>& gathered, const std::function<OpResult(FileSet&)>& addFiles,
                                   EditorSaveResult& out)
 {
-    const EditorCommit commit = commitEditorSave(db, copy, marker);
+    const EditorCommit commit = commitEditorSave(db, copy, marker, addFiles);
     if (!commit.ok()) {
         out.reopen = commit.reopen;
         if (commit.reopen)
             (void)undoGathering(db, gathered, &out.gather); // on failure the copies stay and the rows name them
         return commit.result;
     }
-    out.files = writeFiles();
-    if (out.files)
-        (void)unmarkSave(projectFolder, marker); // a marker left only has the files written again
+    out.files = commit.files;
     return OpResult::ok();
 }

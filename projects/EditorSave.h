@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class FileSet;
 class ProjectDatabase;
 class WorkingCopy;
 
@@ -54,19 +55,20 @@ bool askToGather(bool anything, const EditorSaveHooks& hooks, EditorSaveResult& 
 
 // The gathering of `rows`' files into the project folder (GatherMp3.h). A
 // stop through `progress` keeps what arrived (out.gatherStopped); only a
-// failure comes back as one.
+// failure comes back as one. The copies are not waited for: they reach the
+// disk with commitEditorSaveAndWrite's flush, before any saved row names them.
 OpResult gatherForSave(ProjectDatabase& db, const QString& projectFolder, const QList<Mp3Row>& rows,
                        const CopyProgressFn& progress, EditorSaveResult& out, const GatherOptions& options = {});
 
 // The end of a save: the working copy committed under the save's marker
-// (commitEditorSave), then the files made from the saved database written
-// by `writeFiles` and the marker removed. A failed commit comes back as the
-// failure, with out.reopen telling whether `db` is open on the working copy
-// again; then nothing was saved, so the files gathered from `gathered` are
-// taken back (when the working copy is open again: without it the rows
-// cannot be, and the copies they name stay with them). A failure of
-// `writeFiles` is out.files; the save stands and the marker stays, so the
-// files are written again later.
-OpResult commitEditorSaveAndWrite(ProjectDatabase& db, const WorkingCopy& copy, const QString& projectFolder,
-                                  SaveMarker marker, const QList<Mp3Row>& gathered, const std::function<OpResult()>& writeFiles,
+// together with the files made from the saved database, which `addFiles`
+// adds (commitEditorSave), and the files gathered before flushed with them.
+// A failed commit comes back as the failure, with out.reopen telling whether
+// `db` is open on the working copy again; then nothing was saved, so the
+// files gathered from `gathered` are taken back (when the working copy is
+// open again: without it the rows cannot be, and the copies they name stay
+// with them). Files that could not be put in place are out.files; the save
+// stands and the marker stays, so the files are written again later.
+OpResult commitEditorSaveAndWrite(ProjectDatabase& db, const WorkingCopy& copy, SaveMarker marker,
+                                  const QList<Mp3Row>& gathered, const std::function<OpResult(FileSet&)>& addFiles,
                                   EditorSaveResult& out);

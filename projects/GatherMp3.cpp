@@ -223,7 +223,9 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
     // at the end: many small files cost little more than copying them does.
     // No row names them before then.
     const OpResult copied =
-        plan.copies.isEmpty() ? OpResult::ok() : copyPairs(plan.copies, progress, CopyFlush::Together);
+        plan.copies.isEmpty() ? OpResult::ok()
+                              : copyPairs(plan.copies, progress,
+                                          options.flushedByCaller ? CopyFlush::Later : CopyFlush::Together);
 
     // A destination exists only once its copy is complete (the engine renames
     // a finished file into place), and the plan copies to free names only.

@@ -73,6 +73,10 @@ struct GatherOptions {
     // Where the copies are recorded before they are made (SaveMarker.h), so
     // that a kill leaves none of them behind; none: not recorded.
     SaveCopiesJournal* journal = nullptr;
+    // The copies reach the disk with the caller's own flush of the file
+    // system, before its commit makes rows name them (CopyFlush::Later); else
+    // before gatherMp3Files returns.
+    bool flushedByCaller = false;
 };
 
 // Plans the gathering of `rows` into `projectFolder`, listing the folder once:

@@ -3,6 +3,7 @@
 #include "projects/DatabaseLayout.h"
 #include "projects/ProjectDatabase.h"
 #include "shell/FileLookup.h"
+#include "shell/Ini.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
@@ -144,6 +145,27 @@ OpResult WorkingCopy::commit(const CopyProgressFn& progress) const
     return OpResult::ok();
 }
 
+OpResult WorkingCopy::addTo(FileSet& files) const
+{
+    if (m_folder.isEmpty())
+        return noProject();
+    const QString working = path();
+    if (!QFileInfo(working).isFile())
+        return OpResult::failed(LeggiStringaLingua("9011131", {QDir::toNativeSeparators(working)}), ENOENT);
+    if (QFileInfo::exists(working + kJournalSuffix))
+        return OpResult::failed(LeggiStringaLingua("9011132", {QDir::toNativeSeparators(working)}), EBUSY);
+    const QString master = masterPath();
+    const QFileInfo masterInfo(master);
+    if (masterInfo.exists() && !masterInfo.isFile())
+        return fileFailure(master, EISDIR);
+    QByteArray bytes;
+    if (!readWholeFile(working, &bytes))
+        return fileFailure(working, errno ? errno : EIO);
+    if (OpResult r = files.add(master, bytes); !r)
+        return failureAbout(master, r);
+    return OpResult::ok();
+}
+
 OpResult WorkingCopy::discard() const
 {
     if (m_folder.isEmpty())
@@ -155,20 +177,46 @@ OpResult WorkingCopy::discard() const
     return OpResult::ok();
 }
 
-EditorCommit commitEditorSave(ProjectDatabase& db, const WorkingCopy& copy, SaveMarker marker)
+EditorCommit commitEditorSave(ProjectDatabase& db, const WorkingCopy& copy, SaveMarker marker,
+                              const std::function<OpResult(FileSet&)>& addFiles)
 {
     EditorCommit out;
     const QString folder = EstraiPercorso(copy.path());
     const bool markedBefore = isSaveMarked(folder, marker);
+    FileSet files;
+    files.flushWholeFileSystems();
     out.result = markSave(folder, marker);
     if (out.result)
         out.result = db.close();
     if (out.result)
-        out.result = copy.commit();
-    if (out.result)
+        out.result = copy.addTo(files);
+    if (out.result) {
+        // Lists that cannot be written now leave the master to be saved alone.
+        out.files = addFiles ? addFiles(files) : OpResult::ok();
+        if (!out.files) {
+            files.discard();
+            files.flushWholeFileSystems();
+            out.result = copy.addTo(files);
+        }
+    }
+    int placed = 0;
+    if (out.result) {
+        const OpResult committed = files.commit(&placed);
+        if (placed > 0 && !committed && out.files)
+            out.files = committed; // the master is in place, what came after it is not
+        else if (!committed)
+            out.result = committed;
+    }
+    if (out.result) {
+        // The master is in place; a working copy that cannot go now goes at the next opening.
+        (void)copy.discard();
+        if (out.files)
+            (void)unmarkSave(folder, marker); // a marker left only has the files written again
         return out;
+    }
     // The old files agree with the old master; a marker that cannot go only
     // has them written again.
+    out.files = OpResult::ok();
     if (!markedBefore)
         (void)unmarkSave(folder, marker);
     if (!db.isOpen())

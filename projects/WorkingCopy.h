@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class FileSet;
+
 // The playlist and schedule editors never edit their project's database: they
 // edit a working copy beside it (tmpPlaylist.mdb, tmpScheduler.mdb), which a
 // Save commits and a Cancel discards.
@@ -43,6 +45,11 @@ public:
     // Refused while the working copy has a journal (a connection still open or
     // a change cut short), because the file alone would then be inconsistent.
     OpResult commit(const CopyProgressFn& progress = {}) const;
+    // The commit's first half, for a save that puts the master in place
+    // together with the files made from it: the same checks, then the
+    // working copy's bytes added to `files` (FileSet, SafeWrite.h) under the
+    // master's name. Once the set is committed, discard() the working copy.
+    OpResult addTo(FileSet& files) const;
 
     // Removes the working copy (any letter case) and its journal; nothing
     // there is fine.
@@ -61,13 +68,20 @@ struct EditorCommit {
     // After a failed commit: Ok when `db` is open on the working copy again,
     // else why it is not (the editor cannot go on; nothing more is written).
     OpResult reopen;
+    // After a commit: why the files made from the saved database could not be
+    // put in place, else Ok. The save stands; its marker stays, so they are
+    // made again before anything reads them.
+    OpResult files;
     bool ok() const { return result.isOk(); }
 };
 
 // The end of an editor's save: the save's `marker` put on the disk, `db` (the
-// editor's connection to `copy`) closed, the working copy committed. On
-// failure the master is as it was, a marker this call put there is gone again,
-// and `db` is open on the working copy again. On
-// success the marker stays for the caller, who removes it once the files made
-// from the saved database are written.
-EditorCommit commitEditorSave(ProjectDatabase& db, const WorkingCopy& copy, SaveMarker marker);
+// editor's connection to `copy`) closed, then the working copy and the files
+// `addFiles` adds (the lists and reports made from it) written beside their
+// places, all flushed at once together with whatever else was written on
+// that file system (the save's gathered copies), and put in place, the master
+// first; the marker goes once all are in place. On failure the master is as
+// it was, a marker this call put there is gone again, and `db` is open on the
+// working copy again.
+EditorCommit commitEditorSave(ProjectDatabase& db, const WorkingCopy& copy, SaveMarker marker,
+                              const std::function<OpResult(FileSet&)>& addFiles);

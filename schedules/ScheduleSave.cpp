@@ -77,12 +77,13 @@ namespace {
 
 // One schedule file only: once ours is in place, a copy under another letter
 // case (from a card) goes.
-void removeOtherPalinSpellings(const QString& projectFolder)
+QStringList otherPalinSpellings(const QString& projectFolder)
 {
-    const QDir folder(projectFolder);
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    QStringList out;
+    for (const QString& name : folderEntryNames(projectFolder, true))
         if (name != kPalinFile && name.compare(kPalinFile, Qt::CaseInsensitive) == 0)
-            QFile::remove(folder.filePath(name));
+            out << AggiungiBackslash(projectFolder) + name;
+    return out;
 }
 
 } // namespace
@@ -93,7 +94,8 @@ OpResult writePalinBytes(const QString& projectFolder, const QByteArray& bytes)
         return OpResult::failed(LeggiStringaLingua("9011130"), ENOENT);
     if (OpResult r = writeFileSafely(AggiungiBackslash(projectFolder) + kPalinFile, bytes); !r)
         return r;
-    removeOtherPalinSpellings(projectFolder);
+    for (const QString& other : otherPalinSpellings(projectFolder))
+        QFile::remove(other);
     return OpResult::ok();
 }
 
@@ -152,18 +154,17 @@ OpResult refusedScheduleNumbers(ProjectDatabase& db, const ScheduleSaveRequest& 
 
 namespace {
 
-// PALIN.TXT and the report, written together once the schedule is saved.
-OpResult writeSavedFiles(const QString& projectFolder, const QByteArray& palin, const QStringList& reportLines)
+// PALIN.TXT and the report added to the files a save puts in place together.
+OpResult addSavedFiles(FileSet& files, const QString& projectFolder, const QByteArray& palin,
+                       const QStringList& reportLines)
 {
-    FileSet files;
     const QString palinFile = AggiungiBackslash(projectFolder) + kPalinFile;
     if (OpResult r = files.add(palinFile, palin); !r)
         return failureAbout(palinFile, r);
     if (OpResult r = addReportIn(files, projectFolder, kScheduleReportName, reportLines); !r)
         return failureAbout(reportFilePath(projectFolder, kScheduleReportName), r);
-    if (OpResult r = files.commit(); !r)
-        return r;
-    removeOtherPalinSpellings(projectFolder);
+    for (const QString& other : otherPalinSpellings(projectFolder))
+        files.removeOnCommit(other);
     return OpResult::ok();
 }
 
@@ -224,9 +225,9 @@ EditorSaveResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const 
         return end(r);
     }
 
-    return end(commitEditorSaveAndWrite(db, wc, request.projectFolder, SaveMarker::Schedule, rows,
-                                         [&] { return writeSavedFiles(request.projectFolder, palin, reportLines); },
-                                         out));
+    return end(commitEditorSaveAndWrite(
+        db, wc, SaveMarker::Schedule, rows,
+        [&](FileSet& files) { return addSavedFiles(files, request.projectFolder, palin, reportLines); }, out));
 }
 
 OpResult rebuildScheduleFiles(const QString& projectFolder)
@@ -244,7 +245,10 @@ OpResult rebuildScheduleFiles(const QString& projectFolder)
         return r;
     if (OpResult r = db.close(); !r)
         return r;
-    if (OpResult r = writeSavedFiles(projectFolder, palin, reportLines); !r)
+    FileSet files;
+    if (OpResult r = addSavedFiles(files, projectFolder, palin, reportLines); !r)
+        return r;
+    if (OpResult r = files.commit(); !r)
         return r;
     return unmarkSave(projectFolder, SaveMarker::Schedule);
 }

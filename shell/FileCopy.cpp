@@ -187,7 +187,7 @@ QSet<QByteArray>& directCopies()
 
 // Copies one file into a temporary file beside the destination, then renames
 // it into place; the temporary file goes on a stop or a failure. A copy
-// flushed together with others (CopyFlush::Together) to a name that is free
+// flushed together with others (CopyFlush::Together, Later) to a name that is free
 // is written under that name at once, which spares a rename per file: it is
 // removed the same way on a stop or a failure, and nothing may name it before
 // the copy has ended anyway.
@@ -217,7 +217,7 @@ public:
             return fail(EISDIR, job.destination);
         QByteArray temp;
         int fd = -1;
-        if (free && m_flush == CopyFlush::Together) {
+        if (free && (m_flush == CopyFlush::Together || m_flush == CopyFlush::Later)) {
             fd = sysOpen(destination.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd >= 0) {
                 temp = destination;
@@ -297,7 +297,8 @@ private:
             if (n < 0)
                 return fail(errno, destination);
             written += n;
-            if (m_flush == CopyFlush::ByCaller && (n == 0 || written - writebackFrom >= kWritebackStep)) {
+            if ((m_flush == CopyFlush::ByCaller || m_flush == CopyFlush::Later) &&
+                (n == 0 || written - writebackFrom >= kWritebackStep)) {
                 // Starts the device on what is written, in large runs: nothing
                 // piles up in memory, and the caller's flush finds little left.
                 // A hint: its failure changes nothing.

@@ -164,10 +164,10 @@ QString folderOf(const QByteArray& file) { return QFileInfo(QFile::decodeName(fi
 // there reaches the disk; a single file (it would wait for every other
 // program's writes there too), or where the system has no such flush, each of
 // `files` alone.
-int flushFileSystemOf(const QString& folder, const QList<QByteArray>& files)
+int flushFileSystemOf(const QString& folder, const QList<QByteArray>& files, bool whole)
 {
     int err = ENOSYS;
-    if (files.size() > 1) {
+    if (whole || files.size() > 1) {
         const int fd = sysOpen(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return errno;
@@ -232,8 +232,10 @@ const QByteArray* FileSet::bytesOf(const QString& path) const
     return nullptr;
 }
 
-OpResult FileSet::commit()
+OpResult FileSet::commit(int* placed)
 {
+    if (placed)
+        *placed = 0;
     QList<QString> folders;
     QList<QList<QByteArray>> temporaries; // by folder
     for (const File& f : std::as_const(m_files)) {
@@ -252,7 +254,7 @@ OpResult FileSet::commit()
         struct stat st {};
         if (::stat(QFile::encodeName(folders[i]).constData(), &st) == 0 && flushed.contains(st.st_dev))
             continue;
-        if (const int err = flushFileSystemOf(folders[i], temporaries[i]); err != 0) {
+        if (const int err = flushFileSystemOf(folders[i], temporaries[i], m_wholeFileSystems); err != 0) {
             discard();
             return fileFailure(folders[i], err);
         }
@@ -266,13 +268,17 @@ OpResult FileSet::commit()
             discard();
             return fileFailure(QFile::decodeName(f.target), err);
         }
+        if (placed)
+            ++*placed;
     }
+    OpResult result;
     for (const QString& path : std::exchange(m_removals, {}))
-        sysUnlink(QFile::encodeName(path).constData());
+        if (sysUnlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT && result.isOk())
+            result = fileFailure(path, errno);
     for (const QString& folder : std::as_const(folders))
-        if (const int synced = syncFolderEntries(folder); synced != 0)
-            return fileFailure(folder, synced);
-    return OpResult::ok();
+        if (const int synced = syncFolderEntries(folder); synced != 0 && result.isOk())
+            result = fileFailure(folder, synced);
+    return result;
 }
 
 void FileSet::discard()
@@ -281,4 +287,5 @@ void FileSet::discard()
         sysUnlink(f.temporary.constData());
     m_files.clear();
     m_removals.clear();
+    m_wholeFileSystems = false;
 }

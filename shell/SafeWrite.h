@@ -41,14 +41,21 @@ public:
     const QByteArray* bytesOf(const QString& path) const;
     bool isEmpty() const { return m_files.isEmpty(); }
     // `path` goes once the files are in place (another spelling of one of
-    // them, from a card); best effort.
+    // them, from a card); one that cannot go fails the commit, after the
+    // files took their names.
     void removeOnCommit(const QString& path) { m_removals << path; }
+    // The flush takes all that was written on the file systems of the set,
+    // also one file alone: files a caller copied there without waiting for
+    // the disk (CopyFlush::ByCaller) reach it before the set's files take
+    // their names.
+    void flushWholeFileSystems() { m_wholeFileSystems = true; }
 
     // Flushes, renames and syncs as above. A failed flush leaves every file
     // old and names the folder; a rename that fails stops there: the files
     // renamed before it stay new, the others old, and the failure names the
-    // file. The set is empty afterwards either way.
-    OpResult commit();
+    // file. `placed` receives how many files took their names. The set is
+    // empty afterwards either way.
+    OpResult commit(int* placed = nullptr);
     // Removes the temporary files; every file stays as it was.
     void discard();
 
@@ -61,6 +68,7 @@ private:
     };
     QList<File> m_files;
     QStringList m_removals;
+    bool m_wholeFileSystems = false;
 };
 
 // Whether `path` may be replaced, without touching anything: an existing

@@ -1,5 +1,4 @@
 #include "shell/TempFiles.h"
-#include "shell/FileLookup.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 #include "shell/SystemCalls.h"
@@ -10,6 +9,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 
 namespace {
 
@@ -41,13 +42,20 @@ bool isProgramTemporaryName(const QString& name)
 void removeTemporariesOf(const QString& finalPath, TemporaryKind kind)
 {
     const QFileInfo info(finalPath);
-    const QString prefix = QLatin1Char('.') + info.fileName() + kindText(kind);
-    const QString folder = AggiungiBackslash(info.absolutePath());
-    // Read straight from the folder: a write looks for its leftovers each time.
-    for (const QString& name : folderEntryNames(folder, true)) {
-        if (name.size() == prefix.size() + 6 && name.startsWith(prefix) && isProgramTemporaryName(name))
-            sysUnlink(QFile::encodeName(folder + name).constData());
+    const QByteArray prefix = QFile::encodeName(QLatin1Char('.') + info.fileName() + kindText(kind));
+    const QByteArray folder = QFile::encodeName(AggiungiBackslash(info.absolutePath()));
+    // Every write looks for its leftovers, in folders of thousands of files:
+    // the names are read straight from the folder and only a match is decoded.
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const size_t length = std::strlen(entry->d_name);
+        if (length == size_t(prefix.size()) + 6 && std::memcmp(entry->d_name, prefix.constData(), prefix.size()) == 0 &&
+            isProgramTemporaryName(QFile::decodeName(entry->d_name)))
+            sysUnlink((folder + entry->d_name).constData());
     }
+    ::closedir(dir);
 }
 
 QString finalPathOfTemporary(const QString& path, TemporaryKind kind)

@@ -106,9 +106,7 @@ TEST_F(PlaylistSaveTest, SingleListAnswerYesGathersEachFileOnceAndListsThemBare)
     const PlaylistSaveResult again = save(singleList(), true);
     ASSERT_TRUE(again.isOk());
     EXPECT_EQ(again.gather.copied, 0);
-    ASSERT_FALSE(copiedTo.isEmpty());
-    for (const QString& name : copiedTo)
-        EXPECT_TRUE(name.startsWith(QLatin1String(".playlist.mdb.commit-"))) << name.toStdString();
+    EXPECT_EQ(copiedTo, QStringList{});
 }
 
 // The local lists name the files the saved rows name: after a Yes the
@@ -285,12 +283,8 @@ TEST_F(PlaylistSaveTest, AFailureBeforeTheCommitChangesNothingAndKeepsTheEditors
         Step step;
     };
     const QList<Case> cases = {
-        {"the commit's copy",
-         [] {
-             setCopyFaultForTests([](const QString& destination, qint64) {
-                 return destination.contains(QLatin1String(".commit-")) ? ENOSPC : 0;
-             });
-         },
+        {"the saved database's write",
+         [] { setWriteFaultForTests([](const QString& file) { return file.endsWith(QLatin1String("/playlist.mdb")) ? ENOSPC : 0; }); },
          Step::Commit},
         {"the commit's rename", [] { failRenamesOnto(".mdb", EIO); }, Step::Commit},
         {"the save's marker",
@@ -335,6 +329,7 @@ TEST_F(PlaylistSaveTest, AFailureBeforeTheCommitChangesNothingAndKeepsTheEditors
         ASSERT_TRUE(m_editor.lookup(QStringLiteral("SELECT [FilePath] FROM [List] WHERE [FileName]='a.mp3'"), {}, &folder).isOk());
         EXPECT_EQ(folder.toString(), music());
         setCopyFaultForTests({});
+        setWriteFaultForTests({});
         setSystemCallHookForTests({});
         TearDown();
     }
