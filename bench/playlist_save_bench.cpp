@@ -43,9 +43,9 @@ public:
         ProjectDatabase db;
         if (!openEditor(prepared, wc, db, otherFiles))
             return {};
-        PlaylistSaveHooks hooks;
+        EditorSaveHooks hooks;
         hooks.askGather = [gather] { return gather; };
-        return timed([&] { return savePlaylists(db, project(), {5, true, 1, {}}, hooks).isOk(); });
+        return timed([&] { return savePlaylists(db, wc, {project(), {5, true, 1, {}}}, hooks).isOk(); });
     }
 
     bool prepareGathering()

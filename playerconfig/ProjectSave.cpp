@@ -46,18 +46,9 @@ OpResult placeProjectFiles(FileSet& files, const ProjectSnapshot& project, bool 
 
 } // namespace
 
-OpResult ProjectSaveResult::failure() const
-{
-    if (failures.isEmpty())
-        return OpResult::ok();
-    return OpResult::failed(messagesOf(failures), failures.first().errorNumber);
-}
-
-Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function<bool()>& rowDone, bool* cancelled)
+Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function<bool()>& rowDone)
 {
     Mp3CopyPlan plan;
-    if (cancelled)
-        *cancelled = false;
     const ProjectSnapshot& project = request.project;
     const QString destination = AggiungiBackslash(project.folder);
     const QString analyzer = AggiungiBackslash(programFolder()) + kAnalyzer;
@@ -67,14 +58,13 @@ Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function
         for (const InputRow& row : *project.inputs) {
             // Told by the name as the row holds it, or by its combination when it has none.
             if (!isPlainFileName(row.fileName)) {
-                plan.refused = failureAbout(row.fileName.isEmpty() ? row.alias : QLatin1Char('"') + row.fileName + QLatin1Char('"'),
+                plan.outcome = failureAbout(row.fileName.isEmpty() ? row.alias : QLatin1Char('"') + row.fileName + QLatin1Char('"'),
                                             OpResult::failed(LeggiStringaLingua("9011275"), EINVAL));
                 return plan;
             }
             rows.append({row.id, row.fileName, row.filePath});
             if (rowDone && !rowDone()) {
-                if (cancelled)
-                    *cancelled = true;
+                plan.outcome = OpResult::cancelled();
                 return plan;
             }
         }
@@ -84,7 +74,7 @@ Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function
             options.callerCopies = {{analyzer, destination + kAnalyzer}};
         const GatherPlan gathering = planGathering(project.folder, rows, options);
         if (OpResult r = refusedGathering(gathering); !r) {
-            plan.refused = r;
+            plan.outcome = r;
             return plan;
         }
         // A name held by another file never leaves a file out: what is left is a missing file.
@@ -101,127 +91,195 @@ Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function
     return plan;
 }
 
-ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSaveSteps& steps)
-{
-    ProjectSaveResult result;
-    bool stop = false;
-    const auto tick = [&](const WorkProgress& stage) {
-        if (steps.progress && !steps.progress(stage))
-            stop = true;
-        return !stop;
-    };
-    const ProjectSnapshot& project = request.project;
+namespace {
+
+// One run of the save, in its steps. Each step adds what failed to the
+// result's failures and goes on where the save can; a stop the user asks
+// through the progress callback ends the save at the step's next stopping
+// point, and from then on every report says stop.
+class ProjectSaveRun {
+public:
+    ProjectSaveRun(const ProjectSaveRequest& request, const ProjectSaveSteps& steps)
+        : m_request(request), m_project(request.project), m_steps(steps)
+    {
+    }
+
+    ProjectSaveResult run()
+    {
+        if (nameRefused())
+            return finish();
+        clearLeftovers();
+        noteUnreadableParts();
+        if (writeProjectFiles() && goOn(WorkProgress::shownInOwnWindow()))
+            copyMp3Files();
+        return finish();
+    }
+
+private:
+    // False once the user asked to stop, then and at every later report.
+    bool goOn(const WorkProgress& stage)
+    {
+        if (m_steps.progress && !m_steps.progress(stage))
+            m_stopped = true;
+        return !m_stopped;
+    }
+
+    void fail(const OpResult& r) { m_out.failures << r; }
+
     // Config.cfg from elsewhere may hold any name: one that cannot name the
     // project's page stops the save before anything is written.
-    if (!project.projectName.isEmpty() && !isUsableProjectFolderName(project.projectName)) {
-        result.failures << refusedProjectName(project.folder, project.projectName);
-        return result;
+    bool nameRefused()
+    {
+        if (m_project.projectName.isEmpty() || isUsableProjectFolderName(m_project.projectName))
+            return false;
+        fail(refusedProjectName(m_project.folder, m_project.projectName));
+        return true;
     }
+
     // What a crash left of earlier writes here only takes room, and the
     // copies of a save that was killed are nobody's; what cannot go now goes
     // at the next save.
-    (void)removeUncommittedCopies(project.folder);
-    (void)removeProgramTemporaries(project.folder);
+    void clearLeftovers()
+    {
+        (void)removeUncommittedCopies(m_project.folder);
+        (void)removeProgramTemporaries(m_project.folder);
+    }
+
     // A part of the project that cannot be read is missing from the page and
     // from the card: the save goes on, but never says it completed.
-    result.failures << unreadableProjectDatabases(project.folder, project.databases);
-    if (project.usesInputs && !project.inputs && result.failures.isEmpty())
-        result.failures << OpResult::failed(
-            LeggiStringaLingua("9011106",
-                               {QDir::toNativeSeparators(AggiungiBackslash(project.folder) + kInputsDatabase)}),
-            EIO);
+    void noteUnreadableParts()
+    {
+        m_out.failures << unreadableProjectDatabases(m_project.folder, m_project.databases);
+        if (m_project.usesInputs && !m_project.inputs && m_out.failures.isEmpty())
+            fail(OpResult::failed(
+                LeggiStringaLingua("9011106",
+                                   {QDir::toNativeSeparators(AggiungiBackslash(m_project.folder) + kInputsDatabase)}),
+                EIO));
+    }
 
-    // Config.cfg, Config.txt and the page are written beside their places
-    // first; only when all three are whole do they take them.
-    FileSet files;
-    bool whole = true;
-    const auto add = [&](const OpResult& r) {
-        if (r.isFailed()) {
-            result.failures << r;
-            whole = false;
+    // Config.cfg, Config.txt and the page, written beside their places first;
+    // only when all three are whole do they take them. False when the user
+    // stopped the save as it began: then Config.cfg alone, as always, and the
+    // page is made again to agree with it.
+    bool writeProjectFiles()
+    {
+        FileSet files;
+        bool whole = true;
+        const auto add = [&](const OpResult& r) {
+            if (r.isFailed()) {
+                fail(r);
+                whole = false;
+            }
+        };
+        const auto putInPlace = [&](bool withThePage) {
+            if (whole)
+                if (OpResult r = placeProjectFiles(files, m_project, withThePage); !r)
+                    fail(r);
+        };
+        const bool goingOn = goOn({kProjectSaveStageFiles, 1, 2});
+        if (m_steps.writeConfigCfg)
+            if (const OpResult r = m_steps.writeConfigCfg(files); r.isFailed())
+                add(failureAbout(QStringLiteral("Config.cfg"), r));
+        if (!goingOn) {
+            putInPlace(false);
+            return false;
         }
-    };
-    const auto putInPlace = [&](bool withThePage) {
-        if (!whole)
+        if (m_steps.writeConfigTxt)
+            add(m_steps.writeConfigTxt(files)); // names Config.txt already
+        (void)goOn({kProjectSaveStageReport, 2, 2}); // a stop here is seen once the page is in place
+        add(writeProjectReport(m_project, &files)); // names the page already
+        putInPlace(true);
+        return true;
+    }
+
+    // The MP3 step: the plan, the copy, then the input rows pointed at their
+    // copies.
+    void copyMp3Files()
+    {
+        int rowsLookedAt = 0;
+        const Mp3CopyPlan plan =
+            planMp3Copies(m_request, [&] { return goOn(WorkProgress::shownInOwnWindow(++rowsLookedAt)); });
+        if (plan.outcome.isFailed())
+            fail(plan.outcome);
+        if (!plan.outcome.isOk())
             return;
-        if (OpResult r = placeProjectFiles(files, project, withThePage); !r)
-            result.failures << r;
-    };
-
-    tick({kProjectSaveStageFiles, 1, 2});
-    if (steps.writeConfigCfg)
-        if (const OpResult r = steps.writeConfigCfg(files); r.isFailed())
-            add(failureAbout(QStringLiteral("Config.cfg"), r));
-    if (stop) {
-        // A Cancel as the save began: Config.cfg alone, as always, and the
-        // page is made again to agree with it.
-        putInPlace(false);
-        result.cancelled = true;
-        return result;
-    }
-    if (steps.writeConfigTxt)
-        add(steps.writeConfigTxt(files)); // names Config.txt already
-
-    tick({kProjectSaveStageReport, 2, 2});
-    add(writeProjectReport(request.project, &files)); // names the page already
-    putInPlace(true);
-    if (!tick({})) {
-        result.cancelled = true;
-        return result;
-    }
-
-    bool cancelled = false;
-    int rowsLookedAt = 0;
-    const Mp3CopyPlan plan = planMp3Copies(request, [&] { return tick({QString(), ++rowsLookedAt}); }, &cancelled);
-    if (cancelled) {
-        result.cancelled = true;
-        return result;
-    }
-    if (plan.refused.isFailed()) {
-        result.failures << plan.refused;
-        return result;
-    }
-    if (plan.missingFile) {
-        result.missingFile = plan.missingFile;
-        return result;
-    }
-    QList<CopyPair> fresh; // copies to names that are free now: a failed copy takes them back
-    for (const CopyPair& pair : plan.pairs)
-        if (!QFileInfo::exists(pair.destination))
-            fresh << pair;
-    // A kill during the copy leaves none of them (removeUncommittedCopies).
-    SaveCopiesJournal journal(project.folder, SaveMarker::Project); // goes when the save returns
-    if (!fresh.isEmpty())
-        if (OpResult r = journal.record(fresh); !r) {
-            result.failures << r;
-            return result;
+        if (plan.missingFile) {
+            m_out.missingFile = plan.missingFile;
+            return;
         }
-    const OpResult copied = plan.pairs.isEmpty() ? OpResult::ok()
-                            : steps.copy         ? steps.copy(plan.pairs)
-                                                 : copyPairs(plan.pairs, {}, CopyFlush::Together);
-    if (copied.isCancelled()) {
-        result.cancelled = true; // what arrived before the stop stays, as the user asked
-    } else if (copied.isFailed()) {
-        for (const CopyPair& pair : std::as_const(fresh))
-            sysUnlink(QFile::encodeName(pair.destination).constData());
-        result.failures << copied; // the copy names the file
+        // A kill during the copy leaves none of its copies (removeUncommittedCopies).
+        SaveCopiesJournal journal(m_project.folder, SaveMarker::Project); // goes when the save returns
+        bool copied = false;
+        if (copyFiles(plan.pairs, journal, &copied))
+            pointInputsAtCopies(plan, copied);
+    }
+
+    // Copies `pairs`; `copied` tells whether all of them arrived. False when
+    // the copy could not begin.
+    bool copyFiles(const QList<CopyPair>& pairs, SaveCopiesJournal& journal, bool* copied)
+    {
+        QList<CopyPair> fresh; // copies to names that are free now: a failed copy takes them back
+        for (const CopyPair& pair : pairs)
+            if (!QFileInfo::exists(pair.destination))
+                fresh << pair;
+        if (!fresh.isEmpty())
+            if (OpResult r = journal.record(fresh); !r) {
+                fail(r);
+                return false;
+            }
+        const OpResult r = pairs.isEmpty() ? OpResult::ok()
+                           : m_steps.copy  ? m_steps.copy(pairs)
+                                           : copyPairs(pairs, {}, CopyFlush::Together);
+        if (r.isCancelled()) {
+            m_stopped = true; // what arrived before the stop stays, as the user asked
+        } else if (r.isFailed()) {
+            for (const CopyPair& pair : std::as_const(fresh))
+                sysUnlink(QFile::encodeName(pair.destination).constData());
+            fail(r); // the copy names the file
+        }
+        *copied = r.isOk();
+        return true;
     }
 
     // The rows whose file is now the project's copy name the project folder,
     // so they keep their audio when the original is moved or deleted.
-    QList<RowInProject> rows = plan.inputsInPlace;
-    for (const auto& [id, target] : plan.inputsAwaiting)
-        if (copied || QFileInfo(target).isFile())
-            rows.append({id, EstraiNomeFile(target)});
-    if (rows.isEmpty() || !steps.pointInputsAt)
-        return result;
-    // The folder is listed before rows name it, so they keep finding their
-    // copies when the project folder is moved or copied.
-    if (OpResult r = recordProjectFolder(request.project.folder); !r)
-        result.failures << failureAbout(kProjectFoldersFile, r);
-    else if (OpResult p = steps.pointInputsAt(rows, AggiungiBackslash(request.project.folder)); !p)
-        result.failures << failureAbout(kInputsDatabase, p);
-    return result;
+    void pointInputsAtCopies(const Mp3CopyPlan& plan, bool copied)
+    {
+        QList<RowInProject> rows = plan.inputsInPlace;
+        for (const auto& [id, target] : plan.inputsAwaiting)
+            if (copied || QFileInfo(target).isFile())
+                rows.append({id, EstraiNomeFile(target)});
+        if (rows.isEmpty() || !m_steps.pointInputsAt)
+            return;
+        // The folder is listed before rows name it, so they keep finding their
+        // copies when the project folder is moved or copied.
+        if (OpResult r = recordProjectFolder(m_project.folder); !r)
+            fail(failureAbout(kProjectFoldersFile, r));
+        else if (OpResult p = m_steps.pointInputsAt(rows, AggiungiBackslash(m_project.folder)); !p)
+            fail(failureAbout(kInputsDatabase, p));
+    }
+
+    ProjectSaveResult finish()
+    {
+        if (!m_out.failures.isEmpty())
+            m_out.setOutcome(OpResult::failed(messagesOf(m_out.failures), m_out.failures.first().errorNumber));
+        else if (m_stopped)
+            m_out.setOutcome(OpResult::cancelled());
+        return m_out;
+    }
+
+    const ProjectSaveRequest& m_request;
+    const ProjectSnapshot& m_project;
+    const ProjectSaveSteps& m_steps;
+    ProjectSaveResult m_out;
+    bool m_stopped = false;
+};
+
+} // namespace
+
+ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSaveSteps& steps)
+{
+    return ProjectSaveRun(request, steps).run();
 }
 
 OpResult rebuildProjectPage(const QString& projectFolder)

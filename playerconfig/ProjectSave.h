@@ -25,8 +25,8 @@
 // Where the save stands, told to the progress callback: position 1 of 2
 // before Config.cfg and Config.txt are written, 2 of 2 before the project
 // page; then the MP3 step, whose copy shows in a window of its own, reported
-// without a stage key: position 0 as it begins, then the input rows it
-// looked at.
+// `inOwnWindow` (WorkProgress::shownInOwnWindow): position 0 as it begins,
+// then the input rows it looked at.
 inline const QString kProjectSaveStageFiles = QStringLiteral("0070002");
 inline const QString kProjectSaveStageReport = QStringLiteral("0070003");
 
@@ -54,26 +54,26 @@ struct ProjectSaveSteps {
     WorkProgressFn progress;
 };
 
-struct ProjectSaveResult {
-    bool cancelled = false;
+// Failed when anything in `failures` failed: the first one's number, every
+// message on its own line; else Cancelled when the user stopped the save
+// (what was done before the stop stays); else Ok.
+struct ProjectSaveResult : WorkResult {
     // Every project database that cannot be read (see
     // unreadableProjectDatabases) and every write or copy that failed, each
-    // message naming its file; the first one's number is the one shown.
+    // message naming its file.
     QList<OpResult> failures;
     // The file name of an input row whose MP3 file no longer exists: the save
     // stopped before copying any MP3 file.
     std::optional<QString> missingFile;
-
-    bool failed() const { return !failures.isEmpty(); }
-    // The failures as one result: the first one's number, every message on its own line.
-    OpResult failure() const;
 };
 
 // The copies the MP3 step makes.
 struct Mp3CopyPlan {
     QList<CopyPair> pairs;
     std::optional<QString> missingFile; // the plan stopped at this row's missing file
-    OpResult refused;    // a row whose file name cannot stand in the project folder, or whose file is no MP3 file
+    // Failed: a row whose file name cannot stand in the project folder, or
+    // whose file is no MP3 file; Cancelled: `rowDone` asked to stop.
+    OpResult outcome;
     QList<RowInProject> inputsInPlace;            // rows whose file the project folder holds already
     QList<QPair<qint64, QString>> inputsAwaiting; // rows and the copy they wait for
 };
@@ -84,14 +84,14 @@ struct Mp3CopyPlan {
 // its own, a file that is no MP3 file refuses the step), then Analyzer.mp3
 // when the analyzer is on, whose name no input's file takes.
 // `rowDone` is called after each row; false stops the plan (cancelled).
-Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function<bool()>& rowDone = {},
-                          bool* cancelled = nullptr);
+Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function<bool()>& rowDone = {});
 
 // The save: a project name that cannot name the project's files is refused
 // before anything is written (refusedProjectName); the program's temporary
-// files a crash left in the project folder go first; then Config.cfg, Config.txt, the page and the MP3 copies. A copy
-// that fails takes back the files it brought to names that were free; one the
-// user stops keeps what arrived.
+// files a crash left in the project folder go first; then Config.cfg,
+// Config.txt, the page and the MP3 copies. A copy that fails takes back the
+// files it brought to names that were free; one the user stops keeps what
+// arrived.
 ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSaveSteps& steps);
 
 // The project page of `projectFolder` written afresh from what is saved: the

@@ -47,12 +47,12 @@ void showOutcome(const ProjectSaveResult& result)
                    LeggiStringaLingua("0070019") + QStringLiteral(":\n") + *result.missingFile + QLatin1Char('\n') +
                        LeggiStringaLingua("0070020"),
                    ok);
-    if (result.failed())
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0030005"), result.failure()),
+    if (result.isFailed())
+        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0030005"), result),
                               LeggiStringaLingua("0070007"), Platform::Icon::Exclamation);
     else if (result.missingFile)
         return; // the notice was the end of it
-    else if (result.cancelled)
+    else if (result.isCancelled())
         platform().messageBox(LeggiStringaLingua("0070010"), LeggiStringaLingua("0070005"), Platform::Icon::Information);
     else
         platform().messageBox(LeggiStringaLingua("0070006"), LeggiStringaLingua("0070005"), Platform::Icon::Information);

@@ -55,6 +55,8 @@ public:
     int playerMode() const { return m_playerMode; }
     QString projectFolder() const { return m_projectFolder; }
     QString workingCopyPath() const;
+    // The working copy; only while open.
+    const WorkingCopy& workingCopy() const { return *m_copy; }
     // The connection to the working copy (cnPlaylist).
     ProjectDatabase& db() { return m_db; }
     // NumPlaylist and its rows (rsPlaylist).

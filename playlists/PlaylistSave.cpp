@@ -136,28 +136,26 @@ OpResult addSavedFiles(FileSet& files, const QString& projectFolder, const Playl
 
 } // namespace
 
-PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFolder, const PlaylistExportKind& kind,
-                                 const PlaylistSaveHooks& hooks)
+PlaylistSaveResult savePlaylists(ProjectDatabase& db, const WorkingCopy& wc, const PlaylistSaveRequest& request,
+                                 const EditorSaveHooks& hooks)
 {
+    const QString& projectFolder = request.projectFolder;
+    const PlaylistExportKind& kind = request.kind;
     PlaylistSaveResult out;
     const auto fail = [&](Step step, const OpResult& r) {
-        out.result = r.isOk() || r.isCancelled() ? OpResult::failed(r.message, r.errorNumber ? r.errorNumber : EIO) : r;
+        out.setOutcome(r.isOk() || r.isCancelled() ? OpResult::failed(r.message, r.errorNumber ? r.errorNumber : EIO) : r);
         out.failedStep = step;
         return out;
     };
-    const auto tell = [&](const QString& key, int position, int maximum, int fileNumber = 0, int fileCount = 0) {
-        return !hooks.progress || hooks.progress({key, position, maximum, fileNumber, fileCount});
-    };
 
-    const WorkingCopy working(projectFolder, EditorDatabase::Playlist);
-    if (OpResult r = beginEditorSave(db, working, projectFolder, "9011163"); !r)
+    if (OpResult r = beginEditorSave(db, wc, projectFolder, "9011163"); !r)
         return fail(Step::Start, r);
     const bool named = kind.playerMode == PlayerMode::NamedPlaylists;
 
     // Everything is first worked out in the working copy and in memory; the
     // files the card write copies are written only once the database they are
     // made from is saved, so they never name what the saved playlists do not.
-    tell(kSaveStageStart, 1, 4);
+    hooks.report({kSaveStageStart, 1, 4});
     {
         QList<PlaylistRow> rows;
         if (OpResult r = readAllPlaylistRows(db, &rows); !r)
@@ -169,9 +167,9 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
         return fail(Step::Renumbering, r);
 
     // The report is made with the lists, from what the save commits.
-    tell(kSaveStageReport, 2, 4);
+    hooks.report({kSaveStageReport, 2, 4});
 
-    tell(kSaveStageCardNames, 3, 4);
+    hooks.report({kSaveStageCardNames, 3, 4});
     QList<PlaylistRow> all;
     if (OpResult r = readAllPlaylistRows(db, &all); !r)
         return fail(Step::CardNames, r);
@@ -182,7 +180,7 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
     if (OpResult r = readExportedRows(db, kind, &exported); !r)
         return fail(Step::DeviceLists, r);
 
-    tell(kSaveStageExport, 0, int(exported.size()));
+    hooks.report({kSaveStageExport, 0, int(exported.size())});
     SaveCopiesJournal journal(projectFolder, SaveMarker::Playlists); // goes when the save returns
     QList<Mp3Row> files;
     if (askToGather(!exported.isEmpty(), hooks, out)) {
@@ -195,8 +193,8 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
         options.journal = &journal;
         if (OpResult r = gatherForSave(db, projectFolder, files,
                                        [&](const CopyProgress& p) {
-                                           return tell(kSaveStageExport, p.fileNumber, p.fileCount, p.fileNumber,
-                                                       p.fileCount);
+                                           return hooks.report({kSaveStageExport, p.fileNumber, p.fileCount,
+                                                                p.fileNumber, p.fileCount});
                                        },
                                        out, options);
             !r)
@@ -212,9 +210,9 @@ PlaylistSaveResult savePlaylists(ProjectDatabase& db, const QString& projectFold
     }
     out.unusableNames = written.unusableNames;
 
-    tell(kSaveStageExport, int(exported.size()), int(exported.size()));
+    hooks.report({kSaveStageExport, int(exported.size()), int(exported.size())});
     if (OpResult r = commitEditorSaveAndWrite(
-            db, working, SaveMarker::Playlists, files,
+            db, wc, SaveMarker::Playlists, files,
             [&](FileSet& saved) { return addSavedFiles(saved, projectFolder, written, kind.m3uPerPlaylist); }, out);
         !r)
         return fail(Step::Commit, r);

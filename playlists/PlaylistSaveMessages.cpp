@@ -7,8 +7,20 @@ namespace {
 using Step = PlaylistSaveResult::Step;
 
 // A notice stays readable: a long list shows its first files and how many more there are.
-const EditorSaveTexts kTexts{"0050080", "0050142", "9011340", "0050089", "0050140", "0050096", "0050090",
-                             "0050091", "0050092", "0050093", "0050097", 10};
+const EditorSaveTexts kTexts{
+    .failureTitle = "0050080",
+    .reopenFailed = "0050142",
+    .notSavedNoEditor = "9011340",
+    .noticeTitle = "0050089",
+    .filesNotWritten = "0050140",
+    .gatherStopped = "0050096",
+    .notCopied = "0050090",
+    .missing = "0050091",
+    .nameInUse = "0050092",
+    .otherProblem = "0050093",
+    .more = "0050097",
+    .listedAtMost = 10,
+};
 
 QString stepText(Step step)
 {

@@ -11,15 +11,15 @@
 #include "shell/windows/LongWork.h"
 #include "shell/windows/MessageDialog.h"
 
-bool runPlaylistSave(Form& editor, bool& busy, ProjectDatabase& db, const QString& projectFolder,
-                     const PlaylistExportKind& kind)
+bool runPlaylistSave(Form& editor, bool& busy, ProjectDatabase& db, const WorkingCopy& wc,
+                     const PlaylistSaveRequest& request)
 {
     PlaylistSaveResult result;
     const bool ran = runWithProgress(
         editor,
         [&](LongWork& work) {
             bool exporting = false;
-            PlaylistSaveHooks hooks;
+            EditorSaveHooks hooks;
             hooks.progress = [&](const WorkProgress& p) {
                 // A Cancel clicked before the files are copied is not meant for them.
                 if (p.stageKey == kSaveStageExport && !exporting) {
@@ -32,7 +32,7 @@ bool runPlaylistSave(Form& editor, bool& busy, ProjectDatabase& db, const QStrin
                 return work.askYesNo(LeggiStringaLingua("0050019"),
                                      LeggiStringaLingua("0050020") + QLatin1Char('\n') + LeggiStringaLingua("0050023"));
             };
-            result = savePlaylists(db, projectFolder, kind, hooks);
+            result = savePlaylists(db, wc, request, hooks);
         },
         &busy);
     if (!ran)

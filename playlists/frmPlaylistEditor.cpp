@@ -650,8 +650,8 @@ void frmPlaylistEditor::picSave_Click()
     // The grid lets go of the rows while the save renumbers and renames them.
     startWaiting();
     m_model.setRows(nullptr);
-    const bool saved =
-        runPlaylistSave(*this, m_busy, m_session.db(), m_session.projectFolder(), m_session.exportKind());
+    const bool saved = runPlaylistSave(*this, m_busy, m_session.db(), m_session.workingCopy(),
+                                       {m_session.projectFolder(), m_session.exportKind()});
     if (saved) {
         unload();
         return;

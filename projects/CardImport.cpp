@@ -111,6 +111,8 @@ CardImport importCardProject(const QString& cardRoot, const QString& projectsDir
         return writeFileSafely(AggiungiBackslash(building) + kProjectFoldersFile,
                                AggiungiBackslash(folder).toUtf8() + "\r\n");
     });
+    if (!out.made.ok())
+        out.setOutcome(out.made.result.isOk() ? OpResult::failed(systemErrorText(EINVAL), EINVAL) : out.made.result);
     return out;
 }
 

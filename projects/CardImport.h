@@ -32,13 +32,15 @@ CardIdentity readCardIdentity(const QString& cardRoot);
 // the whole project once it is made, so the copy need not flush each file.
 using CopyRunner = std::function<OpResult(const QList<CopyPair>& pairs)>;
 
-struct CardImport {
+// Ok when the project was made; Cancelled when its copy was; else Failed
+// with what failed (a name refused as the import began: EINVAL), and `made`
+// tells at which step.
+struct CardImport : WorkResult {
     ProjectCreation made;
     // What the user must hear besides: the card's databases that were not
     // taken (each result names its file) and the rows without their audio.
     QList<OpResult> refusedDatabases;
     QList<MissingCardFile> missingFiles;
-    bool ok() const { return made.ok(); }
 };
 
 // Makes the project `name` of the projects folder from the card, whole or not

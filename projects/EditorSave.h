@@ -23,11 +23,14 @@ struct EditorSaveHooks {
     // The copy question, asked once and only when there are files to gather:
     // true gathers them into the project folder. No answer counts as No.
     std::function<bool()> askGather;
+
+    // Tells `progress` of `p`: false when it asks to stop.
+    bool report(const WorkProgress& p) const { return !progress || progress(p); }
 };
 
-// What an editor's save did.
-struct EditorSaveResult {
-    OpResult result;  // Ok (saved), or Failed with what failed (never Cancelled)
+// What an editor's save did: Ok (saved), or Failed with what failed (never
+// Cancelled).
+struct EditorSaveResult : WorkResult {
     // Saved, but the files made from the saved database (lists, PALIN.TXT,
     // the report) could not be written: why. They are written again from the
     // saved database at the editor's next opening or the next card write.
@@ -39,7 +42,6 @@ struct EditorSaveResult {
     bool gatherAnswer = false;
     bool gatherStopped = false; // the user stopped the gathering; files copied before it are used
     GatherReport gather;        // files copied, rows repointed, files left where they were
-    bool isOk() const { return result.isOk(); }
 };
 
 // The first step of a save: the project folder is there and `db` is the

@@ -36,7 +36,7 @@ EditorSaveMessage editorSaveFailure(const EditorSaveResult& result, const QStrin
 {
     const bool editorLost = result.reopen.isFailed();
     QString shown =
-        messageWithErrorNumber(editorLost ? LeggiStringaLingua(texts.notSavedNoEditor) : whatFailed, result.result);
+        messageWithErrorNumber(editorLost ? LeggiStringaLingua(texts.notSavedNoEditor) : whatFailed, result);
     if (editorLost)
         shown += QStringLiteral("\n\n") + messageWithErrorNumber(LeggiStringaLingua(texts.reopenFailed), result.reopen);
     return {LeggiStringaLingua(texts.failureTitle), shown, true};

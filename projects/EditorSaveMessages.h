@@ -11,7 +11,9 @@ struct EditorSaveMessage {
     bool error = false;
 };
 
-// The language keys of one editor's save messages.
+// The language keys of one editor's save messages, given by name
+// (designated initialisers, in this order), so that two keys cannot trade
+// places unseen.
 struct EditorSaveTexts {
     const char* failureTitle;
     const char* reopenFailed;     // the working copy could not be opened again

@@ -146,10 +146,10 @@ void frmCaricaProgetto::picLoadFlash_Click()
     case Step::Done:
         break;
     case Step::Fill:
-        if (made.result.isCancelled())
+        if (imported.isCancelled())
             notice(LeggiStringaLingua("0080005"), LeggiStringaLingua("0080011"), true);
         else
-            notice(LeggiStringaLingua("0080005"), messageWithErrorNumber(LeggiStringaLingua("0060020"), made.result),
+            notice(LeggiStringaLingua("0080005"), messageWithErrorNumber(LeggiStringaLingua("0060020"), imported),
                    true);
         return;
     default:

@@ -21,18 +21,31 @@
 
 namespace {
 
-// Stage `stage` (1-based) of the save, spot `index` of `count` done.
-bool report(const ScheduleSaveProgressFn& progress, int stage, int index = 0, int count = 0)
+using Stage = ScheduleSaveStage;
+
+// Stage `stage` of the save, spot `index` of `count` done.
+WorkProgress atStage(Stage stage, int index = 0, int count = 0)
 {
-    static const QString keys[kScheduleSaveStages] = {kScheduleStageReport, kScheduleStageRenumbering,
-                                                      kScheduleStageCardNames, kScheduleStagePalin,
-                                                      kScheduleStageSave};
-    return !progress || progress({keys[stage - 1], stage, kScheduleSaveStages, index, count});
+    const QString* key = &kScheduleStageSave;
+    switch (stage) {
+    case Stage::Report: key = &kScheduleStageReport; break;
+    case Stage::Renumbering: key = &kScheduleStageRenumbering; break;
+    case Stage::CardNames: key = &kScheduleStageCardNames; break;
+    case Stage::Palin: key = &kScheduleStagePalin; break;
+    case Stage::Gathering: break;
+    }
+    return {*key, int(stage), kScheduleSaveStages, index, count};
+}
+
+void report(const WorkProgressFn& progress, Stage stage, int index, int count)
+{
+    if (progress)
+        (void)progress(atStage(stage, index, count)); // a stop is honoured only while files are copied
 }
 
 } // namespace
 
-OpResult giveSpotCardNames(ProjectDatabase& db, const ScheduleSaveProgressFn& progress)
+OpResult giveSpotCardNames(ProjectDatabase& db, const WorkProgressFn& progress)
 {
     RowSet rows;
     OpResult r = rows.open(db, QStringLiteral("SELECT [ID],[NPlaylist],[IDSched],[Pos] FROM [List] "
@@ -46,12 +59,12 @@ OpResult giveSpotCardNames(ProjectDatabase& db, const ScheduleSaveProgressFn& pr
     QList<QVariantList> changes;
     for (int i = 0; i < rows.rowCount(); ++i) {
         changes.append({names[i], rows.value(i, 0)});
-        report(progress, 3, i + 1, int(rows.rowCount()));
+        report(progress, Stage::CardNames, i + 1, int(rows.rowCount()));
     }
     return db.executeForEach(QStringLiteral("UPDATE [List] SET [Alias]=? WHERE [ID]=?"), changes);
 }
 
-OpResult readPalinFile(ProjectDatabase& db, QByteArray* bytes, int* spots, const ScheduleSaveProgressFn& progress)
+OpResult readPalinFile(ProjectDatabase& db, QByteArray* bytes, int* spots, const WorkProgressFn& progress)
 {
     if (spots)
         *spots = 0;
@@ -65,7 +78,7 @@ OpResult readPalinFile(ProjectDatabase& db, QByteArray* bytes, int* spots, const
     for (int i = 0; i < rows.rowCount(); ++i) {
         list.append({rows.value(i, 1).toLongLong(), startTimeFromText(rows.value(i, 0).toString()),
                      rows.value(i, 2).toString()});
-        report(progress, 4, i + 1, int(rows.rowCount()));
+        report(progress, Stage::Palin, i + 1, int(rows.rowCount()));
     }
     *bytes = palinFileBytes(palinLines(list));
     if (spots)
@@ -100,7 +113,7 @@ OpResult writePalinBytes(const QString& projectFolder, const QByteArray& bytes)
 }
 
 OpResult writePalinFile(ProjectDatabase& db, const QString& projectFolder, int* spots,
-                        const ScheduleSaveProgressFn& progress)
+                        const WorkProgressFn& progress)
 {
     if (spots)
         *spots = 0;
@@ -175,10 +188,9 @@ EditorSaveResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const 
 {
     EditorSaveResult out;
     const auto end = [&out](const OpResult& r) {
-        out.result = r;
+        out.setOutcome(r);
         return out;
     };
-    const ScheduleSaveProgressFn& progress = hooks.progress;
     if (OpResult r = beginEditorSave(db, wc, request.projectFolder, "9011170"); !r)
         return end(r);
     if (OpResult r = refusedScheduleNumbers(db, request); !r)
@@ -187,22 +199,22 @@ EditorSaveResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const 
     // Everything is first worked out in the working copy and in memory;
     // PALIN.TXT and the report are written only once the schedule they are
     // made from is saved, from what is saved, as a rebuild writes them.
-    report(progress, 1);
-    report(progress, 2);
+    hooks.report(atStage(Stage::Report));
+    hooks.report(atStage(Stage::Renumbering));
     if (OpResult r = ScheduleStore::renumber(db, -1); !r)
         return end(r);
 
-    report(progress, 3);
-    if (OpResult r = giveSpotCardNames(db, progress); !r)
+    hooks.report(atStage(Stage::CardNames));
+    if (OpResult r = giveSpotCardNames(db, hooks.progress); !r)
         return end(r);
 
-    report(progress, 4);
+    hooks.report(atStage(Stage::Palin));
     int spots = 0;
     QByteArray palin;
-    if (OpResult r = readPalinFile(db, &palin, &spots, progress); !r)
+    if (OpResult r = readPalinFile(db, &palin, &spots, hooks.progress); !r)
         return end(r);
 
-    report(progress, 5);
+    hooks.report(atStage(Stage::Gathering));
     QList<Mp3Row> rows;
     SaveCopiesJournal journal(request.projectFolder, SaveMarker::Schedule); // goes when the save returns
     if (askToGather(spots > 0, hooks, out)) {
@@ -212,7 +224,10 @@ EditorSaveResult saveSchedule(ProjectDatabase& db, const WorkingCopy& wc, const 
         options.journal = &journal;
         if (OpResult r = gatherForSave(
                 db, request.projectFolder, rows,
-                [&progress](const CopyProgress& p) { return report(progress, 5, p.fileNumber, p.fileCount); }, out,
+                [&hooks](const CopyProgress& p) {
+                    return hooks.report(atStage(Stage::Gathering, p.fileNumber, p.fileCount));
+                },
+                out,
                 options);
             !r)
             return end(r);

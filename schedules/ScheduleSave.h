@@ -11,34 +11,37 @@
 class ProjectDatabase;
 class WorkingCopy;
 
-// The stages of a schedule save, in the order it shows them: 1 the report,
-// 2 the renumbering, 3 the card names, 4 PALIN.TXT, 5 the copy question, the
-// gathering and the commit. Each is reported as its position of
-// kScheduleSaveStages; the stages that walk the spots count them (the file
-// number is the spot done, 0 when the stage begins), the gathering counts the
-// files copied.
+// The stages of a schedule save, in the order it shows them, each reported
+// as its position of kScheduleSaveStages under its language key: the stages
+// that walk the spots count them (the file number is the spot done, 0 when
+// the stage begins), the gathering counts the files copied.
+enum class ScheduleSaveStage {
+    Report = 1,  // the report's lines
+    Renumbering, // positions 1..n in every segment
+    CardNames,
+    Palin,       // PALIN.TXT's lines
+    Gathering,   // the copy question, the gathering and the commit
+};
+constexpr int kScheduleSaveStages = 5;
 inline const QString kScheduleStageReport = QStringLiteral("0140030");
 inline const QString kScheduleStageRenumbering = QStringLiteral("0140031");
 inline const QString kScheduleStageCardNames = QStringLiteral("0140032");
 inline const QString kScheduleStagePalin = QStringLiteral("0140033");
 inline const QString kScheduleStageSave = QStringLiteral("0140034");
-constexpr int kScheduleSaveStages = 5;
-// Returning false asks to stop (see saveSchedule for where a stop is honoured).
-using ScheduleSaveProgressFn = WorkProgressFn;
 
 // Gives every spot of every schedule in `db` its card name (ScheduleFiles.h),
 // rows taken in (schedule, segment ID, position) order, in one transaction.
-OpResult giveSpotCardNames(ProjectDatabase& db, const ScheduleSaveProgressFn& progress = {});
+OpResult giveSpotCardNames(ProjectDatabase& db, const WorkProgressFn& progress = {});
 
 // Writes PALIN.TXT into `projectFolder` afresh from the spots of `db` with
 // their card names; an empty file when there are none. `spots` receives the
 // number of spots listed. A failed write keeps the old file.
 OpResult writePalinFile(ProjectDatabase& db, const QString& projectFolder, int* spots = nullptr,
-                        const ScheduleSaveProgressFn& progress = {});
+                        const WorkProgressFn& progress = {});
 // The two halves of writePalinFile: the file's bytes from `db`, and their
 // write into `projectFolder` (a PALIN.TXT spelt otherwise goes).
 OpResult readPalinFile(ProjectDatabase& db, QByteArray* bytes, int* spots = nullptr,
-                       const ScheduleSaveProgressFn& progress = {});
+                       const WorkProgressFn& progress = {});
 OpResult writePalinBytes(const QString& projectFolder, const QByteArray& bytes);
 
 // What the save needs besides the working copy and the window's hooks.
@@ -53,9 +56,9 @@ struct ScheduleSaveRequest {
 
 // Saves the schedule edited in the working copy `wc`, open in `db`, in this
 // order, after removing the program's temporary files a crash left in the
-// project folder: (1, 2) positions 1..n in every segment and the report's
-// lines, (3) card names, (4) PALIN.TXT's lines, (5) the gathering question
-// and, on Yes, the gathering (files first, then the rows that now have their
+// project folder: positions 1..n in every segment and the report's lines,
+// card names, PALIN.TXT's lines, the gathering question and, on Yes, the
+// gathering (files first, then the rows that now have their
 // file in the project folder point there), then the commit of the working copy
 // over scheduler.mdb, and only then PALIN.TXT and Scheduler.htm written, from
 // what was saved. A marker (SaveMarker.h) spans the commit and those writes: a

@@ -697,18 +697,30 @@ void frmPalinsesto::picSave_Click()
                 return work.askYesNo(LeggiStringaLingua("0140035"),
                                      LeggiStringaLingua("0140036") + QStringLiteral("\r\n") + LeggiStringaLingua("0140037"));
             };
-            saved = saveSchedule(
-                m_db, m_workingCopy,
-                {state().project.PercorsoProgetto, LeggiStringaLingua("0140029"), LeggiStringaLingua("0140023"),
-                 state().project.PlayerType, state().project.PlayerMode},
-                hooks);
+            saved = saveSchedule(m_db, m_workingCopy,
+                                 {.projectFolder = state().project.PercorsoProgetto,
+                                  .reportTitle = LeggiStringaLingua("0140029"),
+                                  .headingWord = LeggiStringaLingua("0140023"),
+                                  .playerType = state().project.PlayerType,
+                                  .playerMode = state().project.PlayerMode},
+                                 hooks);
         },
         &m_busy);
     if (!ran)
         return;
 
-    static const EditorSaveTexts texts{"0140000", "0140142", "9011341", "0140045", "0140140", "0140051",
-                                       "0140047", "0140049", "0140048", "0140050", nullptr, 0};
+    static const EditorSaveTexts texts{
+        .failureTitle = "0140000",
+        .reopenFailed = "0140142",
+        .notSavedNoEditor = "9011341",
+        .noticeTitle = "0140045",
+        .filesNotWritten = "0140140",
+        .gatherStopped = "0140051",
+        .notCopied = "0140047",
+        .missing = "0140049",
+        .nameInUse = "0140048",
+        .otherProblem = "0140050",
+    };
     if (!saved.isOk()) {
         const EditorSaveMessage failure = editorSaveFailure(saved, LeggiStringaLingua("0140042"), texts);
         showNotice(failure.title, failure.text, okButtonText(), true);

@@ -20,6 +20,14 @@ struct [[nodiscard]] OpResult {
     explicit operator bool() const { return isOk(); }
 };
 
+// What a long operation (an editor's save, the project save, a card write, a
+// card import) did: its outcome as above, the first failure's description
+// and number in the result itself, and what the operation tells besides in
+// the members of its own result type, which derives from this one.
+struct [[nodiscard]] WorkResult : OpResult {
+    void setOutcome(const OpResult& r) { static_cast<OpResult&>(*this) = r; }
+};
+
 // How a window shows a failure with its details: `text`, a line break, "N°:"
 // with the error number, a line break and the description. Every window uses
 // this one form, so the messages read alike everywhere.

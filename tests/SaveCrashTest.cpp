@@ -266,9 +266,9 @@ TEST_F(SaveCrashTest, PlaylistSave)
         ProjectDatabase db;
         if (!db.open(folder() + QStringLiteral("/tmpPlaylist.mdb")) || !db.useAsWorkingCopy())
             return PlaylistSaveResult{};
-        PlaylistSaveHooks hooks;
+        EditorSaveHooks hooks;
         hooks.askGather = [gather] { return gather; };
-        return savePlaylists(db, folder(), kind, hooks);
+        return savePlaylists(db, WorkingCopy(folder(), EditorDatabase::Playlist), {folder(), kind}, hooks);
     };
     scene.arrange = [&] {
         freshProject(PlayerMode::PlaylistsByInput, QStringLiteral("Tirk (Playlists)"));
@@ -326,7 +326,7 @@ TEST_F(SaveCrashTest, ScheduleSave)
         if (!db.open(copy.path()))
             return OpResult::failed(QStringLiteral("not open"));
         const ScheduleSaveRequest request{folder(), QStringLiteral("Schedule"), QStringLiteral("Segment")};
-        return saveSchedule(db, copy, request, {{}, [gather] { return gather; }}).result;
+        return OpResult(saveSchedule(db, copy, request, {{}, [gather] { return gather; }}));
     };
     const auto segment = [](ProjectDatabase& db, const char* start) {
         qint64 id = 0;
@@ -427,7 +427,7 @@ TEST_F(SaveCrashTest, ProjectSave)
             for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3", "f.mp3"})
                 ASSERT_TRUE(inputs.assign(combination++, QLatin1String(name), music()).isOk());
         }
-        ASSERT_FALSE(saveWith(3, false).failed());
+        ASSERT_FALSE(saveWith(3, false).isFailed());
         QFile::remove(folder() + QStringLiteral("/Analyzer.mp3")); // the next save brings it again
     };
     scene.save = [&] { saveWith(11, true); };
@@ -487,9 +487,9 @@ TEST_F(SaveCrashTest, KillsDuringARealGatheringLeaveNothingOnceTheNextSaveRuns)
         if (!WorkingCopy(project, EditorDatabase::Playlist).make() ||
             !db.open(project + QStringLiteral("/tmpPlaylist.mdb")) || !db.useAsWorkingCopy())
             return OpResult::failed(QStringLiteral("no working copy"));
-        PlaylistSaveHooks hooks;
+        EditorSaveHooks hooks;
         hooks.askGather = [gather] { return gather; };
-        return savePlaylists(db, project, kind, hooks).result;
+        return OpResult(savePlaylists(db, WorkingCopy(project, EditorDatabase::Playlist), {project, kind}, hooks));
     };
     const auto mp3sThere = [&] { return QDir(project).entryList({QStringLiteral("*.mp3")}, QDir::Files); };
     const auto backToTheStart = [&] {

@@ -13,7 +13,7 @@ namespace {
 
 // Runs the stages; `changed` tells whether a card file was deleted or put in
 // place before the write ended, however it ended.
-OpResult runStages(const CardPlan& plan, WorkProgress& state, const CardWriteProgressFn& progress,
+OpResult runStages(const CardPlan& plan, WorkProgress& state, const WorkProgressFn& progress,
                    const CardPresence& card, bool& changed)
 {
     const auto report = [&] { return !progress || progress(state); };
@@ -67,22 +67,24 @@ QStringList destinations(const CardPlan& plan)
 
 } // namespace
 
-CardWriteResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& progress)
+CardWriteResult writeCardPlan(const CardPlan& plan, const WorkProgressFn& progress)
 {
-    if (!plan.ok())
-        return {OpResult::failed(LeggiStringaLingua("9011154"), EINVAL)};
+    CardWriteResult out;
+    if (!plan.ok()) {
+        out.setOutcome(OpResult::failed(LeggiStringaLingua("9011154"), EINVAL));
+        return out;
+    }
     const CardPresence card(plan.cardRoot);
     WorkProgress state;
     state.maximum = kCardWriteStages;
     state.fileCount = plan.fileCount;
-    CardWriteResult out;
     // What a crash or a pulled card left of an earlier write goes first.
     OpResult result = removeProgramTemporaries(plan.cardRoot);
     if (result)
         result = runStages(plan, state, progress, card, out.cardChanged);
     if (!result && card.lostBy(result)) {
         out.cardRemoved = true;
-        static_cast<OpResult&>(out) = result.isCancelled() ? fileFailure(plan.cardRoot, ENODEV) : result;
+        out.setOutcome(result.isCancelled() ? fileFailure(plan.cardRoot, ENODEV) : result);
         return out;
     }
 
@@ -92,7 +94,7 @@ CardWriteResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& p
     if (progress)
         progress(state);
     const OpResult flushed = flushCard(plan.cardRoot, destinations(plan));
-    static_cast<OpResult&>(out) = result ? flushed : result;
+    out.setOutcome(result ? flushed : result);
     out.cardRemoved = card.lostBy(flushed);
     return out;
 }

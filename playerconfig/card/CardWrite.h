@@ -19,14 +19,13 @@
 // is dropped, the card keeps its old one).
 constexpr int kCardWriteStages = 7;
 inline const QString kCardFlushStage = QStringLiteral("0060014");
-using CardWriteProgressFn = WorkProgressFn;
 
 // Ok only when every deletion and copy and the final flush succeeded.
 // Cancelled when the callback stopped it; Failed names what failed, and says
 // whether the card was lost meanwhile: pulled, or its mount or device died
 // (then the write stops at the next file, whatever the failing call said, and
 // nothing is flushed).
-struct CardWriteResult : OpResult {
+struct CardWriteResult : WorkResult {
     bool cardRemoved = false;
     // A card file was deleted or put in place: a write that did not end well
     // left the card holding part of the project.
@@ -35,4 +34,4 @@ struct CardWriteResult : OpResult {
 
 // The program's temporary files that a crash or a pulled card left in the
 // card root are removed first.
-CardWriteResult writeCardPlan(const CardPlan& plan, const CardWriteProgressFn& progress = {});
+CardWriteResult writeCardPlan(const CardPlan& plan, const WorkProgressFn& progress = {});

@@ -45,7 +45,7 @@ void LongWork::forgetStop() { state().answers.AnnullaOperazione = false; }
 bool LongWork::report(const WorkProgress& p)
 {
     frmProgress& f = frmProgress::instance();
-    if (m_aside || p.stageKey.isEmpty()) {
+    if (m_aside || p.inOwnWindow) {
         if (!m_aside) {
             m_aside = true;
             if (f.isLoaded())

@@ -12,10 +12,10 @@ class Form;
 // Cancel (state().answers.AnnullaOperazione).
 class LongWork {
 public:
-    // Shows `p`, loading the progress window at the first report with a
-    // stage. A report without a stage key puts the window away for good: a
-    // window of the work's own (the copy window) shows what follows, and
-    // later reports only tell whether to stop. The window is touched only
+    // Shows `p`, loading the progress window at the first report. A report
+    // `inOwnWindow` puts the window away for good: a window of the work's own
+    // (the copy window) shows what follows, and later reports only tell
+    // whether to stop. The window is touched only
     // when something shown changes; in between, pending events run at most
     // every 100 ms, so a Cancel is seen. False once the user asked to stop.
     bool report(const WorkProgress& p);

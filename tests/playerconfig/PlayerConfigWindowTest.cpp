@@ -649,7 +649,7 @@ TEST_F(PlayerConfigWindowTest, AnImportedProjectOpensAsTheImportMadeIt)
                                                  {"Alias", "1.mp3"}}));
     }
     const CardImport imported = importCardProject(path(QStringLiteral("card/")), state().settings.ProjectsDir, "Shop");
-    ASSERT_TRUE(imported.ok());
+    ASSERT_TRUE(imported.isOk());
     const QString folder = imported.made.folder;
     const QStringList before = QDir(folder).entryList(QDir::Files);
     open(folder, kProjectFromCard);

@@ -58,8 +58,8 @@ TEST_F(ProjectSaveTest, SavesTheInputsProjectBringingInEachFileOfOneNameUnderANa
 
     const ProjectSaveResult r = save();
 
-    EXPECT_FALSE(r.failed()) << r.failure().message.toStdString();
-    EXPECT_FALSE(r.cancelled);
+    EXPECT_FALSE(r.isFailed()) << r.message.toStdString();
+    EXPECT_FALSE(r.isCancelled());
     EXPECT_FALSE(r.missingFile.has_value());
     EXPECT_EQ(project("Config.cfg"), QByteArray("[CONFIG]\r\nProjectName=Shop\r\nPlayerName=Tirk\r\nPlayerType=4\r\n"
                                                 "PlayerConfig=0\r\nPlayerConfigDesc=Tirk (Inputs)\r\nPlayerMode=1\r\n"
@@ -104,7 +104,7 @@ TEST_F(ProjectSaveTest, AFileAlreadyInTheProjectFolderIsNeverCopiedOver)
     addRow(10, "Song.mp3", "Projects/Shop/");
     const ProjectSaveResult r = save();
     EXPECT_EQ(project("Song.mp3"), QByteArray("imported"));
-    EXPECT_FALSE(r.failed() || r.missingFile);
+    EXPECT_FALSE(r.isFailed() || r.missingFile);
     EXPECT_EQ(project("song (2).mp3"), QByteArray("song A"));
     EXPECT_EQ(project("other.mp3"), QByteArray("other A"));
 }
@@ -128,9 +128,9 @@ TEST_F(ProjectSaveTest, EachFailedWriteIsReportedByNameAndKeepsTheFileItWasToRep
 
         const ProjectSaveResult r = save();
 
-        ASSERT_TRUE(r.failed()) << target;
-        EXPECT_EQ(r.failure().errorNumber, ENOSPC) << target;
-        EXPECT_TRUE(r.failure().message.contains(name)) << r.failure().message.toStdString();
+        ASSERT_TRUE(r.isFailed()) << target;
+        EXPECT_EQ(r.errorNumber, ENOSPC) << target;
+        EXPECT_TRUE(r.message.contains(name)) << r.message.toStdString();
         if (copiedToAFreeName(target))
             EXPECT_FALSE(QFile::exists(projectFile(target))) << target;
         else
@@ -160,8 +160,8 @@ TEST_F(ProjectSaveTest, AFailedCopyTakesBackWhatItBroughtAndAStoppedOneKeepsIt)
         const ProjectSaveResult r = save();
         setCopyFaultForTests({});
 
-        EXPECT_EQ(r.failed(), !stopped);
-        EXPECT_EQ(r.cancelled, stopped);
+        EXPECT_EQ(r.isFailed(), !stopped);
+        EXPECT_EQ(r.isCancelled(), stopped);
         EXPECT_EQ(QFile::exists(projectFile("other.mp3")), stopped);
         EXPECT_EQ(QFile::exists(projectFile("song.mp3")), stopped);
         EXPECT_FALSE(QFile::exists(projectFile("Analyzer.mp3")));
@@ -177,9 +177,9 @@ TEST_F(ProjectSaveTest, ADatabaseThatCannotBeReadIsAFailureWhileEverythingElseIs
 
     const ProjectSaveResult r = save(); // the window has no rows to give
 
-    ASSERT_TRUE(r.failed());
-    EXPECT_TRUE(r.failure().message.startsWith(QLatin1Char('"') + projectFile("inputcfg.mdb")))
-        << r.failure().message.toStdString();
+    ASSERT_TRUE(r.isFailed());
+    EXPECT_TRUE(r.message.startsWith(QLatin1Char('"') + projectFile("inputcfg.mdb")))
+        << r.message.toStdString();
     EXPECT_TRUE(project("Config.txt").contains("LOUT=7"));
     EXPECT_TRUE(QFile::exists(projectFile("Shop.htm")));
     EXPECT_TRUE(QFile::exists(projectFile("Analyzer.mp3")));
@@ -193,7 +193,7 @@ TEST_F(ProjectSaveTest, OnAFullDiskTheThreeFilesStayAsTheyWereOrAllNew)
 {
     m_request.copyInputMp3 = false;
     m_request.analyzerOn = false;
-    ASSERT_FALSE(save().failed()); // the page and its pictures are there before
+    ASSERT_FALSE(save().isFailed()); // the page and its pictures are there before
     const QString plain = state().project.PercorsoProgetto;
     const QStringList three = {QStringLiteral("Config.cfg"), QStringLiteral("Config.txt"), QStringLiteral("Shop.htm")};
     int volume = 0;
@@ -232,11 +232,11 @@ TEST_F(ProjectSaveTest, OnAFullDiskTheThreeFilesStayAsTheyWereOrAllNew)
         for (int i = 0; i < three.size(); ++i)
             renewed += bytesOf(folder + QLatin1Char('/') + three[i]) != before[i];
         EXPECT_TRUE(renewed == 0 || renewed == 3) << renewed << " of the three renewed";
-        EXPECT_EQ(r.failed(), renewed == 0);
+        EXPECT_EQ(r.isFailed(), renewed == 0);
         if (renewed == 3)
             EXPECT_TRUE(bytesOf(folder + QStringLiteral("/Shop.htm")).contains(QStringLiteral("LOUT=%1<BR>").arg(volume).toUtf8()));
         else
-            EXPECT_EQ(r.failure().errorNumber, ENOSPC) << r.failure().message.toStdString();
+            EXPECT_EQ(r.errorNumber, ENOSPC) << r.message.toStdString();
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
             EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
         seen << QStringLiteral("%1 KiB free: %2").arg(freeKib).arg(renewed ? QStringLiteral("all new") : QStringLiteral("all old"));
@@ -282,8 +282,8 @@ TEST_F(ProjectSaveTest, ACancelStopsAtTheNextStoppingPoint)
     const Case cases[] = {
         {"files", [](const WorkProgress& p) { return p.stageKey == kProjectSaveStageFiles; }, false, false},
         {"report", [](const WorkProgress& p) { return p.stageKey == kProjectSaveStageReport; }, true, true},
-        {"MP3 step", [](const WorkProgress& p) { return p.stageKey.isEmpty() && p.position == 0; }, true, true},
-        {"input row", [](const WorkProgress& p) { return p.stageKey.isEmpty() && p.position > 0; }, true, true},
+        {"MP3 step", [](const WorkProgress& p) { return p.inOwnWindow && p.position == 0; }, true, true},
+        {"input row", [](const WorkProgress& p) { return p.inOwnWindow && p.position > 0; }, true, true},
     };
     for (const Case& c : cases) {
         for (const char* t : {"Config.cfg", "Config.txt", "Shop.htm"})
@@ -296,8 +296,8 @@ TEST_F(ProjectSaveTest, ACancelStopsAtTheNextStoppingPoint)
         const ProjectSaveResult r = save();
 
         const char* stage = c.cancelAt;
-        EXPECT_TRUE(r.cancelled) << stage;
-        EXPECT_FALSE(r.failed()) << stage;
+        EXPECT_TRUE(r.isCancelled()) << stage;
+        EXPECT_FALSE(r.isFailed()) << stage;
         EXPECT_NE(project("Config.cfg"), QByteArray("[Config]\r\nold\r\n")) << stage;
         EXPECT_EQ(project("Config.txt") != QByteArray("[Config]\r\nold\r\n"), c.configTxtWritten) << stage;
         EXPECT_EQ(project("Shop.htm") != QByteArray("[Config]\r\nold\r\n"), c.reportWritten) << stage;
@@ -319,7 +319,7 @@ TEST_F(ProjectSaveTest, AMissingInputFileStopsBeforeAnyMp3IsCopied)
     const ProjectSaveResult r = save();
     ASSERT_TRUE(r.missingFile.has_value());
     EXPECT_EQ(*r.missingFile, QStringLiteral("song.mp3"));
-    EXPECT_FALSE(r.failed());
+    EXPECT_FALSE(r.isFailed());
     EXPECT_TRUE(QFile::exists(projectFile("Shop.htm")));
     EXPECT_FALSE(QFile::exists(projectFile("other.mp3")));
     EXPECT_FALSE(QFile::exists(projectFile("Analyzer.mp3")));
@@ -330,9 +330,9 @@ TEST_F(ProjectSaveTest, AFileNameThatWouldLeaveTheProjectFolderIsRefused)
     writeFile(QStringLiteral("Music/evil.mp3"), "evil");
     addRow(2, "../evil.mp3", "Music/A/");
     const ProjectSaveResult r = save();
-    ASSERT_TRUE(r.failed());
-    EXPECT_EQ(r.failure().errorNumber, EINVAL);
-    EXPECT_TRUE(r.failure().message.contains(QStringLiteral("../evil.mp3")));
+    ASSERT_TRUE(r.isFailed());
+    EXPECT_EQ(r.errorNumber, EINVAL);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("../evil.mp3")));
     EXPECT_FALSE(QFile::exists(path("Projects/evil.mp3")));
     EXPECT_FALSE(QFile::exists(projectFile("other.mp3")));
 }
@@ -350,10 +350,10 @@ TEST_F(ProjectSaveTest, AProjectNameThatCannotNameAFileStopsTheSaveBeforeAnythin
         state().project.ProjectName = name;
         m_request.project.projectName = name;
         const ProjectSaveResult r = save();
-        ASSERT_TRUE(r.failed());
-        EXPECT_EQ(r.failure().errorNumber, EINVAL);
-        EXPECT_TRUE(r.failure().message.contains(projectFile("Config.cfg"))) << r.failure().message.toStdString();
-        EXPECT_LT(r.failure().message.size(), 400);
+        ASSERT_TRUE(r.isFailed());
+        EXPECT_EQ(r.errorNumber, EINVAL);
+        EXPECT_TRUE(r.message.contains(projectFile("Config.cfg"))) << r.message.toStdString();
+        EXPECT_LT(r.message.size(), 400);
         EXPECT_EQ(readFile(QStringLiteral("Projects/Shop/Config.cfg")), cfg);
         EXPECT_EQ(QDir(path("Projects/Shop")).entryList(QDir::Files | QDir::Hidden), before);
         EXPECT_EQ(QDir(path("Projects")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Shop"});
@@ -394,7 +394,7 @@ TEST_F(ProjectSaveTest, PlansOnlyWhatTheChoicesAsk)
     };
     const ProjectSaveResult r = saveProject(m_request, m_steps);
     EXPECT_FALSE(copied);
-    EXPECT_FALSE(r.failed() || r.cancelled || r.missingFile);
+    EXPECT_FALSE(r.isFailed() || r.isCancelled() || r.missingFile);
 }
 
 } // namespace

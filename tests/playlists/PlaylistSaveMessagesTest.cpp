@@ -25,7 +25,7 @@ TEST_F(PlaylistSaveMessagesTest, AFailureSaysWhatFailedWithNumberAndDescription)
     for (const auto& [step, words] : steps) {
         PlaylistSaveResult r;
         r.failedStep = step;
-        r.result = OpResult::failed(QStringLiteral("/p/1.m3u: No space left on device"), ENOSPC);
+        r.setOutcome(OpResult::failed(QStringLiteral("/p/1.m3u: No space left on device"), ENOSPC));
         const PlaylistSaveMessage m = playlistSaveFailureMessage(r);
         EXPECT_TRUE(m.error);
         EXPECT_EQ(m.title, QStringLiteral("The playlists were not saved"));
@@ -36,7 +36,7 @@ TEST_F(PlaylistSaveMessagesTest, AFailureSaysWhatFailedWithNumberAndDescription)
     // A working copy that did not open again: the editor cannot go on, and says so.
     PlaylistSaveResult r;
     r.failedStep = Step::Commit;
-    r.result = OpResult::failed(QStringLiteral("rename"), EIO);
+    r.setOutcome(OpResult::failed(QStringLiteral("rename"), EIO));
     r.reopen = OpResult::failed(QStringLiteral("reopen"), ENOENT);
     EXPECT_TRUE(playlistSaveFailureMessage(r).text.endsWith(
         QStringLiteral("\n\nThe editor cannot go on, because its working copy could not be opened again; nothing "

@@ -48,7 +48,7 @@ TEST_F(PlaylistSaveTest, SingleListAnswerNoRenumbersNamesAndWritesTheLists)
         return true;
     });
 
-    ASSERT_TRUE(r.isOk()) << r.result.message.toStdString();
+    ASSERT_TRUE(r.isOk()) << r.message.toStdString();
     EXPECT_EQ(stages, (QStringList{"0070011", "0070003", "0070012", "0070002"}));
     EXPECT_EQ(m_questions, 1);
     EXPECT_EQ(masterColumn(QStringLiteral("Pos")), (QStringList{"1", "2", "3", "4"}));
@@ -85,7 +85,7 @@ TEST_F(PlaylistSaveTest, SingleListAnswerYesGathersEachFileOnceAndListsThemBare)
 
     const PlaylistSaveResult r = save(singleList(), true);
 
-    ASSERT_TRUE(r.isOk()) << r.result.message.toStdString();
+    ASSERT_TRUE(r.isOk()) << r.message.toStdString();
     EXPECT_EQ(r.gather.copied, 3);
     EXPECT_TRUE(r.gather.problems.isEmpty());
     EXPECT_EQ(mp3files::tagOf(projectFile(QStringLiteral("a.mp3"))), "a.mp3");
@@ -139,7 +139,7 @@ TEST_F(PlaylistSaveTest, WithoutRowsTheListsAndTheReportAreWrittenEmpty)
 
         const PlaylistSaveResult r = save(perPlaylistKind ? perPlaylist() : singleList(), true);
 
-        ASSERT_TRUE(r.isOk()) << r.result.message.toStdString();
+        ASSERT_TRUE(r.isOk()) << r.message.toStdString();
         EXPECT_EQ(m_questions, 0);
         if (perPlaylistKind) {
             EXPECT_TRUE(projectEntries(QStringLiteral("*.m3u")).isEmpty());
@@ -212,7 +212,7 @@ TEST_F(PlaylistSaveTest, ListsAndReportOfEveryKind)
 
         const PlaylistSaveResult r = save(c.kind, false);
 
-        ASSERT_TRUE(r.isOk()) << r.result.message.toStdString();
+        ASSERT_TRUE(r.isOk()) << r.message.toStdString();
         QMap<QString, QStringList> lists;
         QStringList written = projectEntries(QStringLiteral("*.m3u")) + projectEntries(QStringLiteral("PLAYLIST.TXT"));
         written.removeDuplicates();
@@ -268,7 +268,7 @@ TEST_F(PlaylistSaveTest, RowsTheCardCannotHoldAreRefusedAndNothingIsWritten)
         const PlaylistSaveResult r = save(c.kind, true);
 
         EXPECT_EQ(r.failedStep, Step::Refused);
-        EXPECT_EQ(r.result.message, LeggiStringaLingua(c.key, values));
+        EXPECT_EQ(r.message, LeggiStringaLingua(c.key, values));
         EXPECT_FALSE(r.gatherAsked);
         EXPECT_EQ(projectEntries(), before);
         TearDown();
@@ -312,9 +312,9 @@ TEST_F(PlaylistSaveTest, AFailureBeforeTheCommitChangesNothingAndKeepsTheEditors
 
         const PlaylistSaveResult r = save(perPlaylist(), true);
 
-        EXPECT_TRUE(r.result.isFailed());
+        EXPECT_TRUE(r.isFailed());
         EXPECT_EQ(r.failedStep, c.step);
-        EXPECT_FALSE(r.result.message.isEmpty());
+        EXPECT_FALSE(r.message.isEmpty());
         EXPECT_TRUE(r.reopen.isOk());
         // The project as it was: database, lists, report, and no MP3 copy.
         EXPECT_EQ(projectFile(QStringLiteral("playlist.mdb")), master);
@@ -394,18 +394,19 @@ TEST_F(PlaylistSaveTest, OnANearlyFullDiskAFailedGatheringLeavesRoomToSaveWithou
     ASSERT_TRUE(QFile::resize(disk->path() + QStringLiteral("/filler"),
                               QFileInfo(disk->path() + QStringLiteral("/filler")).size() - 100 * 1024));
 
-    PlaylistSaveHooks hooks;
+    EditorSaveHooks hooks;
     hooks.askGather = [] { return true; };
-    const PlaylistSaveResult yes = savePlaylists(editor, folder, perPlaylist(), hooks);
-    ASSERT_TRUE(yes.result.isFailed());
+    const WorkingCopy wc(folder, EditorDatabase::Playlist);
+    const PlaylistSaveResult yes = savePlaylists(editor, wc, {folder, perPlaylist()}, hooks);
+    ASSERT_TRUE(yes.isFailed());
     EXPECT_EQ(yes.failedStep, Step::Gathering);
-    EXPECT_EQ(yes.result.errorNumber, ENOSPC);
+    EXPECT_EQ(yes.errorNumber, ENOSPC);
     EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(bytesOf(folder + QStringLiteral("/playlist.mdb")), master);
 
     hooks.askGather = [] { return false; };
-    const PlaylistSaveResult no = savePlaylists(editor, folder, perPlaylist(), hooks);
-    ASSERT_TRUE(no.isOk()) << no.result.message.toStdString();
+    const PlaylistSaveResult no = savePlaylists(editor, wc, {folder, perPlaylist()}, hooks);
+    ASSERT_TRUE(no.isOk()) << no.message.toStdString();
     EXPECT_TRUE(no.files.isOk()) << no.files.message.toStdString();
     EXPECT_EQ(bytesOf(folder + QStringLiteral("/1.m3u")).count('\n'), 8);
 }
@@ -475,7 +476,7 @@ TEST_P(SaveAndRebuildTest, ARebuildWritesWhatTheSaveWrote)
 
     const PlaylistSaveResult r =
         save({c.playerMode, kind.m3uPerPlaylist, PlaylistKind::kSinglePlaylist, kind}, c.answer);
-    ASSERT_TRUE(r.isOk()) << r.result.message.toStdString();
+    ASSERT_TRUE(r.isOk()) << r.message.toStdString();
     ASSERT_TRUE(r.files.isOk()) << r.files.message.toStdString();
     const QMap<QString, QByteArray> saved = written();
     for (const QString& name : saved.keys())

@@ -77,13 +77,13 @@ protected:
                             const std::function<bool(const WorkProgress&)>& progress = {})
     {
         m_questions = 0;
-        PlaylistSaveHooks hooks;
+        EditorSaveHooks hooks;
         hooks.progress = progress;
         hooks.askGather = [&] {
             ++m_questions;
             return answer;
         };
-        return savePlaylists(m_editor, project(), kind, hooks);
+        return savePlaylists(m_editor, WorkingCopy(project(), EditorDatabase::Playlist), {project(), kind}, hooks);
     }
 
     QStringList masterColumn(const QString& name) { return listColumn(project(QStringLiteral("playlist.mdb")), name); }

@@ -24,7 +24,11 @@ protected:
         m_window.unload();
         PlaylistSaveTest::TearDown();
     }
-    bool runSave() { return runPlaylistSave(m_window, m_busy, m_editor, project(), perPlaylist()); }
+    bool runSave()
+    {
+        return runPlaylistSave(m_window, m_busy, m_editor, WorkingCopy(project(), EditorDatabase::Playlist),
+                               {project(), perPlaylist()});
+    }
 
     StandInWindow m_window; // stands in for the playlist editor
     bool m_busy = false;    // and this for its busy flag

@@ -134,7 +134,7 @@ TEST_F(CardImportTest, AWrittenCardImportsIntoAProjectHoldingTheSameFiles)
                                                   copied = pairs;
                                                   return copyPairs(pairs);
                                               });
-    ASSERT_TRUE(made.ok()) << made.made.result.message.toStdString();
+    ASSERT_TRUE(made.isOk()) << made.message.toStdString();
     EXPECT_EQ(made.made.folder, imported());
     EXPECT_TRUE(made.refusedDatabases.isEmpty());
     EXPECT_TRUE(made.missingFiles.isEmpty());
@@ -235,7 +235,7 @@ TEST_F(CardImportTest, EveryRowNamesItsOwnAudioInTheNewProjectOrNoneAndIsTold)
              card());
 
     const CardImport made = import();
-    ASSERT_TRUE(made.ok()) << made.made.result.message.toStdString();
+    ASSERT_TRUE(made.isOk()) << made.message.toStdString();
     const QString here = imported() + QLatin1Char('/');
     EXPECT_EQ(rowsOf(kInputsDatabase),
               (QStringList{"1.mp3 @ " + here, "2.mp3 @ " + here, "door.mp3 @ " + here, "gone.mp3 @ " + here,
@@ -296,7 +296,7 @@ TEST_F(CardImportTest, AMissingCardFileNeverHandsARowAnotherRowsAudio)
         database(kInputsDatabase, c.rows, card());
 
         const CardImport made = import();
-        ASSERT_TRUE(made.ok());
+        ASSERT_TRUE(made.isOk());
         QStringList names;
         for (const QString& row : rowsOf(kInputsDatabase))
             names << row.section(QStringLiteral(" @ "), 0, 0);
@@ -384,7 +384,7 @@ TEST_F(CardImportTest, HostileCardDatabasesAreTakenAsRowsOnlyAndTheNextCardGetsT
         const QByteArray cardDatabase = bytesOf(card() + QLatin1Char('/') + c.database);
 
         const CardImport made = import();
-        ASSERT_TRUE(made.ok()) << made.made.result.message.toStdString();
+        ASSERT_TRUE(made.isOk()) << made.message.toStdString();
         EXPECT_EQ(bytesOf(card() + QLatin1Char('/') + c.database), cardDatabase);
         const QString here = imported() + QLatin1Char('/');
         QStringList media;
@@ -430,7 +430,7 @@ TEST_F(CardImportTest, TheImportedConfigCfgNamesTheProjectAsItsFolderIsNamed)
         identityOnCard(4, cardName.toUtf8());
         onCard(QStringLiteral("playlist.mdb"), readFile(QStringLiteral("source.mdb")));
         const CardImport made = import();
-        ASSERT_TRUE(made.ok());
+        ASSERT_TRUE(made.isOk());
         EXPECT_EQ(readCardIdentity(imported()).projectName, QStringLiteral("Imported"));
         const QString notice = cardImportNotice(made, cardName);
         if (isUsableProjectFolderName(cardName)) {
@@ -472,7 +472,7 @@ TEST_F(CardImportTest, AHostileFatCardImportsAndIsWrittenBackWithItsOwnAudio)
     fat->settle();
 
     const CardImport made = importCardProject(root, projects(), QStringLiteral("Imported"));
-    ASSERT_TRUE(made.ok()) << made.made.result.message.toStdString();
+    ASSERT_TRUE(made.isOk()) << made.message.toStdString();
     EXPECT_TRUE(made.missingFiles.isEmpty());
 
     CardWriteInput in = input(5);

@@ -100,14 +100,14 @@ protected:
         ScheduleSaveTest::TearDown();
     }
 
-    OpResult save(bool answer, const ScheduleSaveProgressFn& progress = {})
+    OpResult save(bool answer, const WorkProgressFn& progress = {})
     {
         EditorSaveHooks hooks{progress, [this, answer] {
                                   ++questions;
                                   return answer;
                               }};
         outcome = saveSchedule(db, wc, {projectFolder(), QStringLiteral("Schedule"), QStringLiteral("Segment")}, hooks);
-        return outcome.result;
+        return outcome;
     }
     // FilePath of every spot of the committed scheduler.mdb, by ID.
     QStringList masterFolders()
@@ -181,7 +181,7 @@ TEST_F(ScheduleEditorSaveTest, ANameTakenByAnotherFileBringsTheFileInUnderANameO
 TEST_F(ScheduleEditorSaveTest, ACancelDuringTheCopyStillCompletesTheSave)
 {
     makeFixture();
-    ASSERT_TRUE(save(true, [](const WorkProgress& p) { return p.position != 5; }).isOk());
+    ASSERT_TRUE(save(true, [](const WorkProgress& p) { return p.stageKey != kScheduleStageSave; }).isOk());
     EXPECT_TRUE(outcome.gatherStopped);
     // Rows whose file did not arrive keep their folder; the database is committed.
     const QString music = path(QStringLiteral("Music/"));

@@ -163,7 +163,7 @@ protected:
             return inputs.pointAt(rows, folder);
         };
         const ProjectSaveResult result = saveProject(request, steps);
-        EXPECT_FALSE(result.failed()) << result.failure().message.toStdString();
+        EXPECT_FALSE(result.isFailed()) << result.message.toStdString();
         EXPECT_FALSE(result.missingFile.has_value());
     }
 };
@@ -191,7 +191,7 @@ void CardRoundTripTest::roundTrip(const Kind& kind, const QString& card1, const 
     QDir().mkpath(path(QStringLiteral("Imported")));
     const CardImport imported =
         importCardProject(card1 + QLatin1Char('/'), path(QStringLiteral("Imported")), QStringLiteral("Shop"));
-    ASSERT_TRUE(imported.ok());
+    ASSERT_TRUE(imported.isOk());
     EXPECT_TRUE(imported.missingFiles.isEmpty());
     writeCard(imported.made.folder, card2, kind.type, kind.mode, kind.inputs);
 

@@ -336,7 +336,7 @@ TEST_F(CardNoticeTest, AWriteThatDidNotEndWellSaysWhatTheCardHoldsNow)
     const QString failure = card() + QStringLiteral("/b.mp3: No space left");
     const auto result = [&](OpResult r, bool changed, bool removed) {
         CardWriteResult out;
-        static_cast<OpResult&>(out) = r;
+        out.setOutcome(r);
         out.cardChanged = changed;
         out.cardRemoved = removed;
         return out;

@@ -80,20 +80,20 @@ TEST_F(ImportedProjectCardTest, AfterAReorderAndASaveEachCardNameGetsTheAudioOfI
 
     const CardImport imported =
         importCardProject(written() + QLatin1Char('/'), path(QStringLiteral("Projects")), QStringLiteral("Imported"));
-    ASSERT_TRUE(imported.ok());
+    ASSERT_TRUE(imported.isOk());
     const QString folder = imported.made.folder;
     state().project.PercorsoProgetto = folder; // the editors work on the open project
 
     // The first and last entries change places, and so do the two spots.
-    editAndSave(folder, EditorDatabase::Playlist, {1, 3}, [&](ProjectDatabase& db, const WorkingCopy&) {
-        PlaylistSaveHooks hooks;
+    editAndSave(folder, EditorDatabase::Playlist, {1, 3}, [&](ProjectDatabase& db, const WorkingCopy& wc) {
+        EditorSaveHooks hooks;
         hooks.askGather = [] { return false; };
-        return savePlaylists(db, folder, {5, true, 1, {}}, hooks).result;
+        return OpResult(savePlaylists(db, wc, {folder, {5, true, 1, {}}}, hooks));
     });
     editAndSave(folder, EditorDatabase::Scheduler, {1, 2}, [&](ProjectDatabase& db, const WorkingCopy& wc) {
         EditorSaveHooks hooks;
         hooks.askGather = [] { return false; };
-        return saveSchedule(db, wc, {folder, QStringLiteral("Schedule"), QStringLiteral("Segment")}, hooks).result;
+        return OpResult(saveSchedule(db, wc, {folder, QStringLiteral("Schedule"), QStringLiteral("Segment")}, hooks));
     });
 
     // A project plays playlists or a schedule, not both: each is planned as the kind that has it.

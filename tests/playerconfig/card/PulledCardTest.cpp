@@ -86,7 +86,7 @@ TEST_F(PulledCardTest, APulledCardIsToldItsFolderStaysEmptyAndWhatTheWriteLeftNe
     ASSERT_TRUE(copyTemplateDatabase(path(QStringLiteral("source.mdb")))); // the import makes its databases from it
     const CardImport imported =
         importCardProject(card() + QLatin1Char('/'), path(QStringLiteral("Projects")), QStringLiteral("Imported"));
-    ASSERT_TRUE(imported.ok()) << imported.made.result.message.toStdString();
+    ASSERT_TRUE(imported.isOk()) << imported.message.toStdString();
     EXPECT_TRUE(temporaries(tree(imported.made.folder)).isEmpty());
     EXPECT_TRUE(tree(imported.made.folder).contains(QStringLiteral("s1.mp3"))); // P01-001.mp3 under its own name
 

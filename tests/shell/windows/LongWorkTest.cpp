@@ -107,7 +107,7 @@ TEST_F(LongWorkTest, AWorkThatThrowsGivesEverythingBackAndTheNextOneRuns)
     EXPECT_TRUE(ran);
 }
 
-TEST_F(LongWorkTest, ReportsMoveTheProgressWindowUntilOneWithoutStagePutsItAway)
+TEST_F(LongWorkTest, ReportsMoveTheProgressWindowUntilOneInTheWorksOwnWindowPutsItAway)
 {
     ASSERT_TRUE(runWithProgress(m_form, [&](LongWork& work) {
         EXPECT_FALSE(progress().isLoaded()); // nothing to show yet
@@ -127,7 +127,7 @@ TEST_F(LongWorkTest, ReportsMoveTheProgressWindowUntilOneWithoutStagePutsItAway)
         work.report({QStringLiteral("0140031"), 0, 7});
         EXPECT_DOUBLE_EQ(progress().barWidth(), 0);
 
-        EXPECT_TRUE(work.report({}));
+        EXPECT_TRUE(work.report(WorkProgress::shownInOwnWindow()));
         EXPECT_FALSE(progress().isLoaded());
         state().answers.AnnullaOperazione = true; // the Cancel of the work's own copy window
         EXPECT_FALSE(work.report({QStringLiteral("0140031"), 4, 5}));
