@@ -53,7 +53,8 @@ void frmPanelExtra::buildControls(Builder& b)
     cmbOMON = addRow(b, {"OMON", 0, 1, "Two-way output", 240}, 240, &frmPanelExtra::cmbOMON_Click);
     chkPonte =
         b.checkBox(QStringLiteral("chkPonte"), QString(), 0, {1140, 780, 300, 300}, &frmPanelExtra::chkPonte_Click);
-    b.nameBy(chkPonte, b.label(QStringLiteral("lblPonte"), QStringLiteral("Bridge mode"), 4, {1500, 780, 2640, 300}));
+    b.nameBy(chkPonte,
+             b.label(QStringLiteral("lblBridgeMode"), QStringLiteral("Bridge mode"), 4, {1500, 780, 2640, 300}));
     cmbMomd = addRow(b, {"Momd", 6, 93, "Working mode", 1320}, 240);
 
     picIR = b.panel(QStringLiteral("picIR"), {120, 1920, 8160, 3240});

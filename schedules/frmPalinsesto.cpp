@@ -146,7 +146,7 @@ void frmPalinsesto::buildControls(Builder& b)
         d.label(QStringLiteral("lblDettaglioPalinsesto"), QStringLiteral("Dettaglio Palinsesto"), 23, {120, 60, 1800, 300});
     txtOre = d.textBox(QStringLiteral("txtOre"), {1980, 30, 420, 330});
     txtOre->setMaxLength(2);
-    d.label(QStringLiteral("lblSeparatoreOra"), QStringLiteral(":"), 0, {2415, 30, 120, 330})
+    d.label(QStringLiteral("lblTimeSeparator"), QStringLiteral(":"), 0, {2415, 30, 120, 330})
         ->setAlignment(Qt::AlignCenter);
     txtMin = d.textBox(QStringLiteral("txtMin"), {2550, 30, 420, 330});
     QLineEdit* minutes = txtMin;

@@ -77,10 +77,10 @@ protected:
         f.write(bytes);
     }
     // Opens the folder as the project loader does, then shows the window.
-    void open(const QString& folder, int16_t funzione = kProjectFromDisk)
+    void open(const QString& folder, int16_t openedFrom = kProjectFromDisk)
     {
         ASSERT_TRUE(loadProjectIdentity(folder).loaded());
-        w().Funzione = funzione;
+        w().Funzione = openedFrom;
         w().show();
     }
 
