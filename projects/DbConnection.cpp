@@ -13,40 +13,40 @@ OpResult dbNotOpen()
     return OpResult::failed(LeggiStringaLingua("9011100"), SQLITE_MISUSE);
 }
 
-OpResult dbFailure(const QString& path, int resultCode, const QString& detail)
+namespace {
+
+// The text that tells what an SQLite result code means for the file.
+const char* dbFailureKey(int code)
 {
-    const int code = resultCode & 0xff;
-    const QString file = displayPath(path);
-    QString text;
     switch (code) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        text = LeggiStringaLingua("9011101", {file});
-        break;
+        return "9011101";
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        text = LeggiStringaLingua("9011102", {file});
-        break;
+        return "9011102";
     case SQLITE_FULL:
-        text = LeggiStringaLingua("9011103", {file});
-        break;
+        return "9011103";
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        text = LeggiStringaLingua("9011104", {file});
-        break;
+        return "9011104";
     case SQLITE_IOERR:
-        text = LeggiStringaLingua("9011105", {file});
-        break;
+        return "9011105";
     case SQLITE_CANTOPEN:
-        text = LeggiStringaLingua("9011106", {file});
-        break;
+        return "9011106";
     case SQLITE_CONSTRAINT:
-        text = LeggiStringaLingua("9011107", {file});
-        break;
+        return "9011107";
     default:
-        text = LeggiStringaLingua("9011108", {file});
-        break;
+        return "9011108";
     }
+}
+
+} // namespace
+
+OpResult dbFailure(const QString& path, int resultCode, const QString& detail)
+{
+    const int code = resultCode & 0xff;
+    QString text = LeggiStringaLingua(dbFailureKey(code), {displayPath(path)});
     if (!detail.isEmpty())
         text += QStringLiteral(" (%1)").arg(detail);
     return OpResult::failed(text, code);
