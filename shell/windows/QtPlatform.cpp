@@ -52,11 +52,6 @@ public:
     }
 };
 
-QString chosenFile(QFileDialog& dialog)
-{
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
 } // namespace
 
 void localiseFileDialog(QFileDialog& dialog, const char* acceptKey)
@@ -104,6 +99,24 @@ void localiseFileDialog(QFileDialog& dialog, const char* acceptKey)
         types && dialog.fileMode() == QFileDialog::Directory && types->count() == 1 && !folders.trimmed().isEmpty())
         types->setItemText(0, folders);
 }
+
+namespace {
+
+// Runs a localised file dialog over the active window, opening in `start`
+// (the home folder when none is given); what the user chose, nothing on Cancel.
+QStringList runFileDialog(const QString& title, const QString& start, const QString& filter, QFileDialog::FileMode mode,
+                          QFileDialog::AcceptMode acceptMode, const char* acceptKey)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, start.isEmpty() ? QDir::homePath() : start, filter);
+    dialog.setFileMode(mode);
+    if (mode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setAcceptMode(acceptMode);
+    localiseFileDialog(dialog, acceptKey);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
+} // namespace
 
 Platform::Answer QtPlatform::messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,
                                         Answer defaultButton)
@@ -166,37 +179,24 @@ bool QtPlatform::openWithDefaultApp(const QString& path)
 
 QString QtPlatform::browseForFolder(const QString& title, const QString& startFolder)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, startFolder.isEmpty() ? QDir::homePath() : startFolder);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    localiseFileDialog(dialog, "9011030");
-    return chosenFile(dialog);
+    return runFileDialog(title, startFolder, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen, "9011030")
+        .value(0);
 }
 
 QString QtPlatform::openFileDialog(const QString& title, const QString& startFolder, const QString& filter)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, startFolder.isEmpty() ? QDir::homePath() : startFolder,
-                       filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    localiseFileDialog(dialog, "9011031");
-    return chosenFile(dialog);
+    return runFileDialog(title, startFolder, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen, "9011031")
+        .value(0);
 }
 
 QStringList QtPlatform::openFilesDialog(const QString& title, const QString& startFolder, const QString& filter)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, startFolder.isEmpty() ? QDir::homePath() : startFolder,
-                       filter);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    localiseFileDialog(dialog, "9011031");
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    return runFileDialog(title, startFolder, filter, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen, "9011031");
 }
 
 QString QtPlatform::saveFileDialog(const QString& title, const QString& startPath, const QString& filter)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, startPath.isEmpty() ? QDir::homePath() : startPath, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    localiseFileDialog(dialog, "9011032");
-    return chosenFile(dialog);
+    return runFileDialog(title, startPath, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave, "9011032").value(0);
 }
 
 int QtPlatform::systemLocaleId()
