@@ -169,12 +169,8 @@ void frmConfig485::picSave_Click()
         if (saved)
             state().project.Use485 = on;
     }
-    if (!saved) {
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0110035"), saved), widget()->windowTitle(),
-                              Platform::Icon::Exclamation);
-        return;
-    }
-    unload();
+    if (writtenOrTold(saved, "0110035"))
+        unload();
 }
 
 void frmConfig485::picCancel_Click() { unload(); }

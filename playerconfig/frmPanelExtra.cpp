@@ -135,12 +135,8 @@ void frmPanelExtra::picSave_Click()
     values.rspl = cmbRSPL->currentIndex();
     values.momd = cmbMomd->currentIndex();
     const OpResult saved = values.write(state().project.PercorsoProgetto);
-    if (!saved) {
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0190094"), saved), widget()->windowTitle(),
-                              Platform::Icon::Exclamation);
-        return;
-    }
-    unload();
+    if (writtenOrTold(saved, "0190094"))
+        unload();
 }
 
 void frmPanelExtra::picCancel_Click() { unload(); }

@@ -199,12 +199,8 @@ void frmTempiFade::picSave_Click()
     p.fadeAfterSpot = txtTFIN->text();
     p.spotAdvance = txtTADU->text();
     const OpResult saved = writeFadeParameters(state().project.PercorsoProgetto, p);
-    if (!saved) {
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0170014"), saved), widget()->windowTitle(),
-                              Platform::Icon::Exclamation);
-        return;
-    }
-    picCancel_Click();
+    if (writtenOrTold(saved, "0170014"))
+        picCancel_Click();
 }
 
 void frmTempiFade::picCancel_Click()

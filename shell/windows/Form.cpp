@@ -3,7 +3,9 @@
 #include "shell/windows/Localize.h"
 #include "shell/windows/Style.h"
 #include "shell/DesktopOpen.h"
+#include "shell/Language.h"
 #include "shell/Platform.h"
+#include "shell/Result.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -215,3 +217,12 @@ void Form::doUnload()
 }
 
 void Form::MostraHelp() { openHelpDocument(); }
+
+bool Form::writtenOrTold(const OpResult& written, const char* failureKey) const
+{
+    if (written)
+        return true;
+    platform().messageBox(messageWithErrorNumber(LeggiStringaLingua(failureKey), written),
+                          isLoaded() ? m_widget->windowTitle() : QString(), Platform::Icon::Exclamation);
+    return false;
+}

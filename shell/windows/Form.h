@@ -11,6 +11,7 @@ class QEventLoop;
 class FormWidget;
 class Builder;
 class QCloseEvent;
+struct OpResult;
 
 // Twips of the window designs to pixels.
 constexpr int tw(int twips) { return twips / 15; }
@@ -78,6 +79,11 @@ protected:
     // Return false to keep the window.
     virtual bool onQueryUnload(UnloadMode) { return true; }
     virtual void onUnload() {}
+
+    // True when `written` went well; otherwise tells the user, under the
+    // window's title, the text of `failureKey` with the error number and its
+    // description, and returns false: a dialog's Save then keeps the dialog.
+    bool writtenOrTold(const OpResult& written, const char* failureKey) const;
 
 private:
     friend class FormWidget;
