@@ -352,6 +352,15 @@ void frmPlaylistEditor::AggiornaNumeroFile()
     }
 }
 
+// The rows again after an edit in place, the count, then what failed.
+void frmPlaylistEditor::showEdited(const OpResult& r)
+{
+    m_model.refresh();
+    showCurrentRow();
+    AggiornaNumeroFile();
+    tellFailure(r);
+}
+
 void frmPlaylistEditor::tmrAttendere_Timer()
 {
     const bool red = lblAttendere->property("red").toBool();
@@ -514,31 +523,21 @@ void frmPlaylistEditor::cmdRimuoviTuttiFile_Click()
         return;
     if (askYesNo(LeggiStringaLingua("0050024"), LeggiStringaLingua("0050025")) != 1)
         return;
-    const OpResult r = m_session.current().clear();
-    m_model.refresh();
-    showCurrentRow();
-    AggiornaNumeroFile();
-    tellFailure(r);
+    showEdited(m_session.current().clear());
 }
 
 void frmPlaylistEditor::cmdSpostaGiu_Click()
 {
     if (!m_session.isOpen())
         return;
-    const OpResult r = m_session.current().moveDown();
-    m_model.refresh();
-    showCurrentRow();
-    tellFailure(r);
+    showEdited(m_session.current().moveDown());
 }
 
 void frmPlaylistEditor::cmdSpostaSu_Click()
 {
     if (!m_session.isOpen())
         return;
-    const OpResult r = m_session.current().moveUp();
-    m_model.refresh();
-    showCurrentRow();
-    tellFailure(r);
+    showEdited(m_session.current().moveUp());
 }
 
 // --- named playlists ---

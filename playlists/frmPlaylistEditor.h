@@ -77,6 +77,7 @@ private:
     void applyKindLayout();
     void CaricaElencoPlaylist(int numberToSelect);
     void showCurrentRow();
+    void showEdited(const OpResult& r);
     void updateAddButton(const Mp3Reading& reading);
     void hideAddButton();
     bool noPlaylistChosen() const;
