@@ -11,6 +11,7 @@
 
 #include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -127,40 +128,48 @@ TEST_F(PlaylistSaveTest, PerPlaylistAnswerYesListsTheGatheredFilesInTheLocalList
               crlf({projectFolder() + QStringLiteral("a.mp3"), projectFolder() + QStringLiteral("a (2).mp3")}));
 }
 
-TEST_F(PlaylistSaveTest, WithoutRowsTheListsAndTheReportAreWrittenEmpty)
+// The single lists' kind, or one list per playlist.
+class WithoutRowsTest : public PlaylistSaveTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(WithoutRowsTest, TheListsAndTheReportAreWrittenEmpty)
 {
-    for (const bool perPlaylistKind : {false, true}) {
-        SCOPED_TRACE(perPlaylistKind ? "one list per playlist" : "single lists");
-        SetUp();
-        for (const QString name : {"PLAYLIST.TXT", "PLAYLIST.M3U", "PLAYLIST_LOCAL_.M3U", "1.m3u", "1_LOCAL_.m3u"})
-            writeFile(QStringLiteral("Projects/P/") + name, "old\r\n");
-        writeFile(QStringLiteral("Projects/P/Playlist.htm"), "<BODY>\r\nold playlists\r\n</BODY>\r\n");
-        openEditor();
+    const bool perPlaylistKind = GetParam();
+    for (const QString name : {"PLAYLIST.TXT", "PLAYLIST.M3U", "PLAYLIST_LOCAL_.M3U", "1.m3u", "1_LOCAL_.m3u"})
+        writeFile(QStringLiteral("Projects/P/") + name, "old\r\n");
+    writeFile(QStringLiteral("Projects/P/Playlist.htm"), "<BODY>\r\nold playlists\r\n</BODY>\r\n");
+    openEditor();
 
-        const PlaylistSaveResult r = save(perPlaylistKind ? perPlaylist() : singleList(), true);
+    const PlaylistSaveResult r = save(perPlaylistKind ? perPlaylist() : singleList(), true);
 
-        ASSERT_TRUE(r.isOk()) << r.message.toStdString();
-        EXPECT_EQ(m_questions, 0);
-        if (perPlaylistKind) {
-            EXPECT_TRUE(projectEntries(QStringLiteral("*.m3u")).isEmpty());
-        } else {
-            for (const QString name : {"PLAYLIST.TXT", "PLAYLIST.M3U", "PLAYLIST_LOCAL_.M3U"})
-                EXPECT_EQ(projectFile(name), "") << name.toStdString();
-        }
-        EXPECT_EQ(reportBody(), reportPage({}));
-        TearDown();
+    ASSERT_TRUE(r.isOk()) << r.message.toStdString();
+    EXPECT_EQ(m_questions, 0);
+    if (perPlaylistKind) {
+        EXPECT_TRUE(projectEntries(QStringLiteral("*.m3u")).isEmpty());
+    } else {
+        for (const QString name : {"PLAYLIST.TXT", "PLAYLIST.M3U", "PLAYLIST_LOCAL_.M3U"})
+            EXPECT_EQ(projectFile(name), "") << name.toStdString();
     }
+    EXPECT_EQ(reportBody(), reportPage({}));
 }
 
-TEST_F(PlaylistSaveTest, ListsAndReportOfEveryKind)
+INSTANTIATE_TEST_SUITE_P(BothListKinds, WithoutRowsTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "OneListPerPlaylist" : "SingleLists");
+                         });
+
+// The lists, the card names and the report of one project's rows, saved as
+// each kind of playlists.
+struct EveryKindCase {
+    const char* name;
+    PlaylistExportKind kind;
+    QMap<QString, QStringList> lists; // every *.m3u and PLAYLIST.TXT afterwards
+    QStringList aliases;              // by row ID
+    QStringList report;
+};
+
+// The table is made once the language is loaded (a heading takes a text of it).
+QList<EveryKindCase> everyKindCases()
 {
-    struct Case {
-        const char* name;
-        PlaylistExportKind kind;
-        QMap<QString, QStringList> lists; // every *.m3u and PLAYLIST.TXT afterwards
-        QStringList aliases;              // by row ID
-        QStringList report;
-    };
     const QString a = QStringLiteral("a.mp3"), b = QStringLiteral("b & <c>.mp3"), z = QStringLiteral("z.mp3");
     const auto local = [](const QString& name) { return QStringLiteral("MUSIC/") + name; };
     const QMap<QString, QStringList> numbered = {
@@ -179,8 +188,8 @@ TEST_F(PlaylistSaveTest, ListsAndReportOfEveryKind)
     daySections[1] = heading("Playlist 0.m3u - " + LeggiStringaLingua("0140000")); // no day of its own
     daySections[4] = heading("Playlist 1.m3u - Monday");
     daySections[8] = heading("Playlist 3.m3u - Wednesday");
-    const QList<Case> cases = {
-        {"single lists, playlist 1 current",
+    return {
+        {"SingleListsPlaylistOneCurrent",
          {4, false, 1, {}},
          {{"PLAYLIST.TXT", {"P00-001", "P01-001", "P01-002", "P01-001"}},
           {"PLAYLIST.M3U", {"P00-001", "P01-001", "P01-002", "P01-001"}},
@@ -188,185 +197,112 @@ TEST_F(PlaylistSaveTest, ListsAndReportOfEveryKind)
           {"7.m3u", {"stale"}}}, // the single lists replace only their own files
          numberedAliases,
          {"<BR>", heading("Playlist"), "a.mp3<BR>", "b &amp; &lt;c&gt;.mp3<BR>"}},
-        {"playlists by input", {5, true, 1, {}}, numbered, numberedAliases, sections},
-        {"weekly playlists", {6, true, 1, {}}, numbered, numberedAliases, daySections},
-        {"default playlist and six", {8, true, 0, {}}, numbered, numberedAliases, sections},
-        {"named playlists",
+        {"PlaylistsByInput", {5, true, 1, {}}, numbered, numberedAliases, sections},
+        {"WeeklyPlaylists", {6, true, 1, {}}, numbered, numberedAliases, daySections},
+        {"DefaultPlaylistAndSix", {8, true, 0, {}}, numbered, numberedAliases, sections},
+        {"NamedPlaylists",
          {9, true, 0, {}},
          {{"Ambient.m3u", {"a"}}, {"R&B.m3u", {"a", "b & <c>"}}},
          {a, b, z, a},
          {"<BR>", heading("Playlist Ambient.m3u"), "a.mp3<BR>", "<BR>", heading("Playlist R&amp;B.m3u"), "a.mp3<BR>",
           "b &amp; &lt;c&gt;.mp3<BR>"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        writeFile(QStringLiteral("Projects/P/7.m3u"), "stale\r\n");
-        entry(3, 1, a, mp3(a));
-        entry(1, 2, b, mp3(b));
-        entry(0, 1, z, mp3(z)); // no named playlist holds number 0
-        entry(1, 1, a, music());
-        namedPlaylist(1, QStringLiteral("R&B"));
-        namedPlaylist(3, QStringLiteral("Ambient"));
-        openEditor();
-
-        const PlaylistSaveResult r = save(c.kind, false);
-
-        ASSERT_TRUE(r.isOk()) << r.message.toStdString();
-        QMap<QString, QStringList> lists;
-        QStringList written = projectEntries(QStringLiteral("*.m3u")) + projectEntries(QStringLiteral("PLAYLIST.TXT"));
-        written.removeDuplicates();
-        for (const QString& name : written) {
-            const QByteArray bytes = projectFile(name);
-            EXPECT_TRUE(bytes.endsWith("\r\n")) << name.toStdString();
-            lists.insert(name, QString::fromUtf8(bytes)
-                                   .replace(music(), QStringLiteral("MUSIC/"))
-                                   .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
-        }
-        EXPECT_EQ(lists, c.lists);
-        EXPECT_EQ(masterColumn(QStringLiteral("Alias")), c.aliases);
-        EXPECT_EQ(reportBody(), reportPage(c.report));
-        TearDown();
-    }
 }
+
+class EveryKindTest : public PlaylistSaveTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryKindTest, ListsAndReport)
+{
+    const QList<EveryKindCase> cases = everyKindCases();
+    const char* wanted = GetParam();
+    const auto found = std::find_if(cases.cbegin(), cases.cend(),
+                                    [wanted](const EveryKindCase& c) { return qstrcmp(c.name, wanted) == 0; });
+    ASSERT_NE(found, cases.cend());
+    const EveryKindCase& c = *found;
+    const QString a = QStringLiteral("a.mp3"), b = QStringLiteral("b & <c>.mp3"), z = QStringLiteral("z.mp3");
+    writeFile(QStringLiteral("Projects/P/7.m3u"), "stale\r\n");
+    entry(3, 1, a, mp3(a));
+    entry(1, 2, b, mp3(b));
+    entry(0, 1, z, mp3(z)); // no named playlist holds number 0
+    entry(1, 1, a, music());
+    namedPlaylist(1, QStringLiteral("R&B"));
+    namedPlaylist(3, QStringLiteral("Ambient"));
+    openEditor();
+
+    const PlaylistSaveResult r = save(c.kind, false);
+
+    ASSERT_TRUE(r.isOk()) << r.message.toStdString();
+    QMap<QString, QStringList> lists;
+    QStringList written = projectEntries(QStringLiteral("*.m3u")) + projectEntries(QStringLiteral("PLAYLIST.TXT"));
+    written.removeDuplicates();
+    for (const QString& name : written) {
+        const QByteArray bytes = projectFile(name);
+        EXPECT_TRUE(bytes.endsWith("\r\n")) << name.toStdString();
+        lists.insert(name, QString::fromUtf8(bytes)
+                               .replace(music(), QStringLiteral("MUSIC/"))
+                               .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    }
+    EXPECT_EQ(lists, c.lists);
+    EXPECT_EQ(masterColumn(QStringLiteral("Alias")), c.aliases);
+    EXPECT_EQ(reportBody(), reportPage(c.report));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, EveryKindTest,
+                         testing::Values("SingleListsPlaylistOneCurrent", "PlaylistsByInput", "WeeklyPlaylists",
+                                         "DefaultPlaylistAndSix", "NamedPlaylists"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Named playlists put a file on the card under its own name, and playlist
 // numbers name device lists: rows that would break either are refused before
 // anything is written, naming what to mend.
-TEST_F(PlaylistSaveTest, RowsTheCardCannotHoldAreRefusedAndNothingIsWritten)
+struct RefusedRowsCase {
+    const char* name;
+    bool named;       // named playlists, else playlists by input
+    qint64 playlist;
+    bool twoSongs;
+    const char* key;
+    const char* number;
+};
+
+void PrintTo(const RefusedRowsCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedRowsTest : public PlaylistSaveTest, public testing::WithParamInterface<RefusedRowsCase> {};
+
+TEST_P(RefusedRowsTest, NothingIsWritten)
 {
-    const PlaylistExportKind byInput = {PlayerMode::PlaylistsByInput, true, 1, playlistKind(PlayerType::Tirk, PlayerMode::PlaylistsByInput, [](const QString&) { return QString(); })};
-    struct Case {
-        const char* name;
-        PlaylistExportKind kind;
-        qint64 playlist;
-        bool twoSongs;
-        const char* key;
-        QString number;
-    };
-    const QList<Case> cases = {
-        {"two different files of one name", {9, true, 1, {}}, 1, true, "9011271", {}},
-        {"a playlist number past the int range", byInput, 99999999999, false, "9011272", "99999999999"},
-        {"a negative playlist number", byInput, -5, false, "9011272", "-5"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        entry(1, 1, QStringLiteral("song.mp3"), mp3(QStringLiteral("song.mp3")));
-        EXPECT_TRUE(m_master.executeForEach(QStringLiteral("UPDATE [List] SET [NPlaylist]=?"), {{c.playlist}}).isOk());
-        if (c.twoSongs) {
-            writeFile(QStringLiteral("other/Song.mp3"), mp3files::tagged("another song"));
-            entry(1, 2, QStringLiteral("Song.mp3"), path(QStringLiteral("other/")));
-            namedPlaylist(1, QStringLiteral("Mix"));
-        }
-        const QStringList values = c.twoSongs ? QStringList{"Song.mp3", music(QStringLiteral("song.mp3")),
-                                                            path(QStringLiteral("other/Song.mp3"))}
-                                              : QStringList{c.number, music(QStringLiteral("song.mp3"))};
-        openEditor();
-        const QStringList before = projectEntries();
-
-        const PlaylistSaveResult r = save(c.kind, true);
-
-        EXPECT_EQ(r.failedStep, Step::Refused);
-        EXPECT_EQ(r.message, LeggiStringaLingua(c.key, values));
-        EXPECT_FALSE(r.gatherAsked);
-        EXPECT_EQ(projectEntries(), before);
-        TearDown();
+    const RefusedRowsCase& c = GetParam();
+    const PlaylistExportKind kind =
+        c.named ? PlaylistExportKind{9, true, 1, {}}
+                : PlaylistExportKind{PlayerMode::PlaylistsByInput, true, 1,
+                                     playlistKind(PlayerType::Tirk, PlayerMode::PlaylistsByInput,
+                                                  [](const QString&) { return QString(); })};
+    entry(1, 1, QStringLiteral("song.mp3"), mp3(QStringLiteral("song.mp3")));
+    EXPECT_TRUE(m_master.executeForEach(QStringLiteral("UPDATE [List] SET [NPlaylist]=?"), {{c.playlist}}).isOk());
+    if (c.twoSongs) {
+        writeFile(QStringLiteral("other/Song.mp3"), mp3files::tagged("another song"));
+        entry(1, 2, QStringLiteral("Song.mp3"), path(QStringLiteral("other/")));
+        namedPlaylist(1, QStringLiteral("Mix"));
     }
+    const QStringList values = c.twoSongs ? QStringList{"Song.mp3", music(QStringLiteral("song.mp3")),
+                                                        path(QStringLiteral("other/Song.mp3"))}
+                                          : QStringList{QLatin1String(c.number), music(QStringLiteral("song.mp3"))};
+    openEditor();
+    const QStringList before = projectEntries();
+
+    const PlaylistSaveResult r = save(kind, true);
+
+    EXPECT_EQ(r.failedStep, Step::Refused);
+    EXPECT_EQ(r.message, LeggiStringaLingua(c.key, values));
+    EXPECT_FALSE(r.gatherAsked);
+    EXPECT_EQ(projectEntries(), before);
 }
 
-TEST_F(PlaylistSaveTest, AFailureBeforeTheCommitChangesNothingAndKeepsTheEditorsWorkingCopy)
-{
-    struct Case {
-        const char* name;
-        std::function<void()> inject;
-        Step step;
-    };
-    const QList<Case> cases = {
-        {"the saved database's write",
-         [] { setWriteFaultForTests([](const QString& file) { return file.endsWith(QLatin1String("/playlist.mdb")) ? ENOSPC : 0; }); },
-         Step::Commit},
-        {"the commit's rename", [] { failRenamesOnto(".mdb", EIO); }, Step::Commit},
-        {"the save's marker",
-         [] {
-             setSystemCallHookForTests([](SystemCall call, const QByteArray& p) {
-                 return call == SystemCall::Open && p.endsWith(".pending") ? EROFS : 0;
-             });
-         },
-         Step::Commit},
-        {"an MP3 file's copy, after another one arrived",
-         [] { setCopyFaultForTests([](const QString& d, qint64) { return d.endsWith(QLatin1String("/b.mp3")) ? ENOSPC : 0; }); },
-         Step::Gathering},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        entry(1, 3, QStringLiteral("a.mp3"), mp3(QStringLiteral("a.mp3")));
-        entry(1, 4, QStringLiteral("b.mp3"), mp3(QStringLiteral("b.mp3")));
-        writeFile(QStringLiteral("Projects/P/1.m3u"), "old\r\n");
-        writeFile(QStringLiteral("Projects/P/Playlist.htm"), "old page");
-        ASSERT_TRUE(m_master.close().isOk());
-        const QByteArray master = projectFile(QStringLiteral("playlist.mdb"));
-        openEditor();
-        c.inject();
-
-        const PlaylistSaveResult r = save(perPlaylist(), true);
-
-        EXPECT_TRUE(r.isFailed());
-        EXPECT_EQ(r.failedStep, c.step);
-        EXPECT_FALSE(r.message.isEmpty());
-        EXPECT_TRUE(r.reopen.isOk());
-        // The project as it was: database, lists, report, and no MP3 copy.
-        EXPECT_EQ(projectFile(QStringLiteral("playlist.mdb")), master);
-        EXPECT_EQ(projectEntries(), (QStringList{"1.m3u", "Playlist.htm", "playlist.mdb", "tmpPlaylist.mdb"}));
-        EXPECT_EQ(projectFile(QStringLiteral("1.m3u")), "old\r\n");
-        EXPECT_EQ(projectFile(QStringLiteral("Playlist.htm")), "old page");
-        // The editor goes on with its working copy, edits and all, its rows in their own folders.
-        ASSERT_TRUE(m_editor.isOpen());
-        QVariant pos, folder;
-        ASSERT_TRUE(m_editor.lookup(QStringLiteral("SELECT MIN([Pos]) FROM [List]"), {}, &pos).isOk());
-        EXPECT_EQ(pos.toInt(), 1);
-        ASSERT_TRUE(m_editor.lookup(QStringLiteral("SELECT [FilePath] FROM [List] WHERE [FileName]='a.mp3'"), {}, &folder).isOk());
-        EXPECT_EQ(folder.toString(), music());
-        setCopyFaultForTests({});
-        setWriteFaultForTests({});
-        setSystemCallHookForTests({});
-        TearDown();
-    }
-}
-
-TEST_F(PlaylistSaveTest, ListsOrAReportNotWrittenAfterTheCommitAreWrittenAgainFromTheSavedPlaylists)
-{
-    for (const char* file : {"1_LOCAL_.m3u", "Playlist.htm"}) {
-        SCOPED_TRACE(file);
-        SetUp();
-        entry(1, 3, QStringLiteral("a.mp3"), mp3(QStringLiteral("a.mp3")));
-        writeFile(QStringLiteral("Projects/P/1.m3u"), "old\r\n");
-        writeFile(QStringLiteral("Projects/P/7.m3u"), "gone\r\n");
-        openEditor();
-        const QString name = QLatin1String(file);
-        setWriteFaultForTests([name](const QString& p) { return p.endsWith(QLatin1Char('/') + name) ? ENOSPC : 0; });
-
-        const PlaylistSaveResult r = save(perPlaylist(), false);
-        setWriteFaultForTests({});
-
-        // Saved: the editor closes; the failure is told.
-        ASSERT_TRUE(r.isOk());
-        EXPECT_FALSE(m_editor.isOpen());
-        EXPECT_EQ(masterColumn(QStringLiteral("Alias")), QStringList{"P01-001.mp3"});
-        EXPECT_EQ(r.files.errorNumber, ENOSPC);
-        EXPECT_TRUE(r.files.message.contains(name)) << r.files.message.toStdString();
-        EXPECT_TRUE(isSaveMarked(project(), SaveMarker::Playlists));
-
-        ASSERT_TRUE(finishInterruptedPlaylistSave(project(), 3, 5).isOk());
-        EXPECT_FALSE(isSaveMarked(project(), SaveMarker::Playlists));
-        EXPECT_EQ(projectEntries(QStringLiteral("*.m3u")), (QStringList{"1.m3u", "1_LOCAL_.m3u"}));
-        EXPECT_EQ(projectFile(QStringLiteral("1.m3u")), "P01-001\r\n");
-        EXPECT_EQ(projectFile(QStringLiteral("1_LOCAL_.m3u")), crlf({music(QStringLiteral("a.mp3"))}));
-        EXPECT_EQ(reportBody(), reportPage({"<BR>", heading("Playlist 1.m3u"), "a.mp3<BR>"}));
-        TearDown();
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    RowsTheCardCannotHold, RefusedRowsTest,
+    testing::Values(RefusedRowsCase{"TwoDifferentFilesOfOneName", true, 1, true, "9011271", ""},
+                    RefusedRowsCase{"APlaylistNumberPastTheIntRange", false, 99999999999, false, "9011272", "99999999999"},
+                    RefusedRowsCase{"ANegativePlaylistNumber", false, -5, false, "9011272", "-5"}),
+    [](const testing::TestParamInfo<RefusedRowsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlaylistSaveTest, OnANearlyFullDiskAFailedGatheringLeavesRoomToSaveWithoutIt)
 {

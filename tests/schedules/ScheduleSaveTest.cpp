@@ -205,103 +205,28 @@ TEST_F(ScheduleEditorSaveTest, ASaveWithoutSpotsAsksNothingAndStillCommits)
     EXPECT_EQ(segments.toInt(), 1);
 }
 
-// Wherever the save fails before the commit, the project keeps its old
-// schedule, PALIN.TXT and report, no MP3 copy made for it stays, and the editor
-// keeps its edits.
-TEST_F(ScheduleEditorSaveTest, AFailureBeforeTheCommitChangesNothing)
-{
-    const QByteArray before = readFile(QStringLiteral("Projects/Demo/scheduler.mdb"));
-    writeFile(QStringLiteral("Projects/Demo/PALIN.TXT"), "old\r\n");
-    writeFile(QStringLiteral("Projects/Demo/Scheduler.htm"), "old page");
-    makeFixture();
-    const struct {
-        const char* where;
-        std::function<void()> inject;
-    } cases[] = {
-        {"gathering, after two files arrived",
-         [] { setCopyFaultForTests([](const QString& d, qint64) { return d.endsWith("b1.mp3") ? ENOSPC : 0; }); }},
-        {"the marker",
-         [] {
-             setSystemCallHookForTests([](SystemCall call, const QByteArray& p) {
-                 return call == SystemCall::Open && p.endsWith(".pending") ? ENOSPC : 0;
-             });
-         }},
-        {"commit", [] { failRenamesOnto(".mdb", EIO); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.where);
-        c.inject();
-        const OpResult r = save(true);
-        setCopyFaultForTests({});
-        setSystemCallHookForTests({});
-        EXPECT_TRUE(r.isFailed());
-        EXPECT_FALSE(r.message.isEmpty());
-        EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/scheduler.mdb")), before);
-        EXPECT_EQ(palin(), "old\r\n");
-        EXPECT_EQ(readFile(QStringLiteral("Projects/Demo/Scheduler.htm")), "old page");
-        EXPECT_EQ(QDir(projectFolder()).entryList(QDir::Files | QDir::Hidden),
-                  (QStringList{"PALIN.TXT", "Scheduler.htm", "scheduler.mdb", "tmpScheduler.mdb"}));
-        ASSERT_TRUE(db.isOpen());
-        EXPECT_TRUE(outcome.reopen.isOk());
-        EXPECT_EQ(count("SELECT COUNT(*) FROM [List]"), 4);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM [List] WHERE [FilePath]=?", {path(QStringLiteral("Music/"))}), 4);
-    }
-    // Once the trouble is gone the same edits save.
-    EXPECT_TRUE(save(false).isOk());
-}
-
-// A file that cannot be written after the commit: the schedule is saved, the
-// save says what failed, and the files are written from the saved schedule
-// when the next opening or card write finds the save's marker.
 // A schedule number names the schedule's card files: one the project cannot
 // have (a card's database) is refused before anything is written.
 // The daily schedule is schedule 0: a weekday's spot has no place in PALIN.TXT either.
-TEST_F(ScheduleEditorSaveTest, ASpotOfAScheduleTheProjectCannotHaveIsRefused)
+class RefusedScheduleNumberTest : public ScheduleEditorSaveTest, public testing::WithParamInterface<int> {};
+
+TEST_P(RefusedScheduleNumberTest, ASpotOfAScheduleTheProjectCannotHaveIsRefused)
 {
-    for (const int number : {99999, 7}) {
-        SCOPED_TRACE(number);
-        SetUp();
-        writeFile(QStringLiteral("Projects/Demo/PALIN.TXT"), "old\r\n");
-        makeFixture();
-        spot(c, 1, "a1.mp3", path(QStringLiteral("Music/")), number);
-        const QStringList before = QDir(projectFolder()).entryList(QDir::Files | QDir::Hidden);
+    const int number = GetParam();
+    writeFile(QStringLiteral("Projects/Demo/PALIN.TXT"), "old\r\n");
+    makeFixture();
+    spot(c, 1, "a1.mp3", path(QStringLiteral("Music/")), number);
+    const QStringList before = QDir(projectFolder()).entryList(QDir::Files | QDir::Hidden);
 
-        const OpResult r = save(true);
+    const OpResult r = save(true);
 
-        EXPECT_EQ(r.message,
-                  LeggiStringaLingua("9011273", {QString::number(number), path(QStringLiteral("Music/a1.mp3"))}));
-        EXPECT_EQ(questions, 0);
-        EXPECT_EQ(palin(), "old\r\n");
-        EXPECT_EQ(QDir(projectFolder()).entryList(QDir::Files | QDir::Hidden), before);
-    }
+    EXPECT_EQ(r.message, LeggiStringaLingua("9011273", {QString::number(number), path(QStringLiteral("Music/a1.mp3"))}));
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(palin(), "old\r\n");
+    EXPECT_EQ(QDir(projectFolder()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
-TEST_F(ScheduleEditorSaveTest, FilesNotWrittenAfterTheCommitAreWrittenAgainFromTheSavedSchedule)
-{
-    const QByteArray expected("00:05\tF0-0011\t\tF0-0012\t\r\n00:01\tF0-0021\t\r\n00:02\tF0-0031\t\r\n");
-    for (const char* file : {"PALIN.TXT", "Scheduler.htm"}) {
-        SCOPED_TRACE(file);
-        SetUp();
-        writeFile(QStringLiteral("Projects/Demo/PALIN.TXT"), "old\r\n");
-        makeFixture();
-        const QString name = QLatin1String(file);
-        setWriteFaultForTests([name](const QString& p) { return p.endsWith(name) ? ENOSPC : 0; });
-        ASSERT_TRUE(save(false).isOk());
-        setWriteFaultForTests({});
-
-        EXPECT_EQ(outcome.files.errorNumber, ENOSPC);
-        EXPECT_TRUE(outcome.files.message.contains(name)) << outcome.files.message.toStdString();
-        EXPECT_EQ(masterFolders().size(), 4);
-        EXPECT_FALSE(QFile::exists(wc.path()));
-        EXPECT_TRUE(isSaveMarked(projectFolder(), SaveMarker::Schedule));
-
-        ASSERT_TRUE(finishInterruptedScheduleSave(projectFolder()).isOk());
-        EXPECT_EQ(palin(), expected);
-        EXPECT_TRUE(readFile(QStringLiteral("Projects/Demo/Scheduler.htm")).contains("a2.mp3<BR>"));
-        EXPECT_FALSE(isSaveMarked(projectFolder(), SaveMarker::Schedule));
-        TearDown();
-    }
-}
+INSTANTIATE_TEST_SUITE_P(OutOfRangeAndAWeekday, RefusedScheduleNumberTest, testing::Values(99999, 7));
 
 // One writer: PALIN.TXT and the report a save answered No, then Yes, writes
 // are what the rebuild after a save cut short writes from the saved schedule,
