@@ -102,22 +102,28 @@ OpResult WorkingCopy::make(const CopyProgressFn& progress, bool* droppedUnsavedW
     return copied;
 }
 
-OpResult WorkingCopy::commit(const CopyProgressFn& progress) const
+OpResult WorkingCopy::checkCommit() const
 {
     if (m_folder.isEmpty())
         return noProject();
     const QString working = path();
-    if (!QFileInfo(working).isFile()) {
+    if (!QFileInfo(working).isFile())
         return OpResult::failed(LeggiStringaLingua("9011131", {QDir::toNativeSeparators(working)}), ENOENT);
-    }
-    if (QFileInfo::exists(working + kJournalSuffix)) {
+    if (QFileInfo::exists(working + kJournalSuffix))
         return OpResult::failed(LeggiStringaLingua("9011132", {QDir::toNativeSeparators(working)}), EBUSY);
-    }
-
     const QString master = masterPath();
     const QFileInfo masterInfo(master);
     if (masterInfo.exists() && !masterInfo.isFile())
         return fileFailure(master, EISDIR);
+    return OpResult::ok();
+}
+
+OpResult WorkingCopy::commit(const CopyProgressFn& progress) const
+{
+    if (OpResult r = checkCommit(); !r)
+        return r;
+    const QString working = path();
+    const QString master = masterPath();
 
     // A name of our own beside the master: the rename stays within one folder.
     QByteArray reserved = QFile::encodeName(temporaryTemplateFor(master, TemporaryKind::Commit));
@@ -147,17 +153,10 @@ OpResult WorkingCopy::commit(const CopyProgressFn& progress) const
 
 OpResult WorkingCopy::addTo(FileSet& files) const
 {
-    if (m_folder.isEmpty())
-        return noProject();
+    if (OpResult r = checkCommit(); !r)
+        return r;
     const QString working = path();
-    if (!QFileInfo(working).isFile())
-        return OpResult::failed(LeggiStringaLingua("9011131", {QDir::toNativeSeparators(working)}), ENOENT);
-    if (QFileInfo::exists(working + kJournalSuffix))
-        return OpResult::failed(LeggiStringaLingua("9011132", {QDir::toNativeSeparators(working)}), EBUSY);
     const QString master = masterPath();
-    const QFileInfo masterInfo(master);
-    if (masterInfo.exists() && !masterInfo.isFile())
-        return fileFailure(master, EISDIR);
     QByteArray bytes;
     if (!readWholeFile(working, &bytes))
         return fileFailure(working, errno ? errno : EIO);

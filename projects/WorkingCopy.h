@@ -56,6 +56,10 @@ public:
     OpResult discard() const;
 
 private:
+    // What commit and addTo check first: a project, a working copy with no
+    // journal, and no folder where the master goes.
+    OpResult checkCommit() const;
+
     QString m_folder; // with its trailing separator; "" when none was given
     EditorDatabase m_which;
 };
