@@ -38,7 +38,7 @@ struct Editor {
     SaveMarker marker;
     // a.mp3 and b.mp3 of `music` as the editor's rows, at positions 3 and 4 (one playlist, one segment).
     void (*addRows)(ProjectDatabase& master, const QString& music);
-    Saved (*save)(ProjectDatabase& db, const WorkingCopy& wc, const QString& folder, bool gather);
+    Saved (*save)(ProjectDatabase& db, const WorkingCopy& wc, const QString& folder, const EditorSaveHooks& hooks);
     OpResult (*finishInterrupted)(const QString& folder);
     QMap<QString, QByteArray> old;  // the files made from the saved database, as an earlier save left them
     QStringList faulted;            // files made from the saved database, each failed once after the commit
@@ -49,6 +49,8 @@ struct Editor {
     QByteArray reportEnd;           // the rebuilt report's last lines
     QString stale;                  // a file of the kind the save replaces, gone after the rebuild
     QString lists;                  // the name pattern of those files (any letter case)
+    // Every report of a save answered No: "key position/maximum file/files".
+    QStringList reports;
 };
 
 void PrintTo(const Editor& e, std::ostream* os) { *os << e.name; }
@@ -61,9 +63,7 @@ const Editor kEditors[] = {
          addRow(master, 1, 3, QStringLiteral("a.mp3"), music);
          addRow(master, 1, 4, QStringLiteral("b.mp3"), music);
      },
-     [](ProjectDatabase& db, const WorkingCopy& wc, const QString& folder, bool gather) {
-         EditorSaveHooks hooks;
-         hooks.askGather = [gather] { return gather; };
+     [](ProjectDatabase& db, const WorkingCopy& wc, const QString& folder, const EditorSaveHooks& hooks) {
          const PlaylistSaveResult r = savePlaylists(db, wc, {folder, {5, true, 1, {}}}, hooks);
          return Saved{r, r.failedStep};
      },
@@ -79,7 +79,8 @@ const Editor kEditors[] = {
      crlf({"<CENTER><P><B><FONT COLOR='Blue'><FONT SIZE=+2>Playlist</FONT></FONT></FONT></B></P></CENTER>", "<BR>",
            "<B><FONT COLOR='Blue'>Playlist 1.m3u</FONT></B><BR>", "a.mp3<BR>", "b.mp3<BR>", "</BODY>", "</HTML>"}),
      "7.m3u",
-     "*.m3u"},
+     "*.m3u",
+     {"0070011 1/4 0/0", "0070003 2/4 0/0", "0070012 3/4 0/0", "0070002 0/2 0/0", "0070002 2/2 0/0"}},
     {"Schedule", EditorDatabase::Scheduler, kSchedulerDatabase, SaveMarker::Schedule,
      [](ProjectDatabase& master, const QString& music) {
          qint64 segment = 0;
@@ -91,9 +92,7 @@ const Editor kEditors[] = {
          addRow(master, 0, 3, QStringLiteral("a.mp3"), music, {}, segment);
          addRow(master, 0, 4, QStringLiteral("b.mp3"), music, {}, segment);
      },
-     [](ProjectDatabase& db, const WorkingCopy& wc, const QString& folder, bool gather) {
-         EditorSaveHooks hooks;
-         hooks.askGather = [gather] { return gather; };
+     [](ProjectDatabase& db, const WorkingCopy& wc, const QString& folder, const EditorSaveHooks& hooks) {
          return Saved{saveSchedule(db, wc, {folder, QStringLiteral("Schedule"), QStringLiteral("Segment")}, hooks), {}};
      },
      [](const QString& folder) { return finishInterruptedScheduleSave(folder); },
@@ -104,7 +103,9 @@ const Editor kEditors[] = {
      "Scheduler.htm",
      "a.mp3<BR>\r\nb.mp3<BR>\r\n</BODY>\r\n</HTML>\r\n",
      "palin.txt",
-     "palin.txt"},
+     "palin.txt",
+     {"0140030 1/5 0/0", "0140031 2/5 0/0", "0140032 3/5 0/0", "0140032 3/5 1/2", "0140032 3/5 2/2",
+      "0140033 4/5 0/0", "0140033 4/5 1/2", "0140033 4/5 2/2", "0140034 5/5 0/0"}},
 };
 
 // A project "Demo" whose editor database holds the editor's two rows, their
@@ -150,7 +151,10 @@ protected:
         ASSERT_TRUE(m_wc.make().isOk());
         ASSERT_TRUE(m_db.open(m_wc.path()).isOk());
     }
-    Saved save(bool gather) { return editor().save(m_db, m_wc, folder(), gather); }
+    Saved save(bool gather, const WorkProgressFn& progress = {})
+    {
+        return editor().save(m_db, m_wc, folder(), {progress, [gather] { return gather; }});
+    }
     qint64 count(const QString& sql, const QVariantList& values = {})
     {
         QVariant n;
@@ -161,6 +165,32 @@ protected:
     WorkingCopy m_wc{QString(), EditorDatabase::Playlist}; // the editor's, from SetUp on
     ProjectDatabase m_db;
 };
+
+class StagesTest : public EditorSavesTest, public testing::WithParamInterface<Editor> {
+protected:
+    const Editor& editor() const override { return GetParam(); }
+};
+
+// Each stage by its key, in order, where the progress window shows it.
+TEST_P(StagesTest, AreReportedInOrder)
+{
+    openEditor();
+    QStringList reports;
+    const Saved saved = save(false, [&reports](const WorkProgress& p) {
+        reports << QStringLiteral("%1 %2/%3 %4/%5")
+                       .arg(p.stageKey)
+                       .arg(p.position)
+                       .arg(p.maximum)
+                       .arg(p.fileNumber)
+                       .arg(p.fileCount);
+        return true;
+    });
+    ASSERT_TRUE(saved.result.isOk()) << saved.result.message.toStdString();
+    EXPECT_EQ(reports, editor().reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditors, StagesTest, testing::ValuesIn(kEditors),
+                         [](const testing::TestParamInfo<Editor>& info) { return std::string(info.param.name); });
 
 // Wherever the save fails before the commit, the project keeps its database
 // and the files made from it, no MP3 copy made for the save stays, and the
