@@ -1,6 +1,7 @@
 #include "schedules/frmPalinsesto.h"
 
 #include "projects/EditorSaveMessages.h"
+#include "projects/EditorSaveWindow.h"
 #include "projects/RowFile.h"
 #include "schedules/ScheduleReport.h"
 #include "schedules/ScheduleSave.h"
@@ -18,7 +19,6 @@
 #include "shell/windows/EditorOpening.h"
 #include "shell/windows/MessageDialog.h"
 #include "shell/windows/Mp3ChooserPanel.h"
-#include "shell/windows/LongWork.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -688,15 +688,8 @@ void frmPalinsesto::picSave_Click()
     picDettaglio->setVisible(false);
     // No click reaches the editor while it saves; the progress window stays usable.
     EditorSaveResult saved;
-    const bool ran = runWithProgress(
-        *this,
-        [&](LongWork& work) {
-            EditorSaveHooks hooks;
-            hooks.progress = work.reporter();
-            hooks.askGather = [&work] {
-                return work.askYesNo(LeggiStringaLingua("0140035"),
-                                     LeggiStringaLingua("0140036") + QStringLiteral("\r\n") + LeggiStringaLingua("0140037"));
-            };
+    const GatherQuestion question{.title = "0140035", .question = "0140036", .advice = "0140037", .lineBreak = "\r\n"};
+    if (!runEditorSave(*this, m_busy, question, [&](const EditorSaveHooks& hooks) {
             saved = saveSchedule(m_db, m_workingCopy,
                                  {.projectFolder = state().project.PercorsoProgetto,
                                   .reportTitle = LeggiStringaLingua("0140029"),
@@ -704,9 +697,7 @@ void frmPalinsesto::picSave_Click()
                                   .playerType = state().project.PlayerType,
                                   .playerMode = state().project.PlayerMode},
                                  hooks);
-        },
-        &m_busy);
-    if (!ran)
+        }))
         return;
 
     static const EditorSaveTexts texts{
@@ -722,15 +713,12 @@ void frmPalinsesto::picSave_Click()
         .otherProblem = "0140050",
     };
     if (!saved.isOk()) {
-        const EditorSaveMessage failure = editorSaveFailure(saved, LeggiStringaLingua("0140042"), texts);
-        showNotice(failure.title, failure.text, okButtonText(), true);
+        showEditorSaveMessage(editorSaveFailure(saved, LeggiStringaLingua("0140042"), texts));
         if (m_db.isOpen())
             CaricaSegmenti(IDSegmento);
         return;
     }
-    const EditorSaveMessage notice = editorSaveNotice(saved, texts);
-    if (!notice.text.isEmpty())
-        showNotice(notice.title, notice.text, okButtonText(), notice.error);
+    showEditorSaveMessage(editorSaveNotice(saved, texts));
     unload();
 }
 
