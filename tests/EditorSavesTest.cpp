@@ -51,6 +51,9 @@ struct Editor {
     QString lists;                  // the name pattern of those files (any letter case)
     // Every report of a save answered No: "key position/maximum file/files".
     QStringList reports;
+    QString copyStage; // the stage of the MP3 files' copy
+    // What lists the rows after a copy stopped once a.mp3 arrived.
+    QMap<QString, QByteArray> (*listsAfterStop)(const QString& folder, const QString& music);
 };
 
 void PrintTo(const Editor& e, std::ostream* os) { *os << e.name; }
@@ -80,7 +83,11 @@ const Editor kEditors[] = {
            "<B><FONT COLOR='Blue'>Playlist 1.m3u</FONT></B><BR>", "a.mp3<BR>", "b.mp3<BR>", "</BODY>", "</HTML>"}),
      "7.m3u",
      "*.m3u",
-     {"0070011 1/4 0/0", "0070003 2/4 0/0", "0070012 3/4 0/0", "0070002 0/2 0/0", "0070002 2/2 0/0"}},
+     {"0070011 1/4 0/0", "0070003 2/4 0/0", "0070012 3/4 0/0", "0070002 0/2 0/0", "0070002 2/2 0/0"},
+     kSaveStageExport,
+     [](const QString& folder, const QString& music) {
+         return QMap<QString, QByteArray>{{"1_LOCAL_.m3u", crlf({folder + "/a.mp3", music + "b.mp3"})}};
+     }},
     {"Schedule", EditorDatabase::Scheduler, kSchedulerDatabase, SaveMarker::Schedule,
      [](ProjectDatabase& master, const QString& music) {
          qint64 segment = 0;
@@ -105,7 +112,9 @@ const Editor kEditors[] = {
      "palin.txt",
      "palin.txt",
      {"0140030 1/5 0/0", "0140031 2/5 0/0", "0140032 3/5 0/0", "0140032 3/5 1/2", "0140032 3/5 2/2",
-      "0140033 4/5 0/0", "0140033 4/5 1/2", "0140033 4/5 2/2", "0140034 5/5 0/0"}},
+      "0140033 4/5 0/0", "0140033 4/5 1/2", "0140033 4/5 2/2", "0140034 5/5 0/0"},
+     kScheduleStageSave,
+     [](const QString&, const QString&) { return QMap<QString, QByteArray>{}; }},
 };
 
 // A project "Demo" whose editor database holds the editor's two rows, their
@@ -166,13 +175,13 @@ protected:
     ProjectDatabase m_db;
 };
 
-class StagesTest : public EditorSavesTest, public testing::WithParamInterface<Editor> {
+class EachEditorTest : public EditorSavesTest, public testing::WithParamInterface<Editor> {
 protected:
     const Editor& editor() const override { return GetParam(); }
 };
 
 // Each stage by its key, in order, where the progress window shows it.
-TEST_P(StagesTest, AreReportedInOrder)
+TEST_P(EachEditorTest, AreReportedInOrder)
 {
     openEditor();
     QStringList reports;
@@ -189,7 +198,27 @@ TEST_P(StagesTest, AreReportedInOrder)
     EXPECT_EQ(reports, editor().reports);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEditors, StagesTest, testing::ValuesIn(kEditors),
+// A stop while the MP3 files are copied keeps what arrived, its rows point
+// at it, and the save goes on to its end.
+TEST_P(EachEditorTest, AStopDuringTheCopyKeepsWhatArrivedAndStillSaves)
+{
+    openEditor();
+    const QString copyStage = editor().copyStage;
+    const Saved saved = save(true, [copyStage](const WorkProgress& p) {
+        return !(p.stageKey == copyStage && p.fileNumber == 2);
+    });
+
+    ASSERT_TRUE(saved.result.isOk()) << saved.result.message.toStdString();
+    EXPECT_TRUE(saved.result.gatherStopped);
+    EXPECT_FALSE(QFile::exists(m_wc.path()));
+    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("*.mp3")}, QDir::Files), QStringList{"a.mp3"});
+    EXPECT_EQ(listColumn(file(editor().master), QStringLiteral("FilePath")), (QStringList{folder() + '/', music()}));
+    const QMap<QString, QByteArray> lists = editor().listsAfterStop(folder(), music());
+    for (auto it = lists.cbegin(); it != lists.cend(); ++it)
+        EXPECT_EQ(bytesOf(file(it.key())), it.value()) << it.key().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditors, EachEditorTest, testing::ValuesIn(kEditors),
                          [](const testing::TestParamInfo<Editor>& info) { return std::string(info.param.name); });
 
 // Wherever the save fails before the commit, the project keeps its database

@@ -347,23 +347,6 @@ TEST_F(PlaylistSaveTest, OnANearlyFullDiskAFailedGatheringLeavesRoomToSaveWithou
     EXPECT_EQ(bytesOf(folder + QStringLiteral("/1.m3u")).count('\n'), 8);
 }
 
-TEST_F(PlaylistSaveTest, StoppingTheGatheringKeepsWhatArrivedAndStillSaves)
-{
-    entry(1, 1, QStringLiteral("1.mp3"), mp3(QStringLiteral("1.mp3")));
-    entry(1, 2, QStringLiteral("2.mp3"), mp3(QStringLiteral("2.mp3")));
-    openEditor();
-
-    const PlaylistSaveResult r = save(singleList(), true, [](const WorkProgress& p) {
-        return !(p.stageKey == kSaveStageExport && p.fileNumber == 2);
-    });
-
-    ASSERT_TRUE(r.isOk());
-    EXPECT_TRUE(r.gatherStopped);
-    EXPECT_EQ(projectEntries(QStringLiteral("*.mp3")), QStringList{"1.mp3"});
-    EXPECT_EQ(masterColumn(QStringLiteral("FilePath")), (QStringList{projectFolder(), music()}));
-    EXPECT_EQ(projectFile(QStringLiteral("PLAYLIST_LOCAL_.M3U")), crlf({"1.mp3", music(QStringLiteral("2.mp3"))}));
-}
-
 // One writer for each list: what a save answered Yes or No writes (lists and
 // report) is what the rebuild after a save cut short writes from the saved
 // playlists, byte for byte, in every kind. Rows: a file in the music folder

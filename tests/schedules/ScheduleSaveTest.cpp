@@ -178,18 +178,6 @@ TEST_F(ScheduleEditorSaveTest, ANameTakenByAnotherFileBringsTheFileInUnderANameO
               (QStringList{"a1 (2).mp3", "b1.mp3", "a2.mp3", "a1 (2).mp3"}));
 }
 
-TEST_F(ScheduleEditorSaveTest, ACancelDuringTheCopyStillCompletesTheSave)
-{
-    makeFixture();
-    ASSERT_TRUE(save(true, [](const WorkProgress& p) { return p.stageKey != kScheduleStageSave; }).isOk());
-    EXPECT_TRUE(outcome.gatherStopped);
-    // Rows whose file did not arrive keep their folder; the database is committed.
-    const QString music = path(QStringLiteral("Music/"));
-    for (const QString& folder : masterFolders())
-        EXPECT_TRUE(folder.startsWith(music)) << folder.toStdString();
-    EXPECT_FALSE(QFile::exists(wc.path()));
-}
-
 TEST_F(ScheduleEditorSaveTest, ASaveWithoutSpotsAsksNothingAndStillCommits)
 {
     segment(0, 4);
