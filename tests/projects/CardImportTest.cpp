@@ -175,13 +175,14 @@ TEST_F(CardImportTest, ACancelledOrFailedCopyLeavesNoHalfProject)
             return copyPairs(pairs, [](const CopyProgress& p) { return p.fileNumber < 3; });
         });
     EXPECT_EQ(cancelled.made.failedAt, ProjectCreation::Step::Fill);
-    EXPECT_TRUE(cancelled.made.result.isCancelled());
+    EXPECT_TRUE(cancelled.isCancelled());
     nothingLeft();
 
     setCopyFaultForTests([](const QString& destination, qint64) { return destination.endsWith("2.mp3") ? EIO : 0; });
     const CardImport failed = import();
     EXPECT_EQ(failed.made.failedAt, ProjectCreation::Step::Fill);
-    EXPECT_EQ(failed.made.result.errorNumber, EIO);
+    EXPECT_TRUE(failed.isFailed());
+    EXPECT_EQ(failed.errorNumber, EIO);
     nothingLeft();
     setCopyFaultForTests({});
 
@@ -191,11 +192,18 @@ TEST_F(CardImportTest, ACancelledOrFailedCopyLeavesNoHalfProject)
         return copyPairs(pairs);
     });
     EXPECT_EQ(raced.made.failedAt, ProjectCreation::Step::Commit);
-    EXPECT_EQ(raced.made.result.errorNumber, EEXIST);
+    EXPECT_TRUE(raced.isFailed());
+    EXPECT_EQ(raced.errorNumber, EEXIST);
     EXPECT_EQ(QDir(projects()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"IMPORTED", "Shop"}));
     EXPECT_TRUE(tree(path(QStringLiteral("Projects/IMPORTED"))).isEmpty());
     EXPECT_EQ(tree(card()).size(), 4); // the card is as it was
+
+    // A name taken before the import began copies nothing and is a failure too.
+    const CardImport taken = importCardProject(card(), projects(), QStringLiteral("Shop"));
+    EXPECT_EQ(taken.made.failedAt, ProjectCreation::Step::Name);
+    EXPECT_TRUE(taken.isFailed());
+    EXPECT_EQ(taken.errorNumber, EINVAL);
 }
 
 // Whatever the card's rows say about the computer that wrote it, each row
