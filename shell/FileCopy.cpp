@@ -297,11 +297,15 @@ private:
             if (n < 0)
                 return fail(errno, destination);
             written += n;
-            if ((m_flush == CopyFlush::ByCaller || m_flush == CopyFlush::Later) &&
-                (n == 0 || written - writebackFrom >= kWritebackStep)) {
-                // Starts the device on what is written, in large runs: nothing
-                // piles up in memory, and the caller's flush finds little left.
-                // A hint: its failure changes nothing.
+            // Starts the device on what is written, in large runs: nothing
+            // piles up in memory, and the caller's flush finds little left.
+            // The card write also starts each file's end, so its progress
+            // follows the card; a save's copies (Later) leave the end of a
+            // file to the caller's flush, which writes thousands of small
+            // files in one run where starting each costs as much as copying
+            // it. A hint: its failure changes nothing.
+            const bool step = written - writebackFrom >= kWritebackStep;
+            if ((m_flush == CopyFlush::ByCaller && (n == 0 || step)) || (m_flush == CopyFlush::Later && step)) {
                 ::sync_file_range(out, writebackFrom, 0, SYNC_FILE_RANGE_WRITE);
                 writebackFrom = written;
             }

@@ -51,11 +51,12 @@ enum class CopyFlush {
     // point at them until copyPairs has returned, and the caller records the
     // copies beforehand to find them again (the saves' journal, SaveMarker.h).
     Together,
-    // As Together, with writeback started as for ByCaller, but not flushed:
-    // the caller's own later flush of the file system (FileSet's, with
-    // flushWholeFileSystems) must come before anything names the copies. The
-    // editors' saves flush them with their commit, so the device writes the
-    // copies while the rest of the save is worked out.
+    // As Together, but not flushed: the caller's own later flush of the
+    // file system (FileSet's, with flushWholeFileSystems) must come before
+    // anything names the copies. The editors' saves flush them with their
+    // commit. Writeback is started every few MiB of a large file, not at each
+    // file's end: the one flush writes thousands of small files in one run,
+    // where starting each on its own costs about as much as copying it.
     Later,
 };
 
