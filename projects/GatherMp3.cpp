@@ -52,16 +52,14 @@ struct Claim {
 };
 
 // `name` with the number `n` before its extension, "song (2).mp3"; what comes
-// before the extension is shortened where the name of the copy's temporary
-// file beside it would not fit in a file name.
+// before the extension is shortened where the whole would not fit in a file
+// name (NAME_MAX bytes).
 QString numberedFileName(const QString& name, int n)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     QString base = dot >= 0 ? name.left(dot) : name;
     const QString ending = QStringLiteral(" (%1)").arg(n) + (dot >= 0 ? name.mid(dot) : QString());
-    const auto fits = [&] {
-        return EstraiNomeFile(temporaryTemplateFor(base + ending, TemporaryKind::Copy)).toUtf8().size() <= NAME_MAX;
-    };
+    const auto fits = [&] { return QFile::encodeName(base + ending).size() <= NAME_MAX; };
     while (!base.isEmpty() && !fits()) {
         base.chop(1);
         if (!base.isEmpty() && base.back().isHighSurrogate())

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 
@@ -24,13 +25,30 @@ QLatin1String kindText(TemporaryKind kind)
     return QLatin1String(".tmp-");
 }
 
+// What a temporary file's name of `kind` beside a file `name` starts with: a
+// dot, the name and the kind. A name too long for the six letters after it
+// to fit in a file name (NAME_MAX bytes) is shortened, never inside a
+// character.
+QString temporaryStem(const QString& name, TemporaryKind kind)
+{
+    QString kept = name;
+    const auto fits = [&] {
+        return QFile::encodeName(QLatin1Char('.') + kept + kindText(kind)).size() + 6 <= NAME_MAX;
+    };
+    while (!kept.isEmpty() && !fits()) {
+        kept.chop(1);
+        if (!kept.isEmpty() && kept.back().isHighSurrogate())
+            kept.chop(1);
+    }
+    return QLatin1Char('.') + kept + kindText(kind);
+}
+
 } // namespace
 
 QString temporaryTemplateFor(const QString& finalPath, TemporaryKind kind)
 {
     const QFileInfo info(finalPath);
-    return AggiungiBackslash(info.absolutePath()) + QLatin1Char('.') + info.fileName() + kindText(kind) +
-           QStringLiteral("XXXXXX");
+    return AggiungiBackslash(info.absolutePath()) + temporaryStem(info.fileName(), kind) + QStringLiteral("XXXXXX");
 }
 
 bool isProgramTemporaryName(const QString& name)
@@ -42,7 +60,7 @@ bool isProgramTemporaryName(const QString& name)
 void removeTemporariesOf(const QString& finalPath, TemporaryKind kind)
 {
     const QFileInfo info(finalPath);
-    const QByteArray prefix = QFile::encodeName(QLatin1Char('.') + info.fileName() + kindText(kind));
+    const QByteArray prefix = QFile::encodeName(temporaryStem(info.fileName(), kind));
     const QByteArray folder = QFile::encodeName(AggiungiBackslash(info.absolutePath()));
     // Every write looks for its leftovers, in folders of thousands of files:
     // the names are read straight from the folder and only a match is decoded.

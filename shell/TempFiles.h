@@ -12,7 +12,8 @@
 enum class TemporaryKind { Copy, Write, Commit };
 
 // The mkostemp template for a temporary file of `kind` beside `finalPath`:
-// the folder, a dot, the name, the kind and "XXXXXX".
+// the folder, a dot, the name, the kind and "XXXXXX". A name too long for the
+// whole to fit in a file name (NAME_MAX bytes) is shortened from its end.
 QString temporaryTemplateFor(const QString& finalPath, TemporaryKind kind);
 
 // True when `name` (a name, not a path) is one of the program's temporary files.
@@ -23,8 +24,9 @@ bool isProgramTemporaryName(const QString& name);
 // now goes at a later write.
 void removeTemporariesOf(const QString& finalPath, TemporaryKind kind);
 
-// The final path that the temporary file `path` of `kind` stands for; "" when
-// `path` names no temporary file of that kind.
+// The final path that the temporary file `path` of `kind` stands for (for a
+// name shortened to fit, the path it was shortened to); "" when `path` names
+// no temporary file of that kind.
 QString finalPathOfTemporary(const QString& path, TemporaryKind kind);
 
 // Removes the program's temporary files left in `folder` (not in its

@@ -172,13 +172,13 @@ TEST_F(GatherMp3Test, DifferentFilesOfOneNameBothComeInUnderNamesOfTheirOwn)
     EXPECT_FALSE(QFileInfo::exists(p(QStringLiteral("proj/X (2).mp3"))));
 }
 
-// A numbered name stays a plain file name ending in .mp3 that can be copied
-// (its copy's temporary name fits in a file name too), also when the name it
-// numbers is long; named playlists, whose file names are their card names,
-// keep a clashing file where it is.
+// A numbered name stays a plain file name ending in .mp3 that fits in a file
+// name and can be copied, also when the name it numbers is long; named
+// playlists, whose file names are their card names, keep a clashing file
+// where it is.
 TEST_F(GatherMp3Test, NumberedNamesFitAndNamedPlaylistsTakeNone)
 {
-    const QString longName = QString(119, QChar(0x00e9)) + QStringLiteral(".mp3"); // 242 bytes: the longest copied
+    const QString longName = QString(123, QChar(0x00e9)) + QStringLiteral(".mp3"); // 250 bytes
     write(QStringLiteral("a/") + longName, "first");
     write(QStringLiteral("b/") + longName, "second");
     const QList<Mp3Row> rows = {row(longName, folder(QStringLiteral("a"))), row(longName, folder(QStringLiteral("b")))};
@@ -194,7 +194,7 @@ TEST_F(GatherMp3Test, NumberedNamesFitAndNamedPlaylistsTakeNone)
     GatherReport report;
     ASSERT_TRUE(gather(rows, &report).isOk());
     const QString numbered = report.renamed.value(rows[1].id);
-    EXPECT_EQ(numbered, QString(117, QChar(0x00e9)) + QStringLiteral(" (2).mp3"));
+    EXPECT_EQ(numbered, QString(123, QChar(0x00e9)) + QStringLiteral(" (2).mp3")); // 254 bytes
     EXPECT_EQ(read(QStringLiteral("proj/") + numbered), "second");
     EXPECT_EQ(filePathOf(rows[1]), project());
 }

@@ -246,6 +246,29 @@ TEST_F(CopyTest, AMissingSourceFailsBeforeAnythingIsCopied)
     EXPECT_FALSE(QFileInfo::exists(p(QStringLiteral("dst"))));
 }
 
+// A file name of up to 255 bytes is copied in every way a copy is flushed,
+// onto a free name and over a file of that name: the temporary file beside it
+// takes a shorter name where the whole one would not fit.
+TEST_F(CopyTest, ANameOfTheLongestLengthIsCopied)
+{
+    const QString ascii = QString(251, QLatin1Char('n')) + QStringLiteral(".mp3");    // 255 bytes
+    const QString accented = QString(123, QChar(0x00e9)) + QStringLiteral(".mp3");   // 250 bytes
+    for (const CopyFlush flush : {CopyFlush::EachFile, CopyFlush::ByCaller, CopyFlush::Together, CopyFlush::Later}) {
+        for (const QString& name : {ascii, accented}) {
+            SCOPED_TRACE(QStringLiteral("flush %1, %2 bytes").arg(int(flush)).arg(name.toUtf8().size()).toStdString());
+            QDir(p(QStringLiteral("to"))).removeRecursively();
+            write(QStringLiteral("from/") + name, "new");
+            const OpResult fresh = copyPairs({{p(QStringLiteral("from/") + name), p(QStringLiteral("to/") + name)}}, {}, flush);
+            ASSERT_TRUE(fresh.isOk()) << fresh.message.toStdString();
+            write(QStringLiteral("to/") + name, "old");
+            const OpResult over = copyPairs({{p(QStringLiteral("from/") + name), p(QStringLiteral("to/") + name)}}, {}, flush);
+            ASSERT_TRUE(over.isOk()) << over.message.toStdString();
+            EXPECT_EQ(tree(QStringLiteral("to")), QStringList{name});
+            EXPECT_EQ(read(QStringLiteral("to/") + name), "new");
+        }
+    }
+}
+
 TEST_F(CopyTest, AFileIsNeverCopiedOntoItself)
 {
     write(QStringLiteral("p/song.mp3"), "keep me");
