@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
 #include <cerrno>
 
 namespace {
@@ -253,10 +255,39 @@ private:
             return;
         // The folder is listed before rows name it, so they keep finding their
         // copies when the project folder is moved or copied.
-        if (OpResult r = recordProjectFolder(m_project.folder); !r)
+        if (OpResult r = recordProjectFolder(m_project.folder); !r) {
             fail(failureAbout(kProjectFoldersFile, r));
-        else if (OpResult p = m_steps.pointInputsAt(rows, AggiungiBackslash(m_project.folder)); !p)
+            return;
+        }
+        // A file that came in under a name of its own ("song (2).mp3") is named
+        // so on the page too: the page, written before, is written again once
+        // the rows name their copies, under the marker in case the save ends
+        // in between.
+        QHash<qint64, QString> newName;
+        for (const RowInProject& row : std::as_const(rows))
+            newName.insert(row.id, row.fileName);
+        ProjectSnapshot page = m_project;
+        bool renamed = false;
+        if (page.inputs)
+            for (InputRow& row : *page.inputs)
+                if (const auto it = newName.constFind(row.id); it != newName.cend() && *it != row.fileName) {
+                    row.fileName = *it;
+                    renamed = true;
+                }
+        if (renamed)
+            (void)markSave(m_project.folder, SaveMarker::Project); // without it only a kill in between leaves the page behind
+        if (OpResult p = m_steps.pointInputsAt(rows, AggiungiBackslash(m_project.folder)); !p) {
             fail(failureAbout(kInputsDatabase, p));
+            if (renamed)
+                (void)unmarkSave(m_project.folder, SaveMarker::Project); // the rows keep their names, as the page does
+            return;
+        }
+        if (renamed) {
+            if (OpResult r = writeProjectReport(page); !r)
+                fail(r); // names the page already
+            else
+                (void)unmarkSave(m_project.folder, SaveMarker::Project); // one left only has the page made again
+        }
     }
 
     ProjectSaveResult finish()

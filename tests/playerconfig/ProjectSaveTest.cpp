@@ -72,7 +72,6 @@ TEST_F(ProjectSaveTest, SavesTheInputsProjectBringingInEachFileOfOneNameUnderANa
     EXPECT_EQ(project("other.mp3"), QByteArray("other A"));
     EXPECT_EQ(project("Analyzer.mp3"), QByteArray("analyzer"));
     EXPECT_FALSE(project("Shop.htm").contains("Music"));
-    EXPECT_TRUE(project("Shop.htm").contains("<FONT COLOR='Blue'>5.mp3 </FONT>song.mp3<BR>"));
 
     // Every row names its own file's copy in the project folder.
     const auto rows = inputRows();
@@ -83,6 +82,11 @@ TEST_F(ProjectSaveTest, SavesTheInputsProjectBringingInEachFileOfOneNameUnderANa
     EXPECT_EQ(seen, QStringList({"1 " + projectFile("other.mp3"), "3 " + projectFile("song.mp3"),
                                  "5 " + projectFile("song (2).mp3"), "6 " + projectFile("song.mp3"),
                                  "9 " + projectFile("SONG (3).mp3")}));
+    // The page names each input's file as the saved rows do, as it is made again from them.
+    const QByteArray page = readFile(QStringLiteral("Projects/Shop/Shop.htm"));
+    EXPECT_TRUE(page.contains("<FONT COLOR='Blue'>5.mp3 </FONT>song (2).mp3<BR>"));
+    ASSERT_TRUE(rebuildProjectPage(path("Projects/Shop")).isOk());
+    EXPECT_EQ(readFile(QStringLiteral("Projects/Shop/Shop.htm")), page);
 }
 
 // A file of an input called Analyzer.mp3 never takes the name of the
