@@ -403,6 +403,9 @@ TEST_P(SaveAndRebuildTest, ARebuildWritesWhatTheSaveWrote)
 
     ASSERT_TRUE(rebuildPlaylistFiles(project(), c.playerType, c.playerMode).isOk());
     EXPECT_EQ(written(), saved);
+    // The report names a file gathered under a name of its own by that name.
+    EXPECT_EQ(saved.value(QStringLiteral("Playlist.htm")).contains("x (2).mp3"),
+              c.answer && c.playerMode != PlayerMode::NamedPlaylists);
     if (!kind.m3uPerPlaylist) { // a file of the project folder is listed bare, whatever the answer
         EXPECT_TRUE(saved.value(kPlaylistLocalM3u).contains("\r\nhere.mp3\r\n"));
     }
@@ -414,6 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveAndRebuildCase{"SingleListYes", PlayerType::Oska, PlayerMode::SinglePlaylist, 1, 1, true},
                     SaveAndRebuildCase{"ByInputNo", PlayerType::Tirk, PlayerMode::PlaylistsByInput, 1, 3, false},
                     SaveAndRebuildCase{"ByInputYes", PlayerType::Tirk, PlayerMode::PlaylistsByInput, 1, 3, true},
+                    SaveAndRebuildCase{"ByWeekdayNo", PlayerType::Talvo, PlayerMode::PlaylistsByWeekday, 2, 7, false},
+                    SaveAndRebuildCase{"ByWeekdayYes", PlayerType::Talvo, PlayerMode::PlaylistsByWeekday, 2, 7, true},
                     SaveAndRebuildCase{"DefaultAndSixNo", PlayerType::Talvo, PlayerMode::DefaultAndSixPlaylists, 0, 2, false},
                     SaveAndRebuildCase{"DefaultAndSixYes", PlayerType::Talvo, PlayerMode::DefaultAndSixPlaylists, 0, 2, true},
                     SaveAndRebuildCase{"NamedNo", PlayerType::Talvo, PlayerMode::NamedPlaylists, 1, 2, false},
