@@ -125,8 +125,10 @@ namespace {
 // Writes `data` to a new temporary file beside the file `path` names (a link
 // written through), flushed when `flush`; `target` and `temporary` receive
 // the two names. Nothing is replaced; on failure no temporary file stays.
+// With `leftovers`, the program's temporary files of each folder as first
+// found (temporariesIn), a folder is read once for many files.
 OpResult writeTemporary(const QString& path, const QByteArray& data, bool flush, QByteArray* target,
-                        QByteArray* temporary)
+                        QByteArray* temporary, QHash<QString, QList<QByteArray>>* leftovers = nullptr)
 {
     const QString resolved = resolvedTarget(path);
     if (OpResult r = checkReplaceable(resolved); !r)
@@ -135,7 +137,15 @@ OpResult writeTemporary(const QString& path, const QByteArray& data, bool flush,
     struct stat old {};
     const mode_t mode = ::stat(target->constData(), &old) == 0 ? old.st_mode & 07777 : 0666 & ~processUmask();
 
-    removeTemporariesOf(resolved, TemporaryKind::Write);
+    if (leftovers) {
+        const QString folder = QFileInfo(resolved).absolutePath();
+        auto it = leftovers->find(folder);
+        if (it == leftovers->end())
+            it = leftovers->insert(folder, temporariesIn(folder));
+        removeTemporariesOf(resolved, TemporaryKind::Write, &*it);
+    } else {
+        removeTemporariesOf(resolved, TemporaryKind::Write);
+    }
     *temporary = QFile::encodeName(temporaryTemplateFor(resolved, TemporaryKind::Write));
     const int fd = sysMkostemp(temporary->data(), O_CLOEXEC);
     if (fd < 0)
@@ -210,7 +220,7 @@ FileSet::~FileSet() { discard(); }
 OpResult FileSet::add(const QString& path, const QByteArray& bytes)
 {
     File file{path, {}, {}, bytes};
-    if (OpResult r = writeTemporary(path, bytes, false, &file.target, &file.temporary); !r)
+    if (OpResult r = writeTemporary(path, bytes, false, &file.target, &file.temporary, &m_leftovers); !r)
         return r;
     for (File& f : m_files) {
         if (f.target == file.target) {
@@ -287,5 +297,6 @@ void FileSet::discard()
         sysUnlink(f.temporary.constData());
     m_files.clear();
     m_removals.clear();
+    m_leftovers.clear();
     m_wholeFileSystems = false;
 }

@@ -2,6 +2,7 @@
 #include "shell/Result.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,7 @@ private:
     };
     QList<File> m_files;
     QStringList m_removals;
+    QHash<QString, QList<QByteArray>> m_leftovers; // by folder: what temporariesIn found there first
     bool m_wholeFileSystems = false;
 };
 

@@ -57,11 +57,37 @@ bool isProgramTemporaryName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-void removeTemporariesOf(const QString& finalPath, TemporaryKind kind)
+QList<QByteArray> temporariesIn(const QString& folder)
+{
+    // Folders of thousands of files: the names are read straight from the
+    // folder and only a likely one is decoded.
+    QList<QByteArray> names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] == '.' && std::strlen(entry->d_name) > 8 && isProgramTemporaryName(QFile::decodeName(entry->d_name)))
+            names << QByteArray(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+void removeTemporariesOf(const QString& finalPath, TemporaryKind kind, QList<QByteArray>* listed)
 {
     const QFileInfo info(finalPath);
     const QByteArray prefix = QFile::encodeName(temporaryStem(info.fileName(), kind));
     const QByteArray folder = QFile::encodeName(AggiungiBackslash(info.absolutePath()));
+    const auto matches = [&](const QByteArray& name) {
+        return name.size() == prefix.size() + 6 && name.startsWith(prefix);
+    };
+    if (listed) {
+        for (qsizetype i = listed->size() - 1; i >= 0; --i)
+            if (matches(listed->at(i))) {
+                sysUnlink((folder + listed->at(i)).constData());
+                listed->removeAt(i);
+            }
+        return;
+    }
     // Every write looks for its leftovers, in folders of thousands of files:
     // the names are read straight from the folder and only a match is decoded.
     DIR* dir = ::opendir(folder.constData());

@@ -1,6 +1,8 @@
 #pragma once
 #include "shell/Result.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The program's own temporary files: a file on its way to its name is written
@@ -21,8 +23,13 @@ bool isProgramTemporaryName(const QString& name);
 
 // Removes the temporary files of `kind` that earlier, unfinished writes of
 // `finalPath` left beside it; the others stay. Best effort: what cannot go
-// now goes at a later write.
-void removeTemporariesOf(const QString& finalPath, TemporaryKind kind);
+// now goes at a later write. With `listed` (temporariesIn of its folder,
+// taken earlier) the folder is not read again: the names found there go from
+// the list too.
+void removeTemporariesOf(const QString& finalPath, TemporaryKind kind, QList<QByteArray>* listed = nullptr);
+
+// The names of the program's temporary files in `folder` now, of every kind.
+QList<QByteArray> temporariesIn(const QString& folder);
 
 // The final path that the temporary file `path` of `kind` stands for (for a
 // name shortened to fit, the path it was shortened to); "" when `path` names

@@ -224,7 +224,17 @@ TEST_F(SafeWriteTest, ACrashAtAnyStepLeavesAWholeFileAndTheNextWriteCleansUp)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the crash point was never reached";
         EXPECT_EQ(bytesOf(file()), c.newFileInPlace ? kNew : kOld);
 
-        ASSERT_TRUE(writeFileSafely(file(), "again").isOk());
+        // The next write alone, or among files written together (which read
+        // the folder once for all of them), removes what the crash left.
+        if ((&c - crashes) % 2 == 0) {
+            ASSERT_TRUE(writeFileSafely(file(), "again").isOk());
+        } else {
+            FileSet files;
+            ASSERT_TRUE(files.add(folder() + QStringLiteral("/more.txt"), "more").isOk());
+            ASSERT_TRUE(files.add(file(), "again").isOk());
+            ASSERT_TRUE(files.commit().isOk());
+            ASSERT_TRUE(QFile::remove(folder() + QStringLiteral("/more.txt")));
+        }
         EXPECT_EQ(entries(), (QStringList{others, QStringLiteral("data.txt")}));
     }
 }
