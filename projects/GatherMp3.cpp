@@ -96,12 +96,20 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
             return problem(GatherProblem::Kind::UnsafeName, name);
         FileId id;
         // A folder, a device or a pipe of the file's name is there: it is no MP3 audio file.
-        if (file.path.isEmpty() || !identify(file.path, &id))
-            return problem(file.path.isEmpty() && isPresentButNoFile(file.shown) ? GatherProblem::Kind::NotMp3
-                                                                                 : GatherProblem::Kind::Missing);
-        if (file.inProject)
+        if (file.path.isEmpty())
+            return problem(isPresentButNoFile(file.shown) ? GatherProblem::Kind::NotMp3 : GatherProblem::Kind::Missing);
+        if (file.inProject) {
+            if (!identify(file.path, &id))
+                return problem(GatherProblem::Kind::Missing);
             return {Decision::InPlace, {}, EstraiNomeFile(file.path)};
-        if (!isMp3AudioFile(file.path))
+        }
+        // A file to copy is opened once: what it is and its MP3 header. One
+        // that cannot be opened is looked at by its name.
+        struct stat st {};
+        const bool mp3 = isMp3AudioFile(file.path, &st);
+        if (st.st_mode == 0 ? !identify(file.path, &id) : !S_ISREG(st.st_mode))
+            return problem(GatherProblem::Kind::Missing);
+        if (!mp3)
             return problem(GatherProblem::Kind::NotMp3);
 
         // The row's own name first, then numbered ones, until a name is free
@@ -122,6 +130,7 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
                 const QString target = plan.projectFolder + candidate;
                 claimedNames.insert(key, {file.path, target});
                 plan.copies.append({file.path, target});
+                plan.sourceSizes.append(static_cast<qint64>(st.st_size));
                 return {Decision::Copy, target, {}};
             }
             if (!options.renameClashes)
@@ -215,14 +224,14 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
     if (OpResult r = refusedGathering(plan); !r)
         return r;
     if (options.journal && !plan.copies.isEmpty())
-        if (OpResult r = options.journal->record(plan.copies); !r)
+        if (OpResult r = options.journal->record(plan.copies, plan.sourceSizes); !r)
             return r;
     // The copies are written one after the other and reach the disk together
     // at the end: many small files cost little more than copying them does.
     // No row names them before then.
     const OpResult copied =
         plan.copies.isEmpty() ? OpResult::ok()
-                              : copyPairs(plan.copies, progress,
+                              : copyPairs(plan.copies, plan.sourceSizes, progress,
                                           options.flushedByCaller ? CopyFlush::Later : CopyFlush::Together);
 
     // A destination exists only once its copy is complete (the engine renames

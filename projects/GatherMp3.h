@@ -56,6 +56,7 @@ OpResult pointRowsAt(ProjectDatabase& db, const QList<RowInProject>& rows, const
 struct GatherPlan {
     QString projectFolder;                  // with its trailing separator
     QList<CopyPair> copies;                 // each source once, into the project folder
+    QList<qint64> sourceSizes;              // of each copy's source, as the plan found it
     QList<RowInProject> rowsToRepoint;      // rows whose file already lies there under another folder or name
     QList<QPair<qint64, QString>> awaiting; // rows and the project file they wait for (a copy's destination)
     QList<GatherProblem> problems;          // one per distinct source left where it is

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString canonicalFolder(const QString& folder)
@@ -134,4 +136,10 @@ bool isMp3AudioFile(const QString& path)
     const QFileInfo info(path);
     return info.isFile() && info.fileName().endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) &&
            LeggiInfoMp3(QFile::encodeName(path).toStdString()).Valid;
+}
+
+bool isMp3AudioFile(const QString& path, struct stat* status)
+{
+    const bool valid = LeggiInfoMp3(QFile::encodeName(path).toStdString(), status).Valid;
+    return valid && path.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
 }

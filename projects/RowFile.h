@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+struct stat;
+
 // Which file on this computer a List row (a logic input, a playlist entry, a
 // schedule spot) stands for. The card write, the saves, the previews and the
 // read-back after a card import all ask here, so they never disagree.
@@ -83,3 +85,6 @@ OpResult forgetProjectFolder(const QString& projectFolder);
 // case) and the MP3 reader finds MPEG audio in it: the only kind of file the
 // program copies into a project or onto a card.
 bool isMp3AudioFile(const QString& path);
+// The same, looking at the file once: `status` receives what it is (its
+// fstat; st_mode 0 when it could not be opened).
+bool isMp3AudioFile(const QString& path, struct stat* status);

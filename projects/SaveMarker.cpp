@@ -99,15 +99,17 @@ OpResult unmarkSave(const QString& projectFolder, SaveMarker which)
     return OpResult::ok();
 }
 
-OpResult recordSaveCopies(const QString& projectFolder, SaveMarker which, const QList<CopyPair>& copies)
+OpResult recordSaveCopies(const QString& projectFolder, SaveMarker which, const QList<CopyPair>& copies,
+                          const QList<qint64>& sourceSizes)
 {
     if (projectFolder.isEmpty())
         return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
+    const bool sized = sourceSizes.size() == copies.size();
     // One line a copy: the size of its source, a tab, its name in the folder.
     QByteArray journal;
-    for (const CopyPair& pair : copies) {
-        const QFileInfo source(pair.source);
-        journal += QByteArray::number(source.size()) + '\t' + EstraiNomeFile(pair.destination).toUtf8() + '\n';
+    for (qsizetype i = 0; i < copies.size(); ++i) {
+        const qint64 size = sized ? sourceSizes[i] : QFileInfo(copies[i].source).size();
+        journal += QByteArray::number(size) + '\t' + EstraiNomeFile(copies[i].destination).toUtf8() + '\n';
     }
     // Where the journal cannot be written no copy can be made: the user hears
     // of the first copy, the file they know.
@@ -132,10 +134,10 @@ SaveCopiesJournal::~SaveCopiesJournal()
         (void)forgetSaveCopies(m_folder, m_which); // one left behind only has its copies looked at again
 }
 
-OpResult SaveCopiesJournal::record(const QList<CopyPair>& copies)
+OpResult SaveCopiesJournal::record(const QList<CopyPair>& copies, const QList<qint64>& sourceSizes)
 {
     m_recorded = true;
-    return recordSaveCopies(m_folder, m_which, copies);
+    return recordSaveCopies(m_folder, m_which, copies, sourceSizes);
 }
 
 namespace {

@@ -48,7 +48,10 @@ OpResult unmarkSave(const QString& projectFolder, SaveMarker which);
 // that is free now) for the `which` save, on the disk before it returns; a
 // failure names the first copy, which cannot be made then. A journal left by
 // an earlier save of that kind is replaced; call removeUncommittedCopies first.
-OpResult recordSaveCopies(const QString& projectFolder, SaveMarker which, const QList<CopyPair>& copies);
+// `sourceSizes`, where given, holds the size of each copy's source as the
+// caller found it; else each source is looked at.
+OpResult recordSaveCopies(const QString& projectFolder, SaveMarker which, const QList<CopyPair>& copies,
+                          const QList<qint64>& sourceSizes = {});
 
 // The save has ended: its journal goes (its absence is fine).
 OpResult forgetSaveCopies(const QString& projectFolder, SaveMarker which);
@@ -63,7 +66,7 @@ public:
     SaveCopiesJournal(const SaveCopiesJournal&) = delete;
     SaveCopiesJournal& operator=(const SaveCopiesJournal&) = delete;
 
-    OpResult record(const QList<CopyPair>& copies);
+    OpResult record(const QList<CopyPair>& copies, const QList<qint64>& sourceSizes = {});
 
 private:
     QString m_folder;

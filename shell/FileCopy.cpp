@@ -54,10 +54,17 @@ public:
     qint64 totalBytes = 0;
     int fileCount = 0;
 
-    OpResult add(const CopyPair& pair)
+    // `knownSize`: the source is a regular file of that size, or -1 when unknown.
+    OpResult add(const CopyPair& pair, qint64 knownSize = -1)
     {
         if (pair.source.isEmpty() || pair.destination.isEmpty())
             return fileFailure(pair.source.isEmpty() ? pair.destination : pair.source, ENOENT);
+        if (knownSize >= 0 && !hasWildcard(pair.source)) {
+            jobs << Job{pair.source, pair.destination, knownSize};
+            totalBytes += knownSize;
+            ++fileCount;
+            return OpResult::ok();
+        }
         if (hasWildcard(pair.source)) {
             QString folder = EstraiPercorso(pair.source);
             if (folder.isEmpty())
@@ -163,7 +170,8 @@ private:
     int m_fd;
 };
 
-enum class Outcome { Done, Stopped, Failed };
+// Taken: the name meant to be free was not (see FileCopier::copy).
+enum class Outcome { Done, Stopped, Failed, Taken };
 
 // How the bytes move, best first: copy_file_range where the kernel takes it
 // (one file system, or file systems that copy between them); across file
@@ -200,8 +208,13 @@ public:
 
     Failure failed;
 
+    // True when a copy to a free name is written under that name.
+    bool writesUnderName() const { return m_flush == CopyFlush::Together || m_flush == CopyFlush::Later; }
+
     // `existing`: what stands at the destination now (its lstat), nullptr
-    // when the name is free.
+    // when the name is taken to be free. Where the copy writes under the
+    // name (writesUnderName), that is not looked at first: creating the file
+    // tells, and a name found taken gives Taken, nothing done.
     Outcome copy(const Job& job, const struct stat* existing)
     {
         struct stat st {};
@@ -217,14 +230,16 @@ public:
             return fail(EISDIR, job.destination);
         QByteArray temp;
         int fd = -1;
-        if (free && (m_flush == CopyFlush::Together || m_flush == CopyFlush::Later)) {
-            fd = sysOpen(destination.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd >= 0) {
-                temp = destination;
-                directCopies().insert(destination);
-            } else if (errno != EEXIST) {
-                return fail(errno, job.destination);
-            }
+        // The source's permissions at once where the mask leaves them whole.
+        const mode_t mode = st.st_mode & 0777;
+        bool modeSet = false;
+        if (free && writesUnderName()) {
+            fd = sysOpen(destination.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode | 0600);
+            if (fd < 0)
+                return errno == EEXIST ? Outcome::Taken : fail(errno, job.destination);
+            temp = destination;
+            directCopies().insert(destination);
+            modeSet = ((mode | 0600) & ~processUmask()) == mode;
         }
         if (fd < 0) { // the name is taken (or has just been): replaced only once the copy is whole
             temp = native(temporaryTemplateFor(job.destination, TemporaryKind::Copy));
@@ -234,7 +249,8 @@ public:
         }
         FdGuard out(fd);
         m_temp = temp;
-        ::fchmod(out.get(), st.st_mode & 0777); // a FAT card may refuse; the data is what matters
+        if (!modeSet)
+            ::fchmod(out.get(), mode); // a FAT card may refuse; the data is what matters
 
         const Outcome o = transfer(in.get(), out.get(), job.destination);
         if (o != Outcome::Done)
@@ -398,9 +414,16 @@ void setCopyFaultForTests(std::function<int(const QString&, qint64)> hook)
 
 OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress, CopyFlush flush)
 {
+    return copyPairs(pairs, {}, progress, flush);
+}
+
+OpResult copyPairs(const QList<CopyPair>& pairs, const QList<qint64>& sourceSizes, const CopyProgressFn& progress,
+                   CopyFlush flush)
+{
+    const bool sized = sourceSizes.size() == pairs.size();
     Planner plan;
-    for (const CopyPair& pair : pairs)
-        if (OpResult r = plan.add(pair); !r)
+    for (qsizetype i = 0; i < pairs.size(); ++i)
+        if (OpResult r = plan.add(pairs[i], sized ? sourceSizes[i] : -1); !r)
             return r;
 
     CopyProgress state;
@@ -438,17 +461,30 @@ OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress,
         state.destination = job.destination;
         if (OpResult r = makeFolder(QFileInfo(job.destination).absolutePath()); !r)
             return r;
-        // Mostly a new name: one look at it tells, and nothing more is asked of it.
+        // Mostly a new name: one look at it tells, and nothing more is asked
+        // of it; where the copy writes under the name, creating it tells.
         struct stat existing {};
-        const bool free = ::lstat(native(job.destination).constData(), &existing) != 0 && errno == ENOENT;
-        if (!free && sameFile(job.source, job.destination)) {
+        const auto taken = [&] {
+            existing = {};
+            return !(::lstat(native(job.destination).constData(), &existing) != 0 && errno == ENOENT);
+        };
+        const bool free = copier.writesUnderName() || !taken();
+        const qint64 before = state.bytesDone;
+        Outcome outcome = free ? copier.copy(job, nullptr) : Outcome::Taken;
+        if (outcome == Outcome::Taken) {
+            if (free)
+                (void)taken(); // found taken at the create
+            if (sameFile(job.source, job.destination))
+                outcome = Outcome::Taken; // the file itself: nothing to copy
+            else
+                outcome = copier.copy(job, &existing); // replaced once the copy is whole
+        }
+        switch (outcome) {
+        case Outcome::Taken:
             state.bytesDone += job.size;
             if (progress && !progress(state))
                 return flushed(OpResult::cancelled());
             continue;
-        }
-        const qint64 before = state.bytesDone;
-        switch (copier.copy(job, free ? nullptr : &existing)) {
         case Outcome::Done: placed << job.destination; break;
         case Outcome::Stopped: return flushed(OpResult::cancelled());
         case Outcome::Failed: return fileFailure(copier.failed.path, copier.failed.number);

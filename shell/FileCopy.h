@@ -68,6 +68,12 @@ enum class CopyFlush {
 OpResult copyPairs(const QList<CopyPair>& pairs, const CopyProgressFn& progress = {},
                    CopyFlush flush = CopyFlush::EachFile);
 
+// The same for pairs whose sources the caller has just looked at: regular
+// files of the sizes `sourceSizes` holds (one a pair), not looked at again
+// before the copy opens them.
+OpResult copyPairs(const QList<CopyPair>& pairs, const QList<qint64>& sourceSizes, const CopyProgressFn& progress,
+                   CopyFlush flush);
+
 // The two "|"-separated lists of older callers paired by position. A leading
 // "|" is dropped from both texts, also in the caller's variables. Fails when
 // the lists differ in length.

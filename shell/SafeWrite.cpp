@@ -16,17 +16,6 @@ namespace {
 
 OpResult failure(int err) { return OpResult::failed(systemErrorText(err), err); }
 
-mode_t processUmask()
-{
-    // Read once: setting it back at once is the only way to learn it.
-    static const mode_t mask = [] {
-        const mode_t m = ::umask(0);
-        ::umask(m);
-        return m;
-    }();
-    return mask;
-}
-
 // A link is written through, as an editor would: the link stays a link.
 QString resolvedTarget(const QString& path)
 {
@@ -299,4 +288,15 @@ void FileSet::discard()
     m_removals.clear();
     m_leftovers.clear();
     m_wholeFileSystems = false;
+}
+
+mode_t processUmask()
+{
+    // Read once: setting it back at once is the only way to learn it.
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <sys/types.h>
 
 // Replaces a whole file through a temporary file in the same folder and a
 // rename, so a crash, a full disk or a removed card never leaves a truncated
@@ -84,6 +85,9 @@ OpResult checkReplaceable(const QString& path);
 // opened, or a file system that has no such sync, is passed over (0); else
 // the errno of the sync.
 int syncFolderEntries(const QString& folder);
+
+// The process's file mode creation mask, learnt once.
+mode_t processUmask();
 
 // Tests make whole-file writes fail: the hook gets the target path and returns
 // an errno value (0 lets the write go on). It acts at the system calls, on

@@ -5,13 +5,14 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 class FileSource final : public mp3info::ByteSource {
 public:
-    explicit FileSource(int fd) : fd_(fd) {}
+    explicit FileSource(int fd, std::optional<std::int64_t> length = std::nullopt) : fd_(fd), length_(length) {}
 
     // Asked only when the reads have not met the end of the file. Told by
     // the file's end offset, not by its status (fstat), which costs a tenth
@@ -21,6 +22,8 @@ public:
     // its size: the callers hand over only what a folder lists as a file.
     std::optional<std::int64_t> size() override
     {
+        if (length_)
+            return length_;
         const off_t end = ::lseek(fd_, 0, SEEK_END);
         if (end < 0)
             return std::nullopt;
@@ -38,6 +41,7 @@ public:
 
 private:
     int fd_;
+    std::optional<std::int64_t> length_; // told by the caller's fstat
 };
 
 class FileDescriptor {
@@ -85,6 +89,22 @@ Mp3InfoRecord LeggiInfoMp3(const std::filesystem::path& file) noexcept
     if (d.fd() < 0)
         return {};
     FileSource source(d.fd());
+    return mp3info::LeggiInfoMp3(source);
+}
+
+Mp3InfoRecord LeggiInfoMp3(const std::filesystem::path& file, struct stat* status) noexcept
+{
+    *status = {};
+    const FileDescriptor d(openForReading(file));
+    if (d.fd() < 0)
+        return {};
+    if (::fstat(d.fd(), status) != 0) {
+        *status = {};
+        return {};
+    }
+    if (!S_ISREG(status->st_mode))
+        return {};
+    FileSource source(d.fd(), static_cast<std::int64_t>(status->st_size));
     return mp3info::LeggiInfoMp3(source);
 }
 

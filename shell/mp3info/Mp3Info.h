@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+struct stat;
+
 struct Mp3InfoRecord {
     bool Valid = false;               // a frame header was found and accepted
     std::int32_t MpegVersion = 0;     // 0 MPEG 2.5, 2 MPEG 2, 3 MPEG 1
@@ -37,6 +39,12 @@ struct Mp3InfoRecord {
 // window, gives a record with every field 0 and Valid false.
 // Calls may run concurrently; the reader keeps no state between calls.
 Mp3InfoRecord LeggiInfoMp3(const std::filesystem::path& file) noexcept;
+
+// The same for a file whose status is wanted too, with the same reads: the
+// file is opened once and `status` receives its fstat (st_mode 0 when it
+// could not be opened, errno then telling why). Only a regular file is read;
+// its length comes from that status.
+Mp3InfoRecord LeggiInfoMp3(const std::filesystem::path& file, struct stat* status) noexcept;
 
 // Display names of the version and channel-mode codes; "" for other codes.
 std::string NomeVersioneMpeg(std::int32_t code);

@@ -275,12 +275,20 @@ TEST_F(CopyTest, AFileIsNeverCopiedOntoItself)
     write(QStringLiteral("p/sub/x"), "");
     const QString other = p(QStringLiteral("p/sub/../song.mp3"));
     ASSERT_TRUE(QFile::link(p(QStringLiteral("p/song.mp3")), p(QStringLiteral("p/link.mp3"))));
-    for (const QString& destination : {p(QStringLiteral("p/song.mp3")), other, p(QStringLiteral("p/link.mp3"))}) {
-        const OpResult r = copyPairs({{p(QStringLiteral("p/song.mp3")), destination}});
-        EXPECT_TRUE(r.isOk()) << destination.toStdString() << r.message.toStdString();
-        EXPECT_EQ(read(QStringLiteral("p/song.mp3")), "keep me");
-    }
+    // Copies flushed together find a taken name only when they create it.
+    for (const CopyFlush flush : {CopyFlush::EachFile, CopyFlush::Together, CopyFlush::Later})
+        for (const QString& destination : {p(QStringLiteral("p/song.mp3")), other, p(QStringLiteral("p/link.mp3"))}) {
+            const OpResult r = copyPairs({{p(QStringLiteral("p/song.mp3")), destination}}, {}, flush);
+            EXPECT_TRUE(r.isOk()) << destination.toStdString() << r.message.toStdString();
+            EXPECT_EQ(read(QStringLiteral("p/song.mp3")), "keep me");
+        }
     EXPECT_EQ(tree(QStringLiteral("p")), QStringList({"link.mp3", "song.mp3", "sub/", "sub/x"}));
+    // Another file of the name is replaced whole, under its name.
+    write(QStringLiteral("q/song.mp3"), "an older, longer file");
+    const OpResult r = copyPairs({{p(QStringLiteral("p/song.mp3")), p(QStringLiteral("q/song.mp3"))}}, {}, CopyFlush::Later);
+    EXPECT_TRUE(r.isOk()) << r.message.toStdString();
+    EXPECT_EQ(read(QStringLiteral("q/song.mp3")), "keep me");
+    EXPECT_EQ(tree(QStringLiteral("q")), QStringList({"song.mp3"}));
     EXPECT_TRUE(QFileInfo(p(QStringLiteral("p/link.mp3"))).isSymLink());
 }
 

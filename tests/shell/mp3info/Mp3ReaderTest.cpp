@@ -368,6 +368,18 @@ TEST(Mp3ReaderErrors, FileThatCannotBeReadGivesTheEmptyRecord)
     const auto fifo = dir.path() / "pipe.mp3";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(LeggiInfoMp3(fifo), Mp3InfoRecord{});
+
+    // Asked with the status, each tells what it is, and nothing is read.
+    struct Case {
+        std::filesystem::path path;
+        mode_t type; // 0: could not be opened
+    };
+    for (const Case& c : {Case{dir.path() / "missing.mp3", 0}, Case{dir.path(), S_IFDIR}, Case{fifo, S_IFIFO}}) {
+        struct stat st {};
+        st.st_mode = S_IFREG;
+        EXPECT_EQ(LeggiInfoMp3(c.path, &st), Mp3InfoRecord{}) << c.path;
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.path;
+    }
 }
 
 TEST(Mp3ReaderPaths, Utf8PathAndSymbolicLink)
@@ -380,6 +392,10 @@ TEST(Mp3ReaderPaths, Utf8PathAndSymbolicLink)
     const auto link = dir.path() / "link.mp3";
     std::filesystem::create_symlink(utf8Name, link);
     EXPECT_EQ(LeggiInfoMp3(link), expected);
+    struct stat st {};
+    EXPECT_EQ(LeggiInfoMp3(link, &st), expected);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_size, 10000);
 }
 
 TEST(Mp3Names, VersionAndChannelMode)
