@@ -65,7 +65,9 @@ RowFile ProjectFiles::fileOf(const RowColumns& row) const
         return out;
     }
     // A relative folder would be looked up wherever the program was started.
-    if (QDir::isAbsolutePath(row.filePath) && QFileInfo(own).isFile()) {
+    struct stat st {};
+    if (QDir::isAbsolutePath(row.filePath) && ::stat(QFile::encodeName(own).constData(), &st) == 0 &&
+        S_ISREG(st.st_mode)) {
         out.path = own;
         return out;
     }
