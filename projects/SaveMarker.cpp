@@ -69,7 +69,7 @@ bool isSaveMarked(const QString& projectFolder, SaveMarker which)
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
-OpResult markSave(const QString& projectFolder, SaveMarker which)
+OpResult markSave(const QString& projectFolder, SaveMarker which, bool flushedByCaller)
 {
     if (projectFolder.isEmpty())
         return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
@@ -77,6 +77,8 @@ OpResult markSave(const QString& projectFolder, SaveMarker which)
     const int fd = sysOpen(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return fileFailure(path, errno);
+    if (flushedByCaller)
+        return sysClose(fd) == 0 ? OpResult::ok() : fileFailure(path, errno);
     const int synced = sysFsync(fd);
     const int err = errno;
     if (sysClose(fd) != 0 && synced == 0)

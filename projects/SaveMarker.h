@@ -31,7 +31,10 @@ bool isSaveMarked(const QString& projectFolder, SaveMarker which);
 
 // Puts the marker in place and on the disk (the file and its folder flushed),
 // so that a crash right after it still leaves it. A marker already there stays.
-OpResult markSave(const QString& projectFolder, SaveMarker which);
+// With `flushedByCaller` it is only made: the caller flushes the project's
+// file system before anything is replaced (the editors' commit, whose
+// FileSet flushes whole file systems), and that flush takes it along.
+OpResult markSave(const QString& projectFolder, SaveMarker which, bool flushedByCaller = false);
 
 // Removes the marker (its absence is fine). Not waited for: a marker that a
 // crash brings back only has the files written again.

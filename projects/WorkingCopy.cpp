@@ -183,8 +183,8 @@ EditorCommit commitEditorSave(ProjectDatabase& db, const WorkingCopy& copy, Save
     const QString folder = EstraiPercorso(copy.path());
     const bool markedBefore = isSaveMarked(folder, marker);
     FileSet files;
-    files.flushWholeFileSystems();
-    out.result = markSave(folder, marker);
+    files.flushWholeFileSystems(); // also takes the marker to the disk before the first file is replaced
+    out.result = markSave(folder, marker, true);
     if (out.result)
         out.result = db.close();
     if (out.result)

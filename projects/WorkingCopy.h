@@ -79,11 +79,11 @@ struct EditorCommit {
     bool ok() const { return result.isOk(); }
 };
 
-// The end of an editor's save: the save's `marker` put on the disk, `db` (the
+// The end of an editor's save: the save's `marker` put in place, `db` (the
 // editor's connection to `copy`) closed, then the working copy and the files
 // `addFiles` adds (the lists and reports made from it) written beside their
 // places, all flushed at once together with whatever else was written on
-// that file system (the save's gathered copies), and put in place, the master
+// that file system (the marker, the save's gathered copies), and put in place, the master
 // first; the marker goes once all are in place. On failure the master is as
 // it was, a marker this call put there is gone again, and `db` is open on the
 // working copy again.

@@ -1,7 +1,10 @@
+#include "projects/SaveMarker.h"
 #include "projects/WorkingCopy.h"
+#include "shell/SafeWrite.h"
 #include "shell/SystemCalls.h"
 #include "tests/projects/EditorFilesSupport.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -111,6 +114,42 @@ TEST_F(WorkingCopyTest, CommitPutsTheEditsInTheMastersPlaceUnderItsOwnSpelling)
     EXPECT_EQ(entries(QStringLiteral("proj")), QStringList{QStringLiteral("PLAYLIST.MDB")});
     EXPECT_EQ(fileNames(p(QStringLiteral("proj/PLAYLIST.MDB"))),
               QStringList({QStringLiteral("master.mp3"), QStringLiteral("edited.mp3")}));
+}
+
+TEST_F(WorkingCopyTest, TheEditorsCommitFlushesOnceWithTheMarkerBeforeAnythingIsReplaced)
+{
+    ASSERT_TRUE(copy().make().isOk());
+    ProjectDatabase db;
+    ASSERT_TRUE(db.open(copy().path()).isOk());
+    QList<QPair<SystemCall, QByteArray>> calls;
+    setSystemCallHookForTests([&](SystemCall call, const QByteArray& path) {
+        calls.append({call, path});
+        return 0;
+    });
+    const EditorCommit commit =
+        commitEditorSave(db, copy(), SaveMarker::Playlists,
+                         [&](FileSet& files) { return files.add(p(QStringLiteral("proj/PLAYLIST.TXT")), "list"); });
+    setSystemCallHookForTests({});
+    ASSERT_TRUE(commit.ok()) << commit.result.message.toStdString();
+
+    const QByteArray marker = QFile::encodeName(saveMarkerPath(p(QStringLiteral("proj")), SaveMarker::Playlists));
+    const auto first = [&](SystemCall call, const QByteArray& path = {}) {
+        for (qsizetype i = 0; i < calls.size(); ++i)
+            if (calls[i].first == call && (path.isEmpty() || calls[i].second == path))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype made = first(SystemCall::Open, marker);
+    const qsizetype flushed = first(SystemCall::Fsync);
+    const qsizetype replaced = first(SystemCall::Rename);
+    ASSERT_GE(made, 0);
+    EXPECT_LT(made, flushed);
+    EXPECT_LT(flushed, replaced);
+    EXPECT_EQ(std::count_if(calls.cbegin(), calls.cbegin() + replaced,
+                            [](const auto& c) { return c.first == SystemCall::Fsync; }),
+              1); // one flush takes the marker, the master and the lists
+    EXPECT_EQ(fileNames(p(QStringLiteral("proj/playlist.mdb"))), QStringList{QStringLiteral("master.mp3")});
+    EXPECT_FALSE(isSaveMarked(p(QStringLiteral("proj")), SaveMarker::Playlists));
 }
 
 struct FailedCommit {
