@@ -251,10 +251,11 @@ OpResult gatherMp3Files(ProjectDatabase& db, const QString& projectFolder, const
             pointed.append({id, EstraiNomeFile(target)});
 
     // The folder is listed before rows name it, so they keep finding their
-    // files when the project folder is moved or copied.
+    // files when the project folder is moved or copied (a new list reaches
+    // the disk with the copies, when the caller flushes them).
     bool listed = false;
     if (!pointed.isEmpty())
-        if (OpResult r = recordProjectFolder(projectFolder, false, &listed); !r) {
+        if (OpResult r = recordProjectFolder(projectFolder, false, &listed, options.flushedByCaller); !r) {
             removeCopies(arrived);
             return r;
         }

@@ -96,7 +96,7 @@ QStringList projectFoldersSavedIn(const QString& projectFolder)
 
 namespace {
 
-OpResult writeProjectFolders(const QString& projectFolder, const QStringList& folders)
+OpResult writeProjectFolders(const QString& projectFolder, const QStringList& folders, bool unflushed = false)
 {
     const QString file = AggiungiBackslash(projectFolder) + kProjectFoldersFile;
     if (folders.isEmpty())
@@ -105,12 +105,12 @@ OpResult writeProjectFolders(const QString& projectFolder, const QStringList& fo
     QByteArray bytes;
     for (const QString& folder : folders)
         bytes += folder.toUtf8() + "\r\n";
-    return writeFileSafely(file, bytes);
+    return unflushed ? writeFileUnflushed(file, bytes) : writeFileSafely(file, bytes);
 }
 
 } // namespace
 
-OpResult recordProjectFolder(const QString& projectFolder, bool afresh, bool* added)
+OpResult recordProjectFolder(const QString& projectFolder, bool afresh, bool* added, bool flushedByCaller)
 {
     if (added)
         *added = false;
@@ -118,8 +118,10 @@ OpResult recordProjectFolder(const QString& projectFolder, bool afresh, bool* ad
     QStringList folders = afresh ? QStringList() : projectFoldersSavedIn(projectFolder);
     if (folders.contains(here) && !afresh)
         return OpResult::ok();
+    // A list that named no folder, lost to a crash, names none again.
+    const bool unflushed = flushedByCaller && !afresh && folders.isEmpty();
     folders << here;
-    const OpResult r = writeProjectFolders(projectFolder, folders);
+    const OpResult r = writeProjectFolders(projectFolder, folders, unflushed);
     if (added)
         *added = r.isOk();
     return r;

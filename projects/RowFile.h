@@ -76,7 +76,12 @@ QStringList projectFoldersSavedIn(const QString& projectFolder);
 // starts the list afresh with it alone (after a card import: the folders of
 // the computer that wrote the card mean nothing here). Called before a save
 // points rows at the project folder. `added` tells whether the list changed.
-OpResult recordProjectFolder(const QString& projectFolder, bool afresh = false, bool* added = nullptr);
+// With `flushedByCaller` a list that named no folder yet is written without
+// flushes of its own: the caller flushes the file system before its commit
+// makes rows name the folder (a list lost to a crash before then is one that
+// names no folder, as it was).
+OpResult recordProjectFolder(const QString& projectFolder, bool afresh = false, bool* added = nullptr,
+                             bool flushedByCaller = false);
 // Takes the project folder off the list again (a save that failed after it
 // listed it); the list goes when nothing else is on it.
 OpResult forgetProjectFolder(const QString& projectFolder);

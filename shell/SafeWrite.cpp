@@ -189,6 +189,19 @@ int flushFileSystemOf(const QString& folder, const QList<QByteArray>& files, boo
 
 } // namespace
 
+OpResult writeFileUnflushed(const QString& path, const QByteArray& data)
+{
+    QByteArray target, temporary;
+    if (OpResult r = writeTemporary(path, data, false, &target, &temporary); !r)
+        return r;
+    if (sysRename(temporary.constData(), target.constData()) != 0) {
+        const int err = errno;
+        sysUnlink(temporary.constData());
+        return failure(err);
+    }
+    return OpResult::ok();
+}
+
 OpResult writeFileSafely(const QString& path, const QByteArray& data)
 {
     QByteArray target, temporary;

@@ -21,6 +21,12 @@
 // is reported although the new file is already in place.
 OpResult writeFileSafely(const QString& path, const QByteArray& data);
 
+// As writeFileSafely, but without flushes of its own: the file takes its
+// name whole (a kill never leaves a part of it there), and the caller's later
+// flush of the file system takes it to the disk before anything relies on
+// it. For a file whose loss to a crash before that flush costs nothing.
+OpResult writeFileUnflushed(const QString& path, const QByteArray& data);
+
 // Whole-file writes that belong together and reach the disk together: each
 // file added is written to its temporary file beside it (the checks of
 // writeFileSafely; nothing replaced yet); commit() then flushes them all at

@@ -31,8 +31,8 @@ const QByteArray kOld = "[Config]\r\nold=1\r\n";
 const QByteArray kNew = "[Config]\r\nnew=2\r\n";
 
 // Each step that can fail fails once, on a file that was there and on a new
-// one: the result carries the step's errno, the old file stays byte for byte
-// and no temporary file is left beside it.
+// one, with and without the flushes: the result carries the step's errno, the
+// old file stays byte for byte and no temporary file is left beside it.
 TEST_F(SafeWriteTest, AFailureAtAnyStepKeepsTheOldFileAndLeavesNothing)
 {
     const struct {
@@ -44,13 +44,16 @@ TEST_F(SafeWriteTest, AFailureAtAnyStepKeepsTheOldFileAndLeavesNothing)
         {"fsync", SystemCall::Fsync, EIO},                   {"close", SystemCall::Close, EDQUOT},
         {"rename", SystemCall::Rename, EXDEV},
     };
+    for (const bool flushed : {true, false})
     for (const auto& s : steps) {
+        if (!flushed && s.call == SystemCall::Fsync)
+            continue; // there is none: see below
         for (const bool existed : {true, false}) {
             QFile::remove(file());
             if (existed)
                 writeFile(QStringLiteral("f/data.txt"), kOld);
             setSystemCallHookForTests([&s](SystemCall call, const QByteArray&) { return call == s.call ? s.errorNumber : 0; });
-            const OpResult r = writeFileSafely(file(), kNew);
+            const OpResult r = flushed ? writeFileSafely(file(), kNew) : writeFileUnflushed(file(), kNew);
             setSystemCallHookForTests({});
             EXPECT_TRUE(r.isFailed()) << s.name;
             EXPECT_EQ(r.errorNumber, s.errorNumber) << s.name;
@@ -59,6 +62,19 @@ TEST_F(SafeWriteTest, AFailureAtAnyStepKeepsTheOldFileAndLeavesNothing)
             EXPECT_EQ(entries(), existed ? QStringList{QStringLiteral("data.txt")} : QStringList{}) << s.name;
         }
     }
+
+    // Without the flushes the whole file takes its name and nothing is flushed.
+    int flushes = 0;
+    setSystemCallHookForTests([&flushes](SystemCall call, const QByteArray&) {
+        flushes += call == SystemCall::Fsync;
+        return 0;
+    });
+    const OpResult r = writeFileUnflushed(file(), kNew);
+    setSystemCallHookForTests({});
+    EXPECT_TRUE(r.isOk()) << r.message.toStdString();
+    EXPECT_EQ(flushes, 0);
+    EXPECT_EQ(bytesOf(file()), kNew);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("data.txt")});
 }
 
 // The sync of the folder comes after the rename: the new file is in place, and
