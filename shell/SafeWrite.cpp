@@ -187,14 +187,14 @@ int flushFileSystemOf(const QString& folder, const QList<QByteArray>& files, boo
     return 0;
 }
 
-} // namespace
-
-OpResult writeFileUnflushed(const QString& path, const QByteArray& data)
+// The new bytes in a temporary file beside the target (flushed when `flush`),
+// then renamed over it; on failure the temporary file goes and the target stays.
+OpResult writeAndRename(const QString& path, const QByteArray& data, bool flush, QByteArray* target)
 {
-    QByteArray target, temporary;
-    if (OpResult r = writeTemporary(path, data, false, &target, &temporary); !r)
+    QByteArray temporary;
+    if (OpResult r = writeTemporary(path, data, flush, target, &temporary); !r)
         return r;
-    if (sysRename(temporary.constData(), target.constData()) != 0) {
+    if (sysRename(temporary.constData(), target->constData()) != 0) {
         const int err = errno;
         sysUnlink(temporary.constData());
         return failure(err);
@@ -202,16 +202,19 @@ OpResult writeFileUnflushed(const QString& path, const QByteArray& data)
     return OpResult::ok();
 }
 
+} // namespace
+
+OpResult writeFileUnflushed(const QString& path, const QByteArray& data)
+{
+    QByteArray target;
+    return writeAndRename(path, data, false, &target);
+}
+
 OpResult writeFileSafely(const QString& path, const QByteArray& data)
 {
-    QByteArray target, temporary;
-    if (OpResult r = writeTemporary(path, data, true, &target, &temporary); !r)
+    QByteArray target;
+    if (OpResult r = writeAndRename(path, data, true, &target); !r)
         return r;
-    if (sysRename(temporary.constData(), target.constData()) != 0) {
-        const int err = errno;
-        sysUnlink(temporary.constData());
-        return failure(err);
-    }
     if (const int synced = syncFolderEntries(folderOf(target)); synced != 0)
         return failure(synced);
     return OpResult::ok();
