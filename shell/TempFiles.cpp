@@ -74,32 +74,23 @@ QList<QByteArray> temporariesIn(const QString& folder)
 
 void removeTemporariesOf(const QString& finalPath, TemporaryKind kind, QList<QByteArray>* listed)
 {
+    // Every write looks for its leftovers, in folders of thousands of files:
+    // without a list taken earlier, the folder is read once now.
+    QList<QByteArray> found;
+    if (!listed) {
+        found = temporariesIn(QFileInfo(finalPath).absolutePath());
+        listed = &found;
+    }
     const QFileInfo info(finalPath);
     const QByteArray prefix = QFile::encodeName(temporaryStem(info.fileName(), kind));
     const QByteArray folder = QFile::encodeName(AggiungiBackslash(info.absolutePath()));
-    const auto matches = [&](const QByteArray& name) {
-        return name.size() == prefix.size() + 6 && name.startsWith(prefix);
-    };
-    if (listed) {
-        for (qsizetype i = listed->size() - 1; i >= 0; --i)
-            if (matches(listed->at(i))) {
-                sysUnlink((folder + listed->at(i)).constData());
-                listed->removeAt(i);
-            }
-        return;
+    for (qsizetype i = listed->size() - 1; i >= 0; --i) {
+        const QByteArray& name = listed->at(i);
+        if (name.size() == prefix.size() + 6 && name.startsWith(prefix)) {
+            sysUnlink((folder + name).constData());
+            listed->removeAt(i);
+        }
     }
-    // Every write looks for its leftovers, in folders of thousands of files:
-    // the names are read straight from the folder and only a match is decoded.
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const size_t length = std::strlen(entry->d_name);
-        if (length == size_t(prefix.size()) + 6 && std::memcmp(entry->d_name, prefix.constData(), prefix.size()) == 0 &&
-            isProgramTemporaryName(QFile::decodeName(entry->d_name)))
-            sysUnlink((folder + entry->d_name).constData());
-    }
-    ::closedir(dir);
 }
 
 QString finalPathOfTemporary(const QString& path, TemporaryKind kind)
