@@ -16,21 +16,16 @@
 
 namespace {
 
-// The columns taken, by table, and which of them hold whole numbers.
+// The tables taken, each with all its columns (tableColumns), and which of
+// them hold whole numbers.
 struct TableCopy {
     DbTable table;
-    QStringList columns;
     QStringList numbers;
 };
 
 const TableCopy kTables[] = {
-    {DbTable::List,
-     {QStringLiteral("ID"), QStringLiteral("Pos"), QStringLiteral("FileName"), QStringLiteral("FilePath"),
-      QStringLiteral("Alias"), QStringLiteral("NPlaylist"), QStringLiteral("IDSched")},
-     {QStringLiteral("ID"), QStringLiteral("Pos"), QStringLiteral("NPlaylist"), QStringLiteral("IDSched")}},
-    {DbTable::Head,
-     {QStringLiteral("ID"), QStringLiteral("NScheduler"), QStringLiteral("Descript"), QStringLiteral("StartTime")},
-     {QStringLiteral("ID"), QStringLiteral("NScheduler")}},
+    {DbTable::List, {QStringLiteral("ID"), QStringLiteral("Pos"), QStringLiteral("NPlaylist"), QStringLiteral("IDSched")}},
+    {DbTable::Head, {QStringLiteral("ID"), QStringLiteral("NScheduler")}},
 };
 
 // A whole number as the column holds it; Null for anything else.
@@ -71,15 +66,16 @@ QVariant text(const QVariant& v)
 
 OpResult readTable(ProjectDatabase& db, const TableCopy& copy, QList<QVariantList>* rows)
 {
+    const QStringList& columns = tableColumns(copy.table);
     RowSet set;
     const QString select = QStringLiteral("SELECT [%1] FROM [%2] ORDER BY [ID]")
-                               .arg(copy.columns.join(QLatin1String("],[")), tableName(copy.table));
+                               .arg(columns.join(QLatin1String("],[")), tableName(copy.table));
     if (OpResult r = set.open(db, select); !r)
         return r;
     for (int i = 0; i < set.rowCount(); ++i) {
         QVariantList row;
-        for (int c = 0; c < copy.columns.size(); ++c)
-            row << (copy.numbers.contains(copy.columns[c]) ? wholeNumber(set.value(i, c)) : text(set.value(i, c)));
+        for (int c = 0; c < columns.size(); ++c)
+            row << (copy.numbers.contains(columns[c]) ? wholeNumber(set.value(i, c)) : text(set.value(i, c)));
         rows->append(row);
     }
     return OpResult::ok();
@@ -89,12 +85,13 @@ OpResult writeTable(ProjectDatabase& db, const TableCopy& copy, const QList<QVar
 {
     if (rows.isEmpty())
         return OpResult::ok();
+    const QStringList& columns = tableColumns(copy.table);
     QStringList marks;
-    for (qsizetype i = 0; i < copy.columns.size(); ++i)
+    for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
     qint64 added = 0;
     const QString insert = QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (%3)")
-                               .arg(tableName(copy.table), copy.columns.join(QLatin1String("],[")),
+                               .arg(tableName(copy.table), columns.join(QLatin1String("],[")),
                                     marks.join(QLatin1Char(',')));
     if (OpResult r = db.executeForEach(insert, rows, &added); !r)
         return r;
