@@ -447,8 +447,8 @@ Mp3InfoRecord ReadRecord(ByteSource& source)
         return {};
     const HeaderFrame& h = *header;
 
-    const auto vbr = FindVbrHeader(reader.atLeast(*offset, static_cast<std::size_t>(LunghezzaFrame(h)))
-                                        .first(static_cast<std::size_t>(LunghezzaFrame(h))));
+    const auto frameBytes = static_cast<std::size_t>(LunghezzaFrame(h));
+    const auto vbr = FindVbrHeader(reader.atLeast(*offset, frameBytes).first(frameBytes));
     // The frame holding an "Xing" or "Info" header carries no audio; the
     // stream's channel mode and bitrate are those of the frame after it.
     HeaderFrame stream = h;
