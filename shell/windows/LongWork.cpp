@@ -42,6 +42,15 @@ bool LongWork::stopAsked() const { return state().answers.AnnullaOperazione; }
 
 void LongWork::forgetStop() { state().answers.AnnullaOperazione = false; }
 
+bool LongWork::keepGoing()
+{
+    if (!m_refresh.isValid() || m_refresh.elapsed() >= kRefreshMs) {
+        letEventsRun();
+        m_refresh.start();
+    }
+    return !stopAsked();
+}
+
 bool LongWork::report(const WorkProgress& p)
 {
     frmProgress& f = frmProgress::instance();
@@ -51,30 +60,16 @@ bool LongWork::report(const WorkProgress& p)
             if (f.isLoaded())
                 f.unload();
         }
-        if (!m_refresh.isValid() || m_refresh.elapsed() >= kRefreshMs) {
-            letEventsRun();
-            m_refresh.start();
-        }
-        return !stopAsked();
+        return keepGoing();
     }
     if (m_shown && !f.isLoaded())
         return false; // gone while the work runs: a Cancel
-    if (!m_shown && m_late && m_running.elapsed() < g_lateWindowMs) {
-        if (!m_refresh.isValid() || m_refresh.elapsed() >= kRefreshMs) {
-            letEventsRun();
-            m_refresh.start();
-        }
-        return !stopAsked();
-    }
+    if (!m_shown && m_late && m_running.elapsed() < g_lateWindowMs)
+        return keepGoing();
     const bool changed = !m_shown || p.stageKey != m_stage || p.position != m_position ||
                          p.fileNumber != m_fileNumber || p.maximum != f.ProgMax || p.fileCount != f.TotFile;
-    if (!changed) {
-        if (m_refresh.elapsed() >= kRefreshMs) {
-            letEventsRun();
-            m_refresh.restart();
-        }
-        return !stopAsked();
-    }
+    if (!changed)
+        return keepGoing();
     if (!m_shown) {
         m_shown = true;
         f.ProgMax = p.maximum;

@@ -40,6 +40,9 @@ public:
 private:
     friend bool runWithProgress(Form&, const std::function<void(LongWork&)>&, bool*);
     LongWork() = default;
+    // Between changes shown: pending events run at most every 100 ms, so a
+    // Cancel is seen. False once the user asked to stop.
+    bool keepGoing();
 
     QString m_stage;
     bool m_late = false;
