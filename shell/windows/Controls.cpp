@@ -120,11 +120,8 @@ void DropDownList::paintEvent(QPaintEvent*)
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     const QRect room = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    if (!option.currentIcon.isNull())
-        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight,
-                                                      room.width() - option.iconSize.width() - 4);
-    else
-        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, room.width());
+    const int iconRoom = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, room.width() - iconRoom);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
