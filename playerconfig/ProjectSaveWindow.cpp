@@ -38,6 +38,13 @@ std::optional<QList<InputRow>> reopened(const ConfigWindowSave& window)
     return window.reopenInputs();
 }
 
+// A save or a report that failed, with the error number and its description.
+void tellSaveFailure(const OpResult& failure)
+{
+    platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0030005"), failure), LeggiStringaLingua("0070007"),
+                          Platform::Icon::Exclamation);
+}
+
 void showOutcome(const ProjectSaveResult& result)
 {
     const QString ok = okButtonText();
@@ -48,8 +55,7 @@ void showOutcome(const ProjectSaveResult& result)
                        LeggiStringaLingua("0070020"),
                    ok);
     if (result.isFailed())
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0030005"), result),
-                              LeggiStringaLingua("0070007"), Platform::Icon::Exclamation);
+        tellSaveFailure(result);
     else if (result.missingFile)
         return; // the notice was the end of it
     else if (result.isCancelled())
@@ -104,8 +110,7 @@ void runProjectReport(const ConfigWindowSave& window)
     // page stops the report before anything is written, as it stops the save.
     if (const OpResult refused = checkProjectPageName(project); !refused) {
         busyCursor.release();
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0030005"), refused),
-                              LeggiStringaLingua("0070007"), Platform::Icon::Exclamation);
+        tellSaveFailure(refused);
         return;
     }
     // Under the project save's marker: a page cut off from the Config.txt
@@ -121,8 +126,7 @@ void runProjectReport(const ConfigWindowSave& window)
     const QList<OpResult> unreadable = unreadableProjectDatabases(project.folder, project.databases);
     busyCursor.release();
     if (!written) {
-        platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0030005"), written), LeggiStringaLingua("0070007"),
-                              Platform::Icon::Exclamation);
+        tellSaveFailure(written);
         if (page.isFailed())
             return;
     }
