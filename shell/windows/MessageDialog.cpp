@@ -49,10 +49,8 @@ void showNotice(const QString& title, const QString& message, const QString& but
 void showMissingFile(const QString& path, const QString& buttonText)
 {
     // A folder, a device or a pipe of the file's name is there: it is no MP3 audio file.
-    if (isPresentButNoFile(path))
-        showNotice(LeggiStringaLingua("9011276"),
-                   LeggiStringaLingua("9011277") + QLatin1Char('\n') + QDir::toNativeSeparators(path), buttonText);
-    else
-        showNotice(LeggiStringaLingua("9011018"),
-                   LeggiStringaLingua("9011017") + QLatin1Char('\n') + QDir::toNativeSeparators(path), buttonText);
+    const bool noFile = isPresentButNoFile(path);
+    showNotice(LeggiStringaLingua(noFile ? "9011276" : "9011018"),
+               LeggiStringaLingua(noFile ? "9011277" : "9011017") + QLatin1Char('\n') + QDir::toNativeSeparators(path),
+               buttonText);
 }
