@@ -118,39 +118,6 @@ OpResult WorkingCopy::checkCommit() const
     return OpResult::ok();
 }
 
-OpResult WorkingCopy::commit(const CopyProgressFn& progress) const
-{
-    if (OpResult r = checkCommit(); !r)
-        return r;
-    const QString working = path();
-    const QString master = masterPath();
-
-    // A name of our own beside the master: the rename stays within one folder.
-    QByteArray reserved = QFile::encodeName(temporaryTemplateFor(master, TemporaryKind::Commit));
-    const int fd = sysMkostemp(reserved.data(), O_CLOEXEC);
-    if (fd < 0)
-        return fileFailure(master, errno ? errno : EACCES);
-    sysClose(fd);
-    const QString temp = QFile::decodeName(reserved);
-
-    const OpResult copied = copyPairs({{working, temp}}, progress);
-    // A temporary file that cannot go now is the program's own and goes with
-    // the next save's clean-up; the failure to report is the commit's.
-    if (!copied) {
-        (void)removeFile(temp);
-        return copied;
-    }
-    if (sysRename(QFile::encodeName(temp).constData(), QFile::encodeName(master).constData()) != 0) {
-        const int err = errno ? errno : EIO;
-        (void)removeFile(temp);
-        return fileFailure(master, err);
-    }
-    (void)syncFolderEntries(m_folder); // best effort: the rename is done either way
-    // The master is in place; a working copy that cannot go now goes at the next opening.
-    (void)discard();
-    return OpResult::ok();
-}
-
 OpResult WorkingCopy::addTo(FileSet& files) const
 {
     if (OpResult r = checkCommit(); !r)

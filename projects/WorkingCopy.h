@@ -37,17 +37,14 @@ public:
     // a run ended with unsaved) was replaced.
     OpResult make(const CopyProgressFn& progress = {}, bool* droppedUnsavedWork = nullptr) const;
 
-    // Puts the working copy in the master's place. Close every connection to
-    // it first. The master is never deleted first: the working copy is copied
-    // to a temporary file beside the master, flushed, and renamed over it, and
-    // only then is the working copy removed. On failure or cancel the old
-    // master is as it was, the working copy stays, and the failure comes back.
-    // Refused while the working copy has a journal (a connection still open or
-    // a change cut short), because the file alone would then be inconsistent.
-    OpResult commit(const CopyProgressFn& progress = {}) const;
-    // The commit's first half, for a save that puts the master in place
-    // together with the files made from it: the same checks, then the
-    // working copy's bytes added to `files` (FileSet, SafeWrite.h) under the
+    // Puts the working copy in the master's place as part of a save that
+    // puts the master in place together with the files made from it: the
+    // working copy's bytes are added to `files` (FileSet, SafeWrite.h) under
+    // the master's name, so the master is never deleted first and a failed
+    // set leaves it as it was. Close every connection to the working copy
+    // first. Refused without a project or a working copy, while the working
+    // copy has a journal (a connection still open or a change cut short: the
+    // file alone would then be inconsistent) and where a folder stands at the
     // master's name. Once the set is committed, discard() the working copy.
     OpResult addTo(FileSet& files) const;
 
@@ -56,8 +53,8 @@ public:
     OpResult discard() const;
 
 private:
-    // What commit and addTo check first: a project, a working copy with no
-    // journal, and no folder where the master goes.
+    // What addTo checks first: a project, a working copy with no journal,
+    // and no folder where the master goes.
     OpResult checkCommit() const;
 
     QString m_folder; // with its trailing separator; "" when none was given

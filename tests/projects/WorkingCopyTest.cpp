@@ -21,10 +21,23 @@ protected:
     void TearDown() override
     {
         setCopyFaultForTests({});
+        setWriteFaultForTests({});
         setSystemCallHookForTests({});
     }
 
     WorkingCopy copy() const { return WorkingCopy(p(QStringLiteral("proj")), EditorDatabase::Playlist); }
+    // The working copy in the master's place through a set of files alone,
+    // then gone, as a save's commit does.
+    OpResult commitCopy() const
+    {
+        FileSet files;
+        OpResult r = copy().addTo(files);
+        if (r)
+            r = files.commit();
+        if (r)
+            r = copy().discard();
+        return r;
+    }
     static QStringList fileNames(const QString& file) { return listColumn(file, QStringLiteral("FileName")); }
 };
 
@@ -109,7 +122,7 @@ TEST_F(WorkingCopyTest, CommitPutsTheEditsInTheMastersPlaceUnderItsOwnSpelling)
         addRow(db, 1, 2, QStringLiteral("edited.mp3"), QStringLiteral("/music/"));
     }
 
-    ASSERT_TRUE(copy().commit().isOk());
+    ASSERT_TRUE(commitCopy().isOk());
 
     EXPECT_EQ(entries(QStringLiteral("proj")), QStringList{QStringLiteral("PLAYLIST.MDB")});
     EXPECT_EQ(fileNames(p(QStringLiteral("proj/PLAYLIST.MDB"))),
@@ -155,8 +168,6 @@ TEST_F(WorkingCopyTest, TheEditorsCommitFlushesOnceWithTheMarkerBeforeAnythingIs
 struct FailedCommit {
     const char* name;
     std::function<void()> inject;
-    CopyProgressFn progress;
-    OpResult::Status status;
     int errorNumber;
 };
 
@@ -170,7 +181,7 @@ TEST_P(FailedCommitTest, KeepsTheOldMasterAndTheWorkingCopy)
         ProjectDatabase db;
         ASSERT_TRUE(db.open(copy().path()).isOk());
         ASSERT_TRUE(db.transaction([&] {
-            for (int i = 0; i < 400; ++i) // more than one copy block
+            for (int i = 0; i < 400; ++i) // more than one write block
                 addRow(db, 1, i + 2, QString(3000, QLatin1Char('x')), QStringLiteral("/music/"));
             return OpResult::ok();
         }).isOk());
@@ -179,9 +190,9 @@ TEST_P(FailedCommitTest, KeepsTheOldMasterAndTheWorkingCopy)
     const QByteArray working = read(QStringLiteral("proj/tmpPlaylist.mdb"));
     c.inject();
 
-    const OpResult r = copy().commit(c.progress);
+    const OpResult r = commitCopy();
 
-    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.status, OpResult::Status::Failed);
     EXPECT_EQ(r.errorNumber, c.errorNumber);
     EXPECT_EQ(read(QStringLiteral("proj/playlist.mdb")), master);
     EXPECT_EQ(read(QStringLiteral("proj/tmpPlaylist.mdb")), working);
@@ -191,28 +202,24 @@ TEST_P(FailedCommitTest, KeepsTheOldMasterAndTheWorkingCopy)
 INSTANTIATE_TEST_SUITE_P(
     WorkingCopyTest, FailedCommitTest,
     ::testing::Values(
-        FailedCommit{"CopyFailsHalfWay",
-                     [] { setCopyFaultForTests([](const QString&, qint64 written) { return written > 0 ? EIO : 0; }); },
-                     {}, OpResult::Status::Failed, EIO},
-        FailedCommit{"DiskFullAtOnce", [] { setCopyFaultForTests([](const QString&, qint64) { return ENOSPC; }); }, {},
-                     OpResult::Status::Failed, ENOSPC},
+        FailedCommit{"WriteFails", [] { setWriteFaultForTests([](const QString&) { return EIO; }); }, EIO},
+        FailedCommit{"DiskFull", [] { setWriteFaultForTests([](const QString&) { return ENOSPC; }); }, ENOSPC},
         FailedCommit{"RenameRefused",
                      [] {
                          setSystemCallHookForTests(
                              [](SystemCall call, const QByteArray&) { return call == SystemCall::Rename ? EXDEV : 0; });
                      },
-                     {}, OpResult::Status::Failed, EXDEV},
-        FailedCommit{"Cancelled", [] {}, [](const CopyProgress&) { return false; }, OpResult::Status::Cancelled, 0}),
+                     EXDEV}),
     [](const ::testing::TestParamInfo<FailedCommit>& info) { return std::string(info.param.name); });
 
 TEST_F(WorkingCopyTest, CommitRefusesAWorkingCopyThatIsMissingOrMidChange)
 {
-    EXPECT_TRUE(copy().commit().isFailed());
+    EXPECT_TRUE(commitCopy().isFailed());
 
     ASSERT_TRUE(copy().make().isOk());
     write(QStringLiteral("proj/tmpPlaylist.mdb-journal"), QByteArray(512, 'j'));
     const QByteArray master = read(QStringLiteral("proj/playlist.mdb"));
-    EXPECT_EQ(copy().commit().errorNumber, EBUSY);
+    EXPECT_EQ(commitCopy().errorNumber, EBUSY);
     EXPECT_EQ(read(QStringLiteral("proj/playlist.mdb")), master);
 }
 
