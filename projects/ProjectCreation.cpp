@@ -220,9 +220,7 @@ OpResult makeBuildingFolder(const QString& projectsDir, QString* building, HeldF
             hold->release();
             continue;
         }
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        (void)::chmod(pathTemplate.constData(), 0777 & ~mask);
+        (void)::chmod(pathTemplate.constData(), 0777 & ~processUmask());
         return OpResult::ok();
     }
     return fileFailure(projectsDir, ENOENT);
