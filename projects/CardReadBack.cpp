@@ -91,15 +91,19 @@ public:
     QString nameFor(const CardRow& row, QList<MissingCardFile>* missing)
     {
         const bool usableAlias = isPlainFileName(row.alias);
+        // Rows share what became of the card file their card name finds (one
+        // spelt exactly so first): two card files whose names differ only in
+        // letter case stay two.
+        const QString card = usableAlias ? m_card.entry(row.alias) : QString();
+        const QString cardKey = card.isEmpty() ? row.alias.toLower() : card;
         if (usableAlias) {
-            const auto known = m_became.constFind(row.alias.toLower());
+            const auto known = m_became.constFind(cardKey);
             if (known != m_became.cend()) {
                 if (known->missing)
                     missing->append({row.row, shortForMessage(row.fileName)});
                 return known->name;
             }
         }
-        const QString card = usableAlias ? m_card.entry(row.alias) : QString();
         QString name;
         bool audio = !card.isEmpty() && isMp3AudioFile(m_card.folder() + card);
         if (audio) {
@@ -122,7 +126,7 @@ public:
         if (!name.isEmpty())
             m_taken.insert(name.toLower());
         if (usableAlias)
-            m_became.insert(row.alias.toLower(), {name, !audio});
+            m_became.insert(cardKey, {name, !audio});
         return name;
     }
 
@@ -137,7 +141,7 @@ private:
     QString m_projectFolder;       // with its separator
     QSet<QString> m_cardNames;     // every row's card name, lower case
     QSet<QString> m_taken;         // names given to rows so far, lower case
-    QHash<QString, Became> m_became; // card name, lower case -> what its rows name now
+    QHash<QString, Became> m_became; // card file (or card name, lower case, when none) -> what its rows name now
 
     // A name the row may take: a plain file name that no card file, no other
     // row's card name and no earlier row holds.

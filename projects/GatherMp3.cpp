@@ -122,10 +122,12 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
                 if (sameMp3File(it->source, file.path))
                     return {Decision::Copy, it->target, {}};
                 holder = it->source;
-            } else if (project.contains(candidate)) {
-                holder = project.path(candidate);
-                if (sameMp3File(file.path, holder))
-                    return {Decision::InPlace, {}, project.entry(candidate)};
+            } else if (const QStringList spelt = project.spellings(candidate); !spelt.isEmpty()) {
+                // Any file of the name in any letters may hold these very bytes.
+                for (const QString& entry : spelt)
+                    if (sameMp3File(file.path, project.folder() + entry))
+                        return {Decision::InPlace, {}, entry};
+                holder = project.folder() + spelt.first();
             } else {
                 const QString target = plan.projectFolder + candidate;
                 claimedNames.insert(key, {file.path, target});
@@ -141,15 +143,23 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
     // A project that lists no folders cannot tell its own former folder from
     // any other: a row whose own file is gone takes the project file of its
     // name only when no row names that name in another folder.
+    // Nor does a file of the name in other letters stand in for rows that
+    // spell it in more than one way: two files of one folder, song.mp3 and
+    // Song.mp3, never become one.
     const bool listsNoFolders = !files.listsFolders();
-    QHash<QString, QSet<QString>> foldersOfName; // file name, lower case -> the folders rows name it in
+    QHash<QString, QSet<QString>> foldersOfName;   // file name, lower case -> the folders rows name it in
+    QHash<QString, QSet<QString>> spellingsOfName; // file name, lower case -> the rows' spellings of it
     if (listsNoFolders)
-        for (const Mp3Row& row : rows)
+        for (const Mp3Row& row : rows) {
             foldersOfName[row.fileName.toLower()].insert(AggiungiBackslash(row.filePath));
+            spellingsOfName[row.fileName.toLower()].insert(row.fileName);
+        }
     const auto fileOf = [&](const Mp3Row& row) {
         RowFile file = files.fileOf({row.fileName, row.filePath, {}});
+        const QString key = row.fileName.toLower();
         if (listsNoFolders && file.path.isEmpty() && !file.inProject && isPlainFileName(row.fileName) &&
-            project.hasFile(row.fileName) && foldersOfName.value(row.fileName.toLower()).size() == 1 &&
+            project.hasFile(row.fileName) && foldersOfName.value(key).size() == 1 &&
+            (project.entry(row.fileName) == row.fileName || spellingsOfName.value(key).size() == 1) &&
             isMp3AudioFile(project.path(row.fileName))) {
             file.path = project.path(row.fileName);
             file.inProject = true;
@@ -165,8 +175,9 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
             it = bySource.insert(key, decide(file, row.fileName));
         switch (it->decision) {
         case Decision::InPlace: {
-            // The row keeps its own spelling of a name the folder spells in other letters.
-            const QString name = it->name.compare(row.fileName, Qt::CaseInsensitive) == 0 ? row.fileName : it->name;
+            // The row keeps its own spelling of a name the folder spells in
+            // other letters, as long as that spelling finds this file.
+            const QString name = project.entry(row.fileName) == it->name ? row.fileName : it->name;
             if (row.filePath != plan.projectFolder || name != row.fileName)
                 plan.rowsToRepoint.append({row.id, name});
             break;

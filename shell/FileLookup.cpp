@@ -113,7 +113,18 @@ bool sameFileBytes(const QString& a, const QString& b)
 FolderIndex::FolderIndex(const QString& folder) : m_folder(AggiungiBackslash(folder))
 {
     for (const QString& name : folderEntryNames(folder))
-        m_names.insert(name.toLower(), name);
+        m_names[name.toLower()].append(name);
+    for (QStringList& spelt : m_names)
+        if (spelt.size() > 1)
+            spelt.sort();
+}
+
+QString FolderIndex::entry(const QString& name) const
+{
+    const auto it = m_names.constFind(name.toLower());
+    if (it == m_names.cend())
+        return QString();
+    return it->contains(name) ? name : it->first();
 }
 
 QString FolderIndex::path(const QString& name) const
@@ -123,3 +134,12 @@ QString FolderIndex::path(const QString& name) const
 }
 
 bool FolderIndex::hasFile(const QString& name) const { return contains(name) && QFileInfo(path(name)).isFile(); }
+
+QStringList FolderIndex::spellings(const QString& name) const
+{
+    QStringList spelt = m_names.value(name.toLower());
+    const QString first = entry(name);
+    if (spelt.size() > 1 && spelt.removeOne(first))
+        spelt.prepend(first);
+    return spelt;
+}

@@ -30,25 +30,29 @@ bool sameFileBytes(const QString& a, const QString& b);
 
 // The entries of one folder by their name without regard to case, listed once:
 // for work that looks up many names in one folder (a save's gathering, a card
-// plan), where a lookup per name would list the folder again each time.
+// plan), where a lookup per name would list the folder again each time. Every
+// spelling is kept: a Linux folder may hold song.mp3 and Song.mp3, two files,
+// and a name finds the entry spelt exactly like it before any other.
 class FolderIndex {
 public:
     FolderIndex() = default;
     explicit FolderIndex(const QString& folder);
     // The folder with its trailing separator.
     const QString& folder() const { return m_folder; }
-    // The entry's name as spelt in the folder, or "" when there is none.
-    QString entry(const QString& name) const { return m_names.value(name.toLower()); }
-    // The path of the entry spelt like `name` in any case, or of `name` itself.
+    // `name` when the folder holds an entry spelt so; else the entry spelt
+    // like it in other letters (of several, always the same one, as
+    // resolveNoCase finds it); "" when there is none.
+    QString entry(const QString& name) const;
+    // The path of entry(name), or of `name` itself when there is none.
     QString path(const QString& name) const;
+    // True when an entry is spelt like `name` in any letter case.
     bool contains(const QString& name) const { return m_names.contains(name.toLower()); }
-    // True when the entry is a regular file (reached through links).
+    // True when entry(name) is a regular file (reached through links).
     bool hasFile(const QString& name) const;
-    // Entries added or renamed after the listing.
-    void add(const QString& name) { m_names.insert(name.toLower(), name); }
-    void remove(const QString& name) { m_names.remove(name.toLower()); }
+    // Every entry spelt like `name` in any letter case, entry(name) first.
+    QStringList spellings(const QString& name) const;
 
 private:
     QString m_folder;
-    QHash<QString, QString> m_names; // lower case -> as spelt
+    QHash<QString, QStringList> m_names; // lower case -> every spelling, sorted
 };

@@ -224,6 +224,44 @@ TEST_F(GatherMp3Test, WithoutAFolderListAGoneFileIsTheProjectsFileOfItsNameUnles
     EXPECT_EQ(listed.problems.size(), 3);
 }
 
+// song.mp3 and Song.mp3 in one folder are two files: a row of either name
+// stands for its own, a file with the bytes of one of them counts as being
+// there under that one's name, and a project listing no folders lends a
+// missing file only the project file of exactly its name.
+TEST_F(GatherMp3Test, FilesWhoseNamesDifferOnlyInLetterCaseStayTwo)
+{
+    write(QStringLiteral("proj/song.mp3"), "lower");
+    write(QStringLiteral("proj/Song.mp3"), "upper");
+    write(QStringLiteral("music/SONG.mp3"), "lower");
+    write(QStringLiteral("other/sOng.mp3"), "third");
+
+    const QList<Mp3Row> gone = {row(QStringLiteral("Song.mp3"), folder(QStringLiteral("gone"))),
+                                row(QStringLiteral("song.mp3"), folder(QStringLiteral("gone"))),
+                                row(QStringLiteral("SONG.mp3"), folder(QStringLiteral("gone")))};
+    const GatherPlan older = planGathering(project(), gone.mid(0, 2));
+    EXPECT_EQ(older.rowsToRepoint, (QList<RowInProject>{{gone[0].id, QStringLiteral("Song.mp3")},
+                                                       {gone[1].id, QStringLiteral("song.mp3")}}));
+    const GatherPlan spelt = planGathering(project(), {gone[0], gone[2]});
+    EXPECT_EQ(spelt.rowsToRepoint, (QList<RowInProject>{{gone[0].id, QStringLiteral("Song.mp3")}}));
+    EXPECT_EQ(spelt.problems, (QList<GatherProblem>{{Kind::Missing, p(QStringLiteral("gone/SONG.mp3")), {}}}));
+
+    const QList<Mp3Row> rows = {row(QStringLiteral("song.mp3"), project()), row(QStringLiteral("Song.mp3"), project()),
+                                row(QStringLiteral("SONG.mp3"), folder(QStringLiteral("music"))),
+                                row(QStringLiteral("sOng.mp3"), folder(QStringLiteral("other")))};
+    GatherReport report;
+    ASSERT_TRUE(gather(rows, &report).isOk());
+    EXPECT_TRUE(report.problems.isEmpty());
+    EXPECT_EQ(report.copied, 1);
+    const QStringList names = {QStringLiteral("song.mp3"), QStringLiteral("Song.mp3"), QStringLiteral("song.mp3"),
+                               QStringLiteral("sOng (2).mp3")};
+    const QByteArray bytes[] = {"lower", "upper", "lower", "third"};
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(filePathOf(rows[i]), project()) << i;
+        EXPECT_EQ(field(m_db, rows[i].id, QStringLiteral("FileName")).toString(), names[i]) << i;
+        EXPECT_EQ(read(QStringLiteral("proj/") + names[i]), bytes[i]) << i;
+    }
+}
+
 TEST_F(GatherMp3Test, AFailedCopyLeavesNothingAndAStoppedOneKeepsWhatArrived)
 {
     // A failure (of a copy, or of the folder list written before rows name
