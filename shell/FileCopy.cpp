@@ -35,12 +35,6 @@ struct Failure {
     QString path;
 };
 
-bool hasWildcard(const QString& path)
-{
-    const QString name = EstraiNomeFile(path);
-    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
-}
-
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 bool lstatPath(const QString& path, struct stat* st) { return ::lstat(native(path).constData(), st) == 0; }
@@ -59,13 +53,13 @@ public:
     {
         if (pair.source.isEmpty() || pair.destination.isEmpty())
             return fileFailure(pair.source.isEmpty() ? pair.destination : pair.source, ENOENT);
-        if (knownSize >= 0 && !hasWildcard(pair.source)) {
+        if (knownSize >= 0 && !pair.pattern) {
             jobs << Job{pair.source, pair.destination, knownSize};
             totalBytes += knownSize;
             ++fileCount;
             return OpResult::ok();
         }
-        if (hasWildcard(pair.source)) {
+        if (pair.pattern) {
             QString folder = EstraiPercorso(pair.source);
             if (folder.isEmpty())
                 folder = QStringLiteral(".");

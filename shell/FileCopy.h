@@ -7,14 +7,19 @@
 
 // Copies files the way the program's long operations need it: one destination
 // per source, destination folders created, existing files replaced without a
-// question, never a file onto itself. A source whose name holds a wildcard
-// ("*.*", "*.mp3") copies every matching entry of its folder into the
-// destination folder under its own name; folders among them are copied with
-// everything inside, without following symbolic links.
+// question, never a file onto itself. A source is the file (or folder) of
+// exactly that name, whatever characters it holds: "?", "*" and "[" are
+// ordinary characters in a Linux name ("Who Are You?.mp3"). Only a pair that
+// says so is a pattern ("*.*", "*.mp3"): it copies every matching entry of its
+// folder into the destination folder under its own name; folders among them
+// are copied with everything inside, without following symbolic links.
 
 struct CopyPair {
     QString source;
     QString destination;
+    // The source's file name is a wildcard pattern (any letter case), and the
+    // destination the folder that receives what it matches.
+    bool pattern = false;
     bool operator==(const CopyPair&) const = default;
 };
 
@@ -76,7 +81,7 @@ OpResult copyPairs(const QList<CopyPair>& pairs, const QList<qint64>& sourceSize
 
 // The two "|"-separated lists of older callers paired by position. A leading
 // "|" is dropped from both texts, also in the caller's variables. Fails when
-// the lists differ in length.
+// the lists differ in length. Every source is a name, never a pattern.
 OpResult pairsFromLists(QString& sources, QString& destinations, QList<CopyPair>* pairs);
 
 // Tests make a copy fail: the hook gets the destination and the bytes written

@@ -305,7 +305,7 @@ TEST_F(CopyTest, WildcardCopiesEveryFileAndFolderWithoutFollowingLinks)
     ASSERT_TRUE(QFile::link(p(QStringLiteral("outside")), p(QStringLiteral("card/linkdir"))));
     ASSERT_TRUE(QFile::link(p(QStringLiteral("outside/secret")), p(QStringLiteral("card/linkfile"))));
 
-    const OpResult r = copyPairs({{p(QStringLiteral("card/*.*")), p(QStringLiteral("project"))}});
+    const OpResult r = copyPairs({{p(QStringLiteral("card/*.*")), p(QStringLiteral("project")), true}});
     ASSERT_TRUE(r.isOk()) << r.message.toStdString();
     EXPECT_EQ(tree(QStringLiteral("project")),
               QStringList({".hidden", "CONFIG.TXT", "empty/", "music/", "music/P01-001.mp3", "music/deeper/",
@@ -313,15 +313,43 @@ TEST_F(CopyTest, WildcardCopiesEveryFileAndFolderWithoutFollowingLinks)
     EXPECT_EQ(read(QStringLiteral("project/music/deeper/x.mp3")), "x");
 
     // Other patterns match without regard to case.
-    EXPECT_TRUE(copyPairs({{p(QStringLiteral("card/music/*.MP3")), p(QStringLiteral("only"))}}).isOk());
+    EXPECT_TRUE(copyPairs({{p(QStringLiteral("card/music/*.MP3")), p(QStringLiteral("only")), true}}).isOk());
     EXPECT_EQ(tree(QStringLiteral("only")), QStringList({"P01-001.mp3"}));
+}
+
+// A name is the file of that name, whatever it holds, beside the files it
+// would match as a pattern; a pair that is no pattern copies the file alone.
+TEST_F(CopyTest, ANameHoldingPatternCharactersIsTheFileOfThatName)
+{
+    const QString longName = QString(246, QLatin1Char('?')) + QStringLiteral(".mp3"); // 250 bytes
+    const QStringList names{QStringLiteral("Who Are You?.mp3"), QStringLiteral("a*b.mp3"), QStringLiteral("[live].mp3"),
+                            QStringLiteral("back\\slash.mp3"), QStringLiteral("*.*"), longName};
+    write(QStringLiteral("music/Who Are YouX.mp3"), "a neighbour");
+    write(QStringLiteral("music/aXb.mp3"), "a neighbour");
+    write(QStringLiteral("music/l.mp3"), "a neighbour");
+    write(QStringLiteral("music/x.mp3"), "a neighbour");
+    QList<CopyPair> pairs;
+    for (const QString& name : names) {
+        write(QStringLiteral("music/") + name, name.toUtf8());
+        pairs.append({p(QStringLiteral("music/") + name), p(QStringLiteral("project/") + name)});
+    }
+    for (const CopyFlush flush : {CopyFlush::EachFile, CopyFlush::Together}) {
+        QDir(p(QStringLiteral("project"))).removeRecursively();
+        const OpResult r = copyPairs(pairs, {}, flush);
+        ASSERT_TRUE(r.isOk()) << r.message.toStdString();
+        QStringList expected = names;
+        expected.sort();
+        EXPECT_EQ(tree(QStringLiteral("project")), expected);
+        for (const QString& name : names)
+            EXPECT_EQ(read(QStringLiteral("project/") + name), name.toUtf8()) << name.toStdString();
+    }
 }
 
 TEST_F(CopyTest, WildcardIntoAFolderOfItsOwnSourceCopiesOnlyWhatWasThere)
 {
     write(QStringLiteral("card/a.mp3"), "a");
     write(QStringLiteral("card/backup/old.mp3"), "o");
-    const OpResult r = copyPairs({{p(QStringLiteral("card/*.*")), p(QStringLiteral("card/backup"))}});
+    const OpResult r = copyPairs({{p(QStringLiteral("card/*.*")), p(QStringLiteral("card/backup")), true}});
     ASSERT_TRUE(r.isOk()) << r.message.toStdString();
     EXPECT_EQ(tree(QStringLiteral("card")), QStringList({"a.mp3", "backup/", "backup/a.mp3", "backup/old.mp3"}));
 }

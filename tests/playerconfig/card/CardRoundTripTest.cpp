@@ -360,6 +360,121 @@ QList<Kind> kindsWithTwoDoors()
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, MovedAndCopiedProjectTest, ::testing::ValuesIn(kindsWithTwoDoors()), kindName);
 
+// Names as a Linux folder holds them: pattern characters beside the names
+// they would match, two files whose names differ only in letter case, a
+// backslash, a name of 250 bytes.
+QStringList ordinaryNames()
+{
+    return {QStringLiteral("Who Are You?.mp3"), QStringLiteral("Who Are YouX.mp3"), QStringLiteral("a*b.mp3"),
+            QStringLiteral("aXb.mp3"),          QStringLiteral("[live].mp3"),       QStringLiteral("l.mp3"),
+            QStringLiteral("song.mp3"),         QStringLiteral("Song.mp3"),         QStringLiteral("back\\slash.mp3"),
+            QString(246, QLatin1Char('n')) + QStringLiteral(".mp3")};
+}
+
+class OrdinaryNamesTest : public MovedAndCopiedProjectTest {
+protected:
+    // The kind's card name of its `i`-th row (1-based) and the row's list number.
+    std::pair<QString, int> cardNameOf(int i) const
+    {
+        if (GetParam().inputs)
+            return {QStringLiteral("%1.mp3").arg(i), 1};
+        if (QLatin1String(GetParam().database) == QLatin1String("scheduler.mdb"))
+            return {QStringLiteral("F0-%1.mp3").arg(10 + i, 4, 10, QLatin1Char('0')), 0};
+        return {QStringLiteral("P01-%1.mp3").arg(i, 3, 10, QLatin1Char('0')), 1};
+    }
+    QString databaseOf(const QString& project) const { return project + QLatin1Char('/') + QLatin1String(GetParam().database); }
+
+    // Each row names a file of `project` holding the audio of its name in
+    // `names`, and no other file or folder holds audio.
+    void expectOwnFiles(const QString& project, const QStringList& names)
+    {
+        const QList<Mp3Row> rows = rowsOf(databaseOf(project));
+        ASSERT_EQ(rows.size(), names.size());
+        QStringList named;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].filePath, project + QLatin1Char('/')) << names[i].toStdString();
+            EXPECT_EQ(bytesOf(project + QLatin1Char('/') + rows[i].fileName), mp3files::tagged(names[i].toUtf8()))
+                << names[i].toStdString() << " named as " << rows[i].fileName.toStdString();
+            named << rows[i].fileName;
+        }
+        named.sort();
+        QStringList audio; // and folders, which a name taken for a pattern would make
+        for (const QString& entry : tree(project)) {
+            const QString file = project + QLatin1Char('/') + entry;
+            if (QFileInfo(file).isDir() || bytesOf(file).startsWith(mp3files::tagged({})))
+                audio << entry;
+        }
+        EXPECT_EQ(audio, named);
+    }
+    // Each row's card file holds the audio of its name, and the card holds nothing else.
+    void expectOwnCardFiles(const QString& cardFolder, const QStringList& names)
+    {
+        QStringList cardNames;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString alias = cardNameOf(int(i) + 1).first;
+            EXPECT_EQ(bytesOf(cardFolder + QLatin1Char('/') + alias), mp3files::tagged(names[i].toUtf8()))
+                << names[i].toStdString();
+            cardNames << alias;
+        }
+        cardNames << QStringLiteral("Config.cfg") << QStringLiteral("Config.txt") << QLatin1String(GetParam().database);
+        if (QFileInfo::exists(cardFolder + QStringLiteral("/Shop.htm")))
+            cardNames << QStringLiteral("Shop.htm");
+        cardNames.sort();
+        QStringList onCard = tree(cardFolder);
+        onCard.removeIf([](const QString& n) { return n.endsWith(QLatin1String(".jpg")) || n.endsWith(QLatin1String(".gif")); });
+        EXPECT_EQ(onCard, cardNames);
+    }
+};
+
+// Saved with copying, written to a card, imported from it and written again,
+// and with the two case twins side by side in the project folder itself: each
+// row keeps its own audio, no name is taken for a pattern, and nothing comes
+// along that no row names.
+TEST_P(OrdinaryNamesTest, EachRowKeepsItsOwnAudioWhateverItsNameHolds)
+{
+    const QStringList names = ordinaryNames();
+    QList<Row> rows;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        audio(QStringLiteral("A/") + names[i], names[i].toUtf8());
+        const auto [alias, number] = cardNameOf(int(i) + 1);
+        rows.append(Row(alias, names[i], folderOf("A"), int(i) + 1, number));
+    }
+    database(QLatin1String(GetParam().database), rows);
+
+    saveWithCopying(project());
+    expectOwnFiles(project(), names);
+    // The second of the twins came in under a name of its own.
+    EXPECT_EQ(rowsOf(databaseOf(project()))[7].fileName, QStringLiteral("Song (2).mp3"));
+    writeCard(project(), card(), GetParam().type, GetParam().mode, GetParam().inputs);
+    expectOwnCardFiles(card(), names);
+
+    // Imported, the card files take their rows' names again; written again, the card is the same.
+    QDir().mkpath(path(QStringLiteral("Imported")));
+    const CardImport imported = importCardProject(card() + QLatin1Char('/'), path(QStringLiteral("Imported")), QStringLiteral("Shop"));
+    ASSERT_TRUE(imported.isOk()) << imported.message.toStdString();
+    EXPECT_TRUE(imported.missingFiles.isEmpty());
+    expectOwnFiles(imported.made.folder, names);
+    writeCard(imported.made.folder, path(QStringLiteral("card2")), GetParam().type, GetParam().mode, GetParam().inputs);
+    expectOwnCardFiles(path(QStringLiteral("card2")), names);
+
+    // song.mp3 and Song.mp3 side by side in the project folder, one row each.
+    ASSERT_TRUE(QFile::rename(project() + QStringLiteral("/Song (2).mp3"), project() + QStringLiteral("/Song.mp3")));
+    {
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(databaseOf(project())).isOk());
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE [List] SET [FileName]='Song.mp3' WHERE [FileName]='Song (2).mp3'")).isOk());
+    }
+    expectOwnFiles(project(), names);
+    const GatherReport again = gather(project(), QLatin1String(GetParam().database));
+    EXPECT_EQ(again.copied, 0);
+    EXPECT_TRUE(again.repointed.isEmpty());
+    QDir(card()).removeRecursively();
+    writeCard(project(), card(), GetParam().type, GetParam().mode, GetParam().inputs);
+    expectOwnCardFiles(card(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, OrdinaryNamesTest, ::testing::ValuesIn(kindsWithTwoDoors()), kindName);
+
 // A row whose gathering was refused because a different file held its name
 // (named playlists rename nothing) never takes that file, also once its own
 // file is gone.
