@@ -1,5 +1,6 @@
 #include "projects/ProjectLoader.h"
 #include "shell/NumberText.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "tests/projects/ProjectTestSupport.h"
 
 #include <optional>
@@ -137,6 +138,14 @@ TEST_F(ProjectLoaderTest, NothingOfThePreviousProjectLeaksIntoTheNext)
     EXPECT_EQ(loadProjectIdentity(noMode).outcome, Outcome::Refused);
     EXPECT_NE(state().project.PlayerMode, 5) << "the previous project's mode must not be taken";
     EXPECT_NE(state().project.PlayerConfigDesc, QStringLiteral("Tirk (X)"));
+
+    // Nor its type, when the refused one names none.
+    ASSERT_TRUE(loadProjectIdentity(first).loaded());
+    const QString noType = makeProject(QStringLiteral("NoType"),
+                                       {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType=abc\r\nPlayerMode=2\r\n")}});
+    EXPECT_EQ(loadProjectIdentity(noType).outcome, Outcome::Refused);
+    EXPECT_EQ(state().project.PlayerType, PlayerType::None) << "the previous project's type must not be taken";
+    EXPECT_EQ(state().project.PlayerName, QString());
 }
 
 TEST_F(ProjectLoaderTest, TheMessageNamesTheFile)
