@@ -229,6 +229,9 @@ OpResult removeUncommittedCopies(const QString& projectFolder)
 OpResult finishInterruptedSave(const QString& projectFolder, SaveMarker which, const std::function<OpResult()>& rebuild)
 {
     (void)removeUncommittedCopies(projectFolder); // what cannot go now goes at the next save
+    // A save killed before it recorded any copy leaves only temporary files
+    // (a whole-file write's, a commit's): nobody's, and no file to pass on.
+    (void)removeProgramTemporaries(projectFolder);
     if (!isSaveMarked(projectFolder, which))
         return OpResult::ok();
     return rebuild();

@@ -89,7 +89,9 @@ private:
 OpResult removeUncommittedCopies(const QString& projectFolder);
 
 // What a save cut short left, mended before anything reads the project
-// folder: removeUncommittedCopies, then, when the `which` save's marker is
-// there, `rebuild` (which writes that save's files again from what is saved
-// and removes the marker). Ok when there was nothing to mend.
+// folder: removeUncommittedCopies, the program's temporary files left in the
+// project folder (removeProgramTemporaries, TempFiles.h), then, when the
+// `which` save's marker is there, `rebuild` (which writes that save's files
+// again from what is saved and removes the marker). Ok when there was
+// nothing to mend.
 OpResult finishInterruptedSave(const QString& projectFolder, SaveMarker which, const std::function<OpResult()>& rebuild);

@@ -120,6 +120,9 @@ protected:
         for (const SaveMarker marker : {SaveMarker::Playlists, SaveMarker::Schedule, SaveMarker::Project})
             EXPECT_FALSE(isSaveMarked(folder(), marker));
         EXPECT_EQ(QDir(folder()).entryList({QStringLiteral(".*.copies")}, QDir::Files | QDir::Hidden), QStringList{});
+        // The opening (or the card write) leaves none of the save's temporary files.
+        for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(isProgramTemporaryName(name)) << name.toStdString() << " stayed after the opening";
         // A copy the save brought stays only whole and named by a saved row
         // (Analyzer.mp3 by none: whole); a killed save's other copies are gone.
         const QStringList named = savedNamesInProject(scene.database);
@@ -142,6 +145,9 @@ protected:
         QDir().mkpath(input.cardRoot);
         const CardPlan plan = buildCardPlan(input, {qint64(1) << 40, 512});
         EXPECT_TRUE(plan.ok()) << plan.problem.subject.toStdString();
+        for (const CardStage& stage : plan.stages)
+            for (const CardFile& file : stage.files)
+                EXPECT_FALSE(isProgramTemporaryName(QFileInfo(file.source).fileName())) << file.source.toStdString();
     }
 
     // Lays the project out as `scene` has it before the save, once; later
