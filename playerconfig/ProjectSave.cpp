@@ -26,11 +26,21 @@ namespace {
 
 const QString kAnalyzer = QStringLiteral("Analyzer.mp3");
 
+// The save's own files, in the order they are written. A name that cannot
+// name the page is shown shortened.
+QStringList projectFileNames(const ProjectSnapshot& project)
+{
+    const QString page = isUsableProjectFolderName(project.projectName)
+                             ? EstraiNomeFile(projectReportPath(project))
+                             : shortForMessage(project.projectName + QStringLiteral(".htm"));
+    return {QStringLiteral("Config.cfg"), QStringLiteral("Config.txt"), page};
+}
+
 // Puts the save's files in place under its marker. With `withThePage` the
 // page is among them and agrees with the others once they are in place, so
 // the marker goes; else (or when a rename fails) it stays and the page is
 // made again from what is saved before anything reads it.
-OpResult placeProjectFiles(FileSet& files, const ProjectSnapshot& project, bool withThePage)
+OpResult placeProjectFiles(FileSet& files, const ProjectSnapshot& project, bool withThePage, int* placed)
 {
     if (files.isEmpty())
         return OpResult::ok();
@@ -39,7 +49,7 @@ OpResult placeProjectFiles(FileSet& files, const ProjectSnapshot& project, bool 
         files.discard();
         return failureAbout(EstraiNomeFile(page), r); // the page could not be kept in agreement
     }
-    if (OpResult r = files.commit(); !r)
+    if (OpResult r = files.commit(placed); !r)
         return r;
     if (withThePage)
         (void)unmarkSave(project.folder, SaveMarker::Project); // one left only has the page made again
@@ -95,15 +105,20 @@ Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function
 
 namespace {
 
-// One run of the save, in its steps. Each step adds what failed to the
-// result's failures and goes on where the save can; a stop the user asks
-// through the progress callback ends the save at the step's next stopping
-// point, and from then on every report says stop.
+// One run of the save, in its steps. Config.cfg, Config.txt and the page are
+// written beside their places first and take them together at the end, after
+// the MP3 files arrived and the rows name them: a save that fails on the way
+// (a full disk at the copy) leaves all three as they were and takes its
+// copies back. Each step adds what failed to the result's failures; a stop
+// the user asks through the progress callback ends the save at the step's
+// next stopping point, with what was written up to there in place, and from
+// then on every report says stop.
 class ProjectSaveRun {
 public:
     ProjectSaveRun(const ProjectSaveRequest& request, const ProjectSaveSteps& steps)
         : m_request(request), m_project(request.project), m_steps(steps)
     {
+        m_out.notSaved = projectFileNames(m_project);
     }
 
     ProjectSaveResult run()
@@ -112,8 +127,7 @@ public:
             return finish();
         clearLeftovers();
         noteUnreadableParts();
-        if (writeProjectFiles() && goOn(WorkProgress::shownInOwnWindow()))
-            copyMp3Files();
+        saveInSteps();
         return finish();
     }
 
@@ -159,135 +173,176 @@ private:
                 EIO));
     }
 
-    // Config.cfg, Config.txt and the page, written beside their places first;
-    // only when all three are whole do they take them. False when the user
-    // stopped the save as it began: then Config.cfg alone, as always, and the
-    // page is made again to agree with it.
-    bool writeProjectFiles()
+    // Adds a file to the save's files; false when it could not be written.
+    bool add(const OpResult& r)
     {
-        FileSet files;
-        bool whole = true;
-        const auto add = [&](const OpResult& r) {
-            if (r.isFailed()) {
-                fail(r);
-                whole = false;
-            }
-        };
-        const auto putInPlace = [&](bool withThePage) {
-            if (whole)
-                if (OpResult r = placeProjectFiles(files, m_project, withThePage); !r)
-                    fail(r);
-        };
-        const bool goingOn = goOn({kProjectSaveStageFiles, 1, 2});
-        if (m_steps.writeConfigCfg)
-            if (const OpResult r = m_steps.writeConfigCfg(files); r.isFailed())
-                add(failureAbout(QStringLiteral("Config.cfg"), r));
-        if (!goingOn) {
-            putInPlace(false);
-            return false;
-        }
-        if (m_steps.writeConfigTxt)
-            add(m_steps.writeConfigTxt(files)); // names Config.txt already
-        (void)goOn({kProjectSaveStageReport, 2, 2}); // a stop here is seen once the page is in place
-        add(writeProjectReport(m_project, &files)); // names the page already
-        putInPlace(true);
-        return true;
+        if (r.isFailed())
+            fail(r);
+        return !r.isFailed();
     }
 
-    // The MP3 step: the plan, the copy, then the input rows pointed at their
-    // copies.
-    void copyMp3Files()
+    // The page, its input rows named as `renamed` gives (row id -> the name
+    // of its file in the project folder), joins the save's files.
+    bool addPage(FileSet& files, const QList<RowInProject>& renamed = {})
+    {
+        return add(writeProjectReport(withRowsNamed(renamed), &files)); // names the page already
+    }
+
+    ProjectSnapshot withRowsNamed(const QList<RowInProject>& renamed) const
+    {
+        ProjectSnapshot page = m_project;
+        if (!page.inputs || renamed.isEmpty())
+            return page;
+        QHash<qint64, QString> newName;
+        for (const RowInProject& row : renamed)
+            newName.insert(row.id, row.fileName);
+        for (InputRow& row : *page.inputs)
+            if (const auto it = newName.constFind(row.id); it != newName.cend())
+                row.fileName = *it;
+        return page;
+    }
+
+    // Puts the files in place, noting which took their names. Without
+    // `withThePage` a page among them is not this save's: it is made again
+    // from what is saved before anything reads it.
+    void place(FileSet& files, bool withThePage)
+    {
+        const QStringList paths = files.paths();
+        const QString page = EstraiNomeFile(projectReportPath(m_project));
+        int placed = 0;
+        if (OpResult r = placeProjectFiles(files, m_project, withThePage, &placed); !r)
+            fail(r);
+        // The page's pictures, put in place with it, are no file of the save's own.
+        for (int i = 0; i < placed; ++i)
+            if (const QString name = EstraiNomeFile(paths[i]); (withThePage || name != page) && m_out.notSaved.removeOne(name))
+                m_out.saved << name;
+    }
+
+    void saveInSteps()
+    {
+        FileSet files;
+        const bool goingOn = goOn({kProjectSaveStageFiles, 1, 2});
+        bool whole = true;
+        if (m_steps.writeConfigCfg)
+            if (const OpResult r = m_steps.writeConfigCfg(files); r.isFailed())
+                whole = add(failureAbout(QStringLiteral("Config.cfg"), r));
+        if (!goingOn) {
+            // Stopped as it began: Config.cfg alone, as always, and the page
+            // is made again to agree with it.
+            if (whole)
+                place(files, false);
+            return;
+        }
+        if (m_steps.writeConfigTxt)
+            whole = add(m_steps.writeConfigTxt(files)) && whole; // names Config.txt already
+        (void)goOn({kProjectSaveStageReport, 2, 2}); // a stop here is seen once the page is in place
+        if (!whole || m_stopped || !goOn(WorkProgress::shownInOwnWindow())) {
+            // Also a page that cannot be written is told; nothing takes its place when one failed.
+            if (addPage(files) && whole)
+                place(files, true);
+            return;
+        }
+        copyMp3Files(files);
+    }
+
+    // The MP3 step: the plan, the page as the rows will name their files, the
+    // copy, the input rows pointed at their copies, then the save's files put
+    // in place. A plan that stops at a missing file or at the user's stop
+    // still puts them in place; a failure puts nothing in place and takes the
+    // copies back.
+    void copyMp3Files(FileSet& files)
     {
         int rowsLookedAt = 0;
         const Mp3CopyPlan plan =
             planMp3Copies(m_request, [&] { return goOn(WorkProgress::shownInOwnWindow(++rowsLookedAt)); });
         if (plan.outcome.isFailed())
-            fail(plan.outcome);
-        if (!plan.outcome.isOk())
-            return;
-        if (plan.missingFile) {
+            return fail(plan.outcome);
+        if (!plan.outcome.isOk() || plan.missingFile) {
             m_out.missingFile = plan.missingFile;
+            if (addPage(files))
+                place(files, true);
             return;
         }
+        const QList<RowInProject> planned = rowsInProject(plan, true);
+        if (!addPage(files, planned))
+            return;
         // A kill during the copy leaves none of its copies (removeUncommittedCopies).
         SaveCopiesJournal journal(m_project.folder, SaveMarker::Project); // goes when the save returns
-        bool copied = false;
-        if (copyFiles(plan.pairs, journal, &copied))
-            pointInputsAtCopies(plan, copied);
-    }
-
-    // Copies `pairs`; `copied` tells whether all of them arrived. False when
-    // the copy could not begin.
-    bool copyFiles(const QList<CopyPair>& pairs, SaveCopiesJournal& journal, bool* copied)
-    {
-        QList<CopyPair> fresh; // copies to names that are free now: a failed copy takes them back
-        for (const CopyPair& pair : pairs)
+        QList<CopyPair> fresh; // copies to names that are free now: a failure takes them back
+        for (const CopyPair& pair : plan.pairs)
             if (!QFileInfo::exists(pair.destination))
                 fresh << pair;
-        if (!fresh.isEmpty())
-            if (OpResult r = journal.record(fresh); !r) {
-                fail(r);
-                return false;
-            }
-        const OpResult r = pairs.isEmpty() ? OpResult::ok()
-                           : m_steps.copy  ? m_steps.copy(pairs)
-                                           : copyPairs(pairs, {}, CopyFlush::Together);
-        if (r.isCancelled()) {
-            m_stopped = true; // what arrived before the stop stays, as the user asked
-        } else if (r.isFailed()) {
+        const auto takeBack = [&] {
             for (const CopyPair& pair : std::as_const(fresh))
                 sysUnlink(QFile::encodeName(pair.destination).constData());
-            fail(r); // the copy names the file
+        };
+        if (!fresh.isEmpty())
+            if (OpResult r = journal.record(fresh); !r)
+                return fail(r);
+        const OpResult copied = plan.pairs.isEmpty() ? OpResult::ok()
+                                : m_steps.copy       ? m_steps.copy(plan.pairs)
+                                                     : copyPairs(plan.pairs, {}, CopyFlush::Together);
+        if (copied.isFailed()) {
+            takeBack();
+            return fail(copied); // the copy names the file
         }
-        *copied = r.isOk();
-        return true;
+        if (copied.isCancelled())
+            m_stopped = true; // what arrived before the stop stays, as the user asked
+        const QList<RowInProject> rows = copied.isOk() ? planned : rowsInProject(plan, false);
+        if (!pointInputsAtCopies(rows)) {
+            takeBack();
+            return;
+        }
+        // After a stop the rows name only the copies that arrived, and the page says so.
+        place(files, rows == planned || addPage(files, rows));
     }
 
-    // The rows whose file is now the project's copy name the project folder,
-    // so they keep their audio when the original is moved or deleted.
-    void pointInputsAtCopies(const Mp3CopyPlan& plan, bool copied)
+    // The rows that name a file of the project folder once the copy is done:
+    // those whose file is there already and, when `allCopied`, every row
+    // awaiting a copy, else those whose copy arrived.
+    static QList<RowInProject> rowsInProject(const Mp3CopyPlan& plan, bool allCopied)
     {
         QList<RowInProject> rows = plan.inputsInPlace;
         for (const auto& [id, target] : plan.inputsAwaiting)
-            if (copied || QFileInfo(target).isFile())
+            if (allCopied || QFileInfo(target).isFile())
                 rows.append({id, EstraiNomeFile(target)});
+        return rows;
+    }
+
+    // The rows whose file is now the project's copy name the project folder,
+    // so they keep their audio when the original is moved or deleted. False
+    // when they could not be changed.
+    bool pointInputsAtCopies(const QList<RowInProject>& rows)
+    {
         if (rows.isEmpty() || !m_steps.pointInputsAt)
-            return;
+            return true;
         // The folder is listed before rows name it, so they keep finding their
         // copies when the project folder is moved or copied.
         if (OpResult r = recordProjectFolder(m_project.folder); !r) {
             fail(failureAbout(kProjectFoldersFile, r));
-            return;
+            return false;
         }
-        // A file that came in under a name of its own ("song (2).mp3") is named
-        // so on the page too: the page, written before, is written again once
-        // the rows name their copies, under the marker in case the save ends
-        // in between.
-        QHash<qint64, QString> newName;
-        for (const RowInProject& row : std::as_const(rows))
-            newName.insert(row.id, row.fileName);
-        ProjectSnapshot page = m_project;
+        // A file that came in under a name of its own ("song (2).mp3") is
+        // named so on the new page, which takes its place after the rows
+        // change: the marker has the page made again from the saved rows
+        // should the save end in between.
         bool renamed = false;
-        if (page.inputs)
-            for (InputRow& row : *page.inputs)
-                if (const auto it = newName.constFind(row.id); it != newName.cend() && *it != row.fileName) {
-                    row.fileName = *it;
-                    renamed = true;
-                }
+        if (m_project.inputs)
+            for (const InputRow& row : *m_project.inputs)
+                for (const RowInProject& to : rows)
+                    renamed = renamed || (to.id == row.id && to.fileName != row.fileName);
         if (renamed)
-            (void)markSave(m_project.folder, SaveMarker::Project); // without it only a kill in between leaves the page behind
+            if (OpResult r = markSave(m_project.folder, SaveMarker::Project); !r) {
+                fail(failureAbout(EstraiNomeFile(projectReportPath(m_project)), r));
+                return false;
+            }
         if (OpResult p = m_steps.pointInputsAt(rows, AggiungiBackslash(m_project.folder)); !p) {
             fail(failureAbout(kInputsDatabase, p));
             if (renamed)
                 (void)unmarkSave(m_project.folder, SaveMarker::Project); // the rows keep their names, as the page does
-            return;
+            return false;
         }
-        if (renamed) {
-            if (OpResult r = writeProjectReport(page); !r)
-                fail(r); // names the page already
-            else
-                (void)unmarkSave(m_project.folder, SaveMarker::Project); // one left only has the page made again
-        }
+        return true;
     }
 
     ProjectSaveResult finish()
@@ -311,6 +366,17 @@ private:
 ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSaveSteps& steps)
 {
     return ProjectSaveRun(request, steps).run();
+}
+
+QString savedFilesAccount(const ProjectSaveResult& result)
+{
+    const QString separator = QStringLiteral(", ");
+    if (result.saved.isEmpty())
+        return LeggiStringaLingua("9011480", {result.notSaved.join(separator)});
+    QString account = LeggiStringaLingua("9011481", {result.saved.join(separator)});
+    if (!result.notSaved.isEmpty())
+        account += QLatin1Char('\n') + LeggiStringaLingua("9011482", {result.notSaved.join(separator)});
+    return account;
 }
 
 OpResult rebuildProjectPage(const QString& projectFolder)

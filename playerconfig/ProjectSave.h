@@ -16,11 +16,14 @@
 // option is on, the program's Analyzer.mp3 copied into the project folder.
 //
 // The three files are put in place together, under the save's marker
-// (SaveMarker::Project): all of them are written and flushed first, so a full
-// disk leaves the three as they were; a kill while they take their places,
-// or a Cancel that leaves Config.cfg alone new, leaves the marker, and the
-// next opening of the project or card write makes the page again from what is
-// saved (finishInterruptedProjectSave), as the save makes it.
+// (SaveMarker::Project), once everything else the save does has been done:
+// all of them are written beside their places first, then the MP3 files are
+// copied and the input rows pointed at their copies, and only then do the
+// three take their places. A failure on the way (a full disk at the copy)
+// leaves the three as they were and takes the copies back. A kill while they
+// take their places, or a Cancel that leaves Config.cfg alone new, leaves the
+// marker, and the next opening of the project or card write makes the page
+// again from what is saved (finishInterruptedProjectSave), as the save makes it.
 
 // Where the save stands, told to the progress callback: position 1 of 2
 // before Config.cfg and Config.txt are written, 2 of 2 before the project
@@ -65,7 +68,16 @@ struct ProjectSaveResult : WorkResult {
     // The file name of an input row whose MP3 file no longer exists: the save
     // stopped before copying any MP3 file.
     std::optional<QString> missingFile;
+    // The names of the save's own files (Config.cfg, Config.txt, the page)
+    // that took their new bytes, and of those that did not (as they were, or,
+    // the page, made again from what is saved before anything reads it).
+    QStringList saved;
+    QStringList notSaved;
 };
+
+// What a save that did not complete did with its own files, for the user:
+// every file named, as saved or not.
+QString savedFilesAccount(const ProjectSaveResult& result);
 
 // The copies the MP3 step makes.
 struct Mp3CopyPlan {
@@ -89,9 +101,12 @@ Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function
 // The save: a project name that cannot name the project's files is refused
 // before anything is written (refusedProjectName); the program's temporary
 // files a crash left in the project folder go first; then Config.cfg,
-// Config.txt, the page and the MP3 copies. A copy that fails takes back the
-// files it brought to names that were free; one the user stops keeps what
-// arrived.
+// Config.txt and the page are written beside their places, the MP3 files
+// copied, the input rows pointed at their copies, and the three put in place.
+// A write, copy or row change that fails puts none of the three in place and
+// takes back the copies it brought to names that were free; a copy the user
+// stops keeps what arrived, and the three take their places. `saved` and
+// `notSaved` tell which of the three the save renewed.
 ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSaveSteps& steps);
 
 // The project page of `projectFolder` written afresh from what is saved: the

@@ -38,11 +38,20 @@ std::optional<QList<InputRow>> reopened(const ConfigWindowSave& window)
     return window.reopenInputs();
 }
 
-// A save or a report that failed, with the error number and its description.
-void tellSaveFailure(const OpResult& failure)
+// A save or a report that failed, with the error number and its description,
+// and, after a save, which of its files were saved.
+void tellSaveFailure(const OpResult& failure, const QString& account = {})
 {
-    platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0030005"), failure), LeggiStringaLingua("0070007"),
-                          Platform::Icon::Exclamation);
+    QString text = messageWithErrorNumber(LeggiStringaLingua("0030005"), failure);
+    if (!account.isEmpty())
+        text += QLatin1Char('\n') + account;
+    platform().messageBox(text, LeggiStringaLingua("0070007"), Platform::Icon::Exclamation);
+}
+
+// `text`, then which files the save saved and which not.
+QString withAccount(const QString& text, const ProjectSaveResult& result)
+{
+    return text + QLatin1Char('\n') + savedFilesAccount(result);
 }
 
 void showOutcome(const ProjectSaveResult& result)
@@ -52,14 +61,15 @@ void showOutcome(const ProjectSaveResult& result)
         // The save stopped before the copy: say so, or the user takes the project for complete.
         showNotice(LeggiStringaLingua("0070009"),
                    LeggiStringaLingua("0070019") + QStringLiteral(":\n") + *result.missingFile + QLatin1Char('\n') +
-                       LeggiStringaLingua("0070020"),
+                       withAccount(LeggiStringaLingua("0070020"), result),
                    ok);
     if (result.isFailed())
-        tellSaveFailure(result);
+        tellSaveFailure(result, savedFilesAccount(result));
     else if (result.missingFile)
         return; // the notice was the end of it
     else if (result.isCancelled())
-        platform().messageBox(LeggiStringaLingua("0070010"), LeggiStringaLingua("0070005"), Platform::Icon::Information);
+        platform().messageBox(withAccount(LeggiStringaLingua("0070010"), result), LeggiStringaLingua("0070005"),
+                              Platform::Icon::Information);
     else
         platform().messageBox(LeggiStringaLingua("0070006"), LeggiStringaLingua("0070005"), Platform::Icon::Information);
 }

@@ -32,7 +32,8 @@ struct ConfigWindowSave {
 // the previous choice); Back leaves everything as it was and the result is
 // true (AnnullaSalvataggio). Then Config.cfg, Config.txt, the project page
 // and the chosen MP3 copies, with the progress window, and one closing
-// message: saved, cancelled, or what failed with its number.
+// message: saved, or cancelled or what failed with its number, each with
+// which of Config.cfg, Config.txt and the page were saved.
 bool runProjectSave(const ConfigWindowSave& window);
 
 // The Report button: Config.txt (not Config.cfg), the project page, then the

@@ -247,6 +247,14 @@ const QByteArray* FileSet::bytesOf(const QString& path) const
     return nullptr;
 }
 
+QStringList FileSet::paths() const
+{
+    QStringList out;
+    for (const File& f : m_files)
+        out << f.path;
+    return out;
+}
+
 OpResult FileSet::commit(int* placed)
 {
     if (placed)

@@ -48,6 +48,8 @@ public:
     // reader of that file must see before the set is committed.
     const QByteArray* bytesOf(const QString& path) const;
     bool isEmpty() const { return m_files.isEmpty(); }
+    // The paths added, as given, in the order they take their names.
+    QStringList paths() const;
     // `path` goes once the files are in place (another spelling of one of
     // them, from a card); one that cannot go fails the commit, after the
     // files took their names.

@@ -5,6 +5,7 @@
 #include "shell/FileCopy.h"
 #include "shell/Ini.h"
 #include "shell/SafeWrite.h"
+#include "shell/SystemCalls.h"
 #include "tests/playerconfig/SavedProjectTestSupport.h"
 #include "tests/support/Mounts.h"
 
@@ -135,31 +136,67 @@ TEST_F(ProjectSaveTest, EachFailedWriteIsReportedByNameAndKeepsTheFileItWasToRep
         ASSERT_TRUE(r.isFailed()) << target;
         EXPECT_EQ(r.errorNumber, ENOSPC) << target;
         EXPECT_TRUE(r.message.contains(name)) << r.message.toStdString();
-        if (copiedToAFreeName(target))
-            EXPECT_FALSE(QFile::exists(projectFile(target))) << target;
-        else
-            EXPECT_EQ(project(target), QByteArray("old ") + target);
+        // All or nothing: whatever failed, no file is new and no copy stays.
         for (const char* t : targets) {
-            const QByteArray now = project(t);
-            EXPECT_FALSE(now.isEmpty() && !copiedToAFreeName(t)) << target << " lost " << t;
+            if (copiedToAFreeName(t))
+                EXPECT_FALSE(QFile::exists(projectFile(t))) << target << " left the copy " << t;
+            else
+                EXPECT_EQ(project(t), QByteArray("old ") + t) << target << " replaced " << t;
         }
+        EXPECT_TRUE(r.saved.isEmpty()) << target;
+        EXPECT_EQ(r.notSaved, (QStringList{"Config.cfg", "Config.txt", "Shop.htm"})) << target;
     }
 }
 
+// The three take their places one after the other: a rename that fails on
+// the way is told with the files that were saved and those that were not, and
+// the page is made again from what is saved before anything reads it.
+TEST_F(ProjectSaveTest, ARenameThatFailsOnTheWayTellsWhichFilesWereSaved)
+{
+    for (const char* t : {"Config.cfg", "Config.txt", "Shop.htm"})
+        writeFile(QStringLiteral("Projects/Shop/") + t, "[Config]\r\nold\r\n");
+    setSystemCallHookForTests([](SystemCall call, const QByteArray& to) {
+        return call == SystemCall::Rename && to.endsWith("/Config.txt") ? EIO : 0;
+    });
+    const ProjectSaveResult r = save();
+    setSystemCallHookForTests({});
+
+    ASSERT_TRUE(r.isFailed());
+    EXPECT_EQ(r.errorNumber, EIO);
+    EXPECT_TRUE(r.message.contains(projectFile("Config.txt"))) << r.message.toStdString();
+    EXPECT_EQ(r.saved, QStringList{"Config.cfg"});
+    EXPECT_EQ(r.notSaved, (QStringList{"Config.txt", "Shop.htm"}));
+    EXPECT_EQ(savedFilesAccount(r), QStringLiteral("These files were saved: Config.cfg.\n"
+                                                   "These files were not saved: Config.txt, Shop.htm."));
+    EXPECT_NE(project("Config.cfg"), QByteArray("[Config]\r\nold\r\n"));
+    EXPECT_EQ(project("Config.txt"), QByteArray("[Config]\r\nold\r\n"));
+    EXPECT_TRUE(isSaveMarked(state().project.PercorsoProgetto, SaveMarker::Project));
+}
+
+// A copy or a change of the rows that fails leaves the three files as they
+// were and takes back what the copy brought; a copy the user stops keeps what
+// arrived, and the three files are new.
 TEST_F(ProjectSaveTest, AFailedCopyTakesBackWhatItBroughtAndAStoppedOneKeepsIt)
 {
     // Files that were there stay as they were; leftovers of a crash go first.
     writeFile("Projects/Shop/mine.mp3", "the user's own");
     writeFile("Projects/Shop/.song.mp3.part-Ab12Cd", "cut short by a crash");
-    for (const bool stopped : {false, true}) {
-        SCOPED_TRACE(stopped ? "stopped" : "failed");
+    enum class End { CopyFailed, RowsRefused, Stopped };
+    for (const End end : {End::CopyFailed, End::RowsRefused, End::Stopped}) {
+        const bool stopped = end == End::Stopped;
+        SCOPED_TRACE(int(end));
         for (const char* copy : {"song.mp3", "other.mp3", "Analyzer.mp3"})
             QFile::remove(projectFile(copy));
+        for (const char* t : {"Config.cfg", "Config.txt", "Shop.htm"})
+            writeFile(QStringLiteral("Projects/Shop/") + t, "[Config]\r\nold\r\n");
         m_steps.copy = [stopped](const QList<CopyPair>& pairs) {
             return copyPairs(pairs, [stopped](const CopyProgress& p) { return !stopped || p.fileNumber < 3; });
         };
-        if (!stopped)
+        if (end == End::CopyFailed)
             setCopyFaultForTests([](const QString& d, qint64) { return d.endsWith(QLatin1String("/Analyzer.mp3")) ? ENOSPC : 0; });
+        m_steps.pointInputsAt = [end](const QList<RowInProject>&, const QString&) {
+            return end == End::RowsRefused ? OpResult::failed(QStringLiteral("disk I/O error"), EIO) : OpResult::ok();
+        };
 
         const ProjectSaveResult r = save();
         setCopyFaultForTests({});
@@ -169,6 +206,9 @@ TEST_F(ProjectSaveTest, AFailedCopyTakesBackWhatItBroughtAndAStoppedOneKeepsIt)
         EXPECT_EQ(QFile::exists(projectFile("other.mp3")), stopped);
         EXPECT_EQ(QFile::exists(projectFile("song.mp3")), stopped);
         EXPECT_FALSE(QFile::exists(projectFile("Analyzer.mp3")));
+        for (const char* t : {"Config.cfg", "Config.txt", "Shop.htm"})
+            EXPECT_EQ(project(t) != QByteArray("[Config]\r\nold\r\n"), stopped) << t;
+        EXPECT_EQ(r.saved.size(), stopped ? 3 : 0);
         EXPECT_EQ(project("mine.mp3"), QByteArray("the user's own"));
         EXPECT_FALSE(QFile::exists(projectFile(".song.mp3.part-Ab12Cd")));
     }
@@ -250,6 +290,92 @@ TEST_F(ProjectSaveTest, OnAFullDiskTheThreeFilesStayAsTheyWereOrAllNew)
     std::printf("%s\n", qPrintable(seen.join(QStringLiteral("; "))));
 }
 
+// The real thing with the MP3 files copied: 2.4 MiB of input files from
+// another file system into a project on a tmpfs with 24 KiB to 4 MiB free.
+// A save that cannot copy them all leaves the three files as they were, takes
+// its copies back, leaves the rows naming their own files and says which
+// file failed and why; one that can renews all three.
+TEST_F(ProjectSaveTest, OnAFullDiskASaveWithCopyingSavesAllOrNothingAndSaysWhatFailed)
+{
+    for (const char* source : {"Music/A/other.mp3", "Music/A/song.mp3", "Music/B/song.mp3", "Music/C/SONG.mp3"})
+        writeFile(QLatin1String(source), mp3files::mpeg1(1500) + source);
+    m_request.copyInputMp3 = false;
+    ASSERT_FALSE(save().isFailed()); // the page and its pictures are there before
+    m_request.copyInputMp3 = true;
+    const QString plain = state().project.PercorsoProgetto;
+    const QStringList three = {QStringLiteral("Config.cfg"), QStringLiteral("Config.txt"), QStringLiteral("Shop.htm")};
+    int volume = 0;
+    m_steps.writeConfigTxt = [&volume](FileSet& files) {
+        PlayerParameters shown;
+        shown.volume = int16_t(volume);
+        return writePlayerParameters(state().project.PercorsoProgetto, shown, &files);
+    };
+    QStringList seen;
+    for (const int freeKib : {24, 256, 1024, 2048, 4096}) {
+        SCOPED_TRACE(freeKib);
+        QString whyNot;
+        const auto disk = TestMount::tmpfs(path(QStringLiteral("full")), 8192, &whyNot);
+        if (!disk)
+            GTEST_SKIP() << whyNot.toStdString();
+        const QString folder = disk->path() + QStringLiteral("/Shop");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& name : QDir(plain).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(plain + QLatin1Char('/') + name, folder + QLatin1Char('/') + name));
+        state().project.PercorsoProgetto = folder;
+        m_request.project.folder = folder;
+        InputsDatabase inputs;
+        ASSERT_TRUE(inputs.open(folder).isOk());
+        m_steps.pointInputsAt = [&inputs](const QList<RowInProject>& rows, const QString& to) {
+            return inputs.pointAt(rows, to);
+        };
+        ASSERT_TRUE(disk->fill());
+        const QString filler = disk->path() + QStringLiteral("/filler");
+        ASSERT_TRUE(QFile::resize(filler, QFileInfo(filler).size() - freeKib * 1024));
+        QList<QByteArray> before;
+        for (const QString& name : three)
+            before << bytesOf(folder + QLatin1Char('/') + name);
+        state().project.PlayerConfigDesc = m_request.project.playerConfigDesc = QStringLiteral("Tirk %1").arg(freeKib);
+        volume = 10 + freeKib / 1024;
+
+        QList<InputRow> rows;
+        ASSERT_TRUE(inputs.rows(&rows).isOk());
+        m_request.project.inputs = rows;
+        const ProjectSaveResult r = saveProject(m_request, m_steps);
+
+        int renewed = 0;
+        for (int i = 0; i < three.size(); ++i)
+            renewed += bytesOf(folder + QLatin1Char('/') + three[i]) != before[i];
+        EXPECT_TRUE(renewed == 0 || renewed == 3) << renewed << " of the three renewed";
+        EXPECT_EQ(r.isFailed(), renewed == 0) << r.message.toStdString();
+        ASSERT_TRUE(inputs.rows(&rows).isOk());
+        QStringList copies = QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files);
+        copies.removeOne(QStringLiteral("Analyzer.mp3")); // the first save brought it
+        if (r.isFailed()) {
+            EXPECT_EQ(r.errorNumber, ENOSPC);
+            EXPECT_TRUE(r.message.contains(QDir::toNativeSeparators(folder)) &&
+                        r.message.contains(systemErrorText(ENOSPC)))
+                << r.message.toStdString();
+            EXPECT_EQ(savedFilesAccount(r),
+                      QStringLiteral("Nothing was saved: Config.cfg, Config.txt, Shop.htm are as they were."));
+            EXPECT_EQ(copies, QStringList{});
+            for (const InputRow& row : rows)
+                EXPECT_TRUE(row.filePath.startsWith(path(QStringLiteral("Music/")))) << row.filePath.toStdString();
+        } else {
+            EXPECT_EQ(r.saved, three);
+            EXPECT_EQ(copies.size(), 4) << copies.join(QLatin1Char(' ')).toStdString();
+            for (const InputRow& row : rows)
+                EXPECT_EQ(row.filePath, folder + QLatin1Char('/'));
+        }
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
+        seen << QStringLiteral("%1 KiB free: %2").arg(freeKib).arg(r.isFailed() ? QStringLiteral("all old, ") + r.message
+                                                                                : QStringLiteral("all new"));
+    }
+    state().project.PercorsoProgetto = plain;
+    RecordProperty("outcomes", seen.join(QStringLiteral("; ")).toStdString());
+    std::printf("%s\n", qPrintable(seen.join(QStringLiteral("; "))));
+}
+
 TEST_F(ProjectSaveTest, OnAReadOnlyFileSystemEveryFileStaysAndEveryFailureIsListed)
 {
     writeFile("Projects/Shop/.Config.txt.tmp-a1B2c3", "left by a crash");
@@ -269,7 +395,7 @@ TEST_F(ProjectSaveTest, OnAReadOnlyFileSystemEveryFileStaysAndEveryFailureIsList
         EXPECT_EQ(f.errorNumber, EROFS) << f.message.toStdString();
         failed << f.message.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('/'), -1);
     }
-    EXPECT_EQ(failed, (QStringList{"Config.cfg", "Config.txt", "Shop.htm", "other.mp3"}));
+    EXPECT_EQ(failed, (QStringList{"Config.cfg", "Config.txt", "Shop.htm"}));
     QMap<QString, QByteArray> after;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
         after.insert(name, bytesOf(folder + QLatin1Char('/') + name));

@@ -120,7 +120,8 @@ TEST_F(SaveWindowTest, EachEndHasItsMessage)
     EXPECT_EQ(notice.title, QStringLiteral("File not found"));
     EXPECT_EQ(notice.text, QStringLiteral("This file cannot be found:\nother.mp3\nNo MP3 file was copied into the "
                                           "project folder: choose the file again for its input, or save without "
-                                          "copying the MP3 files."));
+                                          "copying the MP3 files.\nThese files were saved: Config.cfg, Config.txt, "
+                                          "Shop.htm."));
     EXPECT_TRUE(m_fake->messages.isEmpty());
 
     // A failed write: what failed, with its number, never "completed".
@@ -133,6 +134,9 @@ TEST_F(SaveWindowTest, EachEndHasItsMessage)
     EXPECT_EQ(m_fake->messages[0].title, QStringLiteral("The operation did not complete"));
     EXPECT_TRUE(m_fake->messages[0].text.startsWith(QStringLiteral("An error occurred.\nN\u00B0:28\nConfig.txt: ")))
         << m_fake->messages[0].text.toStdString();
+    EXPECT_TRUE(m_fake->messages[0].text.endsWith(
+        QStringLiteral("\nNothing was saved: Config.cfg, Config.txt, Shop.htm are as they were.")))
+        << m_fake->messages[0].text.toStdString();
     EXPECT_EQ(m_fake->messages[0].icon, Platform::Icon::Exclamation);
 
     // Cancel pressed while the progress window shows: Config.cfg only.
@@ -142,7 +146,9 @@ TEST_F(SaveWindowTest, EachEndHasItsMessage)
     m_save.usesInputs = false;
     QTimer::singleShot(0, [] { frmProgress::instance().picAnnulla_Click(); }); // runs while the window shows
     runProjectSave(m_save);
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Result | Save cancelled: not every file was written.")});
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Result | Save cancelled: not every file was written.\n"
+                                                         "These files were saved: Config.cfg.\n"
+                                                         "These files were not saved: Config.txt, Shop.htm.")});
     EXPECT_FALSE(QFile::exists(projectFile("Shop.htm")));
     EXPECT_FALSE(frmProgress::instance().isLoaded());
 }
