@@ -107,9 +107,9 @@ CardImport importCardProject(const QString& cardRoot, const QString& projectsDir
         out.missingFiles = readBack.missing;
         if (OpResult r = nameTheProject(building, name); !r)
             return r;
-        // The folders of the computer that wrote the card mean nothing here: the list holds this folder alone.
-        return writeFileSafely(AggiungiBackslash(building) + kProjectFoldersFile,
-                               AggiungiBackslash(folder).toUtf8() + "\r\n");
+        // The folders of the computer that wrote the card mean nothing here: the list holds this folder
+        // alone, under an identity of its own (a project that was there before is another project).
+        return writeFileSafely(AggiungiBackslash(building) + kProjectFoldersFile, newProjectFolderList(folder));
     });
     if (!out.made.ok())
         out.setOutcome(out.made.result.isOk() ? OpResult::failed(systemErrorText(EINVAL), EINVAL) : out.made.result);

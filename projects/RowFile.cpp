@@ -8,10 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
 namespace {
+
+// An identity has a line of its own after its folder's: a reader of an older
+// version takes the lines that are absolute paths and skips the rest.
+const QByteArray kIdentityKey = QByteArrayLiteral("Identity=");
 
 QString canonicalFolder(const QString& folder)
 {
@@ -19,12 +26,30 @@ QString canonicalFolder(const QString& folder)
     return canonical.isEmpty() ? QString() : AggiungiBackslash(canonical);
 }
 
+// True when `folder` holds the project that was saved there as the asking
+// project's list says: that project lists the folder under the same identity.
+// Two lists of an older version (no identity on either side) cannot tell
+// more, so they count as one project, as they did. A project that lists the
+// folder otherwise, or not at all, was made or put there since.
+bool holdsProjectSavedThere(const QString& folder, const QString& identity)
+{
+    if (!holdsProject(folder))
+        return false;
+    for (const ListedFolder& listed : projectFolderList(folder))
+        if (listed.folder == folder)
+            return listed.identity == identity;
+    return false;
+}
+
 } // namespace
 
 ProjectFiles::ProjectFiles(const QString& projectFolder)
-    : m_index(projectFolder), m_savedIn(projectFoldersSavedIn(projectFolder)),
-      m_canonical(canonicalFolder(projectFolder))
+    : m_index(projectFolder), m_canonical(canonicalFolder(projectFolder))
 {
+    for (const ListedFolder& listed : projectFolderList(projectFolder)) {
+        m_savedIn << listed.folder;
+        m_identityOf.insert(listed.folder, listed.identity);
+    }
 }
 
 bool ProjectFiles::isProjectFolder(const QString& filePath) const
@@ -38,10 +63,11 @@ bool ProjectFiles::isProjectFolder(const QString& filePath) const
     bool ours = asFolder == folder();
     if (!ours && QDir::isAbsolutePath(filePath) && !m_canonical.isEmpty())
         ours = canonicalFolder(filePath) == m_canonical;
-    // A folder on the list that still holds a project is the original of a
-    // copy (or a project made there since the move): its files are its own.
+    // A folder on the list that holds the project saved there is the
+    // original of a copy: its files are its own. Any other project there was
+    // made or put in this one's old place since it moved.
     if (!ours && m_savedIn.contains(asFolder))
-        ours = !holdsProject(asFolder);
+        ours = !holdsProjectSavedThere(asFolder, m_identityOf.value(asFolder));
     m_known.insert(filePath, ours);
     return ours;
 }
@@ -78,49 +104,96 @@ RowFile ProjectFiles::fileOf(const RowColumns& row) const
     return out;
 }
 
-QStringList projectFoldersSavedIn(const QString& projectFolder)
+QList<ListedFolder> projectFolderList(const QString& projectFolder)
 {
-    QStringList out;
+    QList<ListedFolder> out;
     if (projectFolder.isEmpty())
         return out;
     QFile file(resolveNoCase(AggiungiBackslash(projectFolder) + kProjectFoldersFile));
     if (!file.open(QIODevice::ReadOnly))
         return out;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QString folder = QString::fromUtf8(line.trimmed());
-        if (QDir::isAbsolutePath(folder))
-            out << AggiungiBackslash(folder);
+    bool awaitsIdentity = false; // an identity belongs to the folder line right before it
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith(kIdentityKey)) {
+            if (awaitsIdentity)
+                out.last().identity = QString::fromUtf8(line.mid(kIdentityKey.size())).trimmed();
+            awaitsIdentity = false;
+            continue;
+        }
+        const QString folder = QString::fromUtf8(line);
+        awaitsIdentity = QDir::isAbsolutePath(folder) &&
+                         std::none_of(out.cbegin(), out.cend(), [&](const ListedFolder& listed) {
+                             return listed.folder == AggiungiBackslash(folder);
+                         });
+        if (awaitsIdentity)
+            out.append({AggiungiBackslash(folder), {}});
     }
+    return out;
+}
+
+QStringList projectFoldersSavedIn(const QString& projectFolder)
+{
+    QStringList out;
+    for (const ListedFolder& listed : projectFolderList(projectFolder))
+        out << listed.folder;
     return out;
 }
 
 namespace {
 
-OpResult writeProjectFolders(const QString& projectFolder, const QStringList& folders, bool unflushed = false)
+QByteArray listBytes(const QList<ListedFolder>& folders)
+{
+    QByteArray bytes;
+    for (const ListedFolder& listed : folders) {
+        bytes += listed.folder.toUtf8() + "\r\n";
+        if (!listed.identity.isEmpty())
+            bytes += kIdentityKey + listed.identity.toUtf8() + "\r\n";
+    }
+    return bytes;
+}
+
+// A folder joins a list under an identity of its own; one that was listed
+// without (by an older version) never gets one later, or copies made before
+// would no longer know the project saved there.
+ListedFolder newlyListed(const QString& folder)
+{
+    return {AggiungiBackslash(folder), QUuid::createUuid().toString(QUuid::Id128)};
+}
+
+OpResult writeProjectFolders(const QString& projectFolder, const QList<ListedFolder>& folders, bool unflushed = false)
 {
     const QString file = AggiungiBackslash(projectFolder) + kProjectFoldersFile;
     if (folders.isEmpty())
         return QFile::remove(file) || !QFile::exists(file) ? OpResult::ok()
                                                            : OpResult::failed(systemErrorText(EACCES), EACCES);
-    QByteArray bytes;
-    for (const QString& folder : folders)
-        bytes += folder.toUtf8() + "\r\n";
+    const QByteArray bytes = listBytes(folders);
     return unflushed ? writeFileUnflushed(file, bytes) : writeFileSafely(file, bytes);
 }
 
+bool lists(const QList<ListedFolder>& folders, const QString& folder)
+{
+    return std::any_of(folders.cbegin(), folders.cend(), [&](const ListedFolder& listed) { return listed.folder == folder; });
+}
+
 } // namespace
+
+QByteArray newProjectFolderList(const QString& folder)
+{
+    return listBytes({newlyListed(folder)});
+}
 
 OpResult recordProjectFolder(const QString& projectFolder, bool afresh, bool* added, bool flushedByCaller)
 {
     if (added)
         *added = false;
     const QString here = AggiungiBackslash(projectFolder);
-    QStringList folders = afresh ? QStringList() : projectFoldersSavedIn(projectFolder);
-    if (folders.contains(here) && !afresh)
+    QList<ListedFolder> folders = afresh ? QList<ListedFolder>() : projectFolderList(projectFolder);
+    if (!afresh && lists(folders, here))
         return OpResult::ok();
     // A list that named no folder, lost to a crash, names none again.
     const bool unflushed = flushedByCaller && !afresh && folders.isEmpty();
-    folders << here;
+    folders << newlyListed(here);
     const OpResult r = writeProjectFolders(projectFolder, folders, unflushed);
     if (added)
         *added = r.isOk();
@@ -129,8 +202,9 @@ OpResult recordProjectFolder(const QString& projectFolder, bool afresh, bool* ad
 
 OpResult forgetProjectFolder(const QString& projectFolder)
 {
-    QStringList folders = projectFoldersSavedIn(projectFolder);
-    if (!folders.removeAll(AggiungiBackslash(projectFolder)))
+    QList<ListedFolder> folders = projectFolderList(projectFolder);
+    const QString here = AggiungiBackslash(projectFolder);
+    if (!folders.removeIf([&](const ListedFolder& listed) { return listed.folder == here; }))
         return OpResult::ok();
     return writeProjectFolders(projectFolder, folders);
 }

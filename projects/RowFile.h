@@ -17,12 +17,15 @@ struct stat;
 // gathers or copies the MP3 files points its rows there. A project folder can
 // be moved or copied while its rows keep the folder they were saved in, so
 // the project keeps a list of the folders it was saved in (ProjectFolders.txt),
-// and a row naming one of them stands for the file of that name in the
-// project folder as it is now - unless that folder still holds a project.
-// The list travels with a copy, so the original's folder is on the copy's
-// list while the original is still there: its rows stand for the original's
-// files (a row may name them on purpose, chosen there), until a save with
-// copying brings them into the copy. Every other row stands for its own file.
+// each with an identity made when the folder joined the list, and a row naming
+// one of them stands for the file of that name in the project folder as it is
+// now - unless that folder holds the project that was saved there. The list
+// travels with a copy, so the original's folder is on the copy's list, with
+// the identity the original's own list gives it: while the original is still
+// there its rows stand for the original's files (a row may name them on
+// purpose, chosen there). A project made in that folder since (it lists the
+// folder under another identity, or not at all) is a stranger: the rows stand
+// for the project's own files. Every other row stands for its own file.
 
 inline const QString kProjectFoldersFile = QStringLiteral("ProjectFolders.txt");
 
@@ -52,7 +55,7 @@ public:
 
     // True when `filePath` is this project's folder: the same folder (any
     // spelling or link), or a folder the project was saved in before it was
-    // moved or copied here and that holds no project now.
+    // moved or copied here and that does not hold the project saved there.
     bool isProjectFolder(const QString& filePath) const;
 
     // The file the row stands for. A row whose FileName is no plain file name
@@ -64,13 +67,27 @@ public:
 private:
     FolderIndex m_index;
     QStringList m_savedIn; // from ProjectFolders.txt, each with its separator
+    QHash<QString, QString> m_identityOf; // listed folder -> its identity ("" when written by an older version)
     QString m_canonical;   // of the project folder
     mutable QHash<QString, bool> m_known; // FilePath -> isProjectFolder
 };
 
-// The folders listed in the project's ProjectFolders.txt, each with its
-// separator; empty when the file is missing.
+// A folder of ProjectFolders.txt and the identity it was listed with: made
+// afresh when the folder joined the list and never changed after, so a copy
+// of the project lists it alike and a project saved there later does not. A
+// line listed by an older version has none ("").
+struct ListedFolder {
+    QString folder; // with its separator
+    QString identity;
+};
+
+// The folders listed in the project's ProjectFolders.txt, in the order they
+// were saved in; empty when the file is missing.
+QList<ListedFolder> projectFolderList(const QString& projectFolder);
+// The same folders alone.
 QStringList projectFoldersSavedIn(const QString& projectFolder);
+// The bytes of a list that holds `folder` alone, under a new identity.
+QByteArray newProjectFolderList(const QString& folder);
 
 // Adds the project folder to its ProjectFolders.txt (a whole-file write), or
 // starts the list afresh with it alone (after a card import: the folders of

@@ -22,7 +22,8 @@
 namespace {
 
 // Every file under a folder by relative path with its bytes; the databases
-// by their rows, since SQLite may lay the same rows out otherwise.
+// by their rows, since SQLite may lay the same rows out otherwise, and the
+// folder list without the identities, which each import makes afresh.
 using Files = QMap<QString, QByteArray>;
 
 Files filesUnder(const QString& folder)
@@ -33,7 +34,7 @@ Files filesUnder(const QString& folder)
         const QString file = it.next();
         const QString name = QDir(folder).relativeFilePath(file);
         out.insert(name, name.endsWith(QLatin1String(".mdb")) ? readDatabase(file).rows.join(QLatin1Char('\n')).toUtf8()
-                                                              : bytesOf(file));
+                         : comparableBytes(name, bytesOf(file)));
     }
     return out;
 }

@@ -94,7 +94,7 @@ protected:
             if (isProgramTemporaryName(name) || name.startsWith(QLatin1Char('.')) || name.startsWith(scene.database) ||
                 (scene.editorSave && name.startsWith(QLatin1String("tmp"))))
                 continue;
-            out.insert(name, bytesOf(folder() + QLatin1Char('/') + name));
+            out.insert(name, comparableBytes(name, bytesOf(folder() + QLatin1Char('/') + name)));
         }
         return out;
     }

@@ -157,6 +157,7 @@ TEST_F(CardImportTest, AWrittenCardImportsIntoAProjectHoldingTheSameFiles)
     EXPECT_EQ(readCardIdentity(imported()).projectName, QStringLiteral("Imported"));
     EXPECT_EQ(rowsOf(kInputsDatabase), QStringList{"door.mp3 @ " + imported() + "/"});
     EXPECT_EQ(projectFoldersSavedIn(imported()), QStringList{imported() + QLatin1Char('/')});
+    EXPECT_FALSE(projectFolderList(imported()).value(0).identity.isEmpty()); // another project than any there before
     EXPECT_EQ(tree(card()), before); // the card is as it was
     EXPECT_EQ(QDir(projects()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"Imported", "Shop"}));

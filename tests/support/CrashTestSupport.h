@@ -1,5 +1,6 @@
 #pragma once
 #include "projects/ProjectDatabase.h"
+#include "projects/RowFile.h"
 #include "projects/RowSet.h"
 #include "shell/SystemCalls.h"
 
@@ -16,6 +17,19 @@
 // what the crash tests of the saves and of the card import check afterwards.
 
 inline constexpr int kChildStopped = 77;
+
+// A file of a project folder as it compares between runs: the folder list
+// with its identities blanked, since each run makes its own.
+inline QByteArray comparableBytes(const QString& name, const QByteArray& bytes)
+{
+    if (name.compare(kProjectFoldersFile, Qt::CaseInsensitive) != 0)
+        return bytes;
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray& line : lines)
+        if (line.startsWith("Identity="))
+            line = "Identity=...\r";
+    return lines.join('\n');
+}
 
 // Runs `work` in a child process and tells how many system calls it made
 // through the seam. With `stopAt` > 0 the child ends right before its

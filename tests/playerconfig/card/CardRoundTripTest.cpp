@@ -283,15 +283,51 @@ protected:
                     out << byCardName.value(QLatin1String(r.alias));
         return out;
     }
-    // Writes the card and checks each door row's card file: A's rows hold `a`, B's `b`.
-    void expectCard(const QString& folder, const QByteArray& a, const QByteArray& b)
+    // Writes the card (a fresh folder unless given one) and checks each door
+    // row's card file: A's rows hold `a`, B's `b`.
+    void expectCard(const QString& folder, const QByteArray& a, const QByteArray& b, QString card = {})
     {
-        QDir(path(QStringLiteral("card"))).removeRecursively();
-        writeCard(folder, path(QStringLiteral("card")), GetParam().type, GetParam().mode, GetParam().inputs);
+        if (card.isEmpty()) {
+            card = path(QStringLiteral("card"));
+            QDir(card).removeRecursively();
+        }
+        writeCard(folder, card, GetParam().type, GetParam().mode, GetParam().inputs);
         for (const KindRow& r : m_doors)
-            EXPECT_EQ(bytesOf(path(QStringLiteral("card/")) + QLatin1String(r.alias)),
+            EXPECT_EQ(bytesOf(card + QLatin1Char('/') + QLatin1String(r.alias)),
                       mp3files::tagged(!qstrcmp(r.folder, "A") ? a : b))
                 << r.alias;
+    }
+
+    // Shop gathers its doors and is renamed Shop-2025 (with mv); a new Shop
+    // made in its place gathers other doors of the same names. Each writes
+    // its own onto the card, also after Shop-2025 is saved with copying,
+    // which brings nothing in. `olderList`: Shop's folder list was written by
+    // an older version. Returns the renamed project.
+    QString renameAndMakeAnother(bool olderList, const QString& card = {})
+    {
+        makeDatabase([this](const KindRow& r) { return folderOf(r.folder); });
+        audio(QStringLiteral("A/door.mp3"), "A door");
+        audio(QStringLiteral("B/door.mp3"), "B door");
+        saveWithCopying(project());
+        if (olderList)
+            writeFile(QStringLiteral("Projects/Shop/") + kProjectFoldersFile, project().toUtf8() + "/\r\n");
+        const QString renamed = path(QStringLiteral("Projects/Shop-2025"));
+        EXPECT_EQ(std::system(("mv '" + project() + "' '" + renamed + "'").toLocal8Bit().constData()), 0);
+
+        QDir().mkpath(project());
+        parameterFiles();
+        makeDatabase([this](const KindRow& r) { return folderOf(r.folder); });
+        audio(QStringLiteral("A/door.mp3"), "new A door");
+        audio(QStringLiteral("B/door.mp3"), "new B door");
+        saveWithCopying(project());
+
+        expectCard(renamed, "A door", "B door", card);
+        saveWithCopying(renamed);
+        EXPECT_EQ(QDir(renamed).entryList({QStringLiteral("door*")}), (QStringList{"door (2).mp3", "door.mp3"}));
+        EXPECT_EQ(sources(renamed), (QStringList{renamed + QStringLiteral("/door.mp3"), renamed + QStringLiteral("/door (2).mp3")}));
+        expectCard(renamed, "A door", "B door", card);
+        expectCard(project(), "new A door", "new B door", card);
+        return renamed;
     }
 
     QList<KindRow> m_doors;
@@ -331,6 +367,26 @@ TEST_P(MovedAndCopiedProjectTest, ACopyUsesTheOriginalsFilesUntilItsSaveAndAMove
     saveWithCopying(moved);
     EXPECT_EQ(QDir(moved).entryList({QStringLiteral("door*")}), (QStringList{"door (2).mp3", "door.mp3"}));
     expectCard(moved, "changed after the move", "B door");
+}
+
+TEST_P(MovedAndCopiedProjectTest, ARenamedProjectKeepsItsOwnFilesWhenANewOneIsMadeInItsPlace)
+{
+    renameAndMakeAnother(false);
+}
+
+TEST_P(MovedAndCopiedProjectTest, ARenamedProjectOfAnOlderVersionKeepsItsOwnFilesToo)
+{
+    renameAndMakeAnother(true);
+}
+
+// The same onto a FAT memory card, written over without erasing.
+TEST_P(MovedAndCopiedProjectTest, OnAFatCardARenamedProjectKeepsItsOwnFiles)
+{
+    QString whyNot;
+    const auto card = TestMount::fat(path(QStringLiteral("card.img")), path(QStringLiteral("fat")), 4096, &whyNot);
+    if (!card)
+        GTEST_SKIP() << whyNot.toStdString();
+    renameAndMakeAnother(false, card->path());
 }
 
 // A project of an older version lists no folders: moved, its rows name the
