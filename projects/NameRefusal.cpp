@@ -1,6 +1,7 @@
 #include "projects/NameRefusal.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
+#include "shell/TempFiles.h"
 
 #include <QLineEdit>
 
@@ -19,6 +20,9 @@ void tellRefusedProjectName(NewProjectName verdict, const QString& name, QLineEd
     case NewProjectName::FolderExists:
         tell(LeggiStringaLingua("0030010"), LeggiStringaLingua("0030007"));
         return;
+    case NewProjectName::Reserved:
+        tell(LeggiStringaLingua("9011440", {newProjectFolderPrefix()}), LeggiStringaLingua("9011010"));
+        break;
     case NewProjectName::NotForTheCard:
         // A name the card or Windows cannot hold as a folder would only fail
         // later, when the folder is made: ask again now.

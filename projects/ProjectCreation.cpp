@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -143,48 +144,36 @@ ProjectCreation createProject(const QString& projectsDir, const QString& name, c
 
 namespace {
 
-// A build folder is held by the import building in it, as a lock on the
-// folder itself for as long as the build runs: another instance of the program
-// cleaning up leftovers takes the lock without waiting and leaves a folder it
-// cannot take. The kernel lets go of the lock when the process ends, however
-// it ends, so what a crash left is free to go.
-class HeldFolder {
+// A build is the program's by its mark, a file beside its folder (shell/
+// TempFiles.h), held by the import building there as a lock on the mark for
+// as long as the build runs: another instance of the program cleaning up
+// leftovers takes the lock without waiting and leaves a build it cannot take.
+// The kernel lets go of the lock when the process ends, however it ends, so
+// what a crash left is free to go. The mark is made before its folder and
+// removed after it, so a folder of the name without its mark is never the
+// program's: it is left alone whatever it holds.
+class BuildMark {
 public:
-    HeldFolder() = default;
-    HeldFolder(const HeldFolder&) = delete;
-    HeldFolder& operator=(const HeldFolder&) = delete;
-    ~HeldFolder() { release(); }
+    BuildMark() = default;
+    BuildMark(const BuildMark&) = delete;
+    BuildMark& operator=(const BuildMark&) = delete;
+    ~BuildMark() { release(); }
 
-    // Opens `folder` (never through a link) and takes its lock; false when the
-    // folder cannot be opened or another holds it (then errno tells which).
-    bool take(const QString& folder, bool wait)
+    // Makes the mark `mark`, which must not exist, and holds it; false with
+    // errno when it cannot be made or another took it at once.
+    bool make(const QString& mark)
     {
         release();
-        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (m_fd < 0)
-            return false;
-        int locked;
-        do
-            locked = ::flock(m_fd, LOCK_EX | (wait ? 0 : LOCK_NB));
-        while (locked != 0 && errno == EINTR);
-        if (locked != 0) {
-            const int err = errno;
-            release();
-            errno = err;
-            return false;
-        }
-        return true;
+        m_fd = sysOpen(QFile::encodeName(mark).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        return m_fd >= 0 && lock(mark, /*wait=*/true);
     }
 
-    // True when `folder` is still the folder held (a cleanup elsewhere may
-    // have removed it before the lock was taken).
-    bool stillAt(const QString& folder) const
+    // Holds the existing mark `mark` when no build holds it; false otherwise.
+    bool take(const QString& mark)
     {
-        struct stat held {};
-        struct stat named {};
-        return m_fd >= 0 && ::fstat(m_fd, &held) == 0 &&
-               ::lstat(QFile::encodeName(folder).constData(), &named) == 0 && held.st_dev == named.st_dev &&
-               held.st_ino == named.st_ino;
+        release();
+        m_fd = ::open(QFile::encodeName(mark).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        return m_fd >= 0 && lock(mark, /*wait=*/false);
     }
 
     void release()
@@ -196,37 +185,77 @@ public:
 
 private:
     int m_fd = -1;
+
+    // The lock, and that `mark` still names the file locked: a cleanup
+    // elsewhere may have removed it before the lock was taken.
+    bool lock(const QString& mark, bool wait)
+    {
+        int locked;
+        do
+            locked = ::flock(m_fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+        while (locked != 0 && errno == EINTR);
+        struct stat held {};
+        struct stat named {};
+        const bool same = locked == 0 && ::fstat(m_fd, &held) == 0 &&
+                          ::lstat(QFile::encodeName(mark).constData(), &named) == 0 && held.st_dev == named.st_dev &&
+                          held.st_ino == named.st_ino;
+        if (!same) {
+            const int err = locked != 0 ? errno : ENOENT;
+            release();
+            errno = err;
+        }
+        return same;
+    }
 };
 
-// A hidden folder for a new project, with the rights a folder made by mkdir
-// gets, held by `hold` until the build is over.
-OpResult makeBuildingFolder(const QString& projectsDir, QString* building, HeldFolder* hold)
+QString randomLettersAndDigits(int count)
 {
-    // Another instance's cleanup may remove the fresh folder before it is held: then a new one.
-    constexpr int kTries = 5;
-    for (int i = 0; i < kTries; ++i) {
-        QByteArray pathTemplate = QFile::encodeName(newProjectFolderTemplate(projectsDir));
-        if (!::mkdtemp(pathTemplate.data()))
-            return fileFailure(projectsDir, errno);
-        *building = QFile::decodeName(pathTemplate);
-        if (!hold->take(*building, /*wait=*/true)) {
-            if (errno == ENOENT)
-                continue;
-            const int err = errno;
-            discard(*building);
-            return fileFailure(*building, err);
-        }
-        if (!hold->stillAt(*building)) {
-            hold->release();
-            continue;
-        }
-        (void)::chmod(pathTemplate.constData(), 0777 & ~processUmask());
-        return OpResult::ok();
-    }
-    return fileFailure(projectsDir, ENOENT);
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString out;
+    for (int i = 0; i < count; ++i)
+        out += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)]);
+    return out;
 }
 
-// Everything of the filled project on the disk, then its name.
+// A hidden folder for a new project with its mark beside it, held by `mark`
+// until the build is over.
+OpResult makeBuildingFolder(const QString& projectsDir, QString* building, BuildMark* mark)
+{
+    constexpr int kTries = 20;
+    for (int i = 0; i < kTries; ++i) {
+        *building = AggiungiBackslash(projectsDir) + newProjectFolderPrefix() + randomLettersAndDigits(6);
+        const QByteArray folder = QFile::encodeName(*building);
+        const QByteArray markPath = QFile::encodeName(newProjectMarkOf(*building));
+        // A name something else has (a folder made elsewhere) is never marked.
+        struct stat there {};
+        if (::lstat(folder.constData(), &there) == 0)
+            continue;
+        if (!mark->make(newProjectMarkOf(*building))) {
+            // Taken meanwhile, or made and then removed by another instance's cleanup: another name.
+            if (errno == EEXIST || errno == ENOENT)
+                continue;
+            return fileFailure(newProjectMarkOf(*building), errno);
+        }
+        if (sysMkdir(folder.constData(), 0777) == 0)
+            return OpResult::ok();
+        const int err = errno;
+        sysUnlink(markPath.constData());
+        mark->release();
+        if (err != EEXIST)
+            return fileFailure(*building, err);
+    }
+    return fileFailure(projectsDir, EEXIST);
+}
+
+// The build folder and then its mark go: the folder is never left without it.
+void discardBuild(const QString& building)
+{
+    discard(building);
+    if (!QFileInfo::exists(building))
+        sysUnlink(QFile::encodeName(newProjectMarkOf(building)).constData());
+}
+
+// Everything of the filled project on the disk, then its name, then the mark goes.
 OpResult commitBuiltProject(const QString& building, const QString& folder)
 {
     const int fd = sysOpen(QFile::encodeName(building).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -243,6 +272,8 @@ OpResult commitBuiltProject(const QString& building, const QString& folder)
         return fileFailure(folder, errno);
     if (const int err = syncFolderEntries(EstraiPercorso(folder)); err != 0)
         return fileFailure(folder, err);
+    // A mark left by a crash here stands beside no folder: the next cleanup takes it.
+    sysUnlink(QFile::encodeName(newProjectMarkOf(building)).constData());
     return OpResult::ok();
 }
 
@@ -253,13 +284,21 @@ void removeUnfinishedProjects(const QString& projectsDir)
     if (projectsDir.trimmed().isEmpty())
         return;
     const QDir dir(projectsDir);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        if (!isNewProjectFolderName(name))
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        if (!isNewProjectMarkName(name))
             continue;
-        // A build under way in another instance holds its folder: it stays.
-        HeldFolder hold;
-        if (hold.take(dir.filePath(name), /*wait=*/false))
-            discard(dir.filePath(name));
+        // A build under way in another instance holds its mark: it stays.
+        BuildMark held;
+        const QString mark = dir.filePath(name);
+        if (!held.take(mark))
+            continue;
+        const QString building = newProjectFolderOfMark(mark);
+        const QFileInfo folder(building);
+        if (folder.isDir() && !folder.isSymLink())
+            discard(building);
+        // Best effort: a folder that could not go wholly keeps its mark for the next time.
+        if (!QFileInfo(building).isDir() || QFileInfo(building).isSymLink())
+            sysUnlink(QFile::encodeName(mark).constData());
     }
 }
 
@@ -270,8 +309,8 @@ ProjectCreation createProject(const QString& projectsDir, const QString& name, c
         return c;
     removeUnfinishedProjects(projectsDir);
     QString building;
-    HeldFolder hold;
-    if (const OpResult made = makeBuildingFolder(projectsDir, &building, &hold); !made) {
+    BuildMark mark;
+    if (const OpResult made = makeBuildingFolder(projectsDir, &building, &mark); !made) {
         c.failedAt = ProjectCreation::Step::Folder;
         c.result = made;
         return c;
@@ -279,13 +318,13 @@ ProjectCreation createProject(const QString& projectsDir, const QString& name, c
     c.result = fill ? fill(building, c.folder) : OpResult::ok();
     if (!c.result.isOk()) {
         c.failedAt = ProjectCreation::Step::Fill;
-        discard(building);
+        discardBuild(building);
         return c;
     }
     c.result = commitBuiltProject(building, c.folder);
     if (!c.result.isOk()) {
         c.failedAt = ProjectCreation::Step::Commit;
-        discard(building);
+        discardBuild(building);
     }
     return c;
 }

@@ -58,22 +58,24 @@ ProjectCreation createProject(const QString& projectsDir, const QString& name, c
 // Name -> a hidden folder of the projects folder -> `fill` -> the name, for a
 // project filled some other way (the card import copies the card's files; its
 // fill may be long, report progress and come back cancelled). `fill` builds
-// the project in `building` (newProjectFolderTemplate, shell/TempFiles.h);
-// `folder` is where it will stand, for what must name it. Once filled, the
-// whole file system is flushed and the folder takes its name (never over an
-// existing one, in any letter case), so the project list only ever sees it
-// whole: a build cut short by a crash leaves a hidden folder that the next
-// build removes (removeUnfinishedProjects). The build holds its folder (a lock
-// the kernel drops when the process ends), so a build under way in another
-// instance of the program is never taken for a leftover. A fill that does not succeed is
+// the project in `building` (a folder of shell/TempFiles' newProjectFolderPrefix,
+// marked as the program's by a file beside it); `folder` is where it will
+// stand, for what must name it. Once filled, the whole file system is flushed
+// and the folder takes its name (never over an existing one, in any letter
+// case), so the project list only ever sees it whole: a build cut short by a
+// crash leaves a marked hidden folder that the next build removes
+// (removeUnfinishedProjects). The build holds its mark (a lock the kernel
+// drops when the process ends), so a build under way in another instance of
+// the program is never taken for a leftover. A fill that does not succeed is
 // Step::Fill with its result, a failure after it Step::Commit; the hidden
 // folder then goes with everything in it.
 using ProjectFill = std::function<OpResult(const QString& building, const QString& folder)>;
 ProjectCreation createProject(const QString& projectsDir, const QString& name, const ProjectFill& fill);
 
 // Removes the hidden folders that builds cut short left in the projects
-// folder; a folder a build under way holds stays. Best effort: what cannot go
-// now goes next time.
+// folder, each with its mark, and the marks a build left beside no folder; a
+// build under way stays, and so does every folder without its mark, whatever
+// its name. Best effort: what cannot go now goes next time.
 void removeUnfinishedProjects(const QString& projectsDir);
 
 // The fill from the templates alone, into an existing folder: what

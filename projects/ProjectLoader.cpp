@@ -95,7 +95,7 @@ ProjectLoad loadProjectIdentity(const QString& folderToLoad)
     const auto refuse = [](const char* file) { return ProjectLoad{Outcome::Refused, QLatin1String(file)}; };
     const QString trimmed = folderToLoad.trimmed();
     // A project still being built (or whose build was cut short) is no project yet.
-    if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir() || isNewProjectFolderName(folderName(trimmed)))
+    if (trimmed.isEmpty() || !QFileInfo(trimmed).isDir() || isUnfinishedProjectFolder(trimmed))
         return {};
 
     ProgramState::Project& s = state().project;
@@ -131,7 +131,7 @@ QStringList listProjects(const QString& projectsDir)
     for (const QString& sub :
          dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         const QString folder = dir.filePath(sub);
-        if (!isNewProjectFolderName(sub) && holdsProject(folder))
+        if (!isUnfinishedProjectFolder(folder) && holdsProject(folder))
             out << sub;
     }
     return out;

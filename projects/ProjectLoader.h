@@ -24,8 +24,8 @@ struct ProjectLoad {
 
 // Tests the folder, reads its identity and tests the inputs database, in that
 // order, and stops at the first missing or damaged file. A project still being
-// built (a hidden folder of shell/TempFiles' newProjectFolderTemplate) is no
-// folder to open. PercorsoProgetto is
+// built (a marked hidden folder, shell/TempFiles' isUnfinishedProjectFolder)
+// is no folder to open. PercorsoProgetto is
 // set from the folder test on, as given (not trimmed). Before Config.cfg is
 // read the identity of the project opened before is cleared; a Config.cfg
 // without a numeric PlayerType or PlayerMode is refused as damaged.

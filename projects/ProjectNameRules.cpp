@@ -3,6 +3,7 @@
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
+#include "shell/TempFiles.h"
 
 #include <QDir>
 #include <QStringList>
@@ -71,6 +72,9 @@ NewProjectName checkNewProjectName(const QString& name, const QString& projectsD
         return NewProjectName::ForbiddenCharacter;
     if (name.isEmpty())
         return NewProjectName::Empty;
+    // The import's cleanup takes such folders for its own leftovers.
+    if (name.startsWith(newProjectFolderPrefix(), Qt::CaseInsensitive))
+        return NewProjectName::Reserved;
     if (folderExistsNoCase(newProjectFolder(projectsDir, name)))
         return NewProjectName::FolderExists;
     // A rule of the name, not a fault of the disk: the windows say so in words.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -85,6 +86,13 @@ int sysMkostemp(char* pathTemplate, int flags)
     const int fd = ::mkostemp(pathTemplate, flags);
     remember(fd, pathTemplate);
     return fd;
+}
+
+int sysMkdir(const char* path, mode_t mode)
+{
+    if (const int err = verdict(SystemCall::Open, QByteArray(path)))
+        return refuse<int>(err);
+    return ::mkdir(path, mode);
 }
 
 ssize_t sysWrite(int fd, const void* data, size_t size)

@@ -12,7 +12,7 @@
 // write short.
 
 enum class SystemCall {
-    Open,          // open, mkostemp: `path` is the file opened or created
+    Open,          // open, mkostemp, mkdir: `path` is the file opened or created, or the folder made
     Write,         // write, pwrite
     CopyRange,     // copy_file_range, sendfile: `path` is the destination
     Fsync,         // fsync, syncfs, and the data flush of sysFlushData
@@ -48,6 +48,7 @@ void setShortWriteHookForTests(ShortWriteHook hook);
 // does; EINTR is not retried here.
 int sysOpen(const char* path, int flags, mode_t mode = 0);
 int sysMkostemp(char* pathTemplate, int flags);
+int sysMkdir(const char* path, mode_t mode);
 ssize_t sysWrite(int fd, const void* data, size_t size);
 ssize_t sysCopyFileRange(int in, int out, size_t size);
 ssize_t sysSendfile(int out, int in, size_t size);

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -119,13 +120,28 @@ OpResult removeProgramTemporaries(const QString& folder)
     return result;
 }
 
-QString newProjectFolderTemplate(const QString& projectsDir)
-{
-    return AggiungiBackslash(projectsDir) + QStringLiteral(".tirk-new-XXXXXX");
-}
+QString newProjectFolderPrefix() { return QStringLiteral(".tirk-new-"); }
 
 bool isNewProjectFolderName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\.tirk-new-[A-Za-z0-9]{6}$"));
     return pattern.match(name).hasMatch();
+}
+
+bool isNewProjectMarkName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.tirk-new-[A-Za-z0-9]{6}\\.mark$"));
+    return pattern.match(name).hasMatch();
+}
+
+QString newProjectMarkOf(const QString& folder) { return withoutTrailingSeparator(folder) + QStringLiteral(".mark"); }
+
+QString newProjectFolderOfMark(const QString& mark) { return mark.chopped(int(qstrlen(".mark"))); }
+
+bool isUnfinishedProjectFolder(const QString& folder)
+{
+    const QString path = withoutTrailingSeparator(folder);
+    struct stat mark {};
+    return isNewProjectFolderName(EstraiNomeFile(path)) &&
+           ::lstat(QFile::encodeName(newProjectMarkOf(path)).constData(), &mark) == 0 && S_ISREG(mark.st_mode);
 }

@@ -42,8 +42,18 @@ QString finalPathOfTemporary(const QString& path, TemporaryKind kind);
 OpResult removeProgramTemporaries(const QString& folder);
 
 // A new project is built in a hidden folder of the projects folder and takes
-// its name only when it is whole: ".tirk-new-" and six letters or digits. A
-// folder so named is a build cut short (or under way): the project list never
-// shows it and nothing opens it.
-QString newProjectFolderTemplate(const QString& projectsDir);
+// its name only when it is whole: ".tirk-new-" and six letters or digits. The
+// import marks the folder as its own with a file beside it, the folder's name
+// and ".mark", made before the folder and removed only once the folder is
+// gone or has taken its name. A marked folder is a build cut short (or under
+// way): the project list never shows it and nothing opens it. A folder of
+// that name without its mark is not the program's (no project name may begin
+// so, but one made elsewhere may).
+QString newProjectFolderPrefix();
 bool isNewProjectFolderName(const QString& name);
+bool isNewProjectMarkName(const QString& name);
+// The mark of the build folder `folder` (a path), and the folder of the mark `mark`.
+QString newProjectMarkOf(const QString& folder);
+QString newProjectFolderOfMark(const QString& mark);
+// True when `folder` (a path) is a build folder with its mark beside it.
+bool isUnfinishedProjectFolder(const QString& folder);

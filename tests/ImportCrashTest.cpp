@@ -74,39 +74,52 @@ protected:
     QString card() const { return path(QStringLiteral("card/")); }
     void import(const QString& name) const { (void)importCardProject(card(), projects(), name); }
 
+    // The projects folder holding only a folder of the user's named as an
+    // import's build folder, which no cleanup may take.
     void emptyProjects() const
     {
         QDir(projects()).removeRecursively();
         QDir().mkpath(projects());
+        writeFile(QStringLiteral("Projects/") + kUsers + QStringLiteral("/notes.txt"), "the user's");
     }
+    static inline const QString kUsers = QStringLiteral(".tirk-new-User01");
     QStringList entries() const
     {
         return QDir(projects()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     // After an import ended at some moment: the project is there whole, as
-    // `whole` holds it, or not at all; whatever else is there is a hidden
-    // build nothing opens, and the next import takes it away.
+    // `whole` holds it, or not at all; whatever else is there is a marked
+    // hidden build nothing opens, or a mark, and the next import takes it
+    // away, leaving the user's folder of a like name.
     void checkAfterAnEnd(const Files& whole)
     {
         const QStringList listed = listProjects(projects());
         EXPECT_TRUE(listed.isEmpty() || listed == QStringList{QStringLiteral("Shop")}) << listed.join(' ').toStdString();
         bool leftovers = false;
         for (const QString& entry : entries()) {
+            const QString at = projects() + QLatin1Char('/') + entry;
             if (entry == QLatin1String("Shop")) {
-                EXPECT_EQ(filesUnder(projects() + QStringLiteral("/Shop")), whole);
-                EXPECT_TRUE(loadProjectIdentity(projects() + QStringLiteral("/Shop")).loaded());
+                EXPECT_EQ(filesUnder(at), whole);
+                EXPECT_TRUE(loadProjectIdentity(at).loaded());
                 continue;
             }
-            EXPECT_TRUE(isNewProjectFolderName(entry)) << entry.toStdString();
-            EXPECT_FALSE(loadProjectIdentity(projects() + QLatin1Char('/') + entry).loaded());
+            if (entry == kUsers)
+                continue;
+            if (isNewProjectMarkName(entry)) {
+                leftovers = true;
+                continue;
+            }
+            EXPECT_TRUE(isUnfinishedProjectFolder(at)) << entry.toStdString();
+            EXPECT_FALSE(loadProjectIdentity(at).loaded());
             leftovers = true;
         }
         if (leftovers) {
             import(QStringLiteral("Again"));
             for (const QString& entry : entries())
-                EXPECT_FALSE(isNewProjectFolderName(entry)) << entry.toStdString();
+                EXPECT_TRUE(entry == kUsers || !entry.startsWith(newProjectFolderPrefix())) << entry.toStdString();
         }
+        EXPECT_EQ(filesUnder(projects() + QLatin1Char('/') + kUsers), (Files{{QStringLiteral("notes.txt"), "the user's"}}));
     }
 };
 
@@ -114,6 +127,7 @@ TEST_F(ImportCrashTest, AnImportEndedAtAnyMomentLeavesTheWholeProjectOrNothingTh
 {
     const Files card = filesUnder(this->card());
     bool ran = false;
+    emptyProjects();
     QElapsedTimer clock;
     clock.start();
     const int calls = runInChild([this] { import(QStringLiteral("Shop")); }, 0, &ran);

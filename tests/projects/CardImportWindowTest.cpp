@@ -100,7 +100,8 @@ TEST_F(CardImportWindowTest, AFreeNameBecomesTheFolderAndTheProjectOpensAsACardP
 TEST_F(CardImportWindowTest, ATakenOrUnfitNameAsksForAnotherAndBackCreatesNothing)
 {
     makeProject(QStringLiteral("bar"), {});
-    for (const QString& name : {QStringLiteral("Bar"), QStringLiteral("../x"), QStringLiteral("CON")}) {
+    for (const QString& name :
+         {QStringLiteral("Bar"), QStringLiteral("../x"), QStringLiteral("CON"), QStringLiteral(".tirk-new-a1B2c3")}) {
         SCOPED_TRACE(name.toStdString());
         cardHolds(name);
         QString proposed, caption;

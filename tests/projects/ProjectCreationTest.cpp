@@ -54,17 +54,31 @@ TEST_F(ProjectCreationTest, AFilledProjectTakesItsNameOnlyWhenWholeAndAFillThatF
         EXPECT_TRUE(entries(projectsDir()).isEmpty());
     }
 
-    // What a build cut short left goes at the next one.
+    // What a build cut short left goes at the next one: a marked folder, a
+    // mark beside no folder. A folder named so without its mark is not the
+    // program's, whatever it holds: it stays, and is listed and opens.
     writeFile(QStringLiteral("Projects/.tirk-new-a1B2c3/Config.txt"), "half");
+    writeFile(QStringLiteral("Projects/.tirk-new-a1B2c3.mark"), "");
+    writeFile(QStringLiteral("Projects/.tirk-new-q1W2e3.mark"), "");
     writeFile(QStringLiteral("Projects/.tirk-new-a1B2c/kept"), "not ours: the name is not the pattern");
+    const QString users = makeProject(QStringLiteral(".tirk-new-Xy9Zz0"), {{QStringLiteral("Config.txt"), "mine"},
+                                                                          {QStringLiteral("Config.cfg"),
+                                                                           "[CONFIG]\r\nPlayerType=4\r\nPlayerMode=2\r\n"}});
+    const QStringList usersFiles = entries(users);
     const ProjectCreation made =
         createProject(projectsDir(), QStringLiteral("From card"), [&](const QString& building, const QString&) {
+            EXPECT_TRUE(isUnfinishedProjectFolder(building)) << building.toStdString();
+            EXPECT_TRUE(QFileInfo(newProjectMarkOf(building)).isFile());
             writeFile(QStringLiteral("Projects/") + EstraiNomeFile(building) + QStringLiteral("/Config.txt"), "whole");
             return OpResult::ok();
         });
     ASSERT_TRUE(made.ok()) << made.result.message.toStdString();
-    EXPECT_EQ(entries(projectsDir()), (QStringList{QStringLiteral(".tirk-new-a1B2c"), QStringLiteral("From card")}));
+    EXPECT_EQ(entries(projectsDir()), (QStringList{QStringLiteral(".tirk-new-Xy9Zz0"), QStringLiteral(".tirk-new-a1B2c"),
+                                                   QStringLiteral("From card")}));
     EXPECT_EQ(entries(made.folder), QStringList{QStringLiteral("Config.txt")});
+    EXPECT_EQ(entries(users), usersFiles);
+    EXPECT_EQ(listProjects(projectsDir()), QStringList{QStringLiteral(".tirk-new-Xy9Zz0")});
+    EXPECT_TRUE(loadProjectIdentity(users).loaded());
     // With the rights of any folder made here, not those of a private temporary one.
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("made by mkdir"))));
     EXPECT_EQ(QFileInfo(made.folder).permissions(), QFileInfo(path(QStringLiteral("made by mkdir"))).permissions());

@@ -45,6 +45,10 @@ TEST_F(ProjectNameRulesTest, ChecksAndFolderNamesAsATable)
         {QStringLiteral("COM10"), NewProjectName::Usable, 0},
         {QStringLiteral("Nulla"), NewProjectName::Usable, 0},
         {QStringLiteral(".hidden start"), NewProjectName::Usable, 0},
+        // The import's cleanup takes folders so named for its own: no project may begin so.
+        {QStringLiteral(".tirk-new-a1B2c3"), NewProjectName::Reserved, 0},
+        {QStringLiteral(".TIRK-NEW-mine"), NewProjectName::Reserved, 0},
+        {QStringLiteral(".tirk-new"), NewProjectName::Usable, 0},
         {longAscii, NewProjectName::Usable, 0},
         {longAscii + QLatin1Char('a'), NewProjectName::NotForTheCard, ENAMETOOLONG},
         {QString(128, QChar(0x00E8)), NewProjectName::NotForTheCard, ENAMETOOLONG}, // 256 bytes in UTF-8

@@ -164,6 +164,11 @@ TEST_F(WizardTest, RefusedNamesAsATable)
         {QStringLiteral("   "), kNotForTheCard, "Project name"},
         {QStringLiteral("NUL"), kNotForTheCard, "Project name"},
         {QStringLiteral("Shop."), kNotForTheCard, "Project name"},
+        // Named as the folders an import builds in, which its cleanup removes.
+        {QStringLiteral(".tirk-new-a1B2c3"),
+         "Project names beginning with \".tirk-new-\" are kept for the hidden folders in which the program builds an "
+         "imported project. Please choose another name.",
+         "Project name"},
         // Too long for the disk: its limit and the bytes the name takes.
         {QString(128, QChar(0x00E8)), kTooLong256, "Project name"},
         {QString(200, QChar(0x00E8)), kTooLong400, "Project name"},
