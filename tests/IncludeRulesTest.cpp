@@ -5,7 +5,10 @@
 //     schedules/) and not app/;
 //   - nothing includes app/ but main.cpp and app/ itself (tests may).
 // And windows reach their controls through their typed handles: no source
-// outside tests/ looks a control up by its name.
+// outside tests/ looks a control up by its name. Nothing but ClickableLabel
+// reacts to the mouse on its own (a mouse handler or a filter of mouse
+// events), so the structure test, which knows clickable labels and Qt's
+// controls, finds everything a click reaches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,6 +180,30 @@ std::vector<std::string> controlLookups(const fs::path& root)
     return out;
 }
 
+// Every mouse handler and every look at a mouse event outside ClickableLabel,
+// one line each: "file:line: the line".
+std::vector<std::string> mouseHandlers(const fs::path& root)
+{
+    static const std::regex handler(
+        R"(\bmouse(Press|Release|DoubleClick)Event\s*\(|QEvent::MouseButton(Press|Release|DblClick)\b)");
+    const std::set<std::string> allowed = {"shell/windows/ClickableLabel.cpp", "shell/windows/ClickableLabel.h"};
+    std::vector<std::string> out;
+    for (const fs::path& file : programSources(root)) {
+        const std::string r = fs::relative(file, root).generic_string();
+        if (allowed.count(r))
+            continue;
+        std::ifstream in(file);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            if (std::regex_search(line.substr(0, line.find("//")), handler)) {
+                const size_t first = line.find_first_not_of(" \t");
+                out.push_back(r + ":" + std::to_string(number) + ": " + line.substr(first));
+            }
+        }
+    }
+    return out;
+}
+
 std::set<fs::path> readList(const fs::path& listFile)
 {
     std::set<fs::path> out;
@@ -213,6 +240,38 @@ TEST(ControlLookups, WindowsUseTheirControlHandles)
     EXPECT_TRUE(found.empty()) << "controls looked up by name (give the window a Control handle, "
                                   "shell/windows/Control.h):"
                                << joined(found);
+}
+
+TEST(MouseHandlers, OnlyClickableLabelsReactToTheMouseOnTheirOwn)
+{
+    const std::vector<std::string> found = mouseHandlers(fs::path(TIRK_SOURCE_DIR));
+    EXPECT_TRUE(found.empty()) << "mouse handled outside ClickableLabel (make the control a ClickableLabel, "
+                                  "shell/windows/ClickableLabel.h):"
+                               << joined(found);
+}
+
+TEST(MouseHandlers, EachKindIsFound)
+{
+    const fs::path root = fs::temp_directory_path() /
+                          ("mouse-handlers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(root);
+    const auto write = [&root](const std::string& relPath, const std::string& text) {
+        fs::create_directories((root / relPath).parent_path());
+        std::ofstream(root / relPath) << text;
+    };
+    write("shell/windows/Lamp.cpp", "void Lamp::mousePressEvent(QMouseEvent* e)\n"
+                                    "    if (event->type() == QEvent::MouseButtonDblClick)\n"
+                                    "    // not QEvent::MouseButtonRelease in a comment\n"
+                                    "    if (event->type() == QEvent::MouseMove)\n");
+    write("shell/windows/ClickableLabel.cpp", "void ClickableLabel::mouseReleaseEvent(QMouseEvent* e)\n");
+    write("tests/AnyTest.cpp", "QMouseEvent e(QEvent::MouseButtonPress, at);\n");
+    const std::vector<std::string> expected = {
+        "shell/windows/Lamp.cpp:1: void Lamp::mousePressEvent(QMouseEvent* e)",
+        "shell/windows/Lamp.cpp:2: if (event->type() == QEvent::MouseButtonDblClick)",
+    };
+    const std::vector<std::string> found = mouseHandlers(root);
+    EXPECT_EQ(found, expected) << joined(found);
+    fs::remove_all(root);
 }
 
 // A small tree holding one look-up of each kind, and their allowed neighbours.

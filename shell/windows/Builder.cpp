@@ -106,25 +106,34 @@ PictureButton Builder::pictureButton(const QString& pictureName, const QString& 
                                      int tag, const Picture& image, Twips at, const Handler& onClick, Side side)
 {
     constexpr int kGap = 240;
-    const int pictureLeft = side == Side::PictureLeft ? at.x : at.x + at.w - at.h;
-    const int captionLeft = side == Side::PictureLeft ? at.x + at.h : at.x;
     PictureButton b;
-    b.picture = picture(pictureName, image, {pictureLeft, at.y, at.h, at.h}, onClick);
-    if (captionName.isEmpty())
+    if (captionName.isEmpty()) {
+        const int pictureLeft = side == Side::PictureLeft ? at.x : at.x + at.w - at.h;
+        b.picture = picture(pictureName, image, {pictureLeft, at.y, at.h, at.h}, onClick);
         return b;
-    b.picture->setButton(false); // one keyboard stop per button: the caption
-    b.picture->setCursor(Qt::PointingHandCursor);
-    b.caption = label(captionName, design, tag, {captionLeft, at.y, at.w - at.h, at.h});
-    // The gap between picture and text is part of the caption, as a margin: a
-    // click there reaches the button instead of falling between its two halves.
-    const int gap = Twips{0, 0, kGap, 0}.pixels().width();
-    b.caption->setContentsMargins(side == Side::PictureLeft ? gap : 0, 0, side == Side::PictureLeft ? 0 : gap, 0);
-    b.caption->setAlignment((side == Side::PictureLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-    // A longer translation takes a second line beside the picture instead of being cut off.
-    b.caption->setWordWrap(true);
+    }
+    // One control for the mouse, the keyboard and a screen reader: the
+    // caption spans the whole box and holds the picture at one end. A click
+    // on the picture, or in the gap beside it, reaches the caption.
+    b.caption = label(captionName, design, tag, at);
     b.caption->setButton(true);
     if (onClick)
         QObject::connect(b.caption, &ClickableLabel::clicked, b.caption, onClick.bind(m_form));
+    const Twips inside{side == Side::PictureLeft ? 0 : at.w - at.h, 0, at.h, at.h};
+    b.picture = in(b.caption).picture(pictureName, image, inside);
+    b.picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Clicking the picture from code (tests) is clicking the button.
+    QObject::connect(b.picture, &ClickableLabel::clicked, b.caption, &ClickableLabel::click);
+    // The gap between picture and text is part of the text's margin.
+    const QRect picture = inside.pixels();
+    const int gap = Twips{0, 0, kGap, 0}.pixels().width();
+    if (side == Side::PictureLeft)
+        b.caption->setContentsMargins(picture.right() + 1 + gap, 0, 0, 0);
+    else
+        b.caption->setContentsMargins(0, 0, b.caption->width() - picture.left() + gap, 0);
+    b.caption->setAlignment((side == Side::PictureLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    // A longer translation takes a second line beside the picture instead of being cut off.
+    b.caption->setWordWrap(true);
     return b;
 }
 

@@ -86,7 +86,8 @@ struct Picture {
     QPixmap pixmap;
 };
 
-// A picture button: the picture and its caption label, both clickable.
+// A picture button: its caption label, which is the button, and the
+// picture inside it. A click on either runs the button.
 struct PictureButton {
     ClickableLabel* picture = nullptr;
     ClickableLabel* caption = nullptr;
@@ -128,8 +129,10 @@ public:
     ClickableLabel* picture(const QString& name, const Picture& image, Twips at, const Handler& onClick = {});
     enum class Side { PictureLeft, PictureRight };
     // A picture and its caption in one box `at`: the picture a square of the
-    // box's height at one end, the caption beside it; both run `onClick`. The
-    // caption takes the keyboard focus (the picture when there is no caption name).
+    // box's height at one end, the caption beside it; both run `onClick`.
+    // The caption is the button: it spans the box, holds the picture, takes
+    // the keyboard focus and is the one control a screen reader finds, named
+    // by its text (the picture is the button when there is no caption name).
     PictureButton pictureButton(const QString& pictureName, const QString& captionName, const QString& design, int tag,
                                 const Picture& image, Twips at, const Handler& onClick, Side side = Side::PictureLeft);
     // The window's help picture picHelp: runs the window's MostraHelp.

@@ -1,11 +1,52 @@
 #include "shell/windows/ClickableLabel.h"
+#include "shell/windows/Accessibility.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 // Plain text: a label showing a name shows it as written, never as markup.
-ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent)
+{
+    installAccessibleControls();
+    setTextFormat(Qt::PlainText);
+}
+
+QString accessibleNameOfLabel(const QLabel* label)
+{
+    return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+}
+
+bool ClickableLabel::reactsToClicks() const
+{
+    return m_button || isSignalConnected(QMetaMethod::fromSignal(&ClickableLabel::clicked)) ||
+           isSignalConnected(QMetaMethod::fromSignal(&ClickableLabel::doubleClicked));
+}
+
+void ClickableLabel::press()
+{
+    if (m_button || isSignalConnected(QMetaMethod::fromSignal(&ClickableLabel::clicked)))
+        emit clicked();
+    else
+        emit doubleClicked();
+}
+
+// A button without a tip of its own shows its name as its tip: a picture
+// button's caption, whose text a translation or the window may change.
+bool ClickableLabel::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && m_button && toolTip().isEmpty()) {
+        const QString name = accessibleNameOfLabel(this);
+        if (!name.trimmed().isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), name, this);
+            return true;
+        }
+    }
+    return QLabel::event(e);
+}
 
 void ClickableLabel::setButton(bool button)
 {

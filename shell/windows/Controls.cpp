@@ -1,4 +1,5 @@
 #include "shell/windows/Controls.h"
+#include "shell/windows/Accessibility.h"
 #include "shell/FileLookup.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
@@ -111,6 +112,8 @@ bool UpDown::eventFilter(QObject* watched, QEvent* event)
 }
 
 // ---- DropDownList
+
+DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) { installAccessibleControls(); }
 
 void DropDownList::paintEvent(QPaintEvent*)
 {

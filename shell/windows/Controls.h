@@ -61,10 +61,11 @@ private:
 
 // A drop-down list (cmb): an entry wider than the list ends in an ellipsis
 // where the list shows it (the entry whole in the list's tool tip, ShownName.h).
+// A screen reader names it by its caption (shell/windows/Accessibility.h).
 class DropDownList final : public QComboBox {
     Q_OBJECT
 public:
-    explicit DropDownList(QWidget* parent = nullptr) : QComboBox(parent) {}
+    explicit DropDownList(QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -1,7 +1,9 @@
 // What every window shares, tested once over all of them: a window with help
 // opens the help document by F1 and by its help picture, the others ignore
 // F1; every caption a window localises has its text in both languages and
-// fits its control in both. A new window is added to the tables.
+// fits its control in both; a screen reader finds every control a click
+// reaches, named and announced as what it is, in both. A new window is added
+// to the tables.
 #include "app/Main.h"
 #include "app/frmConfig.h"
 #include "app/frmMain.h"
@@ -29,6 +31,7 @@
 #include <QSet>
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QLabel>
 #include <functional>
@@ -225,38 +228,103 @@ TEST_F(AllWindowsTest, EveryLabelShowsItsTextAsPlainText)
     });
 }
 
-// What a screen reader or a testing tool finds: every control a user acts on
-// has a name in the language in use, and a picture button also a tool tip.
-QStringList controlsWithoutName(Form& f)
+// What a screen reader finds, read as the accessibility bridge reads it.
+// Every control a click reaches (a button or option, a clickable label or
+// picture, anything the keyboard reaches) is in the window's tree of
+// accessible objects, named in the language in use. What a click presses
+// says so: a clickable label or picture has a Press action, a button (a
+// picture button, a picture with an action) is a push button with a tool tip
+// when it shows a picture, and is one control: what lies inside it is none of
+// its own. A drop-down list is named by its caption, not by its entry. A
+// picture nothing reaches is decorative and unnamed.
+
+// The controls a screen reader finds in the window's tree.
+void collectExposed(QAccessibleInterface* node, QSet<QObject*>& seen)
+{
+    for (int i = 0; node && i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        QObject* object = child ? child->object() : nullptr;
+        if (!object || !object->isWidgetType() || seen.contains(object))
+            continue;
+        seen.insert(object);
+        collectExposed(child, seen);
+    }
+}
+
+// A part of a ClickableLabel button (the picture of a picture button).
+bool insideAButton(const QWidget* c, const QWidget* window)
+{
+    for (const QWidget* p = c->parentWidget(); p && p != window; p = p->parentWidget())
+        if (const auto* label = qobject_cast<const ClickableLabel*>(p); label && label->isButton())
+            return true;
+    return false;
+}
+
+bool reachedByTheMouse(const QWidget* c, const QWidget* window)
+{
+    for (const QWidget* p = c; p && p != window; p = p->parentWidget())
+        if (p->testAttribute(Qt::WA_TransparentForMouseEvents))
+            return false;
+    return true;
+}
+
+QStringList accessibilityProblems(Form& f)
 {
     QStringList out;
-    for (QWidget* c : f.widget()->findChildren<QWidget*>()) {
-        auto* picture = qobject_cast<ClickableLabel*>(c);
-        const bool button = picture && picture->isButton();
-        const bool actedOn = button || qobject_cast<QAbstractButton*>(c) || c->focusPolicy() != Qt::NoFocus;
-        if (!actedOn)
-            continue;
+    QWidget* window = f.widget();
+    QSet<QObject*> exposed;
+    collectExposed(QAccessible::queryAccessibleInterface(window), exposed);
+    for (QWidget* c : window->findChildren<QWidget*>()) {
         // Qt's own parts of a control (a grid's corner button) are the control's.
         const QString name = c->objectName();
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
             continue;
-        // Here a drop-down list's accessible name is its entry; its own name
-        // is the one it was given, or the caption that labels it.
-        const bool named = qobject_cast<QComboBox*>(c)
-                               ? !c->accessibleName().trimmed().isEmpty() ||
-                                     !QAccessible::queryAccessibleInterface(c)->relations(QAccessible::Label).isEmpty()
-                               : !accessibleNameOf(c).trimmed().isEmpty();
-        if (!named)
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        const QString spoken = a->text(QAccessible::Name).trimmed();
+        auto* label = qobject_cast<ClickableLabel*>(c);
+        const bool clickable = reachedByTheMouse(c, window) && ((label && label->reactsToClicks()) ||
+                                                                qobject_cast<QAbstractButton*>(c) ||
+                                                                c->focusPolicy() != Qt::NoFocus);
+        if (insideAButton(c, window)) {
+            if (exposed.contains(c))
+                out << name + QStringLiteral(" is a control of its own inside its button");
+            if (clickable)
+                out << name + QStringLiteral(" takes clicks apart from its button");
+            continue;
+        }
+        auto* picture = qobject_cast<QLabel*>(c);
+        const bool showsPicture = picture && (!picture->pixmap().isNull() || !c->findChildren<QLabel*>().isEmpty());
+        if (!clickable) {
+            if (picture && !picture->pixmap().isNull() && !spoken.isEmpty())
+                out << name + QStringLiteral(" is decorative but named '") + spoken + QLatin1Char('\'');
+            continue;
+        }
+        if (!exposed.contains(c))
+            out << name + QStringLiteral(" is hidden from a screen reader");
+        if (spoken.isEmpty())
             out << name + QStringLiteral(" has no accessible name");
-        if (button && !picture->pixmap().isNull() && c->toolTip().trimmed().isEmpty())
-            out << name + QStringLiteral(" has no tool tip");
+        const QStringList actions = a->actionInterface() ? a->actionInterface()->actionNames() : QStringList();
+        if (label) {
+            if (!actions.contains(QAccessibleActionInterface::pressAction()))
+                out << name + QStringLiteral(" reacts to a click but has no Press action");
+            if (label->isButton() && a->role() != QAccessible::Button)
+                out << name + QStringLiteral(" is a button but not announced as one");
+            if (showsPicture && shownToolTip(c).trimmed().isEmpty())
+                out << name + QStringLiteral(" shows a picture without a tool tip");
+        }
+        if (auto* list = qobject_cast<QComboBox*>(c)) {
+            if (!list->currentText().isEmpty() && spoken == list->currentText().trimmed())
+                out << name + QStringLiteral(" is named by its entry '") + spoken + QLatin1Char('\'');
+            if (!actions.contains(QAccessibleActionInterface::pressAction()))
+                out << name + QStringLiteral(" has no Press action");
+        }
     }
     return out;
 }
 
-TEST_F(AllWindowsTest, EveryControlHasANameAndEveryPictureButtonATipInBothLanguages)
+TEST_F(AllWindowsTest, EveryClickableControlIsNamedAndAnnouncedInBothLanguages)
 {
-    checkEveryWindowInBothLanguages(controlsWithoutName);
+    checkEveryWindowInBothLanguages(accessibilityProblems);
 }
 
 TEST_F(AllWindowsTest, WithoutAnApplicationForTheDocumentTheUserIsToldWhichFile)

@@ -5,6 +5,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowHelpers.h"
 
+#include <QAccessible>
 #include <QLabel>
 
 namespace {
@@ -67,6 +68,30 @@ TEST_F(MainMenuTest, NewProjectSetsTheTirkPlayerFromPictureOrLabel)
         label(control)->click();
         EXPECT_EQ(state().project.PlayerType, 4) << control;
         EXPECT_EQ(state().project.PlayerName, QStringLiteral("Tirk")) << control;
+    }
+}
+
+// A screen reader finds each entry of the menu as one push button named by
+// its caption in the language in use, the picture a part of it, and presses it.
+TEST_F(MainMenuTest, AScreenReaderFindsEachEntryAsOneButtonAndPressesIt)
+{
+    for (const char* language : {"English.lan", "Italiano.lan"}) {
+        SCOPED_TRACE(language);
+        state().settings.FileLingua = path(QStringLiteral("Language/") + QLatin1String(language));
+        frmMain::instance().show();
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(frmMain::instance().widget());
+        QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(label("lblNuovoProgetto"));
+        EXPECT_EQ(entry->role(), QAccessible::Button);
+        EXPECT_EQ(entry->text(QAccessible::Name), label("lblNuovoProgetto")->text());
+        EXPECT_EQ(shownToolTip(label("lblNuovoProgetto")), label("lblNuovoProgetto")->text());
+        EXPECT_EQ(entry->childCount(), 0);
+        EXPECT_GE(window->indexOfChild(entry), 0);
+        EXPECT_LT(window->indexOfChild(QAccessible::queryAccessibleInterface(label("picNuovoProgetto"))), 0);
+        state().project.PlayerType = 0;
+        pressAccessibly(label("lblNuovoProgetto"));
+        EXPECT_EQ(state().project.PlayerType, 4);
+        EXPECT_FALSE(frmMain::instance().isVisible()); // the wizard took its place
+        unloadAllForms();
     }
 }
 

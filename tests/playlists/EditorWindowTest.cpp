@@ -13,6 +13,7 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/WindowHelpers.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -236,6 +237,26 @@ TEST_F(EditorWindowTest, InputBoxesAndSelectorFollowEachOther)
     EXPECT_TRUE(box(3)->isChecked());
     EXPECT_EQ(editor().session().current().number(), 7);
     EXPECT_EQ(grid(), QStringList{QStringLiteral("seven1")});
+}
+
+// A screen reader names the playlist drop-down by its caption, in the
+// language in use, and reads the chosen playlist as its value.
+TEST_F(EditorWindowTest, ThePlaylistDropDownIsNamedByItsCaption)
+{
+    for (const char* language : {"English.lan", "Italiano.lan"}) {
+        SCOPED_TRACE(language);
+        state().settings.FileLingua = path(QStringLiteral("Language/") + QLatin1String(language));
+        openForSave();
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(selector());
+        const QString caption = textOf(editor(), QStringLiteral("lblSelectPlaylist"));
+        for (const int entry : {0, 2}) {
+            selector()->setCurrentIndex(entry);
+            EXPECT_EQ(list->text(QAccessible::Name), caption);
+            EXPECT_EQ(list->text(QAccessible::Value), selector()->itemText(entry));
+        }
+        EXPECT_NE(caption, selector()->itemText(0));
+        click(editor(), QStringLiteral("lblAnnulla"));
+    }
 }
 
 TEST_F(EditorWindowTest, TheAddButtonBelongsToTheFileNowChosenAndAccepted)

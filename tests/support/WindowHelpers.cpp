@@ -6,6 +6,9 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QComboBox>
@@ -145,6 +148,31 @@ QString accessibleNameOf(QWidget* control)
 {
     QAccessibleInterface* a = control ? QAccessible::queryAccessibleInterface(control) : nullptr;
     return a ? a->text(QAccessible::Name) : QString();
+}
+
+QString shownToolTip(QWidget* control)
+{
+    if (!control)
+        return QString();
+    const QPoint centre = control->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, centre, control->mapToGlobal(centre));
+    QCoreApplication::sendEvent(control, &hover);
+    const QString shown = QToolTip::isVisible() ? toolTipText(QToolTip::text()) : QString();
+    QToolTip::hideText();
+    return shown;
+}
+
+void pressAccessibly(QWidget* control)
+{
+    QAccessibleInterface* a = control ? QAccessible::queryAccessibleInterface(control) : nullptr;
+    QAccessibleActionInterface* actions = a ? a->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) {
+        ADD_FAILURE() << (control ? control->objectName().toStdString() : std::string("no control"))
+                      << " has no Press action";
+        return;
+    }
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 QString nameShownWrong(QLabel* label, const QString& name, bool tip)

@@ -41,6 +41,13 @@ QString toolTipText(const QString& tip);
 // What a screen reader says a control is (its accessible name).
 QString accessibleNameOf(QWidget* control);
 
+// The tool tip the control shows when the mouse rests on it ("" when none).
+QString shownToolTip(QWidget* control);
+
+// Presses the control through its accessible Press action, as a screen
+// reader does, and lets the press run. Fails the test when it has none.
+void pressAccessibly(QWidget* control);
+
 // "" when `label` shows `name` as written: plain text, whole or cut with
 // "..." where the label has no room, fitting its box, whole as its
 // accessible name and, with `tip`, as its tool tip. Else what is wrong.

@@ -101,6 +101,14 @@ TEST_F(CardWindowTest, ACardChosenElsewhereShowsFromTheLoadAndADoubleClickChoose
     });
     emit w().control<ClickableLabel>(QStringLiteral("lblPathMemoryCard"))->doubleClicked();
     EXPECT_EQ(label(), QStringLiteral("Memory card: ") + path(QStringLiteral("other/")));
+
+    // A screen reader's press on the label is its double-click.
+    whenModalShows([] {
+        frmSelectFlash::instance().control<QComboBox>(QStringLiteral("cmdFlash"))->setCurrentIndex(0);
+        click(frmSelectFlash::instance(), QStringLiteral("lblOk"));
+    });
+    pressAccessibly(w().control<QWidget>(QStringLiteral("lblPathMemoryCard")));
+    EXPECT_EQ(label(), QStringLiteral("Memory card: ") + card());
 }
 
 TEST_F(CardWindowTest, APulledCardIsNeitherWrittenNorErasedAndMustBeChosenAgain)

@@ -8,6 +8,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <QApplication>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -286,13 +287,17 @@ TEST_F(FormTest, BuildersNamePlaceAndConnectTheControlsAndTheLoadLocalises)
     // The space between a button's picture and its text is no dead spot, and
     // the text stays where the design puts it.
     f.ran.clear();
-    const QRect picture = f.control<QWidget>(QStringLiteral("picGo"))->geometry();
+    QWidget* pictureWidget = f.control<QWidget>(QStringLiteral("picGo"));
+    const QRect picture(pictureWidget->mapTo(f.widget(), QPoint(0, 0)), pictureWidget->size());
     auto* caption = f.control<QLabel>(QStringLiteral("lblGo"));
+    EXPECT_EQ(picture.topLeft(), QPoint(10, 50));
     const QPoint between(picture.right() + 8, picture.center().y());
-    ASSERT_EQ(f.widget()->childAt(between), caption);
-    const QPointF at = caption->mapFrom(f.widget(), between);
-    clickAt(caption, at);
-    EXPECT_EQ(f.ran, QStringList{QStringLiteral("go")});
+    // A click on the picture is a click on the button: the caption takes it.
+    for (const QPoint& where : {between, picture.center()}) {
+        ASSERT_EQ(f.widget()->childAt(where), caption);
+        clickAt(caption, caption->mapFrom(f.widget(), where));
+    }
+    EXPECT_EQ(f.ran, (QStringList{QStringLiteral("go"), QStringLiteral("go")}));
     EXPECT_EQ(caption->mapTo(f.widget(), caption->contentsRect().topLeft()).x(), picture.right() + 1 + 16);
 
     // Setting from code runs the click as the designs' code expects; a plain
@@ -337,6 +342,35 @@ TEST_F(FormTest, KeyboardReachesPictureButtonsHelpAndCancel)
     EXPECT_EQ(f.helps, 2);
     pressKey(f.control<QWidget>(QStringLiteral("txtValue")), Qt::Key_Escape);
     EXPECT_EQ(f.ran.count(QStringLiteral("back")), 1);
+    f.unload();
+}
+
+// A screen reader presses what a click presses: a picture button (one push
+// button, its picture no control of its own) and a lone picture with an
+// action; a plain label is text with nothing to press, and a disabled button
+// does nothing, as it does for the mouse.
+TEST_F(FormTest, AScreenReaderPressesWhatAClickPresses)
+{
+    frmEvery f;
+    f.show();
+    auto* caption = f.control<ClickableLabel>(QStringLiteral("lblGo"));
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(caption);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("go"));
+    EXPECT_EQ(button->childCount(), 0);
+    EXPECT_EQ(button->rect(), QRect(caption->mapToGlobal(QPoint(0, 0)), caption->size())); // the picture included
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f.control<QWidget>(QStringLiteral("picHelp")))->role(),
+              QAccessible::Button);
+    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(f.control<QWidget>(QStringLiteral("lblTitle")));
+    EXPECT_EQ(title->role(), QAccessible::StaticText);
+    EXPECT_TRUE(title->actionInterface()->actionNames().isEmpty());
+
+    pressAccessibly(caption);
+    pressAccessibly(f.control<QWidget>(QStringLiteral("picHelp")));
+    caption->setEnabled(false);
+    pressAccessibly(caption);
+    EXPECT_EQ(f.ran, QStringList{QStringLiteral("go")});
+    EXPECT_EQ(f.helps, 1);
     f.unload();
 }
 

@@ -1,0 +1,193 @@
+#include "shell/windows/Accessibility.h"
+#include "shell/windows/ClickableLabel.h"
+#include "shell/windows/Controls.h"
+
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+#include <QMetaObject>
+
+namespace {
+
+// A ClickableLabel: a push button when it is one, else a text or a picture
+// as any label, which a screen reader can press when it reacts to clicks.
+class ClickableLabelAccessible final : public QAccessibleWidget, public QAccessibleImageInterface {
+public:
+    explicit ClickableLabelAccessible(ClickableLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QAccessible::Role role() const override
+    {
+        if (label()->isButton())
+            return QAccessible::Button;
+        return label()->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString name = accessibleNameOfLabel(label());
+            if (!name.isEmpty())
+                return name;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    // A button is one control: its picture and caption are parts of it.
+    int childCount() const override { return label()->isButton() ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return label()->isButton() ? nullptr : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return label()->isButton() ? -1 : QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        return label()->isButton() ? nullptr : QAccessibleWidget::childAt(x, y);
+    }
+
+    // A label is the label of the control it stands beside.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Labelled) && label()->buddy())
+            if (QAccessibleInterface* buddy = QAccessible::queryAccessibleInterface(label()->buddy()))
+                found.append({buddy, QAccessible::Labelled});
+        return found;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ImageInterface && !label()->isButton() && !label()->pixmap().isNull())
+            return static_cast<QAccessibleImageInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (label()->reactsToClicks())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction() || !label()->reactsToClicks()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (!label()->isEnabled())
+            return;
+        // As Qt's own buttons do, the press comes after the call returns: a
+        // handler opening a modal window must not hold the screen reader's call.
+        QMetaObject::invokeMethod(label(), &ClickableLabel::press, Qt::QueuedConnection);
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == pressAction() && label()->isButton())
+            return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+    QString imageDescription() const override { return label()->toolTip(); }
+    QSize imageSize() const override { return label()->pixmap().deviceIndependentSize().toSize(); }
+    QPoint imagePosition() const override
+    {
+        const QPoint at = label()->mapToGlobal(QPoint(0, 0));
+        return at + label()->contentsRect().center() -
+               QPoint(imageSize().width() / 2, imageSize().height() / 2);
+    }
+
+private:
+    ClickableLabel* label() const { return static_cast<ClickableLabel*>(widget()); }
+};
+
+// A drop-down list: its caption is its name, its entry its value. (Qt names
+// one on Linux by its entry and leaves the caption to the label relation.)
+class DropDownListAccessible final : public QAccessibleWidget {
+public:
+    explicit DropDownListAccessible(DropDownList* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: {
+            // The name given, else the label whose buddy it is.
+            const QString caption = QAccessibleWidget::text(QAccessible::Name);
+            return caption.isEmpty() ? list()->currentText() : caption;
+        }
+        case QAccessible::Value:
+            return list()->currentText();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = list()->view()->isVisible();
+        s.collapsed = !s.expanded;
+        return s;
+    }
+
+    // The entries, as the list that drops down shows them.
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == list()->view() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action != showMenuAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (list()->view()->isVisible())
+            list()->hidePopup();
+        else
+            list()->showPopup();
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    DropDownList* list() const { return static_cast<DropDownList*>(widget()); }
+};
+
+QAccessibleInterface* accessibleControl(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("ClickableLabel"))
+        if (auto* label = qobject_cast<ClickableLabel*>(object))
+            return new ClickableLabelAccessible(label);
+    if (className == QLatin1String("DropDownList"))
+        if (auto* list = qobject_cast<DropDownList*>(object))
+            return new DropDownListAccessible(list);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleControls()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&accessibleControl);
+        return true;
+    }();
+    (void)installed;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// What a screen reader is told about the controls Qt has no class of its own
+// for, through Qt's accessibility bridge:
+//   - a ClickableLabel that is a button (a picture button, a picture with an
+//     action) is a push button named by its text, or by the name its window
+//     gave it, with a Press action; what lies inside it (the picture of a
+//     picture button) is part of it, not a control of its own;
+//   - a ClickableLabel that only reacts to a click or a double-click keeps its
+//     kind (a text or a picture) and gains a Press action doing what the
+//     click does;
+//   - a DropDownList is named by its caption (the name its window gave it, or
+//     the label beside it), its entry being its value, not its name.
+// Installed once, by the first such control made.
+void installAccessibleControls();
