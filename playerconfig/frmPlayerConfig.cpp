@@ -159,11 +159,8 @@ void frmPlayerConfig::buildParameters(Builder& b)
 
     fraExtra = b.frame(S("fraExtra"), S("Extra parameters"), 57, {120, 3600, 2580, 900});
     Builder x = b.in(fraExtra);
-    ClickableLabel* extra = x.picture(S("cmdConfigureExtra"), S(":/playerconfig/extra.png"), {120, 270, 540, 540},
-                                      &frmPlayerConfig::cmdConfigureExtra_Click);
-    ClickableLabel* extraCaption = x.label(S("lblConfigureIR"), S("Configure extra Parameters"), 41, {780, 270, 1740, 540});
-    extraCaption->setWordWrap(true);
-    x.nameBy(extra, extraCaption);
+    x.pictureButton(S("cmdConfigureExtra"), S("lblConfigureIR"), S("Configure extra Parameters"), 41,
+                    S(":/playerconfig/extra.png"), {120, 270, 2400, 540}, &frmPlayerConfig::cmdConfigureExtra_Click);
     fraExtra->hide();
 
     fraIMOD = b.frame(S("fraIMOD"), S("IMOD"), 11, {2760, 3600, 2580, 900});
@@ -203,9 +200,8 @@ void frmPlayerConfig::buildParameters(Builder& b)
     fraMPLL->hide();
     fraFADE = b.frame(S("fraFADE"), S("Fade times and levels"), 54, {2760, 6480, 2580, 900});
     Builder f = b.in(fraFADE);
-    ClickableLabel* fade = f.picture(S("picConfiguraFade"), S(":/playerconfig/fade.png"), {120, 270, 540, 540},
-                                     &frmPlayerConfig::picConfiguraFade_Click);
-    f.nameBy(fade, f.label(S("lblConfiguraFade"), S("Configure"), 40, {780, 270, 1740, 540}));
+    f.pictureButton(S("picConfiguraFade"), S("lblConfiguraFade"), S("Configure"), 40, S(":/playerconfig/fade.png"),
+                    {120, 270, 2400, 540}, &frmPlayerConfig::picConfiguraFade_Click);
 
     // The analyzer choice only carries Config.cfg's Analyzer: never shown.
     fraAnalyzer = b.frame(S("fraAnalyzer"), S("Analyzer"), 0, {120, 6480, 2580, 900});

@@ -99,8 +99,8 @@ public:
     // picPlaylist_Click, lblSave picSave_Click, ...). ---
     void picPlaylist_Click();          // frmPlayerConfigPlaylist.cpp: the playlist editor
     void picPalinsesto_Click();        // frmPlayerConfigSchedule.cpp: the schedule editor
-    void picConfiguraFade_Click();     // frmPlayerConfigSave.cpp: fade times and levels dialog (picture only)
-    void cmdConfigureExtra_Click();    //   extra parameters dialog (picture only)
+    void picConfiguraFade_Click();     // frmPlayerConfigSave.cpp: fade times and levels dialog (picture and caption)
+    void cmdConfigureExtra_Click();    //   extra parameters dialog (picture and caption)
     void picSave_Click();              //   project save (lblSave)
     void picReport_Click();            //   project report (lblReport)
     void cmdConfigure232_Click();      //   serial-line dialog, RS-232 (its panel is never shown)

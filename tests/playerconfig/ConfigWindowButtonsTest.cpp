@@ -124,6 +124,32 @@ TEST_F(ConfigWindowButtonsTest, AProjectNameThatNamesNoFolderIsShownShortAndNeve
     EXPECT_TRUE(m_fake->opened.isEmpty());
 }
 
+// The captions beside the fade and extra-parameters pictures open their
+// dialogs as the pictures do, clicked or pressed by a screen reader.
+TEST_F(ConfigWindowButtonsTest, TheConfigureCaptionsOpenTheirDialogsAsTheirPicturesDo)
+{
+    int shown = 0;
+    const auto cancel = [&shown](Form& dialog) {
+        return [&shown, &dialog] {
+            ++shown;
+            EXPECT_TRUE(dialog.isVisible()) << dialog.objectName().toStdString();
+            click(dialog, QStringLiteral("lblCanc"));
+        };
+    };
+    const std::pair<const char*, Form*> buttons[] = {{"lblConfiguraFade", &frmTempiFade::instance()},
+                                                    {"lblConfigureIR", &frmPanelExtra::instance()}};
+    for (const auto& [caption, dialog] : buttons) {
+        SCOPED_TRACE(caption);
+        whenModalShows(cancel(*dialog));
+        click(w(), QLatin1String(caption));
+        whenModalShows(cancel(*dialog));
+        pressAccessibly(w().control<QWidget>(QLatin1String(caption)));
+        EXPECT_FALSE(dialog->isLoaded());
+    }
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(pendingModalActions(), 0);
+}
+
 TEST_F(ConfigWindowButtonsTest, TheDialogsOpenModalOverTheWindowAndComeBackToIt)
 {
     whenModalShows([] { click(frmTempiFade::instance(), QStringLiteral("lblCanc")); });
