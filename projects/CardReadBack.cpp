@@ -100,7 +100,7 @@ public:
             const auto known = m_became.constFind(cardKey);
             if (known != m_became.cend()) {
                 if (known->missing)
-                    missing->append({row.row, shortForMessage(row.fileName)});
+                    missing->append({row.row, fileNameForMessage(row.fileName)});
                 return known->name;
             }
         }
@@ -121,7 +121,7 @@ public:
                 name = row.fileName;
             else if (usableAlias && isFree(row.alias, row.alias))
                 name = row.alias;
-            missing->append({row.row, shortForMessage(row.fileName)});
+            missing->append({row.row, fileNameForMessage(row.fileName)});
         }
         if (!name.isEmpty())
             m_taken.insert(name.toLower());

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <climits>
 #include <optional>
 #include <sys/stat.h>
 
@@ -166,13 +167,26 @@ QString helpDocumentPath()
     return resolveNoCase(folder + name);
 }
 
-QString shortForMessage(const QString& text)
+namespace {
+
+// `text` with every character that would break its line as "?", and cut in
+// its middle with "..." when longer than `longest` characters.
+QString forMessage(const QString& text, qsizetype longest)
 {
-    constexpr qsizetype kHalf = 40;
-    QString shown = text.size() > 2 * kHalf + 3 ? text.left(kHalf) + QStringLiteral("...") + text.right(kHalf) : text;
+    const qsizetype half = (longest - 3) / 2;
+    QString shown = text.size() > longest ? text.left(half) + QStringLiteral("...") + text.right(half) : text;
     for (QChar& c : shown)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
             c.category() == QChar::Separator_Paragraph)
             c = QLatin1Char('?');
     return shown;
+}
+
+} // namespace
+
+QString shortForMessage(const QString& text) { return forMessage(text, 83); }
+
+QString fileNameForMessage(const QString& name)
+{
+    return forMessage(name, QFile::encodeName(name).size() <= NAME_MAX ? name.size() : 83);
 }

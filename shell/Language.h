@@ -31,6 +31,10 @@ QString LeggiIniLingua(const QString& file, const QString& section, const QStrin
 // shows it: control characters as "?", and a name longer than a line cut in
 // its middle with "...", so a hostile name never fills a message.
 QString shortForMessage(const QString& text);
+// The same for a file's name from outside, which a notice shows whole so the
+// user can tell which file it is: only a text longer than any file's name
+// (NAME_MAX bytes) is cut in its middle.
+QString fileNameForMessage(const QString& name);
 // The language folder in the program folder.
 QString languageFolder();
 

@@ -1,6 +1,7 @@
 #include "shell/windows/QtPlatform.h"
 #include "shell/Language.h"
 #include "shell/RemovableVolumes.h"
+#include "shell/windows/ShownName.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +21,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+constexpr int kMessageLineWidth = 480; // pixels; a message box wraps its text at about 500
+
+} // namespace
 
 void localiseStandardButtons(QMessageBox& box)
 {
@@ -123,9 +130,11 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& titl
 {
     QMessageBox box;
     box.setWindowTitle(title);
-    // Names in the text are shown as written, never as markup.
+    // Names in the text are shown as written, never as markup, and whole: a
+    // path with no blank to break at is broken where a line ends (the box
+    // would cut it at its edge), within the width the box itself wraps at.
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    box.setText(wrappedText(text, box.font(), kMessageLineWidth));
     switch (icon) {
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
     case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QTextLayout>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -57,6 +58,11 @@ QString fittedText(const QString& text, const QFont& font, int width, int lines)
         layout.endLayout();
     }
     return shown.join(QLatin1Char('\n'));
+}
+
+QString wrappedText(const QString& text, const QFont& font, int width)
+{
+    return fittedText(text, font, width, std::numeric_limits<int>::max());
 }
 
 void showFitted(QLabel* label, const QString& text)

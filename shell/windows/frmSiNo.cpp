@@ -6,8 +6,14 @@
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +23,8 @@ constexpr int kButtonWidth = 3135;
 constexpr int kButtonHeight = 675;
 constexpr int kNoLeft = 0;
 constexpr int kYesLeft = 3600;
+const Twips kNoteArea{180, 180, 6315, 1755};
+constexpr int kTitleBar = 60; // pixels of the window frame a screen must hold too
 
 // A button is a coloured box holding a picture and a caption; the three react
 // alike. The picture and caption let clicks through to the box, so one click
@@ -56,11 +64,10 @@ void frmSiNo::buildControls(Builder& b)
     shaRettangoloBasso = b.shape(QStringLiteral("shaRettangoloBasso"), Shape::Kind::Rectangle, designBlue(),
                                  {0, 0, kInnerWidth, kButtonHeight + 20});
     shaRettangoloBasso->setBorderColor(Qt::transparent);
-    lblNota = b.label(QStringLiteral("lblNota"), QStringLiteral("Nota"), 0, {180, 180, 6315, 1755});
+    lblNota = b.label(QStringLiteral("lblNota"), QStringLiteral("Nota"), 0, kNoteArea);
     lblNota->setWordWrap(true);
     // The message stands in the middle of its area: a short one would
-    // otherwise sit on a line above a wide blank. What does not fit is cut at
-    // its end (setNote), so its beginning always shows.
+    // otherwise sit on a line above a wide blank.
     lblNota->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont font = lblNota->font();
     font.setPointSizeF(font.pointSizeF() * 1.15);
@@ -120,9 +127,66 @@ void frmSiNo::MostraSoloOk(const QString& TestoOK)
 void frmSiNo::setNote(const QString& text)
 {
     load();
-    // A path longer than a line wraps inside it; what does not fit ends in "...".
-    showFitted(lblNota, text);
+    showWhole(text);
     letEventsRun();
+}
+
+// A notice that names a file must show which: nothing of the message is cut.
+void frmSiNo::showWhole(const QString& text)
+{
+    QWidget* root = widget();
+    const QRect design = kNoteArea.pixels();
+    lblNota->setTextFormat(Qt::PlainText);
+    lblNota->ensurePolished(); // the style sheet's font is the one shown
+    const QMargins margins = lblNota->contentsMargins();
+    const QFontMetrics metrics(lblNota->font());
+    QString shown;
+    const auto heightAt = [&](int width) {
+        const int lineWidth = width - margins.left() - margins.right();
+        shown = wrappedText(text, lblNota->font(), lineWidth);
+        return metrics.boundingRect(QRect(0, 0, lineWidth, 1 << 20), Qt::TextWordWrap, shown).height() +
+               margins.top() + margins.bottom();
+    };
+    int needed = heightAt(design.width());
+    // The window grows downwards by what the message needs beyond its design
+    // room, as far as the screen holds it.
+    const int around = tw(kInnerHeight) - design.height(); // the window's height beside the message
+    int room = needed;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        room = std::min(room, screen->availableGeometry().height() - around - kTitleBar);
+    room = std::max(room, design.height());
+    root->setFixedSize(root->width(), around + room);
+
+    const QRect place(design.topLeft(), QSize(design.width(), room));
+    if (needed <= room) {
+        if (m_noteArea && m_noteArea->widget() == lblNota) { // an earlier message scrolled
+            m_noteArea->takeWidget();
+            lblNota->setParent(root);
+            lblNota->show();
+            m_noteArea->hide();
+        }
+        lblNota->setGeometry(place);
+    } else {
+        // Longer than the screen's height: it scrolls, the bar taking its width from the lines.
+        if (!m_noteArea) {
+            m_noteArea = new QScrollArea(root);
+            m_noteArea->setFrameShape(QFrame::NoFrame);
+            m_noteArea->setFocusPolicy(Qt::NoFocus);
+            m_noteArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_noteArea->viewport()->setAutoFillBackground(false);
+        }
+        m_noteArea->setGeometry(place);
+        const int width = place.width() - m_noteArea->verticalScrollBar()->sizeHint().width();
+        needed = heightAt(width);
+        if (m_noteArea->widget() != lblNota)
+            m_noteArea->setWidget(lblNota);
+        lblNota->setAutoFillBackground(false);
+        lblNota->resize(width, needed);
+        m_noteArea->show();
+    }
+    lblNota->setText(shown);
+    lblNota->setAccessibleName(text);
+    placeButtons();
 }
 
 void frmSiNo::setNoteColour(const QColor& colour)

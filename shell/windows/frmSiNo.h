@@ -5,6 +5,7 @@
 #include <QColor>
 
 class ClickableLabel;
+class QScrollArea;
 class Shape;
 
 // The program's own message window, shown modal: a Yes/No question answered in
@@ -25,7 +26,10 @@ public:
     // and moves to the middle.
     void MostraSoloOk(const QString& TestoOK);
 
-    // The message; pending window messages run after a change, as the callers expect.
+    // The message; pending window messages run after a change, as the callers
+    // expect. It shows whole, a long path wrapped inside it: the window grows
+    // downwards to hold it, up to the screen's height, and past that the
+    // message scrolls.
     void setNote(const QString& text);
     void setNoteColour(const QColor& colour);
     QColor noteColour() const;
@@ -41,9 +45,11 @@ protected:
 private:
     frmSiNo() : Form(QStringLiteral("frmSiNo")) {}
     void placeButtons();
+    void showWhole(const QString& text);
 
     Control<Shape> shaRettangoloBasso;
     Control<ClickableLabel> lblNota;
+    Control<QScrollArea> m_noteArea; // holds lblNota
     Control<ClickableLabel> cmdNo;
     Control<ClickableLabel> lblNo;
     Control<ClickableLabel> cmdSi;

@@ -188,4 +188,17 @@ TEST_F(LanguageTest, BrowseForFolderGivesTheFolderOrEmptyOnCancel)
     EXPECT_EQ(m_fake->folderTitles.first(), QStringLiteral("Choose"));
 }
 
+// A file's name in a notice is told whole, so the user can find the file;
+// only a text no file could be named (longer than NAME_MAX bytes) is cut,
+// and nothing in it breaks the message's lines.
+TEST(NamesInMessages, AFilesNameShowsWholeAndOnlyAnImpossibleOneIsCut)
+{
+    const QString longest = QString(251, QLatin1Char('n')) + QStringLiteral(".mp3"); // 255 bytes
+    EXPECT_EQ(fileNameForMessage(longest), longest);
+    EXPECT_EQ(fileNameForMessage(QStringLiteral("Who Are You?\n.mp3")), QStringLiteral("Who Are You??.mp3"));
+    const QString impossible = QString(10'000, QLatin1Char('x'));
+    EXPECT_EQ(fileNameForMessage(impossible), shortForMessage(impossible));
+    EXPECT_EQ(shortForMessage(impossible).size(), 83);
+}
+
 } // namespace

@@ -8,6 +8,9 @@
 #include "tests/support/WindowHelpers.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -159,6 +162,50 @@ TEST_F(MessageDialogTest, ShowingAfterANoticeStartsFromTheDesignAgain)
     EXPECT_EQ(again.noCaption, QStringLiteral("No"));
     EXPECT_EQ(again.color, QColor(56, 131, 188));
     EXPECT_EQ(pendingModalActions(), 0);
+}
+
+// A notice names a file so that the user can find it: a long path, also one
+// without a blank to break at, shows whole, wrapped inside the window, which
+// grows to hold it; a message taller than the screen scrolls, still whole.
+TEST_F(MessageDialogTest, ANoticeShowsEveryNameWholeWrappedNeverCut)
+{
+    const QString folder = QStringLiteral("/home/someone/Music/") + QString(60, QLatin1Char('d')) + QLatin1Char('/');
+    const QString file = folder + QString(246, QLatin1Char('n')) + QStringLiteral(".mp3");
+    const QString oneFile = QStringLiteral("This file is not an MP3 audio file:\n") + file;
+    QString manyFiles;
+    for (int i = 0; i < 60; ++i)
+        manyFiles += file + QLatin1Char('\n');
+    for (const QString& message : {oneFile, manyFiles}) {
+        struct {
+            QString shown, whole;
+            int lineWidth = 0, textHeight = 0, room = 0, windowHeight = 0, buttonTop = 0, noteBottom = 0;
+            bool inside = false;
+        } seen;
+        whenModalShows([&] {
+            const auto* note = dlg().control<QLabel>(QStringLiteral("lblNota"));
+            seen.shown = note->text();
+            seen.whole = wholeText(note);
+            const QRect box = note->contentsRect();
+            for (const QString& line : seen.shown.split(QLatin1Char('\n')))
+                seen.lineWidth = std::max(seen.lineWidth, note->fontMetrics().horizontalAdvance(line));
+            seen.textHeight = note->fontMetrics().boundingRect(QRect(0, 0, box.width(), 1 << 20), Qt::TextWordWrap, seen.shown).height();
+            seen.room = box.width();
+            seen.inside = note->rect().contains(QRect(QPoint(), QSize(seen.lineWidth, seen.textHeight)));
+            seen.windowHeight = dlg().widget()->height();
+            seen.buttonTop = ctl("cmdSi")->y();
+            seen.noteBottom = note->parentWidget() == dlg().widget() ? note->geometry().bottom()
+                                                                     : note->parentWidget()->parentWidget()->geometry().bottom();
+            pressEnter();
+        });
+        showNotice(QStringLiteral("Error"), message, QStringLiteral("OK"), true);
+        const auto withoutBlanks = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        EXPECT_TRUE(withoutBlanks(seen.shown) == withoutBlanks(message)) << "shown: " << seen.shown.right(120).toStdString();
+        EXPECT_EQ(seen.whole, message);
+        EXPECT_LE(seen.lineWidth, seen.room);
+        EXPECT_TRUE(seen.inside);
+        EXPECT_LT(seen.noteBottom, seen.buttonTop);
+        EXPECT_LE(seen.windowHeight, QGuiApplication::primaryScreen()->availableGeometry().height());
+    }
 }
 
 TEST(MessageColour, ValuesAreBlueGreenRed)
