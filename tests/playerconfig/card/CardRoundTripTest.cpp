@@ -462,6 +462,37 @@ protected:
         }
         EXPECT_EQ(audio, named);
     }
+    // One row for each of `names`, its file in folder A.
+    void makeRows(const QStringList& names)
+    {
+        QList<Row> rows;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            audio(QStringLiteral("A/") + names[i], names[i].toUtf8());
+            const auto [alias, number] = cardNameOf(int(i) + 1);
+            rows.append(Row(alias, names[i], folderOf("A"), int(i) + 1, number));
+        }
+        database(QLatin1String(GetParam().database), rows);
+    }
+    // Saved with copying, written onto `card1`, imported from it and written onto `card2`.
+    void saveWriteImportWrite(const QStringList& names, const QString& card1, const QString& card2)
+    {
+        saveWithCopying(project());
+        expectOwnFiles(project(), names);
+        // The second of the twins came in under a name of its own.
+        EXPECT_EQ(rowsOf(databaseOf(project()))[7].fileName, QStringLiteral("Song (2).mp3"));
+        writeCard(project(), card1, GetParam().type, GetParam().mode, GetParam().inputs);
+        expectOwnCardFiles(card1, names);
+
+        // Imported, the card files take their rows' names again; written again, the card is the same.
+        QDir().mkpath(path(QStringLiteral("Imported")));
+        const CardImport imported =
+            importCardProject(card1 + QLatin1Char('/'), path(QStringLiteral("Imported")), QStringLiteral("Shop"));
+        ASSERT_TRUE(imported.isOk()) << imported.message.toStdString();
+        EXPECT_TRUE(imported.missingFiles.isEmpty());
+        expectOwnFiles(imported.made.folder, names);
+        writeCard(imported.made.folder, card2, GetParam().type, GetParam().mode, GetParam().inputs);
+        expectOwnCardFiles(card2, names);
+    }
     // Each row's card file holds the audio of its name, and the card holds nothing else.
     void expectOwnCardFiles(const QString& cardFolder, const QStringList& names)
     {
@@ -489,29 +520,8 @@ protected:
 TEST_P(OrdinaryNamesTest, EachRowKeepsItsOwnAudioWhateverItsNameHolds)
 {
     const QStringList names = ordinaryNames();
-    QList<Row> rows;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        audio(QStringLiteral("A/") + names[i], names[i].toUtf8());
-        const auto [alias, number] = cardNameOf(int(i) + 1);
-        rows.append(Row(alias, names[i], folderOf("A"), int(i) + 1, number));
-    }
-    database(QLatin1String(GetParam().database), rows);
-
-    saveWithCopying(project());
-    expectOwnFiles(project(), names);
-    // The second of the twins came in under a name of its own.
-    EXPECT_EQ(rowsOf(databaseOf(project()))[7].fileName, QStringLiteral("Song (2).mp3"));
-    writeCard(project(), card(), GetParam().type, GetParam().mode, GetParam().inputs);
-    expectOwnCardFiles(card(), names);
-
-    // Imported, the card files take their rows' names again; written again, the card is the same.
-    QDir().mkpath(path(QStringLiteral("Imported")));
-    const CardImport imported = importCardProject(card() + QLatin1Char('/'), path(QStringLiteral("Imported")), QStringLiteral("Shop"));
-    ASSERT_TRUE(imported.isOk()) << imported.message.toStdString();
-    EXPECT_TRUE(imported.missingFiles.isEmpty());
-    expectOwnFiles(imported.made.folder, names);
-    writeCard(imported.made.folder, path(QStringLiteral("card2")), GetParam().type, GetParam().mode, GetParam().inputs);
-    expectOwnCardFiles(path(QStringLiteral("card2")), names);
+    makeRows(names);
+    saveWriteImportWrite(names, card(), path(QStringLiteral("card2")));
 
     // song.mp3 and Song.mp3 side by side in the project folder, one row each.
     ASSERT_TRUE(QFile::rename(project() + QStringLiteral("/Song (2).mp3"), project() + QStringLiteral("/Song.mp3")));
@@ -529,7 +539,98 @@ TEST_P(OrdinaryNamesTest, EachRowKeepsItsOwnAudioWhateverItsNameHolds)
     expectOwnCardFiles(card(), names);
 }
 
+// The real thing: the first card a FAT card through the FUSE driver.
+TEST_P(OrdinaryNamesTest, OnAFuseFatCardEachRowKeepsItsOwnAudio)
+{
+    QString whyNot;
+    auto fuse = FuseFatCard::make(path(QStringLiteral("card.img")), path(QStringLiteral("fuse")), 16, &whyNot);
+    if (!fuse)
+        GTEST_SKIP() << whyNot.toStdString();
+    const QStringList names = ordinaryNames();
+    makeRows(names);
+    saveWriteImportWrite(names, fuse->path(), path(QStringLiteral("card2")));
+    fuse.reset(); // before the folder holding its mount point goes
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, OrdinaryNamesTest, ::testing::ValuesIn(kindsWithTwoDoors()), kindName);
+
+// A project folder on FAT, where song.mp3 and Song.mp3 are one name: the
+// twins of a music folder come in under two names and reach the card each
+// under its own card name. A name FAT cannot hold ("?") fails the gathering,
+// naming the file, and what the gathering had copied goes.
+TEST_F(CardRoundTripTest, InAProjectFolderOnFatTheTwinsComeInUnderTwoNames)
+{
+    QString whyNot;
+    const auto fat = TestMount::fat(path(QStringLiteral("fat.img")), path(QStringLiteral("fat")), 4096, &whyNot);
+    if (!fat)
+        GTEST_SKIP() << whyNot.toStdString();
+    const QString folder = fat->path() + QStringLiteral("/Shop");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"Config.txt", "Config.cfg"})
+        ASSERT_TRUE(QFile::copy(project() + QLatin1Char('/') + QLatin1String(name), folder + QLatin1Char('/') + QLatin1String(name)));
+    audio(QStringLiteral("A/song.mp3"), "lower");
+    audio(QStringLiteral("A/Song.mp3"), "upper");
+    database(QStringLiteral("playlist.mdb"), {{QStringLiteral("P01-001.mp3"), QStringLiteral("song.mp3"), folderOf("A"), 1, 1},
+                                              {QStringLiteral("P01-002.mp3"), QStringLiteral("Song.mp3"), folderOf("A"), 2, 1}},
+             folder);
+    gather(folder, QStringLiteral("playlist.mdb"));
+    const QList<Mp3Row> rows = rowsOf(folder + QStringLiteral("/playlist.mdb"));
+    EXPECT_EQ(rows[0].fileName, QStringLiteral("song.mp3"));
+    EXPECT_EQ(rows[1].fileName, QStringLiteral("Song (2).mp3"));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/song.mp3")), mp3files::tagged("lower"));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/Song (2).mp3")), mp3files::tagged("upper"));
+    writeCard(folder, card(), 4, 5, false);
+    EXPECT_EQ(bytesOf(card() + QStringLiteral("/P01-001.mp3")), mp3files::tagged("lower"));
+    EXPECT_EQ(bytesOf(card() + QStringLiteral("/P01-002.mp3")), mp3files::tagged("upper"));
+
+    audio(QStringLiteral("A/x.mp3"), "x");
+    audio(QStringLiteral("A/Who Are You?.mp3"), "who");
+    database(QStringLiteral("playlist.mdb"), {{QStringLiteral("P01-001.mp3"), QStringLiteral("x.mp3"), folderOf("A"), 1, 1},
+                                              {QStringLiteral("P01-002.mp3"), QStringLiteral("Who Are You?.mp3"), folderOf("A"), 2, 1}},
+             folder);
+    const QStringList before = tree(folder);
+    ProjectDatabase db;
+    ASSERT_TRUE(db.open(folder + QStringLiteral("/playlist.mdb")).isOk());
+    GatherReport report;
+    const OpResult r = gatherMp3Files(db, folder, rowsOf(folder + QStringLiteral("/playlist.mdb")), {}, &report);
+    ASSERT_TRUE(r.isFailed());
+    EXPECT_TRUE(r.message.contains(QStringLiteral("Who Are You?.mp3"))) << r.message.toStdString();
+    EXPECT_EQ(tree(folder), before);
+    EXPECT_EQ(rowsOf(folder + QStringLiteral("/playlist.mdb"))[0].filePath, folderOf("A"));
+}
+
+// The real thing: a gathering that runs out of room on the disk takes back
+// every copy it made, whatever their names hold, and names no copy.
+TEST_F(CardRoundTripTest, OnAFullDiskAFailedGatheringLeavesNothingBehind)
+{
+    QString whyNot;
+    const auto disk = TestMount::tmpfs(path(QStringLiteral("disk")), 1024, &whyNot);
+    if (!disk)
+        GTEST_SKIP() << whyNot.toStdString();
+    const QString folder = disk->path() + QStringLiteral("/Shop");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QList<Row> rows;
+    for (const QString& name : ordinaryNames()) {
+        writeFile(QStringLiteral("A/") + name, mp3files::mpeg1(250) + name.toUtf8()); // about 100 KiB each
+        const int pos = int(rows.size()) + 1;
+        rows.append(Row(QStringLiteral("P01-%1.mp3").arg(pos, 3, 10, QLatin1Char('0')), name, folderOf("A"), pos, 1));
+    }
+    database(QStringLiteral("playlist.mdb"), rows, folder);
+    ASSERT_TRUE(disk->fill());
+    const QString filler = disk->path() + QStringLiteral("/filler");
+    ASSERT_TRUE(QFile::resize(filler, QFileInfo(filler).size() - 350 * 1024)); // room for three
+    const QStringList before = tree(folder);
+
+    ProjectDatabase db;
+    ASSERT_TRUE(db.open(folder + QStringLiteral("/playlist.mdb")).isOk());
+    GatherReport report;
+    const OpResult r = gatherMp3Files(db, folder, rowsOf(folder + QStringLiteral("/playlist.mdb")), {}, &report);
+    ASSERT_TRUE(r.isFailed());
+    EXPECT_EQ(r.errorNumber, ENOSPC) << r.message.toStdString();
+    EXPECT_EQ(tree(folder), before);
+    for (const Mp3Row& row : rowsOf(folder + QStringLiteral("/playlist.mdb")))
+        EXPECT_EQ(row.filePath, folderOf("A"));
+}
 
 // A row whose gathering was refused because a different file held its name
 // (named playlists rename nothing) never takes that file, also once its own
