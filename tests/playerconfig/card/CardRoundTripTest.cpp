@@ -599,6 +599,29 @@ TEST_F(CardRoundTripTest, InAProjectFolderOnFatTheTwinsComeInUnderTwoNames)
     EXPECT_EQ(rowsOf(folder + QStringLiteral("/playlist.mdb"))[0].filePath, folderOf("A"));
 }
 
+// What a card (made elsewhere) holds comes over by its exact names, each file
+// with its own bytes, however many other names it would match as a pattern.
+TEST_F(CardRoundTripTest, AnImportCopiesEachCardFileByItsExactName)
+{
+    const QString cardFolder = path(QStringLiteral("odd card"));
+    writeFile(QStringLiteral("odd card/Config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\n");
+    writeFile(QStringLiteral("odd card/Config.txt"), "[Config]\r\n");
+    QStringList names = ordinaryNames() << QStringLiteral("*.*") << QStringLiteral("x.mp3");
+    for (const QString& name : std::as_const(names))
+        writeFile(QStringLiteral("odd card/") + name, name.toUtf8());
+    QDir().mkpath(path(QStringLiteral("Imported")));
+    const CardImport imported = importCardProject(cardFolder + QLatin1Char('/'), path(QStringLiteral("Imported")), QStringLiteral("Shop"));
+    ASSERT_TRUE(imported.isOk()) << imported.message.toStdString();
+    QStringList copied = tree(imported.made.folder);
+    copied.removeOne(QStringLiteral("Config.cfg"));
+    copied.removeOne(QStringLiteral("Config.txt"));
+    copied.removeOne(kProjectFoldersFile);
+    names.sort();
+    EXPECT_EQ(copied, names);
+    for (const QString& name : std::as_const(names))
+        EXPECT_EQ(bytesOf(imported.made.folder + QLatin1Char('/') + name), name.toUtf8()) << name.toStdString();
+}
+
 // The real thing: a gathering that runs out of room on the disk takes back
 // every copy it made, whatever their names hold, and names no copy.
 TEST_F(CardRoundTripTest, OnAFullDiskAFailedGatheringLeavesNothingBehind)
