@@ -6,7 +6,9 @@
 #include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramState.h"
 #include "shell/SystemCalls.h"
+#include "shell/windows/Mp3ChooserPanel.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Mp3Files.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WindowHelpers.h"
@@ -222,6 +224,31 @@ TEST_P(EditorWindowsTest, AWorkingCopyThatCannotBeOpenedAgainIsToldAndNothingMor
     click(editor(), QStringLiteral("picAnnulla"));
     EXPECT_FALSE(editor().isLoaded());
     EXPECT_TRUE(m_opener.isVisible());
+}
+
+// A computer without a sound output is told so once per opening of the
+// editor, however often Play is pressed; the next opening may tell again.
+TEST_P(EditorWindowsTest, NoSoundOutputIsToldOncePerOpening)
+{
+    writeFile(QStringLiteral("Music/a.mp3"), mp3files::mpeg1());
+    m_fake->players[0].noSoundOutput = m_fake->players[1].noSoundOutput = true;
+    for (int opening = 0; opening < 2; ++opening) {
+        open();
+        auto* chooser = editor().widget()->findChild<Mp3ChooserPanel*>();
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_TRUE(chooser->setFolder(path(QStringLiteral("Music"))));
+        ASSERT_TRUE(chooser->selectEntry(QStringLiteral("a.mp3")));
+        for (int n = 0; n < 3; ++n)
+            answerNextSiNo(SiNoAnswer::Yes); // each notice shown takes one
+        m_fake->players[0].played.clear();
+        for (int n = 0; n < 3; ++n)
+            click(editor(), QStringLiteral("cmdPlayFileSx"));
+        EXPECT_EQ(m_fake->players[0].played.size(), 3);
+        EXPECT_EQ(pendingModalActions(), 2) << "opening " << opening;
+        clearModalActions();
+        click(editor(), QStringLiteral("picAnnulla"));
+        ASSERT_FALSE(editor().isLoaded());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditors, EditorWindowsTest, ::testing::ValuesIn(kEditors),

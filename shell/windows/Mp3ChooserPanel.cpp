@@ -244,7 +244,14 @@ void Mp3ChooserPanel::tellNotPlayed(const AudioPreview::Failure& failure, const 
 {
     // The play buttons go back to rest before the user reads why.
     stopBoth();
-    QString text = failure.kind == AudioPreview::Failure::Kind::NoSoundOutput
+    // A computer without a sound output stays so: once told, each Play of the
+    // same window just stays at rest. The panel goes with its window's
+    // controls, so a new load of the window may tell it again.
+    const bool noSoundOutput = failure.kind == AudioPreview::Failure::Kind::NoSoundOutput;
+    if (noSoundOutput && m_toldNoSoundOutput)
+        return;
+    m_toldNoSoundOutput = m_toldNoSoundOutput || noSoundOutput;
+    QString text = noSoundOutput
                        ? LeggiStringaLingua("9011052")
                        : LeggiStringaLingua("9011053") + QLatin1Char('\n') + QDir::toNativeSeparators(file);
     if (!failure.detail.trimmed().isEmpty())

@@ -28,7 +28,9 @@ class QLabel;
 // host's file (playSecondary). Starting either stops both, so one preview
 // plays at a time; a file playing to its end stops both. With the external
 // player (UseExternalPlayer) a file goes to the desktop's default application
-// and nothing can be stopped.
+// and nothing can be stopped. A file that cannot be played is told at each
+// Play; a computer without a sound output is told once per load of the
+// window (hidden and shown again it is the same load).
 //
 // Verdict: lastAccepted() is true only while the file now chosen was read and
 // accepted. Every choice and every change of folder resets it (and emits
@@ -181,4 +183,5 @@ private:
     QString m_shownFolder;
     bool m_lastAccepted = false;
     bool m_filling = false;
+    bool m_toldNoSoundOutput = false;
 };

@@ -609,6 +609,41 @@ TEST_F(PlayerConfigWindowTest, CombinationPreviewPlaysTheFileTheRowStandsFor)
     EXPECT_TRUE(m_fake->players[1].played.isEmpty());
 }
 
+// A computer without a sound output is told so once per load of the window:
+// not at every Play, not again after the window was hidden behind an editor,
+// and again in a new load.
+TEST_F(PlayerConfigWindowTest, NoSoundOutputIsToldOncePerLoadOfTheWindow)
+{
+    const QString folder = make(1);
+    open(folder);
+    ASSERT_TRUE(w().inputsDatabase().assign(1, QStringLiteral("song.mp3"), music()));
+    tick(1);
+    chooser()->setFolder(music());
+    m_fake->players[0].noSoundOutput = m_fake->players[1].noSoundOutput = true;
+    // Three answers waiting: each notice shown takes one.
+    const auto plays = [](const QStringList& buttons) {
+        for (int n = 0; n < 3; ++n)
+            answerNextSiNo(SiNoAnswer::Yes);
+        for (const QString& button : buttons)
+            click(w(), button);
+        const int notices = 3 - pendingModalActions();
+        clearModalActions();
+        return notices;
+    };
+    const QStringList three = {QStringLiteral("cmdPlayMp3"), QStringLiteral("cmdMp3Preview_Play"),
+                               QStringLiteral("cmdPlayMp3")};
+    EXPECT_EQ(plays(three), 1);
+    EXPECT_EQ(m_fake->players[0].played.size() + m_fake->players[1].played.size(), 3);
+    w().hide();
+    w().show();
+    EXPECT_EQ(plays({QStringLiteral("cmdPlayMp3")}), 0);
+    leave(Platform::Answer::Yes);
+    open(folder);
+    chooser()->setFolder(music());
+    EXPECT_EQ(plays(three), 1);
+    leave(Platform::Answer::Yes);
+}
+
 // Rows a damaged database may hold: never any combination's, and a missing
 // file only plays nothing.
 TEST_F(PlayerConfigWindowTest, DamagedInputRowsAreShownSafely)

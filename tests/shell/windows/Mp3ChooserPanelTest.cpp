@@ -243,19 +243,26 @@ TEST_F(ChooserPanelTest, APreviewThatCannotPlaySaysSoOnce)
         FakeAudioPreview& chosen = m_fake->players[0];
         FakeAudioPreview& host = m_fake->players[1];
 
-        // No sound output: each play is told why, with the buttons at rest.
+        // No sound output: told why at the first play, with the buttons at
+        // rest; the plays after it in the same window stay at rest unasked.
         chosen.noSoundOutput = host.noSoundOutput = true;
+        chosen.played.clear();
+        host.played.clear();
         SiNoSeen seen;
         answerNextSiNo(SiNoAnswer::Yes, &seen);
+        answerNextSiNo(SiNoAnswer::Yes); // a second notice would take these
+        answerNextSiNo(SiNoAnswer::Yes);
         click(f, QStringLiteral("cmdPlayMp3"));
         EXPECT_EQ(seen.title, LeggiStringaLingua("9011051")) << language;
         EXPECT_EQ(seen.text, LeggiStringaLingua("9011052")) << language;
         EXPECT_TRUE(seen.oneButton);
         EXPECT_EQ(imageKey(f, "cmdPlayMp3"), QStringLiteral("PlayOff"));
-        EXPECT_EQ(pendingModalActions(), 0);
-        answerNextSiNo(SiNoAnswer::Yes);
         EXPECT_FALSE(f.panel->playSecondary(music() + QStringLiteral("/b.mp3")));
-        EXPECT_EQ(pendingModalActions(), 0);
+        click(f, QStringLiteral("cmdPlayMp3"));
+        EXPECT_EQ(imageKey(f, "cmdPlayMp3"), QStringLiteral("PlayOff"));
+        EXPECT_EQ(chosen.played.size() + host.played.size(), 3);
+        EXPECT_EQ(pendingModalActions(), 2);
+        clearModalActions();
 
         // The back end fails while a file plays: told once with its words and
         // the file, however often it reports.
