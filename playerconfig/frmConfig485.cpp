@@ -76,6 +76,7 @@ void frmConfig485::buildControls(Builder& b)
                     QStyle::SP_DialogSaveButton, {240, 7320, 2400, 540}, &frmConfig485::picSave_Click);
     b.pictureButton(QStringLiteral("picCancel"), QStringLiteral("lblCanc"), QStringLiteral("Cancel"), 11,
                     QStyle::SP_DialogCancelButton, {2880, 7320, 2400, 540}, &frmConfig485::picCancel_Click);
+    b.escape(&frmConfig485::picCancel_Click);
     b.pictureButton(QStringLiteral("picDefaults"), QStringLiteral("lblDefaults"), QStringLiteral("Defaults"), 9,
                     QStyle::SP_DialogResetButton, {5520, 7320, 2400, 540}, &frmConfig485::picDefaults_Click);
     b.helpPicture({7800, 120, 480, 480});

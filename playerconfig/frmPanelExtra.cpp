@@ -71,6 +71,7 @@ void frmPanelExtra::buildControls(Builder& b)
                     QStyle::SP_DialogSaveButton, {240, 5700, 2400, 540}, &frmPanelExtra::picSave_Click);
     b.pictureButton(QStringLiteral("picCancel"), QStringLiteral("lblCanc"), QStringLiteral("Cancel"), 11,
                     QStyle::SP_DialogCancelButton, {2940, 5700, 2400, 540}, &frmPanelExtra::picCancel_Click);
+    b.escape(&frmPanelExtra::picCancel_Click);
     b.pictureButton(QStringLiteral("picDefaults"), QStringLiteral("lblDefaults"), QStringLiteral("Defaults"), 9,
                     QStyle::SP_DialogResetButton, {5640, 5700, 2400, 540}, &frmPanelExtra::picDefaults_Click);
     b.helpPicture({7800, 120, 480, 480});

@@ -28,6 +28,7 @@ void frmSalva::buildControls(Builder& b)
     note->setProperty("note", true);
     b.pictureButton(QStringLiteral("picGoBack"), QStringLiteral("lblIndietro"), QStringLiteral("Cancel"), 3,
                     QStyle::SP_DialogCancelButton, {240, 2340, 2700, 540}, &frmSalva::picGoBack_Click);
+    b.escape(&frmSalva::picGoBack_Click);
     b.pictureButton(QStringLiteral("picSalva"), QStringLiteral("lblSalva"), QStringLiteral("Save"), 4,
                     QStyle::SP_DialogSaveButton, {3180, 2340, 2700, 540}, &frmSalva::picSalva_Click,
                     Builder::Side::PictureRight);

@@ -113,6 +113,7 @@ void frmTempiFade::buildControls(Builder& b)
 
     b.pictureButton(QStringLiteral("picCancel"), QStringLiteral("lblCanc"), QStringLiteral("Cancel"), 12,
                     QStyle::SP_DialogCancelButton, {240, 5580, 2700, 540}, &frmTempiFade::picCancel_Click);
+    b.escape(&frmTempiFade::picCancel_Click);
     b.pictureButton(QStringLiteral("picSave"), QStringLiteral("lblSave"), QStringLiteral("Save"), 13,
                     QStyle::SP_DialogSaveButton, {6060, 5580, 2700, 540}, &frmTempiFade::picSave_Click,
                     Builder::Side::PictureRight);

@@ -43,6 +43,8 @@ public:
     bool isModalShowing() const { return m_modalLoop != nullptr; }
     int windowNumber() const { return m_windowNumber; }
     bool hasHelp() const { return m_help == Help::F1; }
+    // Escape runs an action of the loaded window (Builder::escape).
+    bool hasEscape() const { return static_cast<bool>(m_escape); }
 
     // Builds the controls, localises the window and runs the load handler;
     // nothing when loaded.

@@ -327,6 +327,38 @@ TEST_F(AllWindowsTest, EveryClickableControlIsNamedAndAnnouncedInBothLanguages)
     checkEveryWindowInBothLanguages(accessibilityProblems);
 }
 
+// A window offering Cancel (or Back) lets Escape do it, as a user expects of
+// a dialog. The editors' Cancel drops the whole session's edits: a key
+// pressed out of habit must not do that, so theirs stays on the button.
+TEST_F(AllWindowsTest, EscapeIsCancelInEveryWindowWithACancel)
+{
+    const QSet<QString> cancelOnlyByClick = {QStringLiteral("frmPlaylistEditor"), QStringLiteral("frmPalinsesto")};
+    state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+    QStringList withCancel;
+    for (const Window& w : kWindows) {
+        Form& f = w.instance();
+        f.load();
+        QStringList cancels;
+        for (QLabel* caption : f.widget()->findChildren<QLabel*>()) {
+            const QString text = caption->text().trimmed();
+            if (text.compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0 ||
+                text.compare(QLatin1String("Back"), Qt::CaseInsensitive) == 0)
+                cancels << caption->objectName();
+        }
+        if (!cancels.isEmpty())
+            withCancel << QLatin1String(w.name);
+        if (cancelOnlyByClick.contains(QLatin1String(w.name))) {
+            EXPECT_FALSE(f.hasEscape()) << w.name;
+        } else if (!cancels.isEmpty()) {
+            EXPECT_TRUE(f.hasEscape()) << w.name << " offers " << cancels.join(QStringLiteral(", ")).toStdString();
+        }
+        leave(w, f);
+    }
+    // The captions were found where they are.
+    for (const char* name : {"frmSalva", "frmTempiFade", "frmWizardPanel1", "frmPlaylistEditor"})
+        EXPECT_TRUE(withCancel.contains(QLatin1String(name))) << name;
+}
+
 TEST_F(AllWindowsTest, WithoutAnApplicationForTheDocumentTheUserIsToldWhichFile)
 {
     m_fake->noDefaultApp = true;

@@ -173,6 +173,42 @@ TEST_F(ParameterWindowsTest, DialogsLeaveTheFilesByteForByteOnCancelAndDefaults)
     EXPECT_EQ(configCfg(), kConfigCfg);
 }
 
+// Escape is each dialog's Cancel, wherever the focus is: the dialog closes,
+// the window behind it shows again, and nothing is written.
+TEST_F(ParameterWindowsTest, EscapeCancelsEachDialogWithoutSaving)
+{
+    const QByteArray file = "[Config]\r\nLLIN=3\r\nOMON=0\r\nCMBR=1\r\n";
+    configTxt(file);
+    const auto escapeIn = [this](Form& dialog, const char* focused) {
+        m_behind.hide();
+        QWidget* control = in<QWidget>(dialog, focused);
+        ASSERT_NE(control, nullptr) << focused;
+        control->setFocus();
+        pressKey(control, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isLoaded()) << focused;
+        EXPECT_TRUE(m_behind.isVisible()) << focused;
+    };
+
+    frmTempiFade& fade = open(frmTempiFade::instance());
+    in<QSlider>(fade, "sliLLIN")->setValue(9);
+    in<QLineEdit>(fade, "txtTFOU")->setText(QStringLiteral("7"));
+    escapeIn(fade, "txtTFOU");
+
+    frmPanelExtra& extra = open(frmPanelExtra::instance());
+    click(extra, "lblDefaults");
+    in<QComboBox>(extra, "cmbOMON")->setCurrentIndex(1);
+    escapeIn(extra, "cmbOMON");
+
+    answerNextSiNo(SiNoAnswer::Yes); // the RS-485 notice of a Tirk player
+    frmConfig485& serial = open(frmConfig485::instance());
+    in<QComboBox>(serial, "cmbCMBR")->setCurrentIndex(3);
+    click(serial, "lblDescrizione(3)"); // toggles the RS-485 box
+    escapeIn(serial, "cmbCMBR");
+
+    EXPECT_EQ(configTxt(), file);
+    EXPECT_EQ(configCfg(), kConfigCfg);
+}
+
 TEST_F(ParameterWindowsTest, ADialogThatCannotWriteSaysSoAndStaysOpen)
 {
     configTxt("[Config]\r\n");

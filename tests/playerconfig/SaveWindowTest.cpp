@@ -72,10 +72,25 @@ TEST_F(SaveWindowTest, TheDialogAsksFirstAndRemembersItsChoiceWhileTheWindowStay
     EXPECT_TRUE(m_fake->messages.isEmpty());
     EXPECT_TRUE(state().answers.SaveMp3Inputs); // Back keeps the choice it had
 
-    // The close box abandons the save as Back does.
+    // The close box abandons the save as Back does, and so does Escape,
+    // whatever the box was turned to.
     whenModalShows([] { frmSalva::instance().widget()->close(); });
     EXPECT_TRUE(runProjectSave(m_save));
     EXPECT_FALSE(QFile::exists(projectFile("Shop.htm")));
+    bool escaped = false;
+    whenModalShows([&escaped] {
+        frmSalva& d = frmSalva::instance();
+        click(d, QStringLiteral("lblSaveMp3Inputs"));
+        pressKey(d.control<QCheckBox>(QStringLiteral("chkSaveMp3Inputs")), Qt::Key_Escape);
+        escaped = !d.isLoaded();
+        if (!escaped)
+            click(d, QStringLiteral("lblIndietro")); // the test goes on
+    });
+    EXPECT_TRUE(runProjectSave(m_save));
+    EXPECT_TRUE(escaped);
+    EXPECT_FALSE(QFile::exists(projectFile("Shop.htm")));
+    EXPECT_EQ(project("Config.cfg"), m_configCfg);
+    EXPECT_TRUE(state().answers.SaveMp3Inputs);
 
     // Cleared and saved: only the analyzer is copied.
     answerDialog("picSalva", true);
