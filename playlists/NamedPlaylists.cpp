@@ -17,17 +17,40 @@ PlaylistNameCheck checkPlaylistName(const QString& typed)
     const QString name = typed.trimmed();
     if (name.isEmpty())
         return PlaylistNameCheck::Empty;
-    if (hasForbiddenCharacter(name))
+    if (hasForbiddenCharacter(name) || name.contains(QLatin1Char('*')))
         return PlaylistNameCheck::ForbiddenChar;
-    // "." and ".." name folders, never a list.
-    if (name.size() > kMaxPlaylistNameLength || name.endsWith(kLocalSuffix, Qt::CaseInsensitive) ||
-        name == QLatin1String(".") || name == QLatin1String(".."))
-        return PlaylistNameCheck::NotForTheCard;
     for (const QChar c : name) {
-        if (c == QLatin1Char('*') || c.category() == QChar::Other_Control)
-            return PlaylistNameCheck::NotForTheCard;
+        if (c.category() == QChar::Other_Control)
+            return PlaylistNameCheck::ControlChar;
     }
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return PlaylistNameCheck::FolderName;
+    if (name.endsWith(kLocalSuffix, Qt::CaseInsensitive))
+        return PlaylistNameCheck::LocalSuffix;
+    if (name.size() > kMaxPlaylistNameLength)
+        return PlaylistNameCheck::TooLong;
     return PlaylistNameCheck::Ok;
+}
+
+QString playlistNameRefusal(PlaylistNameCheck check)
+{
+    switch (check) {
+    case PlaylistNameCheck::Ok:
+        return QString();
+    case PlaylistNameCheck::Empty:
+        return LeggiStringaLingua("0150005");
+    case PlaylistNameCheck::ForbiddenChar:
+        return LeggiStringaLingua("0150006") + QLatin1Char('\n') + forbiddenCharactersText();
+    case PlaylistNameCheck::ControlChar:
+        return LeggiStringaLingua("9011520");
+    case PlaylistNameCheck::FolderName:
+        return LeggiStringaLingua("9011521");
+    case PlaylistNameCheck::LocalSuffix:
+        return LeggiStringaLingua("0150008");
+    case PlaylistNameCheck::TooLong:
+        return LeggiStringaLingua("9011522", {QString::number(kMaxPlaylistNameLength)});
+    }
+    return QString();
 }
 
 OpResult CaricaElencoPlaylist(ProjectDatabase& db, QList<NamedPlaylist>* playlists)
@@ -86,8 +109,8 @@ OpResult addNamedPlaylist(ProjectDatabase& db, const QString& typed, bool* taken
 {
     *taken = false;
     *number = 0;
-    if (checkPlaylistName(typed) != PlaylistNameCheck::Ok)
-        return OpResult::failed(LeggiStringaLingua("9011164"), DbError::Constraint);
+    if (const PlaylistNameCheck check = checkPlaylistName(typed); check != PlaylistNameCheck::Ok)
+        return OpResult::failed(playlistNameRefusal(check), DbError::Constraint);
     const QString name = typed.trimmed();
     // Looked up and stored in one transaction: no other writer slips a twin in between.
     return db.transaction([&] {

@@ -17,14 +17,19 @@ struct NamedPlaylist {
 // playlist's device list on the card.
 inline constexpr int kMaxPlaylistNameLength = 8;
 
-// The name dialog's verdict on what was typed.
+// The name dialog's verdict on what was typed (trimmed), one reason each.
 enum class PlaylistNameCheck {
     Ok,
-    Empty,           // nothing but blanks
-    ForbiddenChar,   // one of \ / : ? " < > |, as for project names (hasForbiddenCharacter)
-    NotForTheCard,   // an asterisk, a control character, too long, ending in "_LOCAL_", "." or ".."
+    Empty,            // nothing but blanks
+    ForbiddenChar,    // one of \ / : ? " < > | (as for project names) or *: no list on the card can carry it
+    ControlChar,      // a tab, a line break, ...
+    FolderName,       // "." or "..", which name folders
+    LocalSuffix,      // ends in "_LOCAL_", letter case ignored
+    TooLong,          // more than kMaxPlaylistNameLength characters
 };
 PlaylistNameCheck checkPlaylistName(const QString& typed);
+// What is wrong with a name of that verdict, in the language in use ("" for Ok).
+QString playlistNameRefusal(PlaylistNameCheck check);
 
 // The named playlists in ascending name order (letters without regard to
 // case), one per distinct name and number (CaricaElencoPlaylist).
@@ -40,6 +45,6 @@ OpResult InserisciPlaylist(ProjectDatabase& db, const QString& name, int number)
 OpResult EliminaPlaylist(ProjectDatabase& db, int number);
 
 // Adds a playlist named `typed` (trimmed) under the next number. Refuses,
-// without writing, a name that fails checkPlaylistName (Failed) or that is
-// already taken (Ok with `taken` set).
+// without writing, a name that fails checkPlaylistName (Failed, with its
+// refusal) or that is already taken (Ok with `taken` set).
 OpResult addNamedPlaylist(ProjectDatabase& db, const QString& typed, bool* taken, int* number);

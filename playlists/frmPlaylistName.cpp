@@ -1,8 +1,6 @@
 #include "playlists/frmPlaylistName.h"
 
 #include "playlists/NamedPlaylists.h"
-#include "projects/ProjectNameRules.h"
-#include "shell/Language.h"
 #include "shell/Platform.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Builder.h"
@@ -72,21 +70,16 @@ void frmPlaylistName::txtNomePlaylist_Change()
 void frmPlaylistName::picOk_Click()
 {
     const QString text = txtNomePlaylist->text();
-    switch (checkPlaylistName(text)) {
-    case PlaylistNameCheck::Empty:
-        return;
-    case PlaylistNameCheck::ForbiddenChar:
-        lblWarn->setText(LeggiStringaLingua("0150006") + QLatin1Char('\n') + forbiddenCharactersText());
-        lblWarn->setVisible(true);
-        return;
-    case PlaylistNameCheck::NotForTheCard:
-        lblWarn->setText(LeggiStringaLingua("0150008"));
-        lblWarn->setVisible(true);
-        return;
-    case PlaylistNameCheck::Ok:
+    const PlaylistNameCheck check = checkPlaylistName(text);
+    if (check == PlaylistNameCheck::Ok) {
         closeWith(text);
         return;
     }
+    // An empty box stays as it is: its warning shows already once it was emptied.
+    if (check == PlaylistNameCheck::Empty)
+        return;
+    lblWarn->setText(playlistNameRefusal(check));
+    lblWarn->setVisible(true);
 }
 
 void frmPlaylistName::picCancel_Click() { closeWith(QString()); }

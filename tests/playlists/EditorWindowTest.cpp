@@ -427,7 +427,7 @@ TEST_F(EditorWindowTest, NamedPlaylistsAreAddedUnderFreeNamesAndRemovedWithTheir
     EXPECT_TRUE(m_fake->fileDialogs.isEmpty());
 }
 
-TEST_F(EditorWindowTest, NameDialogCountsCharactersAndRefusesNamesTheCardCannotHold)
+TEST_F(EditorWindowTest, NameDialogCountsCharactersAndTellsWhyANameIsRefused)
 {
     const auto warn = [] { return frmPlaylistName::instance().control<ClickableLabel>(QStringLiteral("lblWarn")); };
     const auto box = [] { return frmPlaylistName::instance().control<QLineEdit>(QStringLiteral("txtNomePlaylist")); };
@@ -441,12 +441,30 @@ TEST_F(EditorWindowTest, NameDialogCountsCharactersAndRefusesNamesTheCardCannotH
         box()->setText(QStringLiteral("a"));
         box()->setText(QString());
         EXPECT_FALSE(warn()->isHidden());
-        box()->setText(QStringLiteral("a/b"));
-        click(frmPlaylistName::instance(), QStringLiteral("lblOk"));
-        EXPECT_EQ(warn()->text(), LeggiStringaLingua("0150006") + QStringLiteral("\n \\ / : ? \" < > | *"));
-        box()->setText(QStringLiteral("a*b"));
-        click(frmPlaylistName::instance(), QStringLiteral("picOk"));
-        EXPECT_EQ(warn()->text(), LeggiStringaLingua("0150008"));
+        // Each refused name is told what is wrong with it; the box keeps it.
+        const QString forbidden = LeggiStringaLingua("0150006") + QStringLiteral("\n \\ / : ? \" < > | *");
+        const struct {
+            const char* typed;
+            QString told;
+        } refused[] = {
+            {"a/b", forbidden},
+            {"a*b", forbidden},
+            {"a\tb", LeggiStringaLingua("9011520")},
+            {"..", LeggiStringaLingua("9011521")},
+            {" . ", LeggiStringaLingua("9011521")},
+            {"A_local_", LeggiStringaLingua("0150008")},
+        };
+        for (const auto& r : refused) {
+            box()->setText(QLatin1String(r.typed));
+            click(frmPlaylistName::instance(), QStringLiteral("lblOk"));
+            EXPECT_EQ(warn()->text(), r.told) << r.typed;
+            EXPECT_FALSE(warn()->isHidden()) << r.typed;
+            const QRect room = warn()->contentsRect();
+            EXPECT_LE(warn()->fontMetrics().boundingRect(room, Qt::TextWordWrap, r.told).height(), room.height())
+                << r.typed << ": the warning is cut";
+            EXPECT_EQ(box()->text(), QLatin1String(r.typed));
+            EXPECT_TRUE(frmPlaylistName::instance().isVisible()) << r.typed;
+        }
         box()->setText(QStringLiteral("123456789"));
         EXPECT_EQ(box()->text(), QStringLiteral("12345678"));
         EXPECT_EQ(textOf(frmPlaylistName::instance(), QStringLiteral("lblCaratteriDisponibili")),

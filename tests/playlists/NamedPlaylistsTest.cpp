@@ -1,6 +1,8 @@
 #include "playlists/NamedPlaylists.h"
 #include "tests/playlists/PlaylistTestSupport.h"
 
+#include <QSet>
+
 namespace {
 
 class NamedPlaylistsTest : public PlaylistsTest {
@@ -96,25 +98,49 @@ TEST_F(NamedPlaylistsTest, NameChecksOfTheDialog)
         {QStringLiteral("a<b"), C::ForbiddenChar},
         {QStringLiteral("a>b"), C::ForbiddenChar},
         {QStringLiteral("a|b"), C::ForbiddenChar},
-        // Names the card's lists could not carry.
-        {QStringLiteral("a*b"), C::NotForTheCard},
-        {QStringLiteral("a\tb"), C::NotForTheCard},
-        {QStringLiteral("a\x01"), C::NotForTheCard},
-        {QStringLiteral("x_LOCAL_"), C::NotForTheCard},
-        {QStringLiteral("_local_"), C::NotForTheCard},
-        {QStringLiteral("123456789"), C::NotForTheCard},
+        // Names the card's lists could not carry, each for its own reason.
+        {QStringLiteral("a*b"), C::ForbiddenChar},
+        {QStringLiteral("a\tb"), C::ControlChar},
+        {QStringLiteral("a\x01"), C::ControlChar},
+        {QStringLiteral("x_LOCAL_"), C::LocalSuffix},
+        {QStringLiteral("_local_"), C::LocalSuffix},
+        {QStringLiteral("123456789"), C::TooLong},
         {QStringLiteral("_LOCAL_x"), C::Ok},
-        {QStringLiteral(" . "), C::NotForTheCard},
-        {QStringLiteral(".."), C::NotForTheCard},
+        {QStringLiteral(" . "), C::FolderName},
+        {QStringLiteral(".."), C::FolderName},
         {QStringLiteral("..."), C::Ok},
+        {QStringLiteral("."), C::FolderName},
     };
     for (const auto& c : cases)
         EXPECT_EQ(checkPlaylistName(c.typed), c.check) << c.typed.toStdString();
 
     bool taken = true;
     int number = -1;
-    EXPECT_TRUE(addNamedPlaylist(db, QStringLiteral("a*b"), &taken, &number).isFailed());
+    const OpResult refused = addNamedPlaylist(db, QStringLiteral("x_LOCAL_"), &taken, &number);
+    EXPECT_TRUE(refused.isFailed());
+    EXPECT_EQ(refused.message, playlistNameRefusal(C::LocalSuffix));
     EXPECT_TRUE(names().isEmpty());
+}
+
+// Each refusal says what is wrong with the name, in words of its own in both languages.
+TEST_F(NamedPlaylistsTest, EachRefusedNameIsToldItsOwnReason)
+{
+    using C = PlaylistNameCheck;
+    copyResources();
+    for (const char* language : {"English.lan", "Italiano.lan"}) {
+        state().settings.FileLingua = path(QStringLiteral("Language/") + QLatin1String(language));
+        EXPECT_EQ(playlistNameRefusal(C::Ok), QString());
+        QSet<QString> texts;
+        for (const C check : {C::Empty, C::ForbiddenChar, C::ControlChar, C::FolderName, C::LocalSuffix, C::TooLong}) {
+            const QString text = playlistNameRefusal(check);
+            EXPECT_FALSE(text.trimmed().isEmpty()) << language << " " << int(check);
+            texts.insert(text);
+        }
+        EXPECT_EQ(texts.size(), 6) << language;
+        EXPECT_TRUE(playlistNameRefusal(C::ForbiddenChar).endsWith(QStringLiteral("| *"))) << language;
+        EXPECT_TRUE(playlistNameRefusal(C::LocalSuffix).contains(QStringLiteral("_LOCAL_"))) << language;
+        EXPECT_TRUE(playlistNameRefusal(C::TooLong).contains(QStringLiteral("8"))) << language;
+    }
 }
 
 } // namespace
