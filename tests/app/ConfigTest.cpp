@@ -211,7 +211,7 @@ TEST_F(ConfigTest, CaptionsAreItalianInItalianButThePlayerCaptionWhichNoLanguage
     open();
     EXPECT_EQ(ctl<QLabel>("lblPlayer")->text(), QStringLiteral("Mp3 Player"));
     EXPECT_EQ(ctl<QLabel>("lblMp3_Dir")->text(), QStringLiteral("Cartella dei progetti"));
-    EXPECT_EQ(ctl<QRadioButton>("optInternal")->text(), QStringLiteral("Anteprima nel programma"));
+    EXPECT_EQ(ctl<QRadioButton>("optInternal")->text(), QStringLiteral("Preascolto nel programma"));
 }
 
 TEST_F(ConfigTest, LeavingAsksOnlyWithUnsavedChangesAndEveryCloseRestarts)

@@ -79,9 +79,14 @@ TEST(LanguageFiles, EachThingHasOneNamePerLanguage)
         {"Italiano.lan", R"(\bparametri aggiuntivi\b)", "parametri extra"},
         {"Italiano.lan", R"(\bprogrammat[oaie]\b)", "palinsesto"}, // the schedule and the kind of project that has one
         {"Italiano.lan", R"(\binfo\b)", "informazioni file"},
+        {"Italiano.lan", R"(\b(togli\w*|tolt[oaie]|elimin\w*)\b)", "rimuovi"}, // an entry taken off a list
+        {"Italiano.lan", R"(\bline input\b)", "ingresso di linea"},
+        {"Italiano.lan", R"(\bbran[oi]\b)", "file"},
+        {"Italiano.lan", R"(\banteprim[ae]\b)", "preascolto"}, // the preview, as its buttons say "ascolta"
         {"English.lan", R"((?<!memory )\bcards?\b)", "memory card"},
         {"English.lan", R"(\bdir(ector(y|ies))?\b)", "folder"},
         {"English.lan", R"(\bMP3 information\b)", "file info"},
+        {"English.lan", R"(\b(tracks?|songs?)\b)", "file"},
     };
     // The window designs give these texts word for word; they keep their wording.
     const QSet<QString> designTexts = {
