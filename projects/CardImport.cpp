@@ -1,6 +1,9 @@
 #include "projects/CardImport.h"
+#include "playerconfig/KindDatabases.h"
+#include "playerconfig/PlayerConfigLayout.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/ImportedDatabases.h"
+#include "projects/ProjectLoader.h"
 #include "projects/ProjectNameRules.h"
 #include "projects/RowFile.h"
 #include "projects/SaveMarker.h"
@@ -8,11 +11,13 @@
 #include "shell/Ini.h"
 #include "shell/IniDocument.h"
 #include "shell/Language.h"
+#include "shell/NumberText.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 #include "shell/TempFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -21,8 +26,13 @@ CardIdentity readCardIdentity(const QString& cardRoot)
 {
     CardIdentity identity;
     const QString file = resolveNoCase(AggiungiBackslash(cardRoot) + QStringLiteral("config.cfg"));
+    const QFileInfo info(file);
+    if (info.isSymLink()) {
+        identity.kind = CardIdentity::Kind::Link;
+        return identity;
+    }
     QByteArray bytes;
-    if (!QFileInfo(file).isFile() || !readWholeFile(file, &bytes))
+    if (!info.isFile() || !readWholeFile(file, &bytes))
         return identity;
     identity.projectName =
         IniDocument::fromBytes(bytes).value(QStringLiteral("CONFIG"), QStringLiteral("ProjectName")).value_or(QString());
@@ -47,16 +57,90 @@ bool takenFromCard(const QString& name)
     return !programs.contains(name, Qt::CaseInsensitive);
 }
 
-// Every entry of the card root the import takes, into `building`; links are no entries of a card.
-QList<CopyPair> cardCopies(const QString& cardRoot, const QString& building)
+// Every entry of the card root the import takes, into `building`. Links are
+// no entries of a card: they are not followed, and land in `links` (as paths
+// within the card), also those of its sub-folders.
+QList<CopyPair> cardCopies(const QString& cardRoot, const QString& building, QStringList* links)
 {
     QList<CopyPair> pairs;
     const QDir card(cardRoot);
     for (const QFileInfo& entry :
-         card.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
-        if (!entry.isSymLink() && takenFromCard(entry.fileName()))
-            pairs.append({entry.filePath(), AggiungiBackslash(building) + entry.fileName()});
+         card.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (entry.isSymLink()) {
+            *links << entry.fileName();
+            continue;
+        }
+        if (!takenFromCard(entry.fileName()))
+            continue;
+        pairs.append({entry.filePath(), AggiungiBackslash(building) + entry.fileName()});
+        if (!entry.isDir())
+            continue;
+        // The copy passes over the links of a sub-folder; the user hears of them here.
+        QDirIterator inside(entry.filePath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+        while (inside.hasNext()) {
+            inside.next();
+            if (inside.fileInfo().isSymLink())
+                *links << card.relativeFilePath(inside.filePath());
+        }
+    }
     return pairs;
+}
+
+// A file of the card root as the import names it: its path, in any letter case.
+QString onCard(const QString& cardRoot, const QString& name)
+{
+    return resolveNoCase(AggiungiBackslash(cardRoot) + name);
+}
+
+OpResult refusal(const char* key, const QStringList& values, int errorNumber = EINVAL)
+{
+    return OpResult::failed(LeggiStringaLingua(key, values), errorNumber);
+}
+
+// The card's file `name` that the project cannot do without, missing or a
+// link: why the card is refused.
+OpResult lacking(const QString& cardRoot, const QString& name)
+{
+    const QString file = onCard(cardRoot, name);
+    if (QFileInfo(file).isSymLink())
+        return refusal("9011443", {QDir::toNativeSeparators(file)}, ELOOP);
+    return refusal("9011445", {QDir::toNativeSeparators(file)}, ENOENT);
+}
+
+// Whether the project built in `building` opens as the loader opens it: its
+// identity into `identity`, or why the card is refused.
+OpResult checkItOpens(const QString& cardRoot, const QString& building, ProgramState::Project* identity)
+{
+    for (const QString& name : {QStringLiteral("Config.cfg"), QStringLiteral("Config.txt")})
+        if (!fileExistsNoCase(AggiungiBackslash(building) + name))
+            return lacking(cardRoot, name);
+    if (!readProjectIdentity(building, identity)) {
+        // What the loader would refuse: the first number it cannot read.
+        const QString cfg = resolveNoCase(AggiungiBackslash(building) + QStringLiteral("Config.cfg"));
+        QString bad;
+        for (const char* key : {"PlayerType", "PlayerMode"}) {
+            const QString value = LeggiIni(cfg, QStringLiteral("CONFIG"), QLatin1String(key), QString());
+            if (!numbertext::toInt16(value)) {
+                bad = QLatin1String(key) + QLatin1Char('=') + shortForMessage(value);
+                break;
+            }
+        }
+        return refusal("9011444", {QDir::toNativeSeparators(onCard(cardRoot, QStringLiteral("Config.cfg"))), bad});
+    }
+    return OpResult::ok();
+}
+
+// The databases a project of this identity keeps its files in: those the
+// configuration window and the card write ask for, and the inputs database
+// wherever the loader asks for it.
+QStringList databasesOf(const ProgramState::Project& p)
+{
+    QStringList out = databasesOfKind(layoutFor(p.PlayerType, p.PlayerMode, p.PlayerConfig, false).inputs, p.PlayerType,
+                                      p.PlayerMode);
+    if (needsInputsDatabase(p.PlayerType, p.PlayerConfig, p.PlayerMode) && !out.contains(kInputsDatabase))
+        out.prepend(kInputsDatabase);
+    return out;
 }
 
 // Config.cfg names the project as its folder is named.
@@ -65,7 +149,7 @@ OpResult nameTheProject(const QString& building, const QString& name)
     const QString file = resolveNoCase(AggiungiBackslash(building) + QStringLiteral("Config.cfg"));
     QByteArray bytes;
     if (!readWholeFile(file, &bytes))
-        return fileFailure(file, EIO);
+        return fileFailure(file, QFileInfo(file).isFile() ? EIO : ENOENT);
     IniDocument cfg = IniDocument::fromBytes(bytes);
     if (!cfg.canHold(name))
         cfg.convertToUtf8();
@@ -81,24 +165,42 @@ CardImport importCardProject(const QString& cardRoot, const QString& projectsDir
     CardImport out;
     out.made = createProject(projectsDir, name, [&](const QString& building, const QString& folder) {
         out.refusedDatabases.clear();
+        out.links.clear();
         out.missingFiles.clear();
-        const QList<CopyPair> pairs = cardCopies(cardRoot, building);
+        const QList<CopyPair> pairs = cardCopies(cardRoot, building, &out.links);
         if (OpResult r = copy ? copy(pairs) : copyPairs(pairs, {}, CopyFlush::ByCaller); !r)
             return r;
+        // A project that would not open here, or would lack a database of its
+        // kind, is no import: nothing of it stays, and the user hears why.
+        const auto refuse = [&out](const OpResult& why) {
+            out.refused = true;
+            return why;
+        };
+        ProgramState::Project identity;
+        if (OpResult r = checkItOpens(cardRoot, building, &identity); !r)
+            return refuse(r);
+        const QStringList ofKind = databasesOf(identity);
         for (const QString& database : {kInputsDatabase, kPlaylistDatabase, kSchedulerDatabase}) {
-            const QString onCard = resolveNoCase(AggiungiBackslash(cardRoot) + database);
-            if (!QFileInfo(onCard).isFile())
+            const QString file = onCard(cardRoot, database);
+            const QFileInfo info(file);
+            const bool there = info.isSymLink() || info.exists();
+            if (!ofKind.contains(database)) {
+                // Left by another project on a card written over: no window of this kind could ever remove it.
+                if (there && !info.isSymLink())
+                    out.refusedDatabases << refusal("9011446", {QDir::toNativeSeparators(file)});
                 continue;
+            }
+            if (!there || info.isSymLink())
+                return refuse(lacking(cardRoot, database));
             // Read from a copy of the file alone, which goes again once read.
             const QString copied = AggiungiBackslash(building) + QStringLiteral(".card-") + database;
-            if (OpResult r = copyPairs({{onCard, copied}}, {}, CopyFlush::ByCaller); !r)
+            if (OpResult r = copyPairs({{file, copied}}, {}, CopyFlush::ByCaller); !r)
                 return r;
-            const RebuiltDatabase rebuilt =
-                rebuildDatabaseFrom(copied, AggiungiBackslash(building) + database, onCard);
+            const RebuiltDatabase rebuilt = rebuildDatabaseFrom(copied, AggiungiBackslash(building) + database, file);
             QFile::remove(copied);
             if (rebuilt.refused)
-                out.refusedDatabases << rebuilt.result;
-            else if (!rebuilt.result)
+                return refuse(rebuilt.result);
+            if (!rebuilt.result)
                 return rebuilt.result;
         }
         CardReadBackReport readBack = readBackCardFiles(building, folder);
@@ -119,19 +221,31 @@ CardImport importCardProject(const QString& cardRoot, const QString& projectsDir
 QString cardImportNotice(const CardImport& imported, const QString& cardName)
 {
     constexpr int kRowsShown = 30;
+    // A list's first lines under its heading, then how many more.
+    const auto listed = [](const char* heading, const QStringList& lines) {
+        QStringList out{LeggiStringaLingua(heading)};
+        out << lines.mid(0, kRowsShown);
+        if (lines.size() > kRowsShown)
+            out << LeggiStringaLingua("9011386", {QString::number(lines.size() - kRowsShown)});
+        return out.join(QLatin1Char('\n'));
+    };
     QStringList paragraphs;
     if (!isUsableProjectFolderName(cardName))
         paragraphs << LeggiStringaLingua("9011388",
                                          {shortForMessage(cardName), EstraiNomeFile(imported.made.folder)});
     if (!imported.refusedDatabases.isEmpty())
         paragraphs << LeggiStringaLingua("9011387") + QLatin1Char('\n') + messagesOf(imported.refusedDatabases);
+    if (!imported.links.isEmpty()) {
+        QStringList names;
+        for (const QString& link : imported.links)
+            names << shortForMessage(QDir::toNativeSeparators(link));
+        paragraphs << listed("9011441", names);
+    }
     if (!imported.missingFiles.isEmpty()) {
-        QStringList lines{LeggiStringaLingua("9011384")};
-        for (const MissingCardFile& row : imported.missingFiles.mid(0, kRowsShown))
+        QStringList lines;
+        for (const MissingCardFile& row : imported.missingFiles)
             lines << row.row + QStringLiteral(": ") + row.name;
-        if (imported.missingFiles.size() > kRowsShown)
-            lines << LeggiStringaLingua("9011386", {QString::number(imported.missingFiles.size() - kRowsShown)});
-        paragraphs << lines.join(QLatin1Char('\n'));
+        paragraphs << listed("9011384", lines);
     }
     return paragraphs.join(QStringLiteral("\n\n"));
 }

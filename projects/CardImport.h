@@ -17,6 +17,7 @@ struct CardIdentity {
     enum class Kind {
         NoConfigCfg,   // the card root holds no config.cfg (any letter case)
         NoProjectName, // config.cfg names no project
+        Link,          // config.cfg is a symbolic link, which the import does not follow
         Found,
     };
     Kind kind = Kind::NoConfigCfg;
@@ -24,7 +25,7 @@ struct CardIdentity {
 };
 
 // Reads ProjectName of [CONFIG] in the card root's config.cfg. A missing file
-// is not created: the card is only read.
+// is not created and a link is not followed: the card is only read.
 CardIdentity readCardIdentity(const QString& cardRoot);
 
 // How the import's copy runs: the window passes the copy with its progress
@@ -37,23 +38,33 @@ using CopyRunner = std::function<OpResult(const QList<CopyPair>& pairs)>;
 // tells at which step.
 struct CardImport : WorkResult {
     ProjectCreation made;
+    // The card holds no project that would open here (see importCardProject):
+    // nothing was made, and the result says why, naming the card's file.
+    bool refused = false;
     // What the user must hear besides: the card's databases that were not
-    // taken (each result names its file) and the rows without their audio.
+    // taken (each result names its file), the links of the card that were
+    // not followed (as paths within the card) and the rows without their audio.
     QList<OpResult> refusedDatabases;
+    QStringList links;
     QList<MissingCardFile> missingFiles;
 };
 
 // Makes the project `name` of the projects folder from the card, whole or not
 // at all (createProject builds it in a hidden folder that takes the name once
-// it is complete): everything in the card root (files and sub-folders, no
-// links) is copied, but for what belongs to the program and not to the card
+// it is complete): everything in the card root (files and sub-folders; a
+// symbolic link is never followed, and is told) is copied, but for what belongs to the program and not to the card
 // (its temporary files, save markers, the editors' working copies, the list
 // of folders the project was saved in); each of the card's inputcfg.mdb,
 // playlist.mdb and scheduler.mdb is made afresh from its rows
 // (rebuildDatabaseFrom); the rows are read back so they name files of the new
 // project (readBackCardFiles); Config.cfg names the project `name`; the new
 // project's folder list holds its folder alone. A copy that is cancelled or
-// fails, and any failure after it, leaves nothing. A name from the card that
+// fails, and any failure after it, leaves nothing. A card whose project would
+// not open here, or would lack a database its kind keeps its files in, is
+// `refused` and leaves nothing either: no Config.txt, no Config.cfg giving the
+// player type and mode as numbers, a database of its kind missing, a link, or
+// not one of ours. A database its kind does not use (left by another project
+// on a card written over without erasing) is not taken, and is told. A name from the card that
 // checkNewProjectName does not find usable ("../x", "CON", an existing
 // folder's) is refused, so the window asks for another; nothing is written to
 // the card.
@@ -62,6 +73,7 @@ CardImport importCardProject(const QString& cardRoot, const QString& projectsDir
 
 // What the user hears after an import besides its end, "" when nothing: that
 // the card's project name `cardName` could not name a folder and the project
-// is called as its folder is, the databases not taken, and every row without
-// its audio with the name it had (the first few dozen, then how many more).
+// is called as its folder is, the databases not taken, the links not
+// followed, and every row without its audio with the name it had (of each
+// list the first few dozen, then how many more).
 QString cardImportNotice(const CardImport& imported, const QString& cardName);

@@ -119,6 +119,9 @@ void frmCaricaProgetto::picLoadFlash_Click()
         QString text = LeggiStringaLingua("0090018") + QStringLiteral("'config.cfg'");
         if (identity.kind == CardIdentity::Kind::NoConfigCfg)
             text += QLatin1Char('\n') + LeggiStringaLingua("0090019");
+        else if (identity.kind == CardIdentity::Kind::Link)
+            text += QLatin1Char('\n') +
+                    LeggiStringaLingua("9011443", {QStringLiteral("'config.cfg'")});
         notice(LeggiStringaLingua("0090017"), text);
         return;
     }
@@ -141,6 +144,10 @@ void frmCaricaProgetto::picLoadFlash_Click()
         }))
         return;
     const ProjectCreation& made = imported.made;
+    if (imported.refused) {
+        notice(LeggiStringaLingua("0080006"), LeggiStringaLingua("9011442") + QLatin1Char('\n') + imported.message, true);
+        return;
+    }
     using Step = ProjectCreation::Step;
     switch (made.failedAt) {
     case Step::Done:

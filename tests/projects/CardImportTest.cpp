@@ -12,6 +12,7 @@
 #include "tests/support/Mounts.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <cerrno>
 #include <sqlite3.h>
 
@@ -36,10 +37,11 @@ protected:
     void onCard(const QString& name, const QByteArray& bytes) const { writeFile(QStringLiteral("card/") + name, bytes); }
     // A card file holding audio its bytes tell apart.
     void audioOnCard(const QString& name) const { onCard(name, mp3files::tagged("card " + name.toUtf8())); }
-    // The card's identity and parameters, for a project of player type 4 and `mode`.
-    void identityOnCard(int mode, const QByteArray& projectName = "Shop") const
+    // The card's identity and parameters, for a project of player type `type` (4 by default) and `mode`.
+    void identityOnCard(int mode, const QByteArray& projectName = "Shop", int type = 4) const
     {
-        onCard(QStringLiteral("Config.cfg"), "[CONFIG]\r\nProjectName=" + projectName + "\r\nPlayerType=4\r\nPlayerMode=" +
+        onCard(QStringLiteral("Config.cfg"), "[CONFIG]\r\nProjectName=" + projectName + "\r\nPlayerType=" +
+                                                  QByteArray::number(type) + "\r\nPlayerMode=" +
                                                   QByteArray::number(mode) + "\r\nAnalyzer=0\r\n");
         onCard(QStringLiteral("Config.txt"), "[Config]\r\nVOLU=20\r\n");
     }
@@ -114,6 +116,7 @@ TEST_F(CardImportTest, TheCardsProjectNameIsReadWithoutWritingToTheCard)
 TEST_F(CardImportTest, AWrittenCardImportsIntoAProjectHoldingTheSameFiles)
 {
     put(QStringLiteral("Shop.htm"), "<html>");
+    put(QStringLiteral("Config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\nPlayerType=4\r\nPlayerMode=1\r\n");
     song(QStringLiteral("door.mp3"));
     database(QStringLiteral("inputcfg.mdb"), {{QStringLiteral("1.mp3"), QStringLiteral("door.mp3"), {}, 1}});
     const CardPlan plan = buildCardPlan(input(1, /*inputsUsed=*/true, /*analyzer=*/true), roomy());
@@ -126,6 +129,7 @@ TEST_F(CardImportTest, AWrittenCardImportsIntoAProjectHoldingTheSameFiles)
     for (const QString& name : program)
         onCard(name, "the program's own");
     ASSERT_TRUE(QFile::link(path(QStringLiteral("music/door.mp3")), card() + QStringLiteral("/link.mp3")));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("music/door.mp3")), card() + QStringLiteral("/DCIM/album.mp3")));
     const QStringList before = tree(card());
 
     QList<CopyPair> copied;
@@ -138,12 +142,16 @@ TEST_F(CardImportTest, AWrittenCardImportsIntoAProjectHoldingTheSameFiles)
     EXPECT_EQ(made.made.folder, imported());
     EXPECT_TRUE(made.refusedDatabases.isEmpty());
     EXPECT_TRUE(made.missingFiles.isEmpty());
+    // A link is no file of the card: never followed, and told.
+    EXPECT_EQ(made.links, (QStringList{QStringLiteral("DCIM/album.mp3"), QStringLiteral("link.mp3")}));
+    EXPECT_TRUE(cardImportNotice(made, QStringLiteral("Shop")).contains(QStringLiteral("link.mp3")));
     for (const CopyPair& pair : copied)
         EXPECT_FALSE(pair.destination.startsWith(imported())) << "built in place: " << pair.destination.toStdString();
 
     // The combination's card file has its own name back.
     QStringList expected = before;
-    for (const QString& name : program + QStringList{QStringLiteral("link.mp3"), QStringLiteral("1.mp3")})
+    for (const QString& name :
+         program + QStringList{QStringLiteral("link.mp3"), QStringLiteral("DCIM/album.mp3"), QStringLiteral("1.mp3")})
         expected.removeOne(name);
     expected << kProjectFoldersFile << QStringLiteral("door.mp3");
     expected.sort();
@@ -165,7 +173,9 @@ TEST_F(CardImportTest, AWrittenCardImportsIntoAProjectHoldingTheSameFiles)
 
 TEST_F(CardImportTest, ACancelledOrFailedCopyLeavesNoHalfProject)
 {
-    for (const char* name : {"Config.txt", "Config.cfg", "1.mp3", "2.mp3"})
+    identityOnCard(4);
+    onCard(QStringLiteral("playlist.mdb"), readFile(QStringLiteral("source.mdb")));
+    for (const char* name : {"1.mp3", "2.mp3"})
         writeFile(QStringLiteral("card/") + QLatin1String(name), QByteArray(1000, 'x'));
     const auto nothingLeft = [this] {
         EXPECT_EQ(QDir(projects()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Shop"});
@@ -198,7 +208,7 @@ TEST_F(CardImportTest, ACancelledOrFailedCopyLeavesNoHalfProject)
     EXPECT_EQ(QDir(projects()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"IMPORTED", "Shop"}));
     EXPECT_TRUE(tree(path(QStringLiteral("Projects/IMPORTED"))).isEmpty());
-    EXPECT_EQ(tree(card()).size(), 4); // the card is as it was
+    EXPECT_EQ(tree(card()).size(), 5); // the card is as it was
 
     // A name taken before the import began copies nothing and is a failure too.
     const CardImport taken = importCardProject(card(), projects(), QStringLiteral("Shop"));
@@ -215,7 +225,8 @@ TEST_F(CardImportTest, ACancelledOrFailedCopyLeavesNoHalfProject)
 TEST_F(CardImportTest, EveryRowNamesItsOwnAudioInTheNewProjectOrNoneAndIsTold)
 {
     const QString elsewhere = QStringLiteral("C:\\Music\\");
-    identityOnCard(5);
+    identityOnCard(4, "Shop", PlayerType::Oska); // an MP3 file by input and a playlist
+
     for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "5.mp3", "P01-001.mp3", "P01-002.mp3", "F0-0011.mp3",
                              "F0-0012.mp3"})
         audioOnCard(QString::fromLatin1(name));
@@ -252,7 +263,11 @@ TEST_F(CardImportTest, EveryRowNamesItsOwnAudioInTheNewProjectOrNoneAndIsTold)
     EXPECT_EQ(rowsOf(kPlaylistDatabase),
               (QStringList{"P01-001.mp3 @ " + here, "kept.mp3 @ " + here, "kept.mp3 @ " + here, "shadow @ " + here,
                            "P01-005.mp3 @ " + here}));
-    EXPECT_EQ(rowsOf(kSchedulerDatabase), (QStringList{"jingle.mp3 @ " + here, "F0-0012.mp3 @ " + here}));
+    // A schedule is nothing this kind has: left by another project, it is not taken, and told.
+    EXPECT_FALSE(QFile::exists(here + kSchedulerDatabase));
+    ASSERT_EQ(made.refusedDatabases.size(), 1);
+    EXPECT_EQ(made.refusedDatabases[0].message,
+              LeggiStringaLingua("9011446", {QDir::toNativeSeparators(card() + QLatin1Char('/') + kSchedulerDatabase)}));
     EXPECT_EQ(told(made), (QStringList{"input combination 4: gone.mp3", "input combination 7: noise.mp3",
                                        "input combination 8: x.mp3", "playlist 1, position 4: shadow",
                                        "playlist 1, position 5: ../x.mp3"}));
@@ -335,8 +350,7 @@ TEST_F(CardImportTest, AMissingCardFileNeverHandsARowAnotherRowsAudio)
 // A card's database is data: its triggers, checks and views never act on the
 // import, never travel on with the project, and no file of this computer
 // outside the project reaches the next card. A database that is not one of
-// ours is not taken and is told by name; the project then lacks it, and its
-// card write says so.
+// ours refuses the card, naming the file.
 TEST_F(CardImportTest, HostileCardDatabasesAreTakenAsRowsOnlyAndTheNextCardGetsTheCardsOwnAudio)
 {
     const QString secret = path(QStringLiteral("secret")) + QLatin1Char('/');
@@ -393,21 +407,20 @@ TEST_F(CardImportTest, HostileCardDatabasesAreTakenAsRowsOnlyAndTheNextCardGetsT
         const QByteArray cardDatabase = bytesOf(card() + QLatin1Char('/') + c.database);
 
         const CardImport made = import();
-        ASSERT_TRUE(made.isOk()) << made.message.toStdString();
         EXPECT_EQ(bytesOf(card() + QLatin1Char('/') + c.database), cardDatabase);
+        if (c.refused) {
+            // The project would lack its database: the card is refused, naming it, and nothing is left.
+            EXPECT_TRUE(made.refused);
+            EXPECT_TRUE(made.isFailed());
+            EXPECT_TRUE(made.message.contains(card() + QLatin1Char('/') + c.database)) << made.message.toStdString();
+            EXPECT_EQ(QDir(projects()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"Shop"});
+            continue;
+        }
+        ASSERT_TRUE(made.isOk()) << made.message.toStdString();
         const QString here = imported() + QLatin1Char('/');
         QStringList media;
         const CardPlan plan = writeAgain(int16_t(c.mode), &media);
-        if (c.refused) {
-            ASSERT_EQ(made.refusedDatabases.size(), 1);
-            EXPECT_TRUE(made.refusedDatabases[0].message.contains(card() + QLatin1Char('/') + c.database))
-                << made.refusedDatabases[0].message.toStdString();
-            EXPECT_TRUE(cardImportNotice(made, QStringLiteral("Shop")).contains(made.refusedDatabases[0].message));
-            EXPECT_FALSE(QFile::exists(here + c.database));
-            EXPECT_EQ(plan.problem.kind, CardPlanProblem::Kind::UnreadableDatabase);
-            EXPECT_EQ(plan.problem.file, here + c.database);
-            continue;
-        }
         EXPECT_TRUE(made.refusedDatabases.isEmpty());
         EXPECT_TRUE(made.missingFiles.isEmpty());
         EXPECT_EQ(rowsOf(c.database), (QStringList{"a.mp3 @ " + here, "b.mp3 @ " + here}));
@@ -424,6 +437,119 @@ TEST_F(CardImportTest, HostileCardDatabasesAreTakenAsRowsOnlyAndTheNextCardGetsT
         EXPECT_EQ(media, (QStringList{alias1 + QStringLiteral(" <- card ") + alias1,
                                       alias2 + QStringLiteral(" <- card ") + alias2}));
     }
+}
+
+// A card whose project would not open here, or would lack a database of its
+// kind, is refused: nothing is left in the projects folder, and the reason
+// names the card's file. A link is never followed, whatever it points at.
+TEST_F(CardImportTest, ACardWhoseProjectWouldNotOpenIsRefusedLeavingNothing)
+{
+    writeFile(QStringLiteral("elsewhere/playlist.mdb"), readFile(QStringLiteral("source.mdb")));
+    writeFile(QStringLiteral("elsewhere/Config.txt"), "[Config]\r\nVOLU=20\r\n");
+    const QString elsewhere = path(QStringLiteral("elsewhere/"));
+    const QString at = card() + QLatin1Char('/');
+    struct Case {
+        const char* what;
+        int mode;
+        std::function<void()> card; // what the card holds beside its identity and Config.txt
+        QString reason;
+    };
+    const QList<Case> cases = {
+        {"an older format's inputs database", 1,
+         [&] { onCard(kInputsDatabase, QByteArray("\0\1\0\0Standard Jet DB\0", 19) + QByteArray(2000, '\0')); },
+         LeggiStringaLingua("9011390", {at + kInputsDatabase})},
+        {"player type out of range", 1,
+         [&] {
+             onCard(QStringLiteral("Config.cfg"),
+                    "[CONFIG]\r\nProjectName=Shop\r\nPlayerType=99999999999999999999\r\nPlayerMode=1\r\n");
+             onCard(kInputsDatabase, readFile(QStringLiteral("source.mdb")));
+         },
+         LeggiStringaLingua("9011444", {at + QStringLiteral("Config.cfg"), QStringLiteral("PlayerType=99999999999999999999")})},
+        {"no player mode", 5,
+         [&] {
+             onCard(QStringLiteral("Config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\nPlayerType=4\r\n");
+             onCard(kPlaylistDatabase, readFile(QStringLiteral("source.mdb")));
+         },
+         LeggiStringaLingua("9011444", {at + QStringLiteral("Config.cfg"), QStringLiteral("PlayerMode=")})},
+        {"no parameters", 5,
+         [&] {
+             QFile::remove(at + QStringLiteral("Config.txt"));
+             onCard(kPlaylistDatabase, readFile(QStringLiteral("source.mdb")));
+         },
+         LeggiStringaLingua("9011445", {at + QStringLiteral("Config.txt")})},
+        {"no database of its kind", 2, [] {}, LeggiStringaLingua("9011445", {at + QStringLiteral("scheduler.mdb")})},
+        {"parameters by a link", 5,
+         [&] {
+             QFile::remove(at + QStringLiteral("Config.txt"));
+             QFile::link(elsewhere + QStringLiteral("Config.txt"), at + QStringLiteral("Config.txt"));
+             onCard(kPlaylistDatabase, readFile(QStringLiteral("source.mdb")));
+         },
+         LeggiStringaLingua("9011443", {at + QStringLiteral("Config.txt")})},
+        {"database by a link", 5, [&] { QFile::link(elsewhere + kPlaylistDatabase, at + kPlaylistDatabase); },
+         LeggiStringaLingua("9011443", {at + kPlaylistDatabase})},
+        {"identity by a link", 5,
+         [&] {
+             writeFile(QStringLiteral("elsewhere/config.cfg"), bytesOf(at + QStringLiteral("Config.cfg")));
+             QFile::remove(at + QStringLiteral("Config.cfg"));
+             QFile::link(elsewhere + QStringLiteral("config.cfg"), at + QStringLiteral("config.cfg"));
+             onCard(kPlaylistDatabase, readFile(QStringLiteral("source.mdb")));
+         },
+         LeggiStringaLingua("9011443", {at + QStringLiteral("config.cfg")})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(card()).removeRecursively();
+        identityOnCard(c.mode);
+        audioOnCard(QStringLiteral("1.mp3"));
+        c.card();
+        const QStringList before = tree(card());
+
+        const CardImport made = import();
+        EXPECT_TRUE(made.refused);
+        EXPECT_TRUE(made.isFailed());
+        EXPECT_EQ(made.made.failedAt, ProjectCreation::Step::Fill);
+        EXPECT_EQ(made.message, c.reason);
+        EXPECT_EQ(QDir(projects()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Shop"});
+        EXPECT_EQ(tree(card()), before);
+    }
+    // The window hears of a linked identity before anything is made.
+    EXPECT_EQ(readCardIdentity(card()).kind, CardIdentity::Kind::Link);
+}
+
+// A card written over without erasing still holds the earlier project's
+// database of another kind: it is not taken (the project could never remove
+// it), and is told; the project writes the next card as a card of its kind.
+// A card file that is a link is not read through: its row names no audio.
+TEST_F(CardImportTest, ACardWrittenOverWithoutErasingImportsWithoutTheOtherKindsDatabase)
+{
+    writeFile(QStringLiteral("secret/secret.mp3"), mp3files::tagged("secret of this computer"));
+    identityOnCard(1);
+    audioOnCard(QStringLiteral("1.mp3"));
+    audioOnCard(QStringLiteral("P01-001.mp3"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("secret/secret.mp3")), card() + QStringLiteral("/2.mp3")));
+    database(kInputsDatabase, {{"1.mp3", "door.mp3", "C:\\M\\", 1}, {"2.mp3", "bell.mp3", "C:\\M\\", 2}}, card());
+    database(kPlaylistDatabase, {{"P01-001.mp3", "song.mp3", "C:\\M\\", 1, 1}}, card());
+
+    const CardImport made = import();
+    ASSERT_TRUE(made.isOk()) << made.message.toStdString();
+    EXPECT_FALSE(QFile::exists(imported() + QLatin1Char('/') + kPlaylistDatabase));
+    EXPECT_EQ(made.links, QStringList{QStringLiteral("2.mp3")});
+    EXPECT_EQ(told(made), QStringList{QStringLiteral("input combination 2: bell.mp3")});
+    const QString notice = cardImportNotice(made, QStringLiteral("Shop"));
+    EXPECT_TRUE(notice.contains(
+        LeggiStringaLingua("9011446", {QDir::toNativeSeparators(card() + QLatin1Char('/') + kPlaylistDatabase)})))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(LeggiStringaLingua("9011441") + QStringLiteral("\n2.mp3"))) << notice.toStdString();
+
+    // Without the entry that has no audio, the next card is this card's own.
+    ProjectDatabase db;
+    ASSERT_TRUE(db.open(imported() + QLatin1Char('/') + kInputsDatabase).isOk());
+    ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM [List] WHERE [Pos]=2")).isOk());
+    ASSERT_TRUE(db.close().isOk());
+    QStringList media;
+    const CardPlan plan = writeAgain(1, &media);
+    ASSERT_TRUE(plan.ok()) << plan.problem.subject.toStdString();
+    EXPECT_EQ(media, QStringList{QStringLiteral("1.mp3 <- card 1.mp3")});
 }
 
 // The imported Config.cfg names the project as its folder is named. A card's

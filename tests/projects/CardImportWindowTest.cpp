@@ -4,6 +4,7 @@
 #include "projects/frmCaricaProgetto.h"
 #include "projects/frmRichiestaNomeForm.h"
 #include "shell/FileCopy.h"
+#include "shell/Language.h"
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/CopiaFiles.h"
 #include "shell/windows/frmSelectFlash.h"
@@ -198,15 +199,29 @@ TEST_F(CardImportWindowTest, ACancelledOrFailedCopyIsReportedAndLeavesNoFolder)
     }
 }
 
-TEST_F(CardImportWindowTest, ACardWithoutParametersIsCopiedButNotOpened)
+// A card whose project would not open is refused with the reason, naming the
+// card's file, and leaves nothing; a linked identity is not even read.
+TEST_F(CardImportWindowTest, ACardWhoseProjectWouldNotOpenIsRefusedAndLeavesNothing)
 {
     QFile::remove(card() + QStringLiteral("Config.txt"));
-    import();
-    ASSERT_EQ(m_fake->messages.size(), 1);
-    EXPECT_TRUE(m_fake->messages[0].text.contains(QStringLiteral("'Config.txt'")));
-    EXPECT_EQ(entries(project(QStringLiteral("Bar"))), cardEntriesAndFolderList());
+    SiNoSeen seen;
+    import([&] { answerNextSiNo(SiNoAnswer::Yes, &seen); });
+    EXPECT_EQ(seen.title, QStringLiteral("Import from memory card"));
+    EXPECT_EQ(seen.text, LeggiStringaLingua("9011442") + QLatin1Char('\n') +
+                             LeggiStringaLingua("9011445", {card() + QStringLiteral("Config.txt")}));
+    EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList());
     EXPECT_TRUE(window().widget()->isEnabled());
     EXPECT_FALSE(config().isLoaded());
+    window().unload();
+
+    writeFile(QStringLiteral("elsewhere/config.cfg"), bytesOf(card() + QStringLiteral("Config.cfg")));
+    QFile::remove(card() + QStringLiteral("Config.cfg"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere/config.cfg")), card() + QStringLiteral("config.cfg")));
+    import([&] { answerNextSiNo(SiNoAnswer::Yes, &seen); });
+    EXPECT_EQ(seen.title, QStringLiteral("Project not loaded"));
+    EXPECT_EQ(seen.text, QStringLiteral("Missing or damaged project file: 'config.cfg'\n") +
+                             LeggiStringaLingua("9011443", {QStringLiteral("'config.cfg'")}));
+    EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList());
 }
 
 // What the import could not take is told before the project opens: a card
