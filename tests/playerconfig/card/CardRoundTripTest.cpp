@@ -92,6 +92,16 @@ protected:
     void writeCard(const QString& project, const QString& cardFolder, int16_t type, int16_t mode, bool inputs)
     {
         QDir().mkpath(cardFolder);
+        // The card carries the project's kind, as a card the import takes must
+        // (an Oska player without inputs has a configuration above 2).
+        QFile cfg(project + QStringLiteral("/Config.cfg"));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cfg.write(QStringLiteral("[CONFIG]\r\nProjectName=Shop\r\nPlayerType=%1\r\nPlayerConfig=%2\r\nPlayerMode=%3\r\n")
+                      .arg(type)
+                      .arg(inputs ? 0 : 3)
+                      .arg(mode)
+                      .toUtf8());
+        cfg.close();
         CardWriteInput in = input(mode, inputs);
         in.playerType = type;
         in.projectFolder = project;
@@ -604,8 +614,9 @@ TEST_F(CardRoundTripTest, InAProjectFolderOnFatTheTwinsComeInUnderTwoNames)
 TEST_F(CardRoundTripTest, AnImportCopiesEachCardFileByItsExactName)
 {
     const QString cardFolder = path(QStringLiteral("odd card"));
-    writeFile(QStringLiteral("odd card/Config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\n");
+    writeFile(QStringLiteral("odd card/Config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\nPlayerType=4\r\nPlayerMode=4\r\n");
     writeFile(QStringLiteral("odd card/Config.txt"), "[Config]\r\n");
+    ASSERT_TRUE(copyTemplateDatabase(cardFolder + QStringLiteral("/playlist.mdb")));
     QStringList names = ordinaryNames() << QStringLiteral("*.*") << QStringLiteral("x.mp3");
     for (const QString& name : std::as_const(names))
         writeFile(QStringLiteral("odd card/") + name, name.toUtf8());
@@ -616,6 +627,7 @@ TEST_F(CardRoundTripTest, AnImportCopiesEachCardFileByItsExactName)
     copied.removeOne(QStringLiteral("Config.cfg"));
     copied.removeOne(QStringLiteral("Config.txt"));
     copied.removeOne(kProjectFoldersFile);
+    copied.removeOne(kPlaylistDatabase);
     names.sort();
     EXPECT_EQ(copied, names);
     for (const QString& name : std::as_const(names))

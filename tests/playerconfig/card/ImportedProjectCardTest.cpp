@@ -78,32 +78,35 @@ TEST_F(ImportedProjectCardTest, AfterAReorderAndASaveEachCardNameGetsTheAudioOfI
         writeFile(QStringLiteral("written/") + QString::fromLatin1(name) + QStringLiteral(".mp3"), mp3files::tagged(audio));
     }
 
-    const CardImport imported =
-        importCardProject(written() + QLatin1Char('/'), path(QStringLiteral("Projects")), QStringLiteral("Imported"));
-    ASSERT_TRUE(imported.isOk());
-    const QString folder = imported.made.folder;
-    state().project.PercorsoProgetto = folder; // the editors work on the open project
+    // A project plays playlists or a schedule, not both: the card is imported as each kind in turn.
+    const CardImport playlists =
+        importCardProject(written() + QLatin1Char('/'), path(QStringLiteral("Projects")), QStringLiteral("Playlists"));
+    ASSERT_TRUE(playlists.isOk()) << playlists.message.toStdString();
+    writeFile(QStringLiteral("written/Config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\nPlayerType=4\r\nPlayerMode=2\r\n");
+    const CardImport schedules =
+        importCardProject(written() + QLatin1Char('/'), path(QStringLiteral("Projects")), QStringLiteral("Schedule"));
+    ASSERT_TRUE(schedules.isOk()) << schedules.message.toStdString();
 
     // The first and last entries change places, and so do the two spots.
+    QString folder = playlists.made.folder;
+    state().project.PercorsoProgetto = folder; // the editors work on the open project
     editAndSave(folder, EditorDatabase::Playlist, {1, 3}, [&](ProjectDatabase& db, const WorkingCopy& wc) {
         EditorSaveHooks hooks;
         hooks.askGather = [] { return false; };
         return OpResult(savePlaylists(db, wc, {folder, {5, true, 1, {}}}, hooks));
     });
+    folder = schedules.made.folder;
+    state().project.PercorsoProgetto = folder;
     editAndSave(folder, EditorDatabase::Scheduler, {1, 2}, [&](ProjectDatabase& db, const WorkingCopy& wc) {
         EditorSaveHooks hooks;
         hooks.askGather = [] { return false; };
         return OpResult(saveSchedule(db, wc, {folder, QStringLiteral("Schedule"), QStringLiteral("Segment")}, hooks));
     });
 
-    // A project plays playlists or a schedule, not both: each is planned as the kind that has it.
-    const auto mediaOnCard = [&](int16_t mode, const QString& other) {
-        const QString aside = path(QStringLiteral("aside.mdb"));
-        EXPECT_TRUE(QFile::rename(folder + QLatin1Char('/') + other, aside));
+    const auto mediaOnCard = [&](int16_t mode, const QString& project) {
         CardWriteInput in = input(mode);
-        in.projectFolder = folder;
+        in.projectFolder = project;
         const CardPlan plan = buildCardPlan(in, roomy());
-        EXPECT_TRUE(QFile::rename(aside, folder + QLatin1Char('/') + other));
         EXPECT_TRUE(plan.ok()) << plan.problem.subject.toStdString();
         QStringList onCard;
         for (const CardStage& stage : plan.stages)
@@ -113,9 +116,11 @@ TEST_F(ImportedProjectCardTest, AfterAReorderAndASaveEachCardNameGetsTheAudioOfI
                                   QString::fromLatin1(bytesOf(f.source).mid(mp3files::tagged({}).size()));
         return onCard;
     };
-    EXPECT_EQ(mediaOnCard(5, kSchedulerDatabase), (QStringList{"P01-001.mp3 <- P01-003 outro", "P01-002.mp3 <- P01-002 song",
-                                                              "P01-003.mp3 <- P01-001 intro"}));
-    EXPECT_EQ(mediaOnCard(2, kPlaylistDatabase), (QStringList{"F0-0011.mp3 <- F0-0012 news", "F0-0012.mp3 <- F0-0011 jingle"}));
+    EXPECT_EQ(mediaOnCard(5, playlists.made.folder), (QStringList{"P01-001.mp3 <- P01-003 outro",
+                                                                 "P01-002.mp3 <- P01-002 song",
+                                                                 "P01-003.mp3 <- P01-001 intro"}));
+    EXPECT_EQ(mediaOnCard(2, schedules.made.folder),
+              (QStringList{"F0-0011.mp3 <- F0-0012 news", "F0-0012.mp3 <- F0-0011 jingle"}));
 }
 
 } // namespace

@@ -65,6 +65,7 @@ TEST_F(PulledCardTest, APulledCardIsToldItsFolderStaysEmptyAndWhatTheWriteLeftNe
         rows << Row(QStringLiteral("P01-00%1.mp3").arg(i), name, {}, i, 1);
     }
     database(QStringLiteral("playlist.mdb"), rows);
+    put(QStringLiteral("Config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\nPlayerType=3\r\nPlayerMode=5\r\n");
     const CardPlan plan = buildCardPlan(input(5), roomy());
     ASSERT_TRUE(plan.ok());
 
