@@ -165,13 +165,15 @@ void frmTempiFade::confirmTime(QLineEdit* box)
 }
 
 // The time boxes take digits only; Enter confirms the box as leaving it does.
-// The rule is the persistence box's of the configuration window.
+// The rule is the persistence box's of the configuration window. Escape,
+// whose key carries a character too, is the window's Cancel.
 bool frmTempiFade::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && event->type() == QEvent::FocusOut) {
         confirmTime(box);
-    } else if (box && event->type() == QEvent::KeyPress) {
+    } else if (box && event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty()) {
             switch (tpcmKeyPress(text.at(0).unicode())) {

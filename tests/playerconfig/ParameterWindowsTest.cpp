@@ -173,7 +173,8 @@ TEST_F(ParameterWindowsTest, DialogsLeaveTheFilesByteForByteOnCancelAndDefaults)
     EXPECT_EQ(configCfg(), kConfigCfg);
 }
 
-// Escape is each dialog's Cancel, wherever the focus is: the dialog closes,
+// Escape is each dialog's Cancel, wherever the focus is (a time box takes
+// digits only, but not Escape's character): the dialog closes,
 // the window behind it shows again, and nothing is written.
 TEST_F(ParameterWindowsTest, EscapeCancelsEachDialogWithoutSaving)
 {
@@ -184,7 +185,7 @@ TEST_F(ParameterWindowsTest, EscapeCancelsEachDialogWithoutSaving)
         QWidget* control = in<QWidget>(dialog, focused);
         ASSERT_NE(control, nullptr) << focused;
         control->setFocus();
-        pressKey(control, Qt::Key_Escape);
+        pressKey(control, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")); // the key's character too
         EXPECT_FALSE(dialog.isLoaded()) << focused;
         EXPECT_TRUE(m_behind.isVisible()) << focused;
     };

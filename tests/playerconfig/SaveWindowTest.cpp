@@ -81,7 +81,8 @@ TEST_F(SaveWindowTest, TheDialogAsksFirstAndRemembersItsChoiceWhileTheWindowStay
     whenModalShows([&escaped] {
         frmSalva& d = frmSalva::instance();
         click(d, QStringLiteral("lblSaveMp3Inputs"));
-        pressKey(d.control<QCheckBox>(QStringLiteral("chkSaveMp3Inputs")), Qt::Key_Escape);
+        pressKey(d.control<QCheckBox>(QStringLiteral("chkSaveMp3Inputs")), Qt::Key_Escape, Qt::NoModifier,
+                 QStringLiteral("\x1b"));
         escaped = !d.isLoaded();
         if (!escaped)
             click(d, QStringLiteral("lblIndietro")); // the test goes on
