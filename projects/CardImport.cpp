@@ -1,12 +1,14 @@
 #include "projects/CardImport.h"
 #include "playerconfig/KindDatabases.h"
 #include "playerconfig/PlayerConfigLayout.h"
+#include "playlists/PlaylistKinds.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/ImportedDatabases.h"
 #include "projects/ProjectLoader.h"
 #include "projects/ProjectNameRules.h"
 #include "projects/RowFile.h"
 #include "projects/SaveMarker.h"
+#include "schedules/ScheduleFiles.h"
 #include "shell/FileLookup.h"
 #include "shell/Ini.h"
 #include "shell/IniDocument.h"
@@ -157,6 +159,21 @@ OpResult nameTheProject(const QString& building, const QString& name)
     return writeFileSafely(file, cfg.toBytes());
 }
 
+// The playlist or schedule numbers a project of this identity has, for the rows of `database`.
+NumberOfKind numbersOf(const ProgramState::Project& p, const QString& database)
+{
+    if (database == kPlaylistDatabase) {
+        // The kind's numbers only; its texts are not needed.
+        const PlaylistKind kind = playlistKind(p.PlayerType, p.PlayerMode, [](const QString&) { return QString(); });
+        return [kind](qint64 number) { return isPlaylistNumberOf(kind, number); };
+    }
+    if (database == kSchedulerDatabase)
+        return [type = p.PlayerType, mode = p.PlayerMode](qint64 number) {
+            return isScheduleNumberOf(type, mode, number);
+        };
+    return {};
+}
+
 } // namespace
 
 CardImport importCardProject(const QString& cardRoot, const QString& projectsDir, const QString& name,
@@ -166,6 +183,7 @@ CardImport importCardProject(const QString& cardRoot, const QString& projectsDir
     out.made = createProject(projectsDir, name, [&](const QString& building, const QString& folder) {
         out.refusedDatabases.clear();
         out.links.clear();
+        out.leftOutRows.clear();
         out.missingFiles.clear();
         const QList<CopyPair> pairs = cardCopies(cardRoot, building, &out.links);
         if (OpResult r = copy ? copy(pairs) : copyPairs(pairs, {}, CopyFlush::ByCaller); !r)
@@ -196,12 +214,14 @@ CardImport importCardProject(const QString& cardRoot, const QString& projectsDir
             const QString copied = AggiungiBackslash(building) + QStringLiteral(".card-") + database;
             if (OpResult r = copyPairs({{file, copied}}, {}, CopyFlush::ByCaller); !r)
                 return r;
-            const RebuiltDatabase rebuilt = rebuildDatabaseFrom(copied, AggiungiBackslash(building) + database, file);
+            const RebuiltDatabase rebuilt =
+                rebuildDatabaseFrom(copied, AggiungiBackslash(building) + database, file, numbersOf(identity, database));
             QFile::remove(copied);
             if (rebuilt.refused)
                 return refuse(rebuilt.result);
             if (!rebuilt.result)
                 return rebuilt.result;
+            out.leftOutRows << rebuilt.leftOut;
         }
         CardReadBackReport readBack = readBackCardFiles(building, folder);
         if (!readBack.result)
@@ -240,6 +260,12 @@ QString cardImportNotice(const CardImport& imported, const QString& cardName)
         for (const QString& link : imported.links)
             names << shortForMessage(QDir::toNativeSeparators(link));
         paragraphs << listed("9011441", names);
+    }
+    if (!imported.leftOutRows.isEmpty()) {
+        QStringList lines;
+        for (const LeftOutRow& row : imported.leftOutRows)
+            lines << (row.name.isEmpty() ? row.row : row.row + QStringLiteral(": ") + row.name);
+        paragraphs << listed("9011449", lines);
     }
     if (!imported.missingFiles.isEmpty()) {
         QStringList lines;

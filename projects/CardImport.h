@@ -1,5 +1,6 @@
 #pragma once
 #include "projects/CardReadBack.h"
+#include "projects/ImportedDatabases.h"
 #include "projects/ProjectCreation.h"
 #include "shell/FileCopy.h"
 #include "shell/Result.h"
@@ -46,6 +47,7 @@ struct CardImport : WorkResult {
     // not followed (as paths within the card) and the rows without their audio.
     QList<OpResult> refusedDatabases;
     QStringList links;
+    QList<LeftOutRow> leftOutRows; // rows whose data no project can use (rebuildDatabaseFrom)
     QList<MissingCardFile> missingFiles;
 };
 
@@ -74,6 +76,6 @@ CardImport importCardProject(const QString& cardRoot, const QString& projectsDir
 // What the user hears after an import besides its end, "" when nothing: that
 // the card's project name `cardName` could not name a folder and the project
 // is called as its folder is, the databases not taken, the links not
-// followed, and every row without its audio with the name it had (of each
+// followed, the rows left out, and every row without its audio with the name it had (of each
 // list the first few dozen, then how many more).
 QString cardImportNotice(const CardImport& imported, const QString& cardName);

@@ -1,6 +1,7 @@
 #include "projects/CardReadBack.h"
 
 #include "projects/DatabaseLayout.h"
+#include "projects/ImportedDatabases.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/RowFile.h"
 #include "projects/RowSet.h"
@@ -58,14 +59,7 @@ OpResult readRows(CardDatabase& database)
         CardRow row{rows.value(i, 0).toLongLong(), rows.value(i, 1).toString(), rows.value(i, 2).toString(), {}};
         const QString pos = numberText(rows.value(i, 3));
         const QString number = numberText(rows.value(i, 4));
-        if (database.name == kInputsDatabase) {
-            row.row = LeggiStringaLingua("9011381", {pos});
-        } else if (database.name == kPlaylistDatabase) {
-            row.row = LeggiStringaLingua("9011382", {number, pos});
-        } else {
-            const QString start = segmentStart.value(rows.value(i, 5).toLongLong());
-            row.row = LeggiStringaLingua("9011383", {number, start.isEmpty() ? QStringLiteral("?") : start, pos});
-        }
+        row.row = cardEntryText(database.name, pos, number, segmentStart.value(rows.value(i, 5).toLongLong()));
         database.rows << row;
     }
     return OpResult::ok();

@@ -8,6 +8,9 @@
 #include "shell/SafeWrite.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QFile>
 #include <QVariantList>
 #include <cerrno>
@@ -17,16 +20,19 @@
 namespace {
 
 // The tables taken, each with all its columns (tableColumns), and which of
-// them hold whole numbers.
+// them hold whole numbers. HEAD comes first: a spot is taken only with its segment.
 struct TableCopy {
     DbTable table;
     QStringList numbers;
 };
 
-const TableCopy kTables[] = {
-    {DbTable::List, {QStringLiteral("ID"), QStringLiteral("Pos"), QStringLiteral("NPlaylist"), QStringLiteral("IDSched")}},
-    {DbTable::Head, {QStringLiteral("ID"), QStringLiteral("NScheduler")}},
-};
+const TableCopy kHead{DbTable::Head, {QStringLiteral("ID"), QStringLiteral("NScheduler")}};
+const TableCopy kList{DbTable::List,
+                      {QStringLiteral("ID"), QStringLiteral("Pos"), QStringLiteral("NPlaylist"), QStringLiteral("IDSched")}};
+
+// Column positions in tableColumns.
+enum ListColumn { ListId, ListPos, ListFileName, ListFilePath, ListAlias, ListNumber, ListSegment };
+enum HeadColumn { HeadId, HeadNumber, HeadName, HeadStart };
 
 // A whole number as the column holds it; Null for anything else.
 QVariant wholeNumber(const QVariant& v)
@@ -64,6 +70,9 @@ QVariant text(const QVariant& v)
     }
 }
 
+// A value as the card has it, for a notice; "" for none.
+QString shown(const QVariant& v) { return v.isValid() ? shortForMessage(v.toString()) : QString(); }
+
 OpResult readTable(ProjectDatabase& db, const TableCopy& copy, QList<QVariantList>* rows)
 {
     const QStringList& columns = tableColumns(copy.table);
@@ -75,32 +84,160 @@ OpResult readTable(ProjectDatabase& db, const TableCopy& copy, QList<QVariantLis
     for (int i = 0; i < set.rowCount(); ++i) {
         QVariantList row;
         for (int c = 0; c < columns.size(); ++c)
-            row << (copy.numbers.contains(columns[c]) ? wholeNumber(set.value(i, c)) : text(set.value(i, c)));
+            row << set.value(i, c);
         rows->append(row);
     }
     return OpResult::ok();
 }
 
-OpResult writeTable(ProjectDatabase& db, const TableCopy& copy, const QList<QVariantList>& rows)
+// The row as our columns hold it.
+QVariantList typed(const TableCopy& copy, const QVariantList& raw)
 {
-    if (rows.isEmpty())
-        return OpResult::ok();
     const QStringList& columns = tableColumns(copy.table);
+    QVariantList row;
+    for (int c = 0; c < columns.size(); ++c)
+        row << (copy.numbers.contains(columns[c]) ? wholeNumber(raw[c]) : text(raw[c]));
+    return row;
+}
+
+QString insertInto(DbTable table)
+{
+    const QStringList& columns = tableColumns(table);
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    qint64 added = 0;
-    const QString insert = QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (%3)")
-                               .arg(tableName(copy.table), columns.join(QLatin1String("],[")),
-                                    marks.join(QLatin1Char(',')));
-    if (OpResult r = db.executeForEach(insert, rows, &added); !r)
-        return r;
-    return added == rows.size() ? OpResult::ok() : OpResult::failed(QString(), DbError::Constraint);
+    return QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (%3)")
+        .arg(tableName(table), columns.join(QLatin1String("],[")), marks.join(QLatin1Char(',')));
 }
+
+enum class Entries { Inputs, Playlists, Schedule, Other };
+
+Entries entriesOf(const QString& database)
+{
+    if (database.compare(kInputsDatabase, Qt::CaseInsensitive) == 0)
+        return Entries::Inputs;
+    if (database.compare(kPlaylistDatabase, Qt::CaseInsensitive) == 0)
+        return Entries::Playlists;
+    if (database.compare(kSchedulerDatabase, Qt::CaseInsensitive) == 0)
+        return Entries::Schedule;
+    return Entries::Other;
+}
+
+QString orUnknown(const QString& s) { return s.isEmpty() ? QStringLiteral("?") : s; }
+
+// Puts the rows into `db`, each on its own: a row whose data no project can
+// use is left out and named, the others are taken.
+class RowCopy {
+public:
+    RowCopy(ProjectDatabase& db, const QString& database, const QString& cardName, const NumberOfKind& numberOfKind)
+        : m_db(db), m_database(database), m_cardName(cardName), m_entries(entriesOf(database)),
+          m_numberOfKind(numberOfKind)
+    {
+    }
+
+    OpResult heads(const QList<QVariantList>& rows)
+    {
+        const bool segments = m_entries == Entries::Schedule;
+        for (const QVariantList& raw : rows) {
+            const QVariantList row = typed(kHead, raw);
+            if (segments && row[HeadId].isValid())
+                m_segmentStart.insert(row[HeadId].toLongLong(), shown(raw[HeadStart]));
+            bool taken = !segments || ofKind(row[HeadNumber]);
+            if (taken)
+                if (OpResult r = insert(DbTable::Head, row, &taken); !r)
+                    return r;
+            if (!taken)
+                leftOut << LeftOutRow{m_cardName + QStringLiteral(", ") +
+                                          (segments ? LeggiStringaLingua("9011447", {orUnknown(shown(raw[HeadNumber])),
+                                                                                     orUnknown(shown(raw[HeadStart]))})
+                                                    : LeggiStringaLingua("9011448", {orUnknown(shown(raw[HeadId]))})),
+                                      QString()};
+            else if (segments && row[HeadId].isValid())
+                m_segments.insert(row[HeadId].toLongLong());
+        }
+        return OpResult::ok();
+    }
+
+    OpResult lists(const QList<QVariantList>& rows)
+    {
+        for (const QVariantList& raw : rows) {
+            const QVariantList row = typed(kList, raw);
+            bool taken = row[ListPos].isValid();
+            switch (m_entries) {
+            case Entries::Inputs: {
+                // The combination of the inputs: a bit mask of eight inputs.
+                const qint64 combination = row[ListPos].toLongLong();
+                taken = taken && combination >= 1 && combination <= 255;
+                break;
+            }
+            case Entries::Playlists:
+                taken = taken && ofKind(row[ListNumber]);
+                break;
+            case Entries::Schedule:
+                taken = taken && ofKind(row[ListNumber]) && row[ListSegment].isValid() &&
+                        m_segments.contains(row[ListSegment].toLongLong());
+                break;
+            case Entries::Other:
+                break;
+            }
+            if (taken)
+                if (OpResult r = insert(DbTable::List, row, &taken); !r)
+                    return r;
+            if (!taken) {
+                const QString start =
+                    row[ListSegment].isValid() ? m_segmentStart.value(row[ListSegment].toLongLong()) : QString();
+                leftOut << LeftOutRow{m_cardName + QStringLiteral(", ") +
+                                          cardEntryText(m_database, shown(raw[ListPos]), shown(raw[ListNumber]), start),
+                                      shown(raw[ListFileName])};
+            }
+        }
+        return OpResult::ok();
+    }
+
+    QList<LeftOutRow> leftOut;
+
+private:
+    ProjectDatabase& m_db;
+    QString m_database;
+    QString m_cardName;
+    Entries m_entries;
+    NumberOfKind m_numberOfKind;
+    QHash<qint64, QString> m_segmentStart; // the card's segments by ID: their start as the card has it
+    QSet<qint64> m_segments;               // the segments taken
+
+    bool ofKind(const QVariant& number) const
+    {
+        return number.isValid() && (!m_numberOfKind || m_numberOfKind(number.toLongLong()));
+    }
+
+    // A row the table refuses (an ID another row has, a start that is no
+    // time of day) is not taken; any other failure fails the whole.
+    OpResult insert(DbTable table, const QVariantList& row, bool* taken)
+    {
+        const OpResult r = m_db.execute(insertInto(table), row);
+        *taken = r.isOk();
+        return r.isOk() || r.errorNumber == DbError::Constraint ? OpResult::ok() : r;
+    }
+};
 
 } // namespace
 
-RebuiltDatabase rebuildDatabaseFrom(const QString& source, const QString& target, const QString& cardFile)
+QString cardEntryText(const QString& database, const QString& pos, const QString& number, const QString& segmentStart)
+{
+    switch (entriesOf(database)) {
+    case Entries::Inputs:
+        return LeggiStringaLingua("9011381", {orUnknown(pos)});
+    case Entries::Schedule:
+        return LeggiStringaLingua("9011383", {orUnknown(number), orUnknown(segmentStart), orUnknown(pos)});
+    case Entries::Playlists:
+    case Entries::Other:
+        break;
+    }
+    return LeggiStringaLingua("9011382", {orUnknown(number), orUnknown(pos)});
+}
+
+RebuiltDatabase rebuildDatabaseFrom(const QString& source, const QString& target, const QString& cardFile,
+                                    const NumberOfKind& numberOfKind)
 {
     RebuiltDatabase out;
     const auto refuse = [&](const char* key, int errorNumber) {
@@ -108,14 +245,16 @@ RebuiltDatabase rebuildDatabaseFrom(const QString& source, const QString& target
         out.result = OpResult::failed(LeggiStringaLingua(key, {QDir::toNativeSeparators(cardFile)}), errorNumber);
         return out;
     };
-    QList<QVariantList> rows[std::size(kTables)];
+    QList<QVariantList> heads;
+    QList<QVariantList> lists;
     {
         ProjectDatabase card;
         if (OpResult r = card.open(source, ProjectDatabase::Access::ReadOnly); !r)
             return refuse("9011390", r.errorNumber);
-        for (size_t t = 0; t < std::size(kTables); ++t)
-            if (OpResult r = readTable(card, kTables[t], &rows[t]); !r)
-                return refuse("9011390", r.errorNumber);
+        if (OpResult r = readTable(card, kHead, &heads); !r)
+            return refuse("9011390", r.errorNumber);
+        if (OpResult r = readTable(card, kList, &lists); !r)
+            return refuse("9011390", r.errorNumber);
     }
 
     QByteArray empty;
@@ -128,25 +267,23 @@ RebuiltDatabase rebuildDatabaseFrom(const QString& source, const QString& target
         return out;
     }
     ProjectDatabase db;
+    RowCopy copy(db, QFileInfo(target).fileName(), QFileInfo(cardFile).fileName(), numberOfKind);
     OpResult r = db.open(target);
     if (r)
         r = db.transaction([&] {
-            for (size_t t = 0; t < std::size(kTables); ++t)
-                if (OpResult w = writeTable(db, kTables[t], rows[t]); !w)
-                    return w;
-            return OpResult::ok();
+            if (OpResult w = copy.heads(heads); !w)
+                return w;
+            return copy.lists(lists);
         });
-    const bool rowsDoNotFit = r.errorNumber == DbError::Constraint;
     if (r)
         r = db.close();
     else
         (void)db.close();
-    if (r)
+    if (r) {
+        out.leftOut = copy.leftOut;
         return out;
+    }
     QFile::remove(target);
-    // Two rows of one ID, a start time that is no time of day: the card's rows are not ours.
-    if (rowsDoNotFit)
-        return refuse("9011389", DbError::Constraint);
     out.result = r;
     return out;
 }

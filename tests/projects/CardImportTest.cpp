@@ -552,6 +552,78 @@ TEST_F(CardImportTest, ACardWrittenOverWithoutErasingImportsWithoutTheOtherKinds
     EXPECT_EQ(media, QStringList{QStringLiteral("1.mp3 <- card 1.mp3")});
 }
 
+// A row whose data no project can use is left out alone and named by its
+// entry (combination; playlist and position; segment and slot), not its
+// whole database; the rest of the card comes, and its project writes the
+// next card. A position of 2.5 is no position 2.
+TEST_F(CardImportTest, ARowWhoseDataNoProjectCanUseIsLeftOutAloneAndNamed)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        QString database;
+        const char* rows; // SQL run on the card's database, its checks off
+        QStringList leftOut;
+        int taken;
+        QStringList media;
+    };
+    const QList<Case> cases = {
+        {"combinations", 1, kInputsDatabase,
+         "INSERT INTO List (Pos,FileName,FilePath,Alias,NPlaylist) VALUES (5,'a.mp3','C:\\M\\','5.mp3',1),"
+         "(300,'big.mp3','C:\\M\\','300.mp3',1),(NULL,'none.mp3','C:\\M\\','9.mp3',1)",
+         {"inputcfg.mdb, input combination 300: big.mp3", "inputcfg.mdb, input combination ?: none.mp3"}, 1,
+         {"5.mp3 <- card 5.mp3"}},
+        {"playlists and positions", 5, kPlaylistDatabase,
+         "INSERT INTO List (Pos,FileName,FilePath,Alias,NPlaylist) VALUES (1,'a.mp3','C:\\M\\','P01-001.mp3',1),"
+         "(2.5,'half.mp3','C:\\M\\','P01-002.mp3',1),(1,'far.mp3','C:\\M\\','P09-001.mp3',9),"
+         "('abc','word.mp3','C:\\M\\','P01-003.mp3',1),(2.0,'two.mp3','C:\\M\\','P01-004.mp3',1)",
+         {"playlist.mdb, playlist 1, position 2.5: half.mp3", "playlist.mdb, playlist 9, position 1: far.mp3",
+          "playlist.mdb, playlist 1, position abc: word.mp3"},
+         2, {"P01-001.mp3 <- card P01-001.mp3", "P01-004.mp3 <- card P01-004.mp3"}},
+        {"segments and slots", 2, kSchedulerDatabase,
+         "INSERT INTO HEAD (ID,NScheduler,StartTime) VALUES (1,0,'08:00'),(2,0,'25:99');"
+         "INSERT INTO List (Pos,FileName,FilePath,Alias,NPlaylist,IDSched) VALUES "
+         "(1,'a.mp3','C:\\M\\','F0-0011.mp3',0,1),(2,'b.mp3','C:\\M\\','F0-0012.mp3',0,1),"
+         "(1,'c.mp3','C:\\M\\','F0-0021.mp3',0,2),(1,'d.mp3','C:\\M\\','F0-0031.mp3',0,99),"
+         "(3,'e.mp3','C:\\M\\','F3-0013.mp3',3,1)",
+         {"scheduler.mdb, schedule 0, segment starting at 25:99",
+          "scheduler.mdb, schedule 0, segment starting at 25:99, slot 1: c.mp3",
+          "scheduler.mdb, schedule 0, segment starting at ?, slot 1: d.mp3",
+          "scheduler.mdb, schedule 3, segment starting at 08:00, slot 3: e.mp3"},
+         2, {"F0-0011.mp3 <- card F0-0011.mp3", "F0-0012.mp3 <- card F0-0012.mp3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(card()).removeRecursively();
+        QDir(imported()).removeRecursively();
+        identityOnCard(c.mode);
+        database(c.database, {}, card());
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(card() + QLatin1Char('/') + c.database).constData(), &raw), SQLITE_OK);
+        const QByteArray sql = QByteArray("PRAGMA ignore_check_constraints=1;") + c.rows;
+        EXPECT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+        for (const QString& name : QStringList{"5.mp3", "300.mp3", "P01-001.mp3", "P01-002.mp3", "P09-001.mp3",
+                                               "P01-004.mp3", "F0-0011.mp3", "F0-0012.mp3", "F0-0021.mp3"})
+            audioOnCard(name);
+
+        const CardImport made = import();
+        ASSERT_TRUE(made.isOk()) << made.message.toStdString();
+        QStringList leftOut;
+        for (const LeftOutRow& row : made.leftOutRows)
+            leftOut << (row.name.isEmpty() ? row.row : row.row + QStringLiteral(": ") + row.name);
+        EXPECT_EQ(leftOut, c.leftOut);
+        EXPECT_EQ(rowsOf(c.database).size(), c.taken);
+        const QString notice = cardImportNotice(made, QStringLiteral("Shop"));
+        EXPECT_TRUE(notice.contains(LeggiStringaLingua("9011449") + QLatin1Char('\n') + c.leftOut.join(QLatin1Char('\n'))))
+            << notice.toStdString();
+        QStringList media;
+        const CardPlan plan = writeAgain(int16_t(c.mode), &media);
+        ASSERT_TRUE(plan.ok()) << plan.problem.subject.toStdString();
+        EXPECT_EQ(media, c.media);
+    }
+}
+
 // The imported Config.cfg names the project as its folder is named. A card's
 // name that cannot name a folder is replaced by the name the user chose, and
 // the user hears of it, the card's name shortened.

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -66,13 +67,28 @@ protected:
         ASSERT_TRUE(copyTemplateDatabase(file));
         ProjectDatabase db;
         ASSERT_TRUE(db.open(file).isOk());
+        // A schedule's spots belong to a segment, one for each schedule number, as the editor makes them.
+        QHash<int, qint64> segments;
         for (const Row& r : rows) {
+            QVariant segment;
+            if (name == QLatin1String("scheduler.mdb")) {
+                if (!segments.contains(r.nPlaylist)) {
+                    qint64 id = 0;
+                    ASSERT_TRUE(db.insertRow(DbTable::Head, {{QStringLiteral("NScheduler"), r.nPlaylist},
+                                                             {QStringLiteral("StartTime"), QStringLiteral("08:00")}},
+                                             &id)
+                                    .isOk());
+                    segments.insert(r.nPlaylist, id);
+                }
+                segment = segments.value(r.nPlaylist);
+            }
             const QString filePath = r.filePath.isNull() ? music() + QLatin1Char('/') : r.filePath;
             ASSERT_TRUE(db.insertRow(DbTable::List, {{QStringLiteral("Pos"), r.pos},
                                                      {QStringLiteral("FileName"), r.fileName},
                                                      {QStringLiteral("FilePath"), filePath},
                                                      {QStringLiteral("Alias"), r.alias},
-                                                     {QStringLiteral("NPlaylist"), r.nPlaylist}})
+                                                     {QStringLiteral("NPlaylist"), r.nPlaylist},
+                                                     {QStringLiteral("IDSched"), segment}})
                             .isOk());
         }
     }
