@@ -110,6 +110,12 @@ public:
                           QFile::encodeName(m_card.folder() + own).constData()) == 0)
                 name = own;
         } else {
+            // A card file under the row's card name that holds no MP3 audio
+            // would pass for the row's audio later (a chooser, a save that
+            // gathers): it does not come into the project. The card keeps it.
+            if (!card.isEmpty() && card.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive) &&
+                QFileInfo(m_card.folder() + card).isFile())
+                sysUnlink(QFile::encodeName(m_card.folder() + card).constData());
             // No audio of the row's: it keeps the name it had where nothing else has it.
             if (isFree(row.fileName, row.alias))
                 name = row.fileName;

@@ -18,6 +18,7 @@
 // A row whose card file is missing, or is no MP3 audio, names its own file
 // name where that is free (else its card name, else nothing) in the project
 // folder, where no file holds it: it names no audio, and the import tells it.
+// A card file of an MP3 name that is no MP3 audio does not stay in the project.
 
 // A row the import found without its audio: the row as the user knows it
 // ("input combination 5", "playlist 1, position 3", ...) and the name of the

@@ -27,35 +27,41 @@ CardNotice cardGoneNotice(const QString& cardRoot)
 CardNotice planProblemNotice(const CardPlanProblem& problem)
 {
     using Kind = CardPlanProblem::Kind;
+    // A problem of a row also names the row, whatever its names hold (an empty one names nothing).
+    const QString entry =
+        problem.row.isEmpty() ? QString() : LeggiStringaLingua("9011450", {problem.row}) + QLatin1Char('\n');
     switch (problem.kind) {
     case Kind::MissingSource: {
         QString file = problem.subject;
-        if (problem.inputCombination > 0)
+        if (problem.inputCombination > 0 && problem.row.isEmpty())
             file += QStringLiteral(" (") +
                     LeggiStringaLingua("9011381", {QString::number(problem.inputCombination)}) + QLatin1Char(')');
         return {LeggiStringaLingua("0070009"), LeggiStringaLingua("0070019") + QStringLiteral(":\n") + file +
-                                                   QLatin1Char('\n') + LeggiStringaLingua("0060021")};
+                                                   QLatin1Char('\n') + entry + LeggiStringaLingua("0060021")};
     }
-    case Kind::BadCardName:
-        return {LeggiStringaLingua("0060002"), LeggiStringaLingua("0060016") + QStringLiteral("\n'") + problem.subject +
-                                                   QStringLiteral("' (") + problem.file + QStringLiteral(")\n") +
-                                                   LeggiStringaLingua("0060017")};
+    case Kind::BadCardName: {
+        QString name = QLatin1Char('\'') + problem.subject + QLatin1Char('\'');
+        if (!problem.file.isEmpty())
+            name += QStringLiteral(" (") + problem.file + QLatin1Char(')');
+        return {LeggiStringaLingua("0060002"), LeggiStringaLingua("0060016") + QLatin1Char('\n') + name +
+                                                   QLatin1Char('\n') + entry + LeggiStringaLingua("0060017")};
+    }
     case Kind::NotMp3:
-        return {LeggiStringaLingua("0060002"),
-                LeggiStringaLingua("9011270", {problem.subject}) + QLatin1Char('\n') + LeggiStringaLingua("0060021")};
+        return {LeggiStringaLingua("0060002"), LeggiStringaLingua("9011270", {problem.subject}) + QLatin1Char('\n') +
+                                                   entry + LeggiStringaLingua("0060021")};
     case Kind::UnusableName:
         return {LeggiStringaLingua("0060002"), LeggiStringaLingua("9011274", {problem.file, problem.subject}) +
-                                                   QLatin1Char('\n') + LeggiStringaLingua("0060021")};
+                                                   QLatin1Char('\n') + entry + LeggiStringaLingua("0060021")};
     case Kind::SharedCardName:
         return {LeggiStringaLingua("0060002"),
                 LeggiStringaLingua("9011271", {QFileInfo(problem.file).fileName(), problem.subject, problem.file}) +
-                    QLatin1Char('\n') + LeggiStringaLingua("0060021")};
+                    QLatin1Char('\n') + entry + LeggiStringaLingua("0060021")};
     case Kind::BadListNumber:
     case Kind::BadScheduleNumber:
         return {LeggiStringaLingua("0060002"),
                 LeggiStringaLingua(problem.kind == Kind::BadListNumber ? "9011272" : "9011273",
                                    {problem.subject, problem.file}) +
-                    QLatin1Char('\n') + LeggiStringaLingua("0060021")};
+                    QLatin1Char('\n') + entry + LeggiStringaLingua("0060021")};
     case Kind::UnreadableDatabase:
         return {LeggiStringaLingua("0060002"), LeggiStringaLingua("0060018") + QLatin1Char('\n') + problem.subject};
     case Kind::NoRoom:

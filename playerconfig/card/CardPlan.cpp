@@ -3,12 +3,14 @@
 #include "playlists/PlaylistKinds.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/GatherMp3.h"
+#include "projects/ImportedDatabases.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/ProjectNameRules.h"
 #include "projects/RowFile.h"
 #include "projects/RowSet.h"
 #include "schedules/ScheduleFiles.h"
 #include "shell/FileLookup.h"
+#include "shell/Language.h"
 #include "shell/PathFunctions.h"
 #include "shell/PlayerTypesAndModes.h"
 
@@ -27,6 +29,7 @@ struct MediaRow {
     RowColumns columns;
     qint64 number = 0; // NPlaylist: the playlist or schedule the row belongs to
     qint64 pos = 0;    // Pos: an input row's combination
+    QString entry;     // the row as the notices name it ("playlist 1, position 3")
 };
 
 OpResult readMediaRows(const QString& database, const QString& select, QList<MediaRow>* rows)
@@ -37,10 +40,19 @@ OpResult readMediaRows(const QString& database, const QString& select, QList<Med
     RowSet set;
     if (OpResult r = set.open(db, select); !r)
         return r;
-    for (set.moveFirst(); !set.isEOF(); set.moveNext())
-        rows->append({{set.value(QStringLiteral("FileName")).toString(), set.value(QStringLiteral("FilePath")).toString(),
-                       set.value(QStringLiteral("Alias")).toString()},
-                      set.value(QStringLiteral("NPlaylist")).toLongLong(), set.value(QStringLiteral("Pos")).toLongLong()});
+    const bool segments = set.columnIndex(QStringLiteral("SegmentStart")) >= 0;
+    const auto text = [](const QVariant& v) { return v.isValid() ? v.toString() : QString(); };
+    for (set.moveFirst(); !set.isEOF(); set.moveNext()) {
+        MediaRow row{{set.value(QStringLiteral("FileName")).toString(), set.value(QStringLiteral("FilePath")).toString(),
+                      set.value(QStringLiteral("Alias")).toString()},
+                     set.value(QStringLiteral("NPlaylist")).toLongLong(),
+                     set.value(QStringLiteral("Pos")).toLongLong(),
+                     {}};
+        row.entry = cardEntryText(EstraiNomeFile(database), text(set.value(QStringLiteral("Pos"))),
+                                  text(set.value(QStringLiteral("NPlaylist"))),
+                                  segments ? text(set.value(QStringLiteral("SegmentStart"))) : QString());
+        rows->append(row);
+    }
     return OpResult::ok();
 }
 
@@ -124,7 +136,10 @@ public:
         mediaPass(kPlaylistDatabase, QStringLiteral("SELECT * FROM [List] ORDER BY [NPlaylist],[Pos] ASC"),
                   Pass::Playlists);
         openStage(7, QStringLiteral("0070013"));
-        mediaPass(kSchedulerDatabase, QStringLiteral("SELECT * FROM [List] ORDER BY [NPlaylist],[Pos] ASC"),
+        // With each spot's segment start, which names the spot in a notice.
+        mediaPass(kSchedulerDatabase,
+                  QStringLiteral("SELECT [List].*, [HEAD].[StartTime] AS [SegmentStart] FROM [List] LEFT JOIN [HEAD] "
+                                 "ON [HEAD].[ID]=[List].[IDSched] ORDER BY [List].[NPlaylist],[List].[Pos] ASC"),
                   Pass::Schedule);
     }
 
@@ -163,6 +178,14 @@ private:
     FolderIndex m_card;
     QSet<QString> m_projectFileNames;
     QHash<QString, QString> m_mediaNames; // card names given so far, lower case -> their file
+    QString m_row; // the row the media pass is at, as the notices name it; "" elsewhere
+
+    // A problem of the row the media pass is at names that row.
+    void problem(const CardPlanProblem& found)
+    {
+        m_plan.problem = found;
+        m_plan.problem.row = m_row;
+    }
 
     // The stages are built in order: what is added goes to the last one opened.
     // No reference to a stage is kept, as the next append may move them all.
@@ -195,7 +218,7 @@ private:
         const auto given = m_mediaNames.constFind(cardName.toLower());
         if (given != m_mediaNames.cend()) {
             if (*given != source && !sameMp3File(*given, source) && ok())
-                m_plan.problem = {CardPlanProblem::Kind::SharedCardName, *given, source, 0, 0};
+                problem({CardPlanProblem::Kind::SharedCardName, *given, source, 0, 0});
             return;
         }
         m_mediaNames.insert(cardName.toLower(), source);
@@ -224,48 +247,51 @@ private:
             m_plan.problem = {CardPlanProblem::Kind::UnreadableDatabase, r.message, m_project.path(database), 0, 0};
             return;
         }
+        const QString databaseFile = m_project.path(database);
         for (const MediaRow& row : rows) {
             const RowColumns& columns = row.columns;
+            m_row = LeggiStringaLingua("9011451", {row.entry, QDir::toNativeSeparators(databaseFile)});
             const RowFile file = m_files.fileOf(columns);
             // Input rows are named by their file name, as the configuration window shows a combination's file.
             const QString shown = pass == Pass::Inputs && !file.inProject ? columns.fileName : file.shown;
             if (!isPlainCardName(columns.alias) || m_projectFileNames.contains(columns.alias.toLower())) {
-                m_plan.problem = {CardPlanProblem::Kind::BadCardName, columns.alias, shown, 0, 0};
+                problem({CardPlanProblem::Kind::BadCardName, columns.alias, shown, 0, 0});
                 return;
             }
             if (!numberAllowed(pass, row.number)) {
-                m_plan.problem = {pass == Pass::Schedule ? CardPlanProblem::Kind::BadScheduleNumber
+                problem({pass == Pass::Schedule ? CardPlanProblem::Kind::BadScheduleNumber
                                                          : CardPlanProblem::Kind::BadListNumber,
-                                  QString::number(row.number), shown, 0, 0};
+                                  QString::number(row.number), shown, 0, 0});
                 return;
             }
             // A name that names no file is told by the entry, not by a path made of it.
             if (!isPlainFileName(columns.fileName)) {
-                m_plan.problem = {CardPlanProblem::Kind::UnusableName, columns.fileName, columns.alias, 0, 0};
+                problem({CardPlanProblem::Kind::UnusableName, columns.fileName, columns.alias, 0, 0});
                 return;
             }
             // A folder, a device or a pipe of the file's name is there: it is no MP3 audio file.
             if (file.path.isEmpty() && isPresentButNoFile(file.shown)) {
-                m_plan.problem = {CardPlanProblem::Kind::NotMp3, file.shown, file.shown, 0, 0};
+                problem({CardPlanProblem::Kind::NotMp3, file.shown, file.shown, 0, 0});
                 return;
             }
             // The whole path, and for an input row its combination: the project may hold a file of that name.
             if (file.path.isEmpty())
                 return missing(file.shown, pass == Pass::Inputs ? row.pos : 0);
             if (!isMp3AudioFile(file.path)) {
-                m_plan.problem = {CardPlanProblem::Kind::NotMp3, file.path, file.path, 0, 0};
+                problem({CardPlanProblem::Kind::NotMp3, file.path, file.path, 0, 0});
                 return;
             }
             addMedia(file.path, columns.alias);
             if (!ok())
                 return;
         }
+        m_row.clear();
     }
 
     void missing(const QString& shown, qint64 inputCombination = 0)
     {
         if (ok())
-            m_plan.problem = {CardPlanProblem::Kind::MissingSource, shown, shown, 0, 0, inputCombination};
+            problem({CardPlanProblem::Kind::MissingSource, shown, shown, 0, 0, inputCombination});
     }
 
     static bool sameFile(const CardFile& file)

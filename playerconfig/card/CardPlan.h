@@ -58,6 +58,9 @@ struct CardPlanProblem {
     qint64 needed = 0;
     qint64 available = 0;
     qint64 inputCombination = 0; // the input combination whose file is missing; 0 for other rows
+    // The entry a problem of a row concerns, with its database, as the notice
+    // names it ("playlist 1, position 4 in .../playlist.mdb"); "" for others.
+    QString row = QString();
 };
 
 struct CardPlan {

@@ -274,7 +274,8 @@ TEST_F(CardImportTest, EveryRowNamesItsOwnAudioInTheNewProjectOrNoneAndIsTold)
     EXPECT_EQ(mp3files::tagOf(bytesOf(here + QStringLiteral("door.mp3"))), QByteArray("card 3.mp3"));
     EXPECT_EQ(mp3files::tagOf(bytesOf(here + QStringLiteral("kept.mp3"))), QByteArray("card P01-002.mp3"));
     EXPECT_EQ(mp3files::tagOf(bytesOf(here + QStringLiteral("Upper.mp3"))), QByteArray("card 6"));
-    for (const char* none : {"gone.mp3", "noise.mp3", "x.mp3", "shadow", "PALIN.TXT"})
+    // The card's 7.mp3 is no audio: it does not stay under a row's card name.
+    for (const char* none : {"gone.mp3", "noise.mp3", "x.mp3", "shadow", "PALIN.TXT", "7.mp3"})
         EXPECT_FALSE(QFile::exists(here + QLatin1String(none))) << none;
     EXPECT_EQ(bytesOf(path(QStringLiteral("Projects/x.mp3"))), QByteArray("outside the project"));
 

@@ -1,6 +1,7 @@
 #include "tests/playerconfig/card/CardTestSupport.h"
 
 #include "playerconfig/KindDatabases.h"
+#include "shell/ProgramState.h"
 
 #include <QRegularExpression>
 #include <sys/stat.h>
@@ -191,6 +192,8 @@ TEST_F(CardTest, TheRowsOwnFileComesFirstAndACardNamedProjectFileStandsInOnlyFor
 
 TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
 {
+    copyResources();
+    state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
     song(QStringLiteral("ok.mp3"));
     writeFile(QStringLiteral("music/text.mp3"), "not audio at all");
     writeFile(QStringLiteral("music/audio.txt"), mp3files::tagged("audio under another name"));
@@ -254,6 +257,15 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
         EXPECT_EQ(plan.problem.kind, c.kind);
         EXPECT_EQ(plan.problem.subject, c.subject);
         EXPECT_EQ(plan.problem.inputCombination, c.inputCombination);
+        // Whatever its names hold, the refusal names the row and its database.
+        EXPECT_TRUE(plan.problem.row.endsWith(QStringLiteral(" in ") + project() + QLatin1Char('/') + c.database))
+            << plan.problem.row.toStdString();
+        if (QLatin1String(c.what) == QLatin1String("no file name")) {
+            EXPECT_TRUE(plan.problem.row.startsWith(QStringLiteral("schedule 0, segment starting at 08:00, slot 1 in ")));
+        }
+        if (QLatin1String(c.what) == QLatin1String("empty card name")) {
+            EXPECT_TRUE(plan.problem.row.startsWith(QStringLiteral("playlist 1, position 1 in ")));
+        }
     }
     QDir::setCurrent(started);
 
