@@ -32,12 +32,14 @@ CardNotice planProblemNotice(const CardPlanProblem& problem)
         problem.row.isEmpty() ? QString() : LeggiStringaLingua("9011450", {problem.row}) + QLatin1Char('\n');
     switch (problem.kind) {
     case Kind::MissingSource: {
+        // An input row's combination says which row it is.
         QString file = problem.subject;
-        if (problem.inputCombination > 0 && problem.row.isEmpty())
+        if (problem.inputCombination > 0)
             file += QStringLiteral(" (") +
                     LeggiStringaLingua("9011381", {QString::number(problem.inputCombination)}) + QLatin1Char(')');
-        return {LeggiStringaLingua("0070009"), LeggiStringaLingua("0070019") + QStringLiteral(":\n") + file +
-                                                   QLatin1Char('\n') + entry + LeggiStringaLingua("0060021")};
+        return {LeggiStringaLingua("0070009"),
+                LeggiStringaLingua("0070019") + QStringLiteral(":\n") + file + QLatin1Char('\n') +
+                    (problem.inputCombination > 0 ? QString() : entry) + LeggiStringaLingua("0060021")};
     }
     case Kind::BadCardName: {
         QString name = QLatin1Char('\'') + problem.subject + QLatin1Char('\'');

@@ -306,8 +306,8 @@ TEST_F(CardNoticeTest, EveryRefusalNamesWhatIsWrongAndSaysTheCardWasNotTouched)
         {{Kind::BadCardName, "", "", 0, 0, 0, "playlist 1, position 4 in /p/playlist.mdb"},
          {"This name cannot be used on the memory card:", "''", "The entry: playlist 1, position 4 in /p/playlist.mdb",
           "Save the playlists or the schedule again, then write the memory card. Nothing was written."}},
-        {{Kind::MissingSource, "/music/a.mp3", "/music/a.mp3", 0, 0, 5, "input combination 5 in /p/inputcfg.mdb"},
-         {"This file cannot be found:", "/music/a.mp3", "The entry: input combination 5 in /p/inputcfg.mdb",
+        {{Kind::MissingSource, "/music/a.mp3", "/music/a.mp3", 0, 0, 0, "playlist 2, position 5 in /p/playlist.mdb"},
+         {"This file cannot be found:", "/music/a.mp3", "The entry: playlist 2, position 5 in /p/playlist.mdb",
           "Nothing was written on the memory card."}},
         {{Kind::NotMp3, "/etc/passwd", "/etc/passwd", 0, 0},
          {"This file is not an MP3 audio file, and only MP3 audio files are copied into the project or onto the "
