@@ -652,7 +652,9 @@ TEST_F(CardImportTest, TheImportedConfigCfgNamesTheProjectAsItsFolderIsNamed)
 }
 
 // The real thing once: a FAT card through the FUSE driver, holding a hostile
-// playlist.mdb, imported and written back onto it.
+// playlist.mdb, a bad row, a card file that is no audio and another kind's
+// database, imported and written back onto it; then naming a player type
+// out of range, refused.
 TEST_F(CardImportTest, AHostileFatCardImportsAndIsWrittenBackWithItsOwnAudio)
 {
     QTemporaryDir scratch;
@@ -671,17 +673,37 @@ TEST_F(CardImportTest, AHostileFatCardImportsAndIsWrittenBackWithItsOwnAudio)
              card());
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(card() + QStringLiteral("/playlist.mdb")).constData(), &raw), SQLITE_OK);
-    const QByteArray trigger = "CREATE TRIGGER keep AFTER UPDATE ON List BEGIN UPDATE List SET FilePath='" +
-                               secret.toUtf8() + "', FileName='secret.mp3' WHERE ID=new.ID; END";
-    ASSERT_EQ(sqlite3_exec(raw, trigger.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    // A trigger, a row of no whole position, a row whose card file is no audio.
+    const QByteArray hostile = "CREATE TRIGGER keep AFTER UPDATE ON List BEGIN UPDATE List SET FilePath='" +
+                               secret.toUtf8() + "', FileName='secret.mp3' WHERE ID=new.ID; END;"
+                               "INSERT INTO List (Pos,FileName,FilePath,Alias,NPlaylist) VALUES "
+                               "(2.5,'half.mp3','C:\\','P01-009.mp3',1),(3,'wave.mp3','C:\\','P01-003.mp3',1)";
+    ASSERT_EQ(sqlite3_exec(raw, hostile.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
+    onCard(QStringLiteral("P01-003.mp3"), "RIFF\x24\x10\0\0WAVEfmt " + QByteArray(4096, '\0'));
+    // Left by an earlier schedule project on a card written over without erasing.
+    database(kSchedulerDatabase, {{"F0-0011.mp3", "jingle.mp3", "C:\\", 1, 0}}, card());
     for (const QString& name : QDir(card()).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(card() + QLatin1Char('/') + name, root + name)) << name.toStdString();
     fat->settle();
 
     const CardImport made = importCardProject(root, projects(), QStringLiteral("Imported"));
     ASSERT_TRUE(made.isOk()) << made.message.toStdString();
-    EXPECT_TRUE(made.missingFiles.isEmpty());
+    EXPECT_EQ(told(made), QStringList{QStringLiteral("playlist 1, position 3: wave.mp3")});
+    ASSERT_EQ(made.leftOutRows.size(), 1);
+    EXPECT_EQ(made.leftOutRows[0].row + QStringLiteral(": ") + made.leftOutRows[0].name,
+              QStringLiteral("playlist.mdb, playlist 1, position 2.5: half.mp3"));
+    ASSERT_EQ(made.refusedDatabases.size(), 1);
+    EXPECT_TRUE(made.refusedDatabases[0].message.contains(root + kSchedulerDatabase));
+    EXPECT_FALSE(QFile::exists(imported() + QLatin1Char('/') + kSchedulerDatabase));
+    EXPECT_FALSE(QFile::exists(imported() + QStringLiteral("/P01-003.mp3")));
+    // Without the entry that has no audio, the project writes the card back.
+    {
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(imported() + QLatin1Char('/') + kPlaylistDatabase).isOk());
+        ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM [List] WHERE [Pos]=3")).isOk());
+        ASSERT_TRUE(db.close().isOk());
+    }
 
     CardWriteInput in = input(5);
     in.playerType = PlayerType::Tirk;
@@ -699,7 +721,21 @@ TEST_F(CardImportTest, AHostileFatCardImportsAndIsWrittenBackWithItsOwnAudio)
     QVariant triggers;
     ASSERT_TRUE(db.lookup(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='trigger'"), {}, &triggers).isOk());
     EXPECT_EQ(triggers.toLongLong(), 0);
-    RecordProperty("fatCard", "imported and written back through fusefat");
+    ASSERT_TRUE(db.close().isOk());
+
+    // The same card naming no player type this program reads is refused, leaving nothing.
+    {
+        QFile cfg(root + QStringLiteral("Config.cfg"));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cfg.write("[CONFIG]\r\nProjectName=Shop\r\nPlayerType=99999999999999999999\r\nPlayerMode=5\r\n");
+    }
+    fat->settle();
+    const QStringList before = QDir(projects()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const CardImport refused = importCardProject(root, projects(), QStringLiteral("Again"));
+    EXPECT_TRUE(refused.refused);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("PlayerType=99999999999999999999"))) << refused.message.toStdString();
+    EXPECT_EQ(QDir(projects()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    RecordProperty("fatCard", "imported, written back and refused through fusefat");
 }
 
 } // namespace

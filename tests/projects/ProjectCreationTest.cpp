@@ -79,6 +79,9 @@ TEST_F(ProjectCreationTest, AFilledProjectTakesItsNameOnlyWhenWholeAndAFillThatF
     EXPECT_EQ(entries(users), usersFiles);
     EXPECT_EQ(listProjects(projectsDir()), QStringList{QStringLiteral(".tirk-new-Xy9Zz0")});
     EXPECT_TRUE(loadProjectIdentity(users).loaded());
+    // A new project from the templates leaves it too.
+    ASSERT_TRUE(createProject(projectsDir(), QStringLiteral("New"), {2, QStringLiteral("Tirk (Scheduled)")}, programFolder()).ok());
+    EXPECT_EQ(entries(users), usersFiles);
     // With the rights of any folder made here, not those of a private temporary one.
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("made by mkdir"))));
     EXPECT_EQ(QFileInfo(made.folder).permissions(), QFileInfo(path(QStringLiteral("made by mkdir"))).permissions());
