@@ -242,6 +242,23 @@ TEST(ControlLookups, WindowsUseTheirControlHandles)
                                << joined(found);
 }
 
+// A small source tree of the test's own in the temporary folder, gone with it.
+struct ScratchTree {
+    fs::path root;
+    explicit ScratchTree(const std::string& prefix)
+        : root(fs::temp_directory_path() /
+               (prefix + std::to_string(::testing::UnitTest::GetInstance()->random_seed())))
+    {
+        fs::remove_all(root);
+    }
+    ~ScratchTree() { fs::remove_all(root); }
+    void write(const std::string& relPath, const std::string& text) const
+    {
+        fs::create_directories((root / relPath).parent_path());
+        std::ofstream(root / relPath) << text;
+    }
+};
+
 TEST(MouseHandlers, OnlyClickableLabelsReactToTheMouseOnTheirOwn)
 {
     const std::vector<std::string> found = mouseHandlers(fs::path(TIRK_SOURCE_DIR));
@@ -252,56 +269,45 @@ TEST(MouseHandlers, OnlyClickableLabelsReactToTheMouseOnTheirOwn)
 
 TEST(MouseHandlers, EachKindIsFound)
 {
-    const fs::path root = fs::temp_directory_path() /
-                          ("mouse-handlers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(root);
-    const auto write = [&root](const std::string& relPath, const std::string& text) {
-        fs::create_directories((root / relPath).parent_path());
-        std::ofstream(root / relPath) << text;
-    };
-    write("shell/windows/Lamp.cpp", "void Lamp::mousePressEvent(QMouseEvent* e)\n"
-                                    "    if (event->type() == QEvent::MouseButtonDblClick)\n"
-                                    "    // not QEvent::MouseButtonRelease in a comment\n"
-                                    "    if (event->type() == QEvent::MouseMove)\n");
-    write("shell/windows/ClickableLabel.cpp", "void ClickableLabel::mouseReleaseEvent(QMouseEvent* e)\n");
-    write("tests/AnyTest.cpp", "QMouseEvent e(QEvent::MouseButtonPress, at);\n");
+    const ScratchTree scratch("mouse-handlers-");
+    const fs::path& root = scratch.root;
+    scratch.write("shell/windows/Lamp.cpp", "void Lamp::mousePressEvent(QMouseEvent* e)\n"
+                                            "    if (event->type() == QEvent::MouseButtonDblClick)\n"
+                                            "    // not QEvent::MouseButtonRelease in a comment\n"
+                                            "    if (event->type() == QEvent::MouseMove)\n");
+    scratch.write("shell/windows/ClickableLabel.cpp", "void ClickableLabel::mouseReleaseEvent(QMouseEvent* e)\n");
+    scratch.write("tests/AnyTest.cpp", "QMouseEvent e(QEvent::MouseButtonPress, at);\n");
     const std::vector<std::string> expected = {
         "shell/windows/Lamp.cpp:1: void Lamp::mousePressEvent(QMouseEvent* e)",
         "shell/windows/Lamp.cpp:2: if (event->type() == QEvent::MouseButtonDblClick)",
     };
     const std::vector<std::string> found = mouseHandlers(root);
     EXPECT_EQ(found, expected) << joined(found);
-    fs::remove_all(root);
 }
 
 // A small tree holding one look-up of each kind, and their allowed neighbours.
 TEST(ControlLookups, EachKindOfLookUpIsFound)
 {
-    const fs::path root = fs::temp_directory_path() /
-                          ("control-lookups-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(root);
-    const auto write = [&root](const std::string& relPath, const std::string& text) {
-        fs::create_directories((root / relPath).parent_path());
-        std::ofstream(root / relPath) << text;
-    };
-    write("playerconfig/frmA.cpp", "void f()\n"
-                                   "{\n"
-                                   "    control<QLabel>(QStringLiteral(\"lblA\"))->clear();\n"
-                                   "    w.control<QSlider>(name)->setValue(1);\n"
-                                   "    widget()->findChild<ImageList*>(QStringLiteral(\"imgList\"));\n"
-                                   "    auto all = widget()->findChildren<QLabel*>(\n"
-                                   "        QStringLiteral(\"lbl\"));\n"
-                                   "    if (watched->objectName() != QLatin1String(\"txtMin\")) {}\n"
-                                   "    if (QLatin1String(\"txtMin\") == box->objectName()) {}\n"
-                                   "}\n");
-    write("schedules/frmB.h", "    txtMin->setFocus(); // not control<QLineEdit>(\"txtMin\")\n"
-                              "    for (QWidget* w : root->findChildren<QWidget*>())\n"
-                              "    const QString kind = w->objectName().left(3);\n"
-                              "    lblB->setText(objectNameOf(x));\n");
-    write("shell/windows/Form.h", "return m_widget->findChild<T*>(name);\n");
-    write("shell/windows/QtPlatform.cpp", "dialog.findChild<QTreeView*>(QStringLiteral(\"treeView\"));\n");
-    write("tests/AnyTest.cpp", "w.control<QLabel>(QStringLiteral(\"lblA\"));\n");
-    write("build/Moc.cpp", "w.control<QLabel>(QStringLiteral(\"lblA\"));\n");
+    const ScratchTree scratch("control-lookups-");
+    const fs::path& root = scratch.root;
+    scratch.write("playerconfig/frmA.cpp", "void f()\n"
+                                           "{\n"
+                                           "    control<QLabel>(QStringLiteral(\"lblA\"))->clear();\n"
+                                           "    w.control<QSlider>(name)->setValue(1);\n"
+                                           "    widget()->findChild<ImageList*>(QStringLiteral(\"imgList\"));\n"
+                                           "    auto all = widget()->findChildren<QLabel*>(\n"
+                                           "        QStringLiteral(\"lbl\"));\n"
+                                           "    if (watched->objectName() != QLatin1String(\"txtMin\")) {}\n"
+                                           "    if (QLatin1String(\"txtMin\") == box->objectName()) {}\n"
+                                           "}\n");
+    scratch.write("schedules/frmB.h", "    txtMin->setFocus(); // not control<QLineEdit>(\"txtMin\")\n"
+                                      "    for (QWidget* w : root->findChildren<QWidget*>())\n"
+                                      "    const QString kind = w->objectName().left(3);\n"
+                                      "    lblB->setText(objectNameOf(x));\n");
+    scratch.write("shell/windows/Form.h", "return m_widget->findChild<T*>(name);\n");
+    scratch.write("shell/windows/QtPlatform.cpp", "dialog.findChild<QTreeView*>(QStringLiteral(\"treeView\"));\n");
+    scratch.write("tests/AnyTest.cpp", "w.control<QLabel>(QStringLiteral(\"lblA\"));\n");
+    scratch.write("build/Moc.cpp", "w.control<QLabel>(QStringLiteral(\"lblA\"));\n");
 
     const std::vector<std::string> expected = {
         "playerconfig/frmA.cpp:3: control<QLabel>(QStringLiteral(\"lblA\"))->clear();",
@@ -313,33 +319,28 @@ TEST(ControlLookups, EachKindOfLookUpIsFound)
     };
     const std::vector<std::string> found = controlLookups(root);
     EXPECT_EQ(found, expected) << joined(found);
-    fs::remove_all(root);
 }
 
 // A small tree holding one fault of each kind, and their allowed neighbours.
 TEST(IncludeRules, EachKindOfForbiddenIncludeIsFound)
 {
-    const fs::path root = fs::temp_directory_path() / ("include-rules-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(root);
-    const auto write = [&root](const std::string& relPath, const std::string& text) {
-        fs::create_directories((root / relPath).parent_path());
-        std::ofstream(root / relPath) << text;
-    };
-    write("widgets/QWidget", "");
-    write("main.cpp", "#include \"app/Main.h\"\n");
-    write("app/Main.h", "");
-    write("app/Main.cpp", "#include \"app/Main.h\"\n");
-    write("shell/windows/frmX.h", "#include <QWidget>\n");
-    write("shell/windows/frmX.cpp", "#include \"shell/windows/frmX.h\"\n#include \"app/Main.h\"\n");
-    write("shell/Bad.cpp", "#include \"projects/Thing.h\"\n");
-    write("projects/Thing.h", "#pragma once\n");
-    write("projects/Thing.cpp", "#include \"projects/Thing.h\"\n#include <QString>\n");
-    write("projects/Helper.h", "#include \"projects/frmY.h\"\n");
-    write("projects/Uses.cpp", "#include \"projects/Helper.h\"\n");
-    write("projects/frmY.h", "#pragma once\n");
-    write("projects/frmY.cpp", "#include \"projects/frmY.h\"\n#include <QWidget>\n");
-    write("playlists/Direct.cpp", "  #  include <QtWidgets/QLabel>\n");
-    write("tests/AnyTest.cpp", "#include \"app/Main.h\"\n");
+    const ScratchTree scratch("include-rules-");
+    const fs::path& root = scratch.root;
+    scratch.write("widgets/QWidget", "");
+    scratch.write("main.cpp", "#include \"app/Main.h\"\n");
+    scratch.write("app/Main.h", "");
+    scratch.write("app/Main.cpp", "#include \"app/Main.h\"\n");
+    scratch.write("shell/windows/frmX.h", "#include <QWidget>\n");
+    scratch.write("shell/windows/frmX.cpp", "#include \"shell/windows/frmX.h\"\n#include \"app/Main.h\"\n");
+    scratch.write("shell/Bad.cpp", "#include \"projects/Thing.h\"\n");
+    scratch.write("projects/Thing.h", "#pragma once\n");
+    scratch.write("projects/Thing.cpp", "#include \"projects/Thing.h\"\n#include <QString>\n");
+    scratch.write("projects/Helper.h", "#include \"projects/frmY.h\"\n");
+    scratch.write("projects/Uses.cpp", "#include \"projects/Helper.h\"\n");
+    scratch.write("projects/frmY.h", "#pragma once\n");
+    scratch.write("projects/frmY.cpp", "#include \"projects/frmY.h\"\n#include <QWidget>\n");
+    scratch.write("playlists/Direct.cpp", "  #  include <QtWidgets/QLabel>\n");
+    scratch.write("tests/AnyTest.cpp", "#include \"app/Main.h\"\n");
 
     Tree t{root,
            {root / "shell/Bad.cpp", root / "projects/Thing.cpp", root / "projects/Uses.cpp", root / "playlists/Direct.cpp"},
@@ -355,7 +356,6 @@ TEST(IncludeRules, EachKindOfForbiddenIncludeIsFound)
         "shell/windows/frmX.cpp: includes app/Main.h (shell/ includes no subsystem)",
     };
     EXPECT_EQ(found, expected) << joined(found);
-    fs::remove_all(root);
 }
 
 } // namespace

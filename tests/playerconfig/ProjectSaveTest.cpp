@@ -43,6 +43,48 @@ protected:
         return saveProject(m_request, m_steps);
     }
 
+    // The files a project save replaces together.
+    static QStringList parameterFiles()
+    {
+        return {QStringLiteral("Config.cfg"), QStringLiteral("Config.txt"), QStringLiteral("Shop.htm")};
+    }
+
+    // Each save writes the output volume `volume` holds then.
+    void writeVolumeFrom(const int& volume)
+    {
+        m_steps.writeConfigTxt = [&volume](FileSet& files) {
+            PlayerParameters shown;
+            shown.volume = int16_t(volume);
+            return writePlayerParameters(state().project.PercorsoProgetto, shown, &files);
+        };
+    }
+
+    // Moves the project (its files as they are in `plain`) onto `disk` as
+    // "Shop" and makes it the current one; "" when a file does not fit.
+    QString projectOnDisk(const TestMount& disk, const QString& plain)
+    {
+        const QString folder = disk.path() + QStringLiteral("/Shop");
+        if (!QDir().mkpath(folder))
+            return QString();
+        for (const QString& name : QDir(plain).entryList(QDir::Files))
+            if (!QFile::copy(plain + QLatin1Char('/') + name, folder + QLatin1Char('/') + name)) {
+                ADD_FAILURE() << name.toStdString() << " does not fit";
+                return QString();
+            }
+        state().project.PercorsoProgetto = folder;
+        m_request.project.folder = folder;
+        return folder;
+    }
+
+    // Fills `disk` but for `freeKib` KiB.
+    static bool leaveFree(TestMount& disk, int freeKib)
+    {
+        if (!disk.fill())
+            return false;
+        const QString filler = disk.path() + QStringLiteral("/filler");
+        return QFile::resize(filler, qMax<qint64>(0, QFileInfo(filler).size() - freeKib * 1024));
+    }
+
     ProjectSaveRequest m_request;
     ProjectSaveSteps m_steps;
 };
@@ -239,13 +281,9 @@ TEST_F(ProjectSaveTest, OnAFullDiskTheThreeFilesStayAsTheyWereOrAllNew)
     m_request.analyzerOn = false;
     ASSERT_FALSE(save().isFailed()); // the page and its pictures are there before
     const QString plain = state().project.PercorsoProgetto;
-    const QStringList three = {QStringLiteral("Config.cfg"), QStringLiteral("Config.txt"), QStringLiteral("Shop.htm")};
+    const QStringList three = parameterFiles();
     int volume = 0;
-    m_steps.writeConfigTxt = [&volume](FileSet& files) {
-        PlayerParameters shown;
-        shown.volume = int16_t(volume);
-        return writePlayerParameters(state().project.PercorsoProgetto, shown, &files);
-    };
+    writeVolumeFrom(volume);
     QStringList seen;
     for (const int freeKib : {0, 4, 8, 12, 16, 20, 24}) {
         SCOPED_TRACE(freeKib);
@@ -253,16 +291,9 @@ TEST_F(ProjectSaveTest, OnAFullDiskTheThreeFilesStayAsTheyWereOrAllNew)
         const auto disk = TestMount::tmpfs(path(QStringLiteral("full")), 128, &whyNot);
         if (!disk)
             GTEST_SKIP() << whyNot.toStdString();
-        const QString folder = disk->path() + QStringLiteral("/Shop");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        for (const QString& name : QDir(plain).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(plain + QLatin1Char('/') + name, folder + QLatin1Char('/') + name))
-                << name.toStdString() << " does not fit";
-        state().project.PercorsoProgetto = folder;
-        m_request.project.folder = folder;
-        ASSERT_TRUE(disk->fill());
-        const QString filler = disk->path() + QStringLiteral("/filler");
-        ASSERT_TRUE(QFile::resize(filler, qMax<qint64>(0, QFileInfo(filler).size() - freeKib * 1024)));
+        const QString folder = projectOnDisk(*disk, plain);
+        ASSERT_FALSE(folder.isEmpty());
+        ASSERT_TRUE(leaveFree(*disk, freeKib));
         QList<QByteArray> before;
         for (const QString& name : three)
             before << bytesOf(folder + QLatin1Char('/') + name);
@@ -303,13 +334,9 @@ TEST_F(ProjectSaveTest, OnAFullDiskASaveWithCopyingSavesAllOrNothingAndSaysWhatF
     ASSERT_FALSE(save().isFailed()); // the page and its pictures are there before
     m_request.copyInputMp3 = true;
     const QString plain = state().project.PercorsoProgetto;
-    const QStringList three = {QStringLiteral("Config.cfg"), QStringLiteral("Config.txt"), QStringLiteral("Shop.htm")};
+    const QStringList three = parameterFiles();
     int volume = 0;
-    m_steps.writeConfigTxt = [&volume](FileSet& files) {
-        PlayerParameters shown;
-        shown.volume = int16_t(volume);
-        return writePlayerParameters(state().project.PercorsoProgetto, shown, &files);
-    };
+    writeVolumeFrom(volume);
     QStringList seen;
     for (const int freeKib : {24, 256, 1024, 2048, 4096}) {
         SCOPED_TRACE(freeKib);
@@ -317,20 +344,14 @@ TEST_F(ProjectSaveTest, OnAFullDiskASaveWithCopyingSavesAllOrNothingAndSaysWhatF
         const auto disk = TestMount::tmpfs(path(QStringLiteral("full")), 8192, &whyNot);
         if (!disk)
             GTEST_SKIP() << whyNot.toStdString();
-        const QString folder = disk->path() + QStringLiteral("/Shop");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        for (const QString& name : QDir(plain).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(plain + QLatin1Char('/') + name, folder + QLatin1Char('/') + name));
-        state().project.PercorsoProgetto = folder;
-        m_request.project.folder = folder;
+        const QString folder = projectOnDisk(*disk, plain);
+        ASSERT_FALSE(folder.isEmpty());
         InputsDatabase inputs;
         ASSERT_TRUE(inputs.open(folder).isOk());
         m_steps.pointInputsAt = [&inputs](const QList<RowInProject>& rows, const QString& to) {
             return inputs.pointAt(rows, to);
         };
-        ASSERT_TRUE(disk->fill());
-        const QString filler = disk->path() + QStringLiteral("/filler");
-        ASSERT_TRUE(QFile::resize(filler, QFileInfo(filler).size() - freeKib * 1024));
+        ASSERT_TRUE(leaveFree(*disk, freeKib));
         QList<QByteArray> before;
         for (const QString& name : three)
             before << bytesOf(folder + QLatin1Char('/') + name);

@@ -145,12 +145,17 @@ protected:
     }
 
     // Gathers the rows of one of the editors' databases, as their saves do on Yes.
-    static GatherReport gather(const QString& project, const QString& name, const GatherOptions& options = {})
+    static OpResult gatherRows(const QString& project, const QString& name, GatherReport* report,
+                               const GatherOptions& options = {})
     {
         ProjectDatabase db;
         EXPECT_TRUE(db.open(project + QLatin1Char('/') + name).isOk());
+        return gatherMp3Files(db, project, rowsOf(project + QLatin1Char('/') + name), {}, report, options);
+    }
+    static GatherReport gather(const QString& project, const QString& name, const GatherOptions& options = {})
+    {
         GatherReport report;
-        const OpResult r = gatherMp3Files(db, project, rowsOf(project + QLatin1Char('/') + name), {}, &report, options);
+        const OpResult r = gatherRows(project, name, &report, options);
         EXPECT_TRUE(r.isOk()) << r.message.toStdString();
         return report;
     }
@@ -599,10 +604,8 @@ TEST_F(CardRoundTripTest, InAProjectFolderOnFatTheTwinsComeInUnderTwoNames)
                                               {QStringLiteral("P01-002.mp3"), QStringLiteral("Who Are You?.mp3"), folderOf("A"), 2, 1}},
              folder);
     const QStringList before = tree(folder);
-    ProjectDatabase db;
-    ASSERT_TRUE(db.open(folder + QStringLiteral("/playlist.mdb")).isOk());
     GatherReport report;
-    const OpResult r = gatherMp3Files(db, folder, rowsOf(folder + QStringLiteral("/playlist.mdb")), {}, &report);
+    const OpResult r = gatherRows(folder, QStringLiteral("playlist.mdb"), &report);
     ASSERT_TRUE(r.isFailed());
     EXPECT_TRUE(r.message.contains(QStringLiteral("Who Are You?.mp3"))) << r.message.toStdString();
     EXPECT_EQ(tree(folder), before);
@@ -656,10 +659,8 @@ TEST_F(CardRoundTripTest, OnAFullDiskAFailedGatheringLeavesNothingBehind)
     ASSERT_TRUE(QFile::resize(filler, QFileInfo(filler).size() - 350 * 1024)); // room for three
     const QStringList before = tree(folder);
 
-    ProjectDatabase db;
-    ASSERT_TRUE(db.open(folder + QStringLiteral("/playlist.mdb")).isOk());
     GatherReport report;
-    const OpResult r = gatherMp3Files(db, folder, rowsOf(folder + QStringLiteral("/playlist.mdb")), {}, &report);
+    const OpResult r = gatherRows(folder, QStringLiteral("playlist.mdb"), &report);
     ASSERT_TRUE(r.isFailed());
     EXPECT_EQ(r.errorNumber, ENOSPC) << r.message.toStdString();
     EXPECT_EQ(tree(folder), before);
