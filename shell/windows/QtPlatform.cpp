@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QProcess>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QIdentityProxyModel>
@@ -24,7 +26,17 @@
 
 namespace {
 
-constexpr int kMessageLineWidth = 480; // pixels; a message box wraps its text at about 500
+// The width, in pixels, of the lines a message box's text is broken into.
+// A box turns on its own word wrap once the whole box would be wider than
+// half the screen (500 pixels at the most); lines broken within that, less
+// the room of the icon and the margins, are shown as broken. Broken wider,
+// the box would wrap the broken lines again into ragged halves.
+int messageLineWidth()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int half = screen ? screen->availableGeometry().width() / 2 : 500;
+    return std::max(200, std::min(half, 500) - 140);
+}
 
 } // namespace
 
@@ -132,9 +144,10 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& titl
     box.setWindowTitle(title);
     // Names in the text are shown as written, never as markup, and whole: a
     // path with no blank to break at is broken where a line ends (the box
-    // would cut it at its edge), within the width the box itself wraps at.
+    // would cut it at its edge), at a width the box shows without wrapping
+    // the lines again.
     box.setTextFormat(Qt::PlainText);
-    box.setText(wrappedText(text, box.font(), kMessageLineWidth));
+    box.setText(wrappedText(text, box.font(), messageLineWidth()));
     switch (icon) {
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
     case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
