@@ -128,8 +128,10 @@ void frmCaricaProgetto::picLoadFlash_Click()
     const QString projectsDir = state().settings.ProjectsDir;
     QString name = identity.projectName;
     if (checkNewProjectName(name, projectsDir) != NewProjectName::Usable) {
-        // A name from the card may be anything: the box gets it shortened.
-        name = askProjectName(shortForMessage(name), this);
+        // A name from the card may be anything: the box gets it whole, to
+        // mend, with what would break its line shown as "?"; it is cut only
+        // when no file could bear it.
+        name = askProjectName(fileNameForMessage(name), this);
         if (name.isEmpty())
             return;
     }

@@ -102,7 +102,8 @@ TEST_F(CardImportWindowTest, ATakenOrUnfitNameAsksForAnotherAndBackCreatesNothin
 {
     makeProject(QStringLiteral("bar"), {});
     for (const QString& name :
-         {QStringLiteral("Bar"), QStringLiteral("../x"), QStringLiteral("CON"), QStringLiteral(".tirk-new-a1B2c3")}) {
+         {QStringLiteral("Bar"), QStringLiteral("../x"), QStringLiteral("CON"), QStringLiteral(".tirk-new-a1B2c3"),
+          QStringLiteral("Shop: ") + QString(120, QLatin1Char('n'))}) { // proposed whole, to mend
         SCOPED_TRACE(name.toStdString());
         cardHolds(name);
         QString proposed, caption;
