@@ -131,7 +131,7 @@ class RowCopy {
 public:
     RowCopy(ProjectDatabase& db, const QString& database, const QString& cardName, const NumberOfKind& numberOfKind)
         : m_db(db), m_database(database), m_cardName(cardName), m_entries(entriesOf(database)),
-          m_numberOfKind(numberOfKind)
+          m_numberOfKind(numberOfKind), m_insertHead(insertInto(DbTable::Head)), m_insertList(insertInto(DbTable::List))
     {
     }
 
@@ -202,6 +202,8 @@ private:
     QString m_cardName;
     Entries m_entries;
     NumberOfKind m_numberOfKind;
+    QString m_insertHead; // the statements that put one row in, made once
+    QString m_insertList;
     QHash<qint64, QString> m_segmentStart; // the card's segments by ID: their start as the card has it
     QSet<qint64> m_segments;               // the segments taken
 
@@ -214,7 +216,7 @@ private:
     // time of day) is not taken; any other failure fails the whole.
     OpResult insert(DbTable table, const QVariantList& row, bool* taken)
     {
-        const OpResult r = m_db.execute(insertInto(table), row);
+        const OpResult r = m_db.execute(table == DbTable::Head ? m_insertHead : m_insertList, row);
         *taken = r.isOk();
         return r.isOk() || r.errorNumber == DbError::Constraint ? OpResult::ok() : r;
     }

@@ -225,21 +225,21 @@ OpResult makeBuildingFolder(const QString& projectsDir, QString* building, Build
     for (int i = 0; i < kTries; ++i) {
         *building = AggiungiBackslash(projectsDir) + newProjectFolderPrefix() + randomLettersAndDigits(6);
         const QByteArray folder = QFile::encodeName(*building);
-        const QByteArray markPath = QFile::encodeName(newProjectMarkOf(*building));
+        const QString markPath = newProjectMarkOf(*building);
         // A name something else has (a folder made elsewhere) is never marked.
         struct stat there {};
         if (::lstat(folder.constData(), &there) == 0)
             continue;
-        if (!mark->make(newProjectMarkOf(*building))) {
+        if (!mark->make(markPath)) {
             // Taken meanwhile, or made and then removed by another instance's cleanup: another name.
             if (errno == EEXIST || errno == ENOENT)
                 continue;
-            return fileFailure(newProjectMarkOf(*building), errno);
+            return fileFailure(markPath, errno);
         }
         if (sysMkdir(folder.constData(), 0777) == 0)
             return OpResult::ok();
         const int err = errno;
-        sysUnlink(markPath.constData());
+        sysUnlink(QFile::encodeName(markPath).constData());
         mark->release();
         if (err != EEXIST)
             return fileFailure(*building, err);
@@ -293,11 +293,14 @@ void removeUnfinishedProjects(const QString& projectsDir)
         if (!held.take(mark))
             continue;
         const QString building = newProjectFolderOfMark(mark);
-        const QFileInfo folder(building);
-        if (folder.isDir() && !folder.isSymLink())
+        const auto isFolder = [&building] {
+            const QFileInfo folder(building);
+            return folder.isDir() && !folder.isSymLink();
+        };
+        if (isFolder())
             discard(building);
         // Best effort: a folder that could not go wholly keeps its mark for the next time.
-        if (!QFileInfo(building).isDir() || QFileInfo(building).isSymLink())
+        if (!isFolder())
             sysUnlink(QFile::encodeName(mark).constData());
     }
 }

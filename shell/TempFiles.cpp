@@ -128,15 +128,18 @@ bool isNewProjectFolderName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-bool isNewProjectMarkName(const QString& name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\.tirk-new-[A-Za-z0-9]{6}\\.mark$"));
-    return pattern.match(name).hasMatch();
+namespace {
+const QString kMarkSuffix = QStringLiteral(".mark");
 }
 
-QString newProjectMarkOf(const QString& folder) { return withoutTrailingSeparator(folder) + QStringLiteral(".mark"); }
+bool isNewProjectMarkName(const QString& name)
+{
+    return name.endsWith(kMarkSuffix) && isNewProjectFolderName(newProjectFolderOfMark(name));
+}
 
-QString newProjectFolderOfMark(const QString& mark) { return mark.chopped(int(qstrlen(".mark"))); }
+QString newProjectMarkOf(const QString& folder) { return withoutTrailingSeparator(folder) + kMarkSuffix; }
+
+QString newProjectFolderOfMark(const QString& mark) { return mark.chopped(kMarkSuffix.size()); }
 
 bool isUnfinishedProjectFolder(const QString& folder)
 {
