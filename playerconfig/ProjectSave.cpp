@@ -13,7 +13,6 @@
 #include "shell/ProgramFolder.h"
 #include "shell/SafeWrite.h"
 #include "shell/SystemCalls.h"
-#include "shell/TempFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,11 +154,7 @@ private:
     // What a crash left of earlier writes here only takes room, and the
     // copies of a save that was killed are nobody's; what cannot go now goes
     // at the next save.
-    void clearLeftovers()
-    {
-        (void)removeUncommittedCopies(m_project.folder);
-        (void)removeProgramTemporaries(m_project.folder);
-    }
+    void clearLeftovers() { removeSaveLeftovers(m_project.folder); }
 
     // A part of the project that cannot be read is missing from the page and
     // from the card: the save goes on, but never says it completed.

@@ -3,7 +3,6 @@
 #include "projects/ProjectDatabase.h"
 #include "projects/WorkingCopy.h"
 #include "shell/Language.h"
-#include "shell/TempFiles.h"
 
 #include <QFileInfo>
 
@@ -19,8 +18,7 @@ OpResult beginEditorSave(const ProjectDatabase& db, const WorkingCopy& copy, con
     // What a crash left of earlier writes here only takes room (a copy's part,
     // a whole-file write's or a commit's temporary file), and the copies of a
     // save that was killed are nobody's.
-    (void)removeUncommittedCopies(projectFolder);
-    (void)removeProgramTemporaries(projectFolder);
+    removeSaveLeftovers(projectFolder);
     return OpResult::ok();
 }
 

@@ -226,12 +226,17 @@ OpResult removeUncommittedCopies(const QString& projectFolder)
     return result;
 }
 
-OpResult finishInterruptedSave(const QString& projectFolder, SaveMarker which, const std::function<OpResult()>& rebuild)
+void removeSaveLeftovers(const QString& projectFolder)
 {
-    (void)removeUncommittedCopies(projectFolder); // what cannot go now goes at the next save
+    (void)removeUncommittedCopies(projectFolder);
     // A save killed before it recorded any copy leaves only temporary files
     // (a whole-file write's, a commit's): nobody's, and no file to pass on.
     (void)removeProgramTemporaries(projectFolder);
+}
+
+OpResult finishInterruptedSave(const QString& projectFolder, SaveMarker which, const std::function<OpResult()>& rebuild)
+{
+    removeSaveLeftovers(projectFolder);
     if (!isSaveMarked(projectFolder, which))
         return OpResult::ok();
     return rebuild();

@@ -88,10 +88,15 @@ private:
 // no journal is there.
 OpResult removeUncommittedCopies(const QString& projectFolder);
 
+// Everything saves that never ended left in the project folder, before a
+// save or an opening reads it: removeUncommittedCopies, then the program's
+// temporary files (removeProgramTemporaries, TempFiles.h), also those of a
+// save killed before it recorded any copy. Best effort: what cannot go now
+// goes at the next save.
+void removeSaveLeftovers(const QString& projectFolder);
+
 // What a save cut short left, mended before anything reads the project
-// folder: removeUncommittedCopies, the program's temporary files left in the
-// project folder (removeProgramTemporaries, TempFiles.h), then, when the
-// `which` save's marker is there, `rebuild` (which writes that save's files
-// again from what is saved and removes the marker). Ok when there was
-// nothing to mend.
+// folder: removeSaveLeftovers, then, when the `which` save's marker is
+// there, `rebuild` (which writes that save's files again from what is saved
+// and removes the marker). Ok when there was nothing to mend.
 OpResult finishInterruptedSave(const QString& projectFolder, SaveMarker which, const std::function<OpResult()>& rebuild);
