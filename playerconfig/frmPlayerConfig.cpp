@@ -222,7 +222,10 @@ void frmPlayerConfig::buildInputs(Builder& b)
 {
     fraIngressiLogici = b.frame(S("fraIngressiLogici"), QString(), 0, {5520, 480, 2400, 6840});
     Builder i = b.in(fraIngressiLogici);
-    i.label(S("lblLogicInputs"), S("Logic inputs"), 2, {120, 180, 2160, 300})->setProperty("heading", true);
+    ClickableLabel* inputsHeading = i.label(S("lblLogicInputs"), S("Logic inputs"), 2, {120, 180, 2160, 300});
+    inputsHeading->setProperty("heading", true);
+    // The frame shows no title of its own: its heading names it.
+    b.nameBy(fraIngressiLogici, inputsHeading);
     for (int k = 1; k <= kInputCount; ++k) {
         const int top = kInputRowTop + (k - 1) * kInputRowStep;
         chkIn[k] = i.checkBox(S("chkIn"), k, QString(), 0, {180, top, 300, 300}, &frmPlayerConfig::chkIn_Click);
@@ -246,7 +249,7 @@ void frmPlayerConfig::buildInputs(Builder& b)
     describe(cmdMp3Preview_Play, LeggiStringaLingua("9011043"));
     cmdMp3Preview_Stop = a.picture(S("cmdMp3Preview_Stop"), S(":/images/stop.png"), {630, 1080, 510, 390},
                                    &frmPlayerConfig::cmdMp3Preview_Stop_Click);
-    describe(cmdMp3Preview_Stop, LeggiStringaLingua("9011041"));
+    describe(cmdMp3Preview_Stop, LeggiStringaLingua("9011055"));
     a.label(S("lblPreview"), S("Preview"), 3, {1170, 1080, 960, 390});
     lblMissingFile = a.label(S("lblMissingFile"), S("File not found"), 62, {60, 1560, 2040, 600});
     lblMissingFile->setWordWrap(true);

@@ -139,7 +139,7 @@ void frmPlaylistEditor::buildControls(Builder& b)
     describe(cmdPlayMp3, LeggiStringaLingua("9011042"));
     cmdStopMp3 = b.picture(QStringLiteral("cmdStopMp3"), QStringLiteral(":/images/stop.png"), {660, 7080, 510, 330},
                            &frmPlaylistEditor::cmdStopMp3_Click);
-    describe(cmdStopMp3, LeggiStringaLingua("9011041"));
+    describe(cmdStopMp3, LeggiStringaLingua("9011054"));
     b.label(QStringLiteral("lblAnteprima"), QStringLiteral("Preview"), 6, {1230, 7110, 1800, 300});
 
     // The editing commands, between the playlist and the chooser.

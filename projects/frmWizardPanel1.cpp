@@ -69,8 +69,9 @@ void frmWizardPanel1::onLoad()
 
     lblNomeProgetto->setText(LeggiStringaLingua("0030001"));
     txtNomeProgetto->setAccessibleName(lblNomeProgetto->text());
-    // The list of playlist kinds belongs to the Playlist option.
-    cmbPlaylist->setAccessibleName(optPanel(21)->text());
+    // The list of playlist kinds belongs to the Playlist option, but is not
+    // the option: it is named for what it chooses.
+    cmbPlaylist->setAccessibleName(LeggiStringaLingua("9011056"));
     lblNota->setText(LeggiStringaLingua("0030002") + forbiddenCharactersText());
     platform().setBusyCursor(false);
     optPanel_Click(1);

@@ -225,14 +225,17 @@ void frmPalinsesto::onLoad()
     // The grids' headings and what each small slot button does, in the language in use.
     m_segments.setTimeHeading(LeggiStringaLingua("0140052"));
     m_spots.setHeadings(LeggiStringaLingua("0140053"), LeggiStringaLingua("0140054"));
+    // Eight rows of the same buttons: each names its slot, or a screen
+    // reader would offer eight alike and leave the user guessing which acts where.
     for (int i = 0; i < kSlots; ++i) {
-        describe(picRimuoviSpot(i), LeggiStringaLingua("0140057"));
-        describe(UpDownFileUp(i), LeggiStringaLingua("0140058"));
-        describe(UpDownFileDown(i), LeggiStringaLingua("0140059"));
-        describe(picPlay(i), LeggiStringaLingua("0140060"));
-        describe(picStop(i), LeggiStringaLingua("0140061"));
+        const QStringList slot = {QString::number(i + 1)};
+        describe(picRimuoviSpot(i), LeggiStringaLingua("0140057", slot));
+        describe(UpDownFileUp(i), LeggiStringaLingua("0140058", slot));
+        describe(UpDownFileDown(i), LeggiStringaLingua("0140059", slot));
+        describe(picPlay(i), LeggiStringaLingua("0140060", slot));
+        describe(picStop(i), LeggiStringaLingua("0140061", slot));
         // Until the first refresh says whether the slot adds or replaces.
-        describe(picAggiungiSpot(i), LeggiStringaLingua("0140055"));
+        describe(picAggiungiSpot(i), LeggiStringaLingua("0140055", slot));
     }
     grdSegmenti->setAccessibleName(LeggiStringaLingua("9011047"));
     txtOre->setAccessibleName(LeggiStringaLingua("9011048"));
@@ -360,7 +363,7 @@ void frmPalinsesto::AggiornaPulsantiSpot()
         ClickableLabel* put = picAggiungiSpot(i);
         put->setVisible(shown.put);
         // One picture adds on the first free slot and replaces on an occupied one.
-        describe(put, i < n ? LeggiStringaLingua("0140056") : LeggiStringaLingua("0140055"));
+        describe(put, LeggiStringaLingua(i < n ? "0140056" : "0140055", {QString::number(i + 1)}));
         picRimuoviSpot(i)->setVisible(shown.remove);
         UpDownFile(i)->setVisible(shown.up || shown.down);
         UpDownFileUp(i)->setVisible(shown.up);

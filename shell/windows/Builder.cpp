@@ -179,6 +179,8 @@ void nameControlsByCaptions(QWidget* window)
         else
             control->setAccessibleName(caption->text());
     }
+    for (UpDown* arrows : window->findChildren<UpDown*>())
+        arrows->nameAfterValue();
 }
 
 QLineEdit* Builder::textBox(const QString& name, Twips at, int tag) { return place(new QLineEdit(m_parent), name, at, tag); }

@@ -6,6 +6,7 @@
 #include "shell/ShownText.h"
 #include "shell/windows/ShownName.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -81,12 +82,22 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int step, QWidget* pa
         arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         layout->addWidget(arrow);
         connect(arrow, &QToolButton::clicked, this, [this, up] { up ? stepUp() : stepDown(); });
-        const QString words = LeggiStringaLingua(up ? "9011045" : "9011046");
-        arrow->setToolTip(words);
-        arrow->setAccessibleName(words);
+        (up ? m_up : m_down) = arrow;
     }
     if (m_buddy)
         m_buddy->installEventFilter(this);
+}
+
+void UpDown::nameAfterValue()
+{
+    QAccessibleInterface* value = m_buddy ? QAccessible::queryAccessibleInterface(m_buddy) : nullptr;
+    const QString name = value ? value->text(QAccessible::Name).trimmed() : QString();
+    setAccessibleName(name);
+    for (QToolButton* arrow : {m_up, m_down}) {
+        const QString words = LeggiStringaLingua(arrow == m_up ? "9011045" : "9011046", {name});
+        arrow->setToolTip(words);
+        arrow->setAccessibleName(words);
+    }
 }
 
 void UpDown::stepBy(int delta)

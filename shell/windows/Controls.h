@@ -48,6 +48,11 @@ public:
     UpDown(QLineEdit* buddy, int minimum, int maximum, int step, QWidget* parent = nullptr);
     void stepUp() { stepBy(m_step); }
     void stepDown() { stepBy(-m_step); }
+    // Names the pair and its arrows after the value they change (the text
+    // box's name, in the language in use): a window with several pairs would
+    // otherwise offer a screen reader several "Increase" alike. The load runs
+    // it once the window's controls are named.
+    void nameAfterValue();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +61,8 @@ private:
     void stepBy(int delta);
 
     QLineEdit* m_buddy;
+    QToolButton* m_up = nullptr;
+    QToolButton* m_down = nullptr;
     int m_min, m_max, m_step;
 };
 

@@ -28,6 +28,7 @@
 #include "tests/projects/ProjectTestSupport.h"
 #include "tests/support/WindowHelpers.h"
 
+#include <QMap>
 #include <QSet>
 #include <QAbstractButton>
 #include <QAccessible>
@@ -268,6 +269,18 @@ bool reachedByTheMouse(const QWidget* c, const QWidget* window)
     return true;
 }
 
+// What a click on `c` reaches: a button or option, a clickable label or
+// picture, anything the keyboard reaches; not a part of a button.
+bool pressable(QWidget* c, QWidget* window)
+{
+    const QString name = c->objectName();
+    if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || insideAButton(c, window) ||
+        !reachedByTheMouse(c, window))
+        return false;
+    auto* label = qobject_cast<ClickableLabel*>(c);
+    return (label && label->reactsToClicks()) || qobject_cast<QAbstractButton*>(c) || c->focusPolicy() != Qt::NoFocus;
+}
+
 QStringList accessibilityProblems(Form& f)
 {
     QStringList out;
@@ -325,6 +338,60 @@ QStringList accessibilityProblems(Form& f)
 TEST_F(AllWindowsTest, EveryClickableControlIsNamedAndAnnouncedInBothLanguages)
 {
     checkEveryWindowInBothLanguages(accessibilityProblems);
+}
+
+// A screen reader tells controls apart by their names, heard within the
+// named groups that hold them ("Monitor: ON", "TPCM: ON"): two controls that
+// share a name there leave the user guessing which does what. Shown or not as
+// the window loads, each pressable control of a window has a name of its own
+// (a row of buttons repeated per slot names its slot); a caption that labels
+// its control may share the control's name. A group holding pressable
+// controls (a frame, a pair of spin arrows) is named, so its controls are
+// heard in their context.
+QString nameInItsGroups(QWidget* c, QWidget* window, QSet<QWidget*>& groups)
+{
+    QString name = QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name).trimmed();
+    for (QWidget* p = c->parentWidget(); p && p != window; p = p->parentWidget()) {
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(p);
+        if (group->role() != QAccessible::Grouping && group->role() != QAccessible::Client)
+            continue;
+        groups.insert(p);
+        name = group->text(QAccessible::Name).trimmed() + QStringLiteral(": ") + name;
+    }
+    return name;
+}
+
+bool labelsItsControl(QWidget* c)
+{
+    const auto* label = qobject_cast<const ClickableLabel*>(c);
+    return label && !label->isButton() && label->buddy();
+}
+
+QStringList sharedNamesAndUnnamedGroups(Form& f)
+{
+    QStringList out;
+    QWidget* window = f.widget();
+    QMap<QString, QStringList> byName;
+    QSet<QWidget*> groups;
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (!pressable(c, window))
+            continue;
+        const QString name = nameInItsGroups(c, window, groups);
+        if (!labelsItsControl(c))
+            byName[name.toCaseFolded()] << c->objectName();
+    }
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        if (it.value().size() > 1)
+            out << QStringLiteral("'%1' names %2").arg(it.key(), it.value().join(QStringLiteral(", ")));
+    for (QWidget* g : groups)
+        if (QAccessible::queryAccessibleInterface(g)->text(QAccessible::Name).trimmed().isEmpty())
+            out << g->objectName() + QStringLiteral(" holds controls but has no name");
+    return out;
+}
+
+TEST_F(AllWindowsTest, NoTwoPressableControlsOfAWindowShareANameInBothLanguages)
+{
+    checkEveryWindowInBothLanguages(sharedNamesAndUnnamedGroups);
 }
 
 // A window offering Cancel (or Back) lets Escape do it, as a user expects of

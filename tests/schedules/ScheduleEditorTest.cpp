@@ -457,10 +457,15 @@ TEST_F(ScheduleSlotsTest, HeadingsAndSlotTooltipsSpeakTheLanguageInUse)
     const auto tip = [](const char* name, int slot) {
         return editor().control<QWidget>(arrayElementName(QLatin1String(name), slot))->toolTip();
     };
-    EXPECT_EQ(tip("picAggiungiSpot", 0), QStringLiteral("Sostituisci questo spot con il file MP3 scelto"));
-    EXPECT_EQ(tip("picAggiungiSpot", 1), QStringLiteral("Aggiungi il file MP3 scelto come spot successivo"));
-    EXPECT_EQ(tip("picRimuoviSpot", 0), QStringLiteral("Rimuovi questo spot"));
-    EXPECT_EQ(tip("picPlay", 0), QStringLiteral("Ascolta questo spot"));
+    // Each names its slot: the rows' buttons are alike but for it.
+    EXPECT_EQ(tip("picAggiungiSpot", 0), QStringLiteral("Sostituisci lo spot nella posizione 1 con il file MP3 scelto"));
+    EXPECT_EQ(tip("picAggiungiSpot", 1),
+              QStringLiteral("Aggiungi il file MP3 scelto come spot successivo, nella posizione 2"));
+    EXPECT_EQ(tip("picRimuoviSpot", 0), QStringLiteral("Rimuovi lo spot nella posizione 1"));
+    EXPECT_EQ(tip("picPlay", 7), QStringLiteral("Ascolta lo spot nella posizione 8"));
+    EXPECT_EQ(tip("UpDownFileDown", 2), QStringLiteral("Sposta in giù lo spot nella posizione 3"));
+    EXPECT_EQ(accessibleNameOf(editor().control<QWidget>(QStringLiteral("picStop(0)"))),
+              QStringLiteral("Ferma l'ascolto dello spot nella posizione 1"));
 
     // In English too the headings are words, not the database's column names.
     editor().unload();
