@@ -27,8 +27,8 @@ void CaricaImpostazioni()
         if (s.ProjectsDir.isEmpty()) {
             s.ProjectsDir = folder;
             const QString text = LeggiStringaLingua("0090020") + QLatin1Char('\n') + folder;
-            platform().messageBox(written ? text : messageWithErrorNumber(text, written), LeggiStringaLingua("0090011"),
-                                  Platform::Icon::Exclamation);
+            platform().messageBox(written ? text : messageWithErrorNumber(text, failureAbout(ini, written)),
+                                  LeggiStringaLingua("0090011"), Platform::Icon::Exclamation);
         }
     }
     const QString ext = LeggiIni(ini, QStringLiteral("Config"), QStringLiteral("UseExternalPlayer"), QString());
@@ -84,5 +84,6 @@ OpResult saveProgramSettings(const QString& settingsFile, const QString& project
          useExternalPlayer ? QStringLiteral("1") : QStringLiteral("0")}};
     if (!languageName.isEmpty())
         entries.push_back({QStringLiteral("Config"), QStringLiteral("LanguageFile"), languageName + QStringLiteral(".lan")});
-    return writeIniKeys(settingsFile, entries);
+    const OpResult r = writeIniKeys(settingsFile, entries);
+    return r ? r : failureAbout(settingsFile, r);
 }

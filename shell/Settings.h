@@ -22,6 +22,7 @@ bool isUsableProjectsFolder(const QString& folder);
 // Saves what the settings window edits into the settings file: [Path]
 // ProjectsDir (with a trailing separator), [Config] UseExternalPlayer ("1" or
 // "0") and, unless languageName is "", [Config] LanguageFile = languageName
-// & ".lan". One whole-file write: the file takes all of them or none.
+// & ".lan". One whole-file write: the file takes all of them or none. A
+// failure names the settings file.
 OpResult saveProgramSettings(const QString& settingsFile, const QString& projectsDir, bool useExternalPlayer,
                              const QString& languageName);

@@ -143,7 +143,8 @@ TEST_F(ConfigTest, FailingWritesShowTheErrorAndKeepTheMarker)
         ASSERT_EQ(m_fake->messages.size(), 1) << c.name;
         EXPECT_EQ(m_fake->messages[0].text, QStringLiteral("The settings could not be saved.\nN°:") +
                                                 QString::number(c.errorNumber) + QStringLiteral("\n") +
-                                                systemErrorText(c.errorNumber))
+                                                QDir::toNativeSeparators(path(QStringLiteral("TirkSoftware.ini"))) +
+                                                QStringLiteral(": ") + systemErrorText(c.errorNumber))
             << c.name;
         EXPECT_EQ(m_fake->messages[0].title, QStringLiteral("Settings not saved"));
         EXPECT_TRUE(win().isChanged()) << c.name;

@@ -124,7 +124,10 @@ TEST_F(StartupTest, ADefaultProjectsFolderThatCannotBeStoredServesThisRunAndTheU
     EXPECT_EQ(readFile(QStringLiteral("TirkSoftware.ini")), "[Config]\r\n");
     ASSERT_EQ(m_fake->messages.size(), 2); // the created settings file, then this
     EXPECT_TRUE(m_fake->messages[1].text.contains(path(QStringLiteral("Projects"))));
-    EXPECT_TRUE(m_fake->messages[1].text.contains(QStringLiteral("N°:%1").arg(ENOSPC)));
+    EXPECT_TRUE(m_fake->messages[1].text.endsWith(QStringLiteral("N°:%1\n").arg(ENOSPC) +
+                                                  QDir::toNativeSeparators(path(QStringLiteral("TirkSoftware.ini"))) +
+                                                  QStringLiteral(": ") + systemErrorText(ENOSPC)))
+        << m_fake->messages[1].text.toStdString();
 }
 
 TEST_F(StartupTest, CommandLineSlashCOnlyExactAndOnlyOnTheFirstRun)
