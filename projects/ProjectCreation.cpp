@@ -28,14 +28,10 @@ QString inProgramFolder(const QString& programFolder, const QString& rel)
     return resolveNoCase(AggiungiBackslash(programFolder) + rel);
 }
 
-OpResult copyFile(const QString& from, const QString& to)
+// A template of the program folder, whole, or false: the installation is damaged.
+bool readTemplate(const QString& from, QByteArray* bytes)
 {
-    QByteArray bytes;
-    if (!QFileInfo(from).isFile())
-        return OpResult::failed(systemErrorText(ENOENT), ENOENT);
-    if (!readWholeFile(from, &bytes))
-        return OpResult::failed(systemErrorText(EIO), EIO);
-    return writeFileSafely(to, bytes);
+    return QFileInfo(from).isFile() && readWholeFile(from, bytes);
 }
 
 // The checks of the name in the order the wizard makes them.
@@ -58,21 +54,65 @@ ProjectCreation checkName(const QString& projectsDir, const QString& name)
     return c;
 }
 
-// Name and folder: the checks, then the folder.
-ProjectCreation makeFolder(const QString& projectsDir, const QString& name)
-{
-    ProjectCreation c = checkName(projectsDir, name);
-    if (!c.ok())
-        return c;
-    if (const OpResult made = makeProjectFolder(c.folder); !made) {
-        c.failedAt = ProjectCreation::Step::Folder;
-        c.result = made;
-    }
-    return c;
-}
-
 // Everything in the new folder was made by this creation: it all goes.
 void discard(const QString& folder) { QDir(folder).removeRecursively(); }
+
+// The fill from the templates into `into`; a failure names the file as it is
+// called in `shownAs`, the folder the user knows (a build folder's name means
+// nothing to the user).
+OpResult fillFromTemplates(const QString& into, const QString& shownAs, const QString& name, const NewProjectKind& kind,
+                           const QString& programFolder, ProjectCreation::Step* failedAt)
+{
+    using Step = ProjectCreation::Step;
+    const auto fails = [failedAt](Step step, const OpResult& r) {
+        if (failedAt)
+            *failedAt = step;
+        return r;
+    };
+    if (into.trimmed().isEmpty())
+        return fails(Step::Write, OpResult::failed(systemErrorText(ENOENT), ENOENT));
+    const auto write = [&](const QString& file, const QByteArray& bytes) {
+        const OpResult r = writeFileSafely(AggiungiBackslash(into) + file, bytes);
+        return r ? r : failureAbout(AggiungiBackslash(shownAs) + file, r);
+    };
+
+    ProgramState::Project identity;
+    identity.ProjectName = name;
+    identity.PlayerName = kind.playerName;
+    identity.PlayerType = kind.playerType;
+    identity.PlayerConfig = 0;
+    identity.PlayerConfigDesc = kind.playerConfigDesc;
+    identity.PlayerMode = kind.playerMode;
+    identity.Analyzer = 0;
+    if (const OpResult r = write(QStringLiteral("Config.cfg"), configCfgText(identity, QString())); !r)
+        return fails(Step::Write, r);
+
+    // The report copies the picture again when it is missing, so a failure here is no loss.
+    const QString picture = kind.playerName + QStringLiteral(".gif");
+    if (QByteArray bytes; readTemplate(inProgramFolder(programFolder, QStringLiteral("Pictures") + kSep + picture), &bytes))
+        (void)write(picture, bytes);
+
+    // A template that cannot be read is a damaged installation; one that
+    // cannot be written is the disk's fault (full, read-only), which another
+    // try may mend.
+    const struct {
+        QString from, to;
+        Step unreadable;
+    } copies[] = {
+        {configTemplatePath(programFolder, kind.playerMode), QStringLiteral("Config.txt"), Step::ConfigTxt},
+        {inProgramFolder(programFolder, kSourceDatabase), newProjectDatabaseName(kind.playerMode), Step::Database},
+    };
+    for (const auto& copy : copies) {
+        QByteArray bytes;
+        if (!readTemplate(copy.from, &bytes))
+            return fails(copy.unreadable, fileFailure(copy.from, QFileInfo(copy.from).isFile() ? EIO : ENOENT));
+        if (const OpResult r = write(copy.to, bytes); !r)
+            return fails(Step::Write, r);
+    }
+    if (failedAt)
+        *failedAt = Step::Done;
+    return OpResult::ok();
+}
 
 } // namespace
 
@@ -94,51 +134,20 @@ QString configTemplatePath(const QString& programFolder, int16_t playerMode)
 OpResult fillNewProject(const QString& folder, const QString& name, const NewProjectKind& kind,
                         const QString& programFolder, ProjectCreation::Step* failedAt)
 {
-    using Step = ProjectCreation::Step;
-    const auto fails = [failedAt](Step step, const OpResult& r) {
-        if (failedAt)
-            *failedAt = step;
-        return r;
-    };
-    if (folder.trimmed().isEmpty())
-        return fails(Step::ConfigCfg, OpResult::failed(systemErrorText(ENOENT), ENOENT));
-    const QString into = AggiungiBackslash(folder);
-
-    ProgramState::Project identity;
-    identity.ProjectName = name;
-    identity.PlayerName = kind.playerName;
-    identity.PlayerType = kind.playerType;
-    identity.PlayerConfig = 0;
-    identity.PlayerConfigDesc = kind.playerConfigDesc;
-    identity.PlayerMode = kind.playerMode;
-    identity.Analyzer = 0;
-    if (const OpResult r = writeFileSafely(into + QStringLiteral("Config.cfg"), configCfgText(identity, QString())); !r)
-        return fails(Step::ConfigCfg, r);
-
-    // The report copies the picture again when it is missing, so a failure here is no loss.
-    const QString picture = kind.playerName + QStringLiteral(".gif");
-    (void)copyFile(inProgramFolder(programFolder, QStringLiteral("Pictures") + kSep + picture), into + picture);
-
-    if (const OpResult r = copyFile(configTemplatePath(programFolder, kind.playerMode), into + QStringLiteral("Config.txt")); !r)
-        return fails(Step::ConfigTxt, r);
-    if (const OpResult r = copyFile(inProgramFolder(programFolder, kSourceDatabase),
-                                    into + newProjectDatabaseName(kind.playerMode));
-        !r)
-        return fails(Step::Database, r);
-    if (failedAt)
-        *failedAt = Step::Done;
-    return OpResult::ok();
+    return fillFromTemplates(folder, folder, name, kind, programFolder, failedAt);
 }
 
 ProjectCreation createProject(const QString& projectsDir, const QString& name, const NewProjectKind& kind,
                               const QString& programFolder)
 {
-    ProjectCreation c = makeFolder(projectsDir, name);
-    if (!c.ok())
-        return c;
-    c.result = fillNewProject(c.folder, name, kind, programFolder, &c.failedAt);
-    if (!c.ok())
-        discard(c.folder);
+    // Built as every new project is: hidden until whole, so a crash leaves no
+    // half project under the name.
+    ProjectCreation::Step failedAt = ProjectCreation::Step::Done;
+    ProjectCreation c = createProject(projectsDir, name, [&](const QString& building, const QString& folder) {
+        return fillFromTemplates(building, folder, name, kind, programFolder, &failedAt);
+    });
+    if (c.failedAt == ProjectCreation::Step::Fill)
+        c.failedAt = failedAt;
     return c;
 }
 
@@ -160,12 +169,18 @@ public:
     ~BuildMark() { release(); }
 
     // Makes the mark `mark`, which must not exist, and holds it; false with
-    // errno when it cannot be made or another took it at once.
+    // the errno of its making, or EAGAIN when another instance's cleanup
+    // removed it at once (another name will do).
     bool make(const QString& mark)
     {
         release();
         m_fd = sysOpen(QFile::encodeName(mark).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        return m_fd >= 0 && lock(mark, /*wait=*/true);
+        if (m_fd < 0)
+            return false;
+        if (lock(mark, /*wait=*/true))
+            return true;
+        errno = EAGAIN;
+        return false;
     }
 
     // Holds the existing mark `mark` when no build holds it; false otherwise.
@@ -218,33 +233,34 @@ QString randomLettersAndDigits(int count)
 }
 
 // A hidden folder for a new project with its mark beside it, held by `mark`
-// until the build is over.
-OpResult makeBuildingFolder(const QString& projectsDir, QString* building, BuildMark* mark)
+// until the build is over. A failure names `folder`, the project the user
+// asked for: the build's own names mean nothing to the user.
+OpResult makeBuildingFolder(const QString& projectsDir, const QString& folder, QString* building, BuildMark* mark)
 {
     constexpr int kTries = 20;
     for (int i = 0; i < kTries; ++i) {
         *building = AggiungiBackslash(projectsDir) + newProjectFolderPrefix() + randomLettersAndDigits(6);
-        const QByteArray folder = QFile::encodeName(*building);
+        const QByteArray buildingName = QFile::encodeName(*building);
         const QString markPath = newProjectMarkOf(*building);
         // A name something else has (a folder made elsewhere) is never marked.
         struct stat there {};
-        if (::lstat(folder.constData(), &there) == 0)
+        if (::lstat(buildingName.constData(), &there) == 0)
             continue;
         if (!mark->make(markPath)) {
             // Taken meanwhile, or made and then removed by another instance's cleanup: another name.
-            if (errno == EEXIST || errno == ENOENT)
+            if (errno == EEXIST || errno == EAGAIN)
                 continue;
-            return fileFailure(markPath, errno);
+            return fileFailure(folder, errno);
         }
-        if (sysMkdir(folder.constData(), 0777) == 0)
+        if (sysMkdir(buildingName.constData(), 0777) == 0)
             return OpResult::ok();
         const int err = errno;
         sysUnlink(QFile::encodeName(markPath).constData());
         mark->release();
         if (err != EEXIST)
-            return fileFailure(*building, err);
+            return fileFailure(folder, err);
     }
-    return fileFailure(projectsDir, EEXIST);
+    return fileFailure(folder, EEXIST);
 }
 
 // The build folder and then its mark go: the folder is never left without it.
@@ -260,7 +276,7 @@ OpResult commitBuiltProject(const QString& building, const QString& folder)
 {
     const int fd = sysOpen(QFile::encodeName(building).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return fileFailure(building, errno);
+        return fileFailure(folder, errno);
     const int synced = sysSyncfs(fd) == 0 ? 0 : errno;
     sysClose(fd);
     if (synced != 0)
@@ -313,7 +329,7 @@ ProjectCreation createProject(const QString& projectsDir, const QString& name, c
     removeUnfinishedProjects(projectsDir);
     QString building;
     BuildMark mark;
-    if (const OpResult made = makeBuildingFolder(projectsDir, &building, &mark); !made) {
+    if (const OpResult made = makeBuildingFolder(projectsDir, c.folder, &building, &mark); !made) {
         c.failedAt = ProjectCreation::Step::Folder;
         c.result = made;
         return c;

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <functional>
 
-// Making a new project: the name is checked against the projects folder, the
-// folder is made, then filled. The wizard fills it from the program folder's
-// templates; the card import fills it with the card's files through the
-// generic form. Nothing here reads or writes the program state: the caller
-// passes what the project is and takes over the result.
+// Making a new project: the name is checked against the projects folder,
+// then the project is built in a hidden folder and takes its name only once
+// whole. The wizard fills it from the program folder's templates; the card
+// import fills it with the card's files through the generic form. Nothing
+// here reads or writes the program state: the caller passes what the project
+// is and takes over the result.
 
 // What a new project from the templates is (the wizard makes player type 4, "Tirk").
 struct NewProjectKind {
@@ -25,16 +26,16 @@ struct ProjectCreation {
     enum class Step {
         Done,
         Name,               // refused by `name` before anything was touched
-        Folder,             // the folder could not be made (no rights, a full disk...)
-        ConfigCfg,          // the steps of the fill from the templates
-        ConfigTxt,
-        Database,
+        Folder,             // the build folder could not be made (no rights, a read-only disk...)
+        Write,              // a file of the fill from the templates could not be written (a full disk...)
+        ConfigTxt,          // the parameter template of the program folder could not be read
+        Database,           // the program folder's source.mdb could not be read
         Fill,               // the generic fill failed or was cancelled
         Commit,             // the filled project could not be flushed or take its name
     };
     Step failedAt = Step::Done;
     NewProjectName name = NewProjectName::Usable; // the check of the name (checkNewProjectName)
-    OpResult result;  // the failure's errno and description (or cancelled)
+    OpResult result;  // the failure's errno and description, naming the file or folder (or cancelled)
     QString folder;   // the project folder, from the folder test on: projects folder & name
                       // (an existing folder of that name is left as it was)
     bool ok() const { return failedAt == Step::Done; }
@@ -46,12 +47,15 @@ QString newProjectDatabaseName(int16_t playerMode);
 // "Defaults/4<mode>Config.txt" in the program folder.
 QString configTemplatePath(const QString& programFolder, int16_t playerMode);
 
-// Name -> folder -> fill from the templates: Config.cfg (ProjectName = the
-// name, PlayerConfig 0, Analyzer 0), the player picture PlayerName.gif (a
-// failed copy is ignored), Config.txt from the mode's template and the mode's
-// database copied from source.mdb. A failure after the folder was made
-// removes the folder with everything in it (all of it made here), so the
-// name stays free for another try.
+// Name -> a hidden folder -> fill from the templates -> the name, as the
+// generic form below: Config.cfg (ProjectName = the name, PlayerConfig 0,
+// Analyzer 0), the player picture PlayerName.gif (a failed copy is ignored),
+// Config.txt from the mode's template and the mode's database copied from
+// source.mdb. A template that cannot be read is Step::ConfigTxt or
+// Step::Database (a damaged installation), a file that cannot be written
+// Step::Write (the disk's fault), its result naming the file in the project
+// folder. Whatever fails, or a crash at any moment, leaves no folder under
+// the name, so it stays free for another try.
 ProjectCreation createProject(const QString& projectsDir, const QString& name, const NewProjectKind& kind,
                               const QString& programFolder);
 
@@ -79,7 +83,7 @@ ProjectCreation createProject(const QString& projectsDir, const QString& name, c
 void removeUnfinishedProjects(const QString& projectsDir);
 
 // The fill from the templates alone, into an existing folder: what
-// createProject does after making the folder. `failedAt` (optional) receives
+// createProject does in its hidden folder. `failedAt` (optional) receives
 // the step that failed. Files made before a failure stay; the caller decides.
 OpResult fillNewProject(const QString& folder, const QString& name, const NewProjectKind& kind,
                         const QString& programFolder, ProjectCreation::Step* failedAt = nullptr);

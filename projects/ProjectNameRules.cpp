@@ -2,14 +2,11 @@
 #include "shell/FileLookup.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
-#include "shell/SafeWrite.h"
 #include "shell/TempFiles.h"
 
 #include <QDir>
 #include <QStringList>
 #include <cerrno>
-#include <sys/stat.h>
-#include <sys/types.h>
 
 namespace {
 
@@ -107,18 +104,4 @@ QString nameRefusedText(const QString& name)
     if (folderNameError(name) == ENAMETOOLONG)
         return LeggiStringaLingua("0030013", {QString::number(name.toUtf8().size())});
     return LeggiStringaLingua("0030012");
-}
-
-OpResult makeProjectFolder(const QString& folder)
-{
-    if (const int err = folderNameError(EstraiNomeFile(folder)); err != 0)
-        return OpResult::failed(systemErrorText(err), err);
-    // Windows sees "Shop" and "SHOP" as one name: another spelling blocks it.
-    if (existsNoCase(folder))
-        return OpResult::failed(systemErrorText(EEXIST), EEXIST);
-    if (::mkdir(folder.toLocal8Bit().constData(), 0777) != 0) {
-        const int err = errno;
-        return OpResult::failed(systemErrorText(err), err);
-    }
-    return OpResult::ok();
 }

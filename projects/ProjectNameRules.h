@@ -54,7 +54,3 @@ int folderNameError(const QString& name);
 // long, the disk's limit of 255 bytes and the bytes it takes; else the
 // card's rule.
 QString nameRefusedText(const QString& name);
-
-// Creates the project folder, one level. Refuses a name the card could not
-// hold and a name that exists in another letter case, as Windows would.
-OpResult makeProjectFolder(const QString& folder);

@@ -146,11 +146,11 @@ void frmWizardPanel1::picGoOn_Click()
         tellRefusedProjectName(made.name, name, txtNomeProgetto);
         return;
     case Step::Folder:
-    case Step::ConfigCfg:
+    case Step::Write:
     case Step::Fill:
     case Step::Commit:
-        // A disk fault rather than a damaged installation: the folder is gone
-        // again and the wizard stays for another try.
+        // A disk fault rather than a damaged installation: nothing was left
+        // under the name, and the wizard stays for another try.
         busyCursor.release();
         platform().messageBox(messageWithErrorNumber(LeggiStringaLingua("0030005"), made.result),
                               LeggiStringaLingua("0030006"), Platform::Icon::Exclamation);

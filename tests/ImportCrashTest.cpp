@@ -13,31 +13,11 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QMap>
 
 #include <random>
 
 namespace {
-
-// Every file under a folder by relative path with its bytes; the databases
-// by their rows, since SQLite may lay the same rows out otherwise, and the
-// folder list without the identities, which each import makes afresh.
-using Files = QMap<QString, QByteArray>;
-
-Files filesUnder(const QString& folder)
-{
-    Files out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString name = QDir(folder).relativeFilePath(file);
-        out.insert(name, name.endsWith(QLatin1String(".mdb")) ? readDatabase(file).rows.join(QLatin1Char('\n')).toUtf8()
-                         : comparableBytes(name, bytesOf(file)));
-    }
-    return out;
-}
 
 class ImportCrashTest : public ProgramFolderTest {
 protected:

@@ -41,9 +41,6 @@
 
 namespace {
 
-// The files of a folder by name with their bytes.
-using Files = QMap<QString, QByteArray>;
-
 // One save as a crash test sees it: how its project is laid out before the
 // save, the save itself (run in a child), and what the card write's first
 // step and the agreement of its files with its rows are.

@@ -37,6 +37,7 @@ struct Writer {
     QString file;    // the file it replaces, in the folder written to; "" when it makes new files
     QByteArray old;  // what that file holds before
     std::function<OpResult(const QString& folder)> write;
+    const char* names = nullptr; // the file of the folder its failure names, where it names one itself
 };
 
 void put(const QString& file, const QByteArray& bytes)
@@ -67,7 +68,8 @@ protected:
              [this](const QString& folder) {
                  return saveProgramSettings(folder + QStringLiteral("/TirkSoftware.ini"), path(QStringLiteral("Projects")),
                                             true, QStringLiteral("Italiano"));
-             }},
+             },
+             "TirkSoftware.ini"},
             {"HTML report", QStringLiteral("Demo.htm"), "<HTML>the old page</HTML>\r\n",
              [](const QString& folder) {
                  if (const OpResult r = openReportIn(folder, QStringLiteral("Demo")); !r)
@@ -88,7 +90,8 @@ protected:
              [](const QString& folder) {
                  return fillNewProject(folder, QStringLiteral("New"), NewProjectKind{1, QStringLiteral("Tirk (Inputs)")},
                                        programFolder());
-             }},
+             },
+             "Config.cfg"},
         };
     }
 
@@ -136,6 +139,11 @@ protected:
         EXPECT_TRUE(r.isFailed()) << w.name;
         EXPECT_EQ(r.errorNumber, errorNumber) << w.name << ": " << r.message.toStdString();
         EXPECT_TRUE(r.message.contains(systemErrorText(errorNumber))) << w.name << ": " << r.message.toStdString();
+        if (w.names) {
+            EXPECT_TRUE(r.message.startsWith(QDir::toNativeSeparators(folder + QLatin1Char('/') + QLatin1String(w.names)) +
+                                             QStringLiteral(": ")))
+                << w.name << ": " << r.message.toStdString();
+        }
         if (!w.file.isEmpty()) {
             EXPECT_EQ(bytesOf(folder + QLatin1Char('/') + w.file), w.old) << w.name;
         }

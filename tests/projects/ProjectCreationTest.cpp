@@ -1,10 +1,14 @@
 #include "projects/ProjectCreation.h"
 #include "projects/ProjectLoader.h"
 #include "shell/PathFunctions.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramFolder.h"
+#include "shell/SafeWrite.h"
 #include "shell/TempFiles.h"
 #include "tests/projects/ProjectTestSupport.h"
+#include "tests/support/Mounts.h"
 
+#include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,23 +103,104 @@ TEST_F(ProjectCreationTest, RefusalsTouchNothing)
         QString projectsDir, name;
         ProjectCreation::Step step;
         NewProjectName verdict;
+        int errorNumber;
     } cases[] = {
-        {projectsDir(), QStringLiteral("a:b"), ProjectCreation::Step::Name, NewProjectName::ForbiddenCharacter},
-        {projectsDir(), QString(), ProjectCreation::Step::Name, NewProjectName::Empty},
-        {projectsDir(), QStringLiteral("EXISTING"), ProjectCreation::Step::Name, NewProjectName::FolderExists},
-        {projectsDir(), QStringLiteral("star*"), ProjectCreation::Step::Name, NewProjectName::NotForTheCard},
+        {projectsDir(), QStringLiteral("a:b"), ProjectCreation::Step::Name, NewProjectName::ForbiddenCharacter, 0},
+        {projectsDir(), QString(), ProjectCreation::Step::Name, NewProjectName::Empty, 0},
+        {projectsDir(), QStringLiteral("EXISTING"), ProjectCreation::Step::Name, NewProjectName::FolderExists, 0},
+        {projectsDir(), QStringLiteral("star*"), ProjectCreation::Step::Name, NewProjectName::NotForTheCard, 0},
         // Without a projects folder a project would land in the root folder.
-        {QString(), QStringLiteral("Rootless"), ProjectCreation::Step::Folder, NewProjectName::Usable},
+        {QString(), QStringLiteral("Rootless"), ProjectCreation::Step::Folder, NewProjectName::Usable, ENOENT},
+        // A projects folder that is gone is told so, naming the project.
+        {path(QStringLiteral("Gone")), QStringLiteral("Shop"), ProjectCreation::Step::Folder, NewProjectName::Usable,
+         ENOENT},
     };
     for (const auto& c : cases) {
         const ProjectCreation made = createProject(c.projectsDir, c.name, fill);
         EXPECT_EQ(made.failedAt, c.step) << c.name.toStdString();
         EXPECT_EQ(made.name, c.verdict) << c.name.toStdString();
+        EXPECT_EQ(made.result.errorNumber, c.errorNumber) << c.name.toStdString() << ": " << made.result.message.toStdString();
     }
+    EXPECT_EQ(createProject(path(QStringLiteral("Gone")), QStringLiteral("Shop"), fill).result.message,
+              QDir::toNativeSeparators(path(QStringLiteral("Gone/Shop"))) + QStringLiteral(": ") +
+                  systemErrorText(ENOENT));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Gone"))));
     EXPECT_EQ(fills, 0);
     EXPECT_EQ(entries(projectsDir()), QStringList{QStringLiteral("Existing")});
     EXPECT_EQ(entries(project(QStringLiteral("Existing"))), QStringList{QStringLiteral("keep.txt")});
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/Rootless")));
+}
+
+// A disk that cannot take the new project: the failure names the file (or
+// the folder) as the project will have it, nothing stays in the projects
+// folder, and the name is free for the next try in the same run.
+TEST_F(ProjectCreationTest, AFullOrReadOnlyDiskIsToldNamingTheFileAndLeavesTheNameFree)
+{
+    const NewProjectKind kind{PlayerMode::DailySchedule, QStringLiteral("Tirk (Scheduled)")};
+    const auto about = [](const QString& file, int errorNumber) {
+        return QDir::toNativeSeparators(file) + QStringLiteral(": ") + systemErrorText(errorNumber);
+    };
+    const QStringList whole{QStringLiteral("Config.cfg"), QStringLiteral("Config.txt"), QStringLiteral("Tirk.gif"),
+                            QStringLiteral("scheduler.mdb")};
+
+    // Through the seam, each file the project is written with in turn.
+    const std::pair<const char*, int> faults[] = {{"Config.cfg", EIO}, {"Config.txt", ENOSPC}, {"scheduler.mdb", ENOSPC}};
+    for (const auto& [file, errorNumber] : faults) {
+        setWriteFaultForTests([file = QLatin1String(file), errorNumber = errorNumber](const QString& p) {
+            return p.endsWith(QLatin1Char('/') + file) ? errorNumber : 0;
+        });
+        const ProjectCreation made = createProject(projectsDir(), QStringLiteral("Shop"), kind, programFolder());
+        setWriteFaultForTests({});
+        EXPECT_EQ(made.failedAt, ProjectCreation::Step::Write) << file;
+        EXPECT_EQ(made.result.message, about(project(QStringLiteral("Shop/")) + QLatin1String(file), errorNumber));
+        EXPECT_TRUE(entries(projectsDir()).isEmpty()) << file;
+    }
+
+    // For real: a 64 KiB disk with less and less room left, from none to enough.
+    QStringList seen;
+    for (const int freeKib : {0, 4, 8, 12, 24, 40}) {
+        SCOPED_TRACE(freeKib);
+        QString whyNot;
+        const auto disk = TestMount::tmpfs(path(QStringLiteral("full")), 64, &whyNot);
+        if (!disk)
+            GTEST_SKIP() << whyNot.toStdString();
+        const QString filler = disk->path() + QStringLiteral("/filler");
+        ASSERT_TRUE(disk->fill());
+        ASSERT_TRUE(QFile::resize(filler, qMax<qint64>(0, QFileInfo(filler).size() - freeKib * 1024)));
+
+        const ProjectCreation made = createProject(disk->path(), QStringLiteral("Shop"), kind, programFolder());
+        const QString shop = disk->path() + QStringLiteral("/Shop");
+        if (made.ok()) {
+            EXPECT_EQ(entries(shop), whole);
+            EXPECT_EQ(entries(disk->path()), (QStringList{QStringLiteral("Shop"), QStringLiteral("filler")}));
+        } else {
+            EXPECT_EQ(made.failedAt, ProjectCreation::Step::Write);
+            EXPECT_EQ(made.result.errorNumber, ENOSPC);
+            EXPECT_TRUE(made.result.message.startsWith(QDir::toNativeSeparators(shop) + QLatin1Char('/')) &&
+                        made.result.message.endsWith(QStringLiteral(": ") + systemErrorText(ENOSPC)))
+                << made.result.message.toStdString();
+            EXPECT_EQ(entries(disk->path()), QStringList{QStringLiteral("filler")});
+            ASSERT_TRUE(QFile::remove(filler));
+            EXPECT_TRUE(createProject(disk->path(), QStringLiteral("Shop"), kind, programFolder()).ok());
+            EXPECT_EQ(entries(shop), whole);
+        }
+        seen << QStringLiteral("%1 KiB free: %2").arg(freeKib).arg(made.ok() ? QStringLiteral("made")
+                                                                             : made.result.message);
+    }
+    RecordProperty("outcomes", seen.join(QStringLiteral("; ")).toStdString());
+    EXPECT_TRUE(seen.first().contains(QStringLiteral("Config.cfg:"))) << seen.first().toStdString();
+    EXPECT_TRUE(seen.last().endsWith(QStringLiteral(": made"))) << seen.last().toStdString();
+
+    // A read-only disk: the build folder cannot be made.
+    QString whyNot;
+    const auto readOnly = TestMount::readOnlyBind(projectsDir(), path(QStringLiteral("ro")), &whyNot);
+    if (!readOnly)
+        GTEST_SKIP() << whyNot.toStdString();
+    const ProjectCreation made = createProject(readOnly->path(), QStringLiteral("Shop"), kind, programFolder());
+    EXPECT_EQ(made.failedAt, ProjectCreation::Step::Folder);
+    EXPECT_EQ(made.result.message, about(readOnly->path() + QStringLiteral("/Shop"), EROFS));
+    EXPECT_TRUE(entries(projectsDir()).isEmpty());
+    EXPECT_TRUE(createProject(projectsDir(), QStringLiteral("Shop"), kind, programFolder()).ok());
 }
 
 // Two instances of the program importing at once: each one's cleanup of

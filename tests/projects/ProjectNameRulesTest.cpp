@@ -70,29 +70,4 @@ TEST_F(ProjectNameRulesTest, TheNoteListsTheEightCharactersAndTheAsterisk)
     EXPECT_EQ(forbiddenCharactersText(), QStringLiteral(" \\ / : ? \" < > | *"));
 }
 
-TEST_F(ProjectNameRulesTest, CreatesOneFolderLevelOrSaysWhyNot)
-{
-    const QString dir = state().settings.ProjectsDir;
-    EXPECT_TRUE(makeProjectFolder(newProjectFolder(dir, QStringLiteral("New one"))).isOk());
-    EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/New one")).isDir());
-
-    const struct {
-        QString path;
-        int error;
-    } refused[] = {
-        {newProjectFolder(dir, QStringLiteral("New one")), EEXIST},
-        {newProjectFolder(dir, QStringLiteral("NEW ONE")), EEXIST}, // Windows sees one name
-        {newProjectFolder(dir, QStringLiteral("a*b")), EINVAL},
-        {newProjectFolder(dir, QStringLiteral("CON")), EINVAL},
-        {newProjectFolder(dir + QStringLiteral("/missing"), QStringLiteral("x")), ENOENT},
-    };
-    for (const auto& c : refused) {
-        const OpResult r = makeProjectFolder(c.path);
-        EXPECT_TRUE(r.isFailed()) << c.path.toStdString();
-        EXPECT_EQ(r.errorNumber, c.error) << c.path.toStdString();
-        EXPECT_FALSE(r.message.isEmpty());
-    }
-    EXPECT_EQ(entries(dir), QStringList{QStringLiteral("New one")});
-}
-
 } // namespace

@@ -166,8 +166,8 @@ TEST_F(WizardTest, RefusedNamesAsATable)
         {QStringLiteral("Shop."), kNotForTheCard, "Project name"},
         // Named as the folders an import builds in, which its cleanup removes.
         {QStringLiteral(".tirk-new-a1B2c3"),
-         "Project names beginning with \".tirk-new-\" are kept for the hidden folders in which the program builds an "
-         "imported project. Please choose another name.",
+         "Project names beginning with \".tirk-new-\" are kept for the hidden folders in which the program builds a "
+         "new or imported project. Please choose another name.",
          "Project name"},
         // Too long for the disk: its limit and the bytes the name takes.
         {QString(128, QChar(0x00E8)), kTooLong256, "Project name"},
@@ -194,20 +194,35 @@ TEST_F(WizardTest, RefusedNamesAsATable)
     EXPECT_EQ(entries(project(QStringLiteral("Existing"))), QStringList{QStringLiteral("keep.txt")});
 }
 
-TEST_F(WizardTest, AFailedIdentityFileRemovesTheFolderAndKeepsTheWizard)
+// A disk that cannot take a file of the project (a full disk, a failing one)
+// is no damaged installation: the notice names the file, nothing stays and
+// the wizard is there for another try.
+TEST_F(WizardTest, AFileTheDiskCannotTakeIsNamedAndTheWizardStaysForAnotherTry)
 {
-    setWriteFaultForTests([](const QString& p) { return p.endsWith(QLatin1String("Config.cfg")) ? EIO : 0; });
-    goOnWith(QStringLiteral("Disk full"));
-    ASSERT_EQ(m_fake->messages.size(), 1);
-    EXPECT_EQ(m_fake->messages[0].text, QStringLiteral("An error occurred.\nN\u00B0:5\n") + systemErrorText(EIO));
-    EXPECT_EQ(m_fake->messages[0].icon, Platform::Icon::Exclamation);
-    EXPECT_TRUE(projects().isEmpty());
-    EXPECT_TRUE(wizard().isVisible());
-    EXPECT_FALSE(config().isLoaded());
+    const std::pair<const char*, int> faults[] = {{"Config.cfg", EIO}, {"scheduler.mdb", ENOSPC}};
+    for (const auto& [file, errorNumber] : faults) {
+        setWriteFaultForTests([file = QLatin1String(file), errorNumber = errorNumber](const QString& p) {
+            return p.endsWith(QLatin1Char('/') + file) ? errorNumber : 0;
+        });
+        m_fake->messages.clear();
+        chooseKind(2);
+        goOnWith(QStringLiteral("Disk full"));
+        setWriteFaultForTests({});
+        ASSERT_EQ(m_fake->messages.size(), 1) << file;
+        EXPECT_EQ(m_fake->messages[0].text,
+                  QStringLiteral("An error occurred.\nN\u00B0:%1\n").arg(errorNumber) +
+                      QDir::toNativeSeparators(project(QStringLiteral("Disk full/")) + QLatin1String(file)) +
+                      QStringLiteral(": ") + systemErrorText(errorNumber));
+        EXPECT_EQ(m_fake->messages[0].title, QStringLiteral("Unable to create the project folder"));
+        EXPECT_EQ(m_fake->messages[0].icon, Platform::Icon::Exclamation);
+        EXPECT_TRUE(projects().isEmpty()) << file;
+        EXPECT_TRUE(wizard().isVisible()) << file;
+        EXPECT_FALSE(config().isLoaded()) << file;
+    }
 
-    setWriteFaultForTests({});
     click(wizard(), "lblOn");
-    EXPECT_TRUE(QFileInfo(project(QStringLiteral("Disk full/Config.cfg"))).isFile());
+    EXPECT_TRUE(QFileInfo(project(QStringLiteral("Disk full/scheduler.mdb"))).isFile());
+    EXPECT_TRUE(config().isVisible());
 }
 
 TEST_F(WizardTest, AMissingTemplateEndsTheProgramWithoutAHalfMadeFolder)

@@ -3,7 +3,11 @@
 #include "projects/RowFile.h"
 #include "projects/RowSet.h"
 #include "shell/SystemCalls.h"
+#include "tests/support/TestFiles.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QStringList>
 
 #include <chrono>
@@ -109,6 +113,24 @@ inline DatabaseState readDatabase(const QString& file)
                 values << set.value(i, c).toString();
             out.rows << values.join(QLatin1Char('|'));
         }
+    }
+    return out;
+}
+
+// Every file under a folder by relative path with its bytes; the databases
+// by their rows, since SQLite may lay the same rows out otherwise, and the
+// folder list without the identities, which each run makes afresh.
+using Files = QMap<QString, QByteArray>;
+
+inline Files filesUnder(const QString& folder)
+{
+    Files out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString name = QDir(folder).relativeFilePath(file);
+        out.insert(name, name.endsWith(QLatin1String(".mdb")) ? readDatabase(file).rows.join(QLatin1Char('\n')).toUtf8()
+                         : comparableBytes(name, bytesOf(file)));
     }
     return out;
 }
