@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -46,10 +47,8 @@ bool holdsProjectSavedThere(const QString& folder, const QString& identity)
 ProjectFiles::ProjectFiles(const QString& projectFolder)
     : m_index(projectFolder), m_canonical(canonicalFolder(projectFolder))
 {
-    for (const ListedFolder& listed : projectFolderList(projectFolder)) {
-        m_savedIn << listed.folder;
+    for (const ListedFolder& listed : projectFolderList(projectFolder))
         m_identityOf.insert(listed.folder, listed.identity);
-    }
 }
 
 bool ProjectFiles::isProjectFolder(const QString& filePath) const
@@ -66,8 +65,11 @@ bool ProjectFiles::isProjectFolder(const QString& filePath) const
     // A folder on the list that holds the project saved there is the
     // original of a copy: its files are its own. Any other project there was
     // made or put in this one's old place since it moved.
-    if (!ours && m_savedIn.contains(asFolder))
-        ours = !holdsProjectSavedThere(asFolder, m_identityOf.value(asFolder));
+    if (!ours) {
+        const auto listed = m_identityOf.constFind(asFolder);
+        if (listed != m_identityOf.cend())
+            ours = !holdsProjectSavedThere(asFolder, *listed);
+    }
     m_known.insert(filePath, ours);
     return ours;
 }
@@ -97,7 +99,7 @@ RowFile ProjectFiles::fileOf(const RowColumns& row) const
         out.path = own;
         return out;
     }
-    if (m_savedIn.isEmpty() && isPlainFileName(row.alias) && m_index.hasFile(row.alias)) {
+    if (!listsFolders() && isPlainFileName(row.alias) && m_index.hasFile(row.alias)) {
         out.inProject = true;
         out.path = m_index.path(row.alias);
     }
@@ -113,6 +115,7 @@ QList<ListedFolder> projectFolderList(const QString& projectFolder)
     if (!file.open(QIODevice::ReadOnly))
         return out;
     bool awaitsIdentity = false; // an identity belongs to the folder line right before it
+    QSet<QString> seen;          // a folder listed twice keeps its first line
     for (const QByteArray& raw : file.readAll().split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.startsWith(kIdentityKey)) {
@@ -122,12 +125,15 @@ QList<ListedFolder> projectFolderList(const QString& projectFolder)
             continue;
         }
         const QString folder = QString::fromUtf8(line);
-        awaitsIdentity = QDir::isAbsolutePath(folder) &&
-                         std::none_of(out.cbegin(), out.cend(), [&](const ListedFolder& listed) {
-                             return listed.folder == AggiungiBackslash(folder);
-                         });
-        if (awaitsIdentity)
-            out.append({AggiungiBackslash(folder), {}});
+        awaitsIdentity = false;
+        if (!QDir::isAbsolutePath(folder))
+            continue;
+        const QString listed = AggiungiBackslash(folder);
+        awaitsIdentity = !seen.contains(listed);
+        if (awaitsIdentity) {
+            seen.insert(listed);
+            out.append({listed, {}});
+        }
     }
     return out;
 }

@@ -51,7 +51,7 @@ public:
     const QString& folder() const { return m_index.folder(); }
     const FolderIndex& index() const { return m_index; }
     // True when the project lists the folders it was saved in (ProjectFolders.txt).
-    bool listsFolders() const { return !m_savedIn.isEmpty(); }
+    bool listsFolders() const { return !m_identityOf.isEmpty(); }
 
     // True when `filePath` is this project's folder: the same folder (any
     // spelling or link), or a folder the project was saved in before it was
@@ -66,8 +66,8 @@ public:
 
 private:
     FolderIndex m_index;
-    QStringList m_savedIn; // from ProjectFolders.txt, each with its separator
-    QHash<QString, QString> m_identityOf; // listed folder -> its identity ("" when written by an older version)
+    // Listed folder, with its separator -> its identity ("" when listed by an older version).
+    QHash<QString, QString> m_identityOf;
     QString m_canonical;   // of the project folder
     mutable QHash<QString, bool> m_known; // FilePath -> isProjectFolder
 };

@@ -124,4 +124,19 @@ TEST_F(RowFileTest, RecordingAFolderKeepsEveryIdentityListedBefore)
     EXPECT_NE(newProjectFolderList(project), newProjectFolderList(project));
 }
 
+// Lines a reader skips: an identity with no folder line of its own before it,
+// a folder listed again (with its identity), a line that is no absolute path.
+TEST_F(RowFileTest, AFolderListedAgainKeepsItsFirstLineAndIdentity)
+{
+    write(QStringLiteral("Blank/") + kProjectFoldersFile,
+          "Identity=stray\r\n" + folder("Older").toUtf8() + "\r\nIdentity=first\r\n" + folder("Newer").toUtf8() +
+              "\r\n" + folder("Older").toUtf8() + "\r\nIdentity=second\r\nrelative/\r\nIdentity=none\r\n");
+    const QList<ListedFolder> listed = projectFolderList(p(QStringLiteral("Blank")));
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].folder, folder("Older"));
+    EXPECT_EQ(listed[0].identity, QStringLiteral("first"));
+    EXPECT_EQ(listed[1].folder, folder("Newer"));
+    EXPECT_EQ(listed[1].identity, QString());
+}
+
 } // namespace
