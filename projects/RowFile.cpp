@@ -1,6 +1,9 @@
 #include "projects/RowFile.h"
 
+#include "projects/DatabaseLayout.h"
+#include "projects/ProjectDatabase.h"
 #include "projects/ProjectLoader.h"
+#include "projects/RowSet.h"
 #include "shell/PathFunctions.h"
 #include "shell/SafeWrite.h"
 #include "shell/mp3info/Mp3Info.h"
@@ -8,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -99,11 +101,44 @@ RowFile ProjectFiles::fileOf(const RowColumns& row) const
         out.path = own;
         return out;
     }
-    if (!listsFolders() && isPlainFileName(row.alias) && m_index.hasFile(row.alias)) {
+    // A card name is given by position: the project file of that name may be
+    // another row's own file (chosen there, or a card file a row was pointed
+    // at before a reorder gave the names again). Such a file is never lent.
+    if (!listsFolders() && isPlainFileName(row.alias) && m_index.hasFile(row.alias) &&
+        !isNamedByARow(m_index.entry(row.alias))) {
         out.inProject = true;
         out.path = m_index.path(row.alias);
     }
     return out;
+}
+
+bool ProjectFiles::isNamedByARow(const QString& entry) const
+{
+    if (!m_namedByRows) {
+        m_namedByRows.emplace();
+        // The editors' working copies too: an editor's rows are there until it saves. A
+        // working copy that cannot be read is one no editor has open (each makes its own).
+        for (const QString& name : {kInputsDatabase, kPlaylistDatabase, kSchedulerDatabase, kPlaylistWorkingCopy,
+                                    kSchedulerWorkingCopy}) {
+            const bool workingCopy = name == kPlaylistWorkingCopy || name == kSchedulerWorkingCopy;
+            if (!m_index.contains(name))
+                continue;
+            ProjectDatabase db;
+            RowSet rows;
+            if (!db.open(m_index.path(name), ProjectDatabase::Access::ReadOnly) ||
+                !rows.open(db, QStringLiteral("SELECT [FileName],[FilePath] FROM [List]"))) {
+                m_rowsUnreadable = m_rowsUnreadable || !workingCopy;
+                continue;
+            }
+            for (int i = 0; i < rows.rowCount(); ++i) {
+                const QString fileName = rows.value(i, 0).toString();
+                if (isPlainFileName(fileName) && isProjectFolder(rows.value(i, 1).toString()))
+                    if (const QString named = m_index.entry(fileName); !named.isEmpty())
+                        m_namedByRows->insert(named);
+            }
+        }
+    }
+    return m_rowsUnreadable || m_namedByRows->contains(entry);
 }
 
 QList<ListedFolder> projectFolderList(const QString& projectFolder)

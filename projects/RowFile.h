@@ -3,8 +3,11 @@
 #include "shell/Result.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 struct stat;
 
@@ -61,7 +64,9 @@ public:
     // The file the row stands for. A row whose FileName is no plain file name
     // stands for none. A row of a project that came from a card and whose rows
     // were never read back (no folder list yet) falls back to the project file
-    // named by its card name when its own file is missing.
+    // named by its card name when its own file is missing - unless a row of
+    // the project names that file as its own: it is that row's audio, and the
+    // row without its file is missing.
     RowFile fileOf(const RowColumns& row) const;
 
 private:
@@ -70,6 +75,12 @@ private:
     QHash<QString, QString> m_identityOf;
     QString m_canonical;   // of the project folder
     mutable QHash<QString, bool> m_known; // FilePath -> isProjectFolder
+    // Entries of the project folder that rows of the project's databases name
+    // as their own file; read at the first card-name fallback.
+    mutable std::optional<QSet<QString>> m_namedByRows;
+    mutable bool m_rowsUnreadable = false; // a database could not be read: no file is known to be free
+
+    bool isNamedByARow(const QString& entry) const;
 };
 
 // A folder of ProjectFolders.txt and the identity it was listed with: made

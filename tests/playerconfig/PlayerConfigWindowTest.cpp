@@ -475,6 +475,34 @@ TEST_F(PlayerConfigWindowTest, TheChooserChoosesOnlyTheCombinationsOwnFile)
     EXPECT_FALSE(shown(QStringLiteral("lblMissingFile")));
 }
 
+// A new project lists no folders. Combination 3 plays the project's own 5.mp3;
+// combination 5's own file is gone: it is shown missing, and neither its
+// chooser entry nor its preview is combination 3's file.
+TEST_F(PlayerConfigWindowTest, ACombinationWhoseFileIsGoneIsMissingNotGivenTheFileOfItsCardName)
+{
+    const QString folder = make(1);
+    writeFile(QStringLiteral("Projects/P/5.mp3"), mp3files::mpeg1(700));
+    writeFile(QStringLiteral("Music/door.mp3"), mp3files::mpeg1(900));
+    open(folder);
+    ASSERT_TRUE(w().inputsDatabase().assign(3, QStringLiteral("5.mp3"), folder));
+    ASSERT_TRUE(w().inputsDatabase().assign(5, QStringLiteral("door.mp3"), music()));
+    ASSERT_TRUE(QFile::remove(music() + QStringLiteral("/door.mp3")));
+    ASSERT_EQ(chooser()->folder(), folder);
+
+    tick(1);
+    tick(3); // combination 5
+    EXPECT_EQ(chooser()->selectedEntry(), QStringLiteral(" "));
+    EXPECT_TRUE(shown(QStringLiteral("lblMissingFile")));
+    EXPECT_EQ(c(QStringLiteral("lblMissingFile"))->toolTip(), music() + QStringLiteral("/door.mp3"));
+    click(w(), QStringLiteral("cmdMp3Preview_Play"));
+    EXPECT_TRUE(m_fake->players[1].played.isEmpty());
+
+    tick(3, false); // combination 1 has nothing; combination 3 its own file
+    tick(2);
+    EXPECT_EQ(chooser()->selectedEntry(), QStringLiteral("5.mp3"));
+    EXPECT_FALSE(shown(QStringLiteral("lblMissingFile")));
+}
+
 TEST_F(PlayerConfigWindowTest, ARemovalTheDatabaseRefusesIsToldAndTheFileStaysShown)
 {
     const QString folder = make(1);

@@ -91,6 +91,46 @@ TEST_F(RowFileTest, AListedFolderIsTheProjectsOwnUnlessItHoldsTheProjectSavedThe
     }
 }
 
+// A project that lists no folders lends a row whose own file is missing the
+// project file of its card name only when no row of the project names that
+// file as its own: a card name is given by position, and the file of that
+// name may be another row's audio.
+TEST_F(RowFileTest, ACardNameNeverLendsAFileAnotherRowNamesAsItsOwn)
+{
+    const QString project = p(QStringLiteral("Imported"));
+    const QString here = folder("Imported");
+    write(QStringLiteral("Imported/7.MP3"), "a card file");
+    write(QStringLiteral("Imported/9.mp3"), "a card file");
+    {
+        ProjectDatabase inputs, playlists;
+        ASSERT_TRUE(inputs.open(makeDatabase(QStringLiteral("Imported/inputcfg.mdb"))).isOk());
+        addRow(inputs, 1, 3, QStringLiteral("5.mp3"), here, QStringLiteral("3.mp3")); // chose the project's 5.mp3
+        addRow(inputs, 1, 5, QStringLiteral("door.mp3"), p(QStringLiteral("Music/")), QStringLiteral("5.mp3"));
+        addRow(inputs, 1, 6, QStringLiteral("7.mp3"), here, QStringLiteral("6.mp3")); // 7.MP3, in other letters
+        // An editor's rows count while it has them.
+        ASSERT_TRUE(playlists.open(makeDatabase(QStringLiteral("Imported/tmpPlaylist.mdb"))).isOk());
+        addRow(playlists, 1, 1, QStringLiteral("9.mp3"), here + QStringLiteral("."));
+    }
+    const auto lent = [&](const char* alias) {
+        return ProjectFiles(project).fileOf({QStringLiteral("door.mp3"), p(QStringLiteral("Music/")), QLatin1String(alias)});
+    };
+    const RowFile missing = lent("5.mp3");
+    EXPECT_EQ(missing.path, QString());
+    EXPECT_FALSE(missing.inProject);
+    EXPECT_EQ(missing.shown, p(QStringLiteral("Music/door.mp3")));
+    EXPECT_EQ(lent("7.mp3").path, QString());
+    EXPECT_EQ(lent("9.mp3").path, QString());
+    EXPECT_EQ(lent("jingle.mp3").path, p(QStringLiteral("Imported/jingle.mp3"))); // no row's own: the card file
+
+    // A database that cannot be read cannot tell which files are free; a
+    // working copy that cannot be read is no editor's.
+    write(QStringLiteral("Imported/tmpPlaylist.mdb"), "not a database");
+    EXPECT_EQ(lent("jingle.mp3").path, p(QStringLiteral("Imported/jingle.mp3")));
+    EXPECT_EQ(lent("9.mp3").path, p(QStringLiteral("Imported/9.mp3")));
+    write(QStringLiteral("Imported/scheduler.mdb"), "not a database");
+    EXPECT_EQ(lent("jingle.mp3").path, QString());
+}
+
 // A folder joins the list under a new identity and keeps it; what others
 // listed keeps theirs, or none; a reader of an older version still finds
 // every folder on a line of its own.

@@ -190,6 +190,48 @@ TEST_F(CardTest, TheRowsOwnFileComesFirstAndACardNamedProjectFileStandsInOnlyFor
     EXPECT_EQ(plan.stages[5].files[2].source, project() + QStringLiteral("/p01-003.MP3"));
 }
 
+// A project that lists no folders (made by the wizard, or imported by an older
+// version) in each kind: row A plays the project file named like row B's card
+// name, and B's own file is gone. B is missing; it never takes A's audio. The
+// card-named file stands in for B only while no row names it as its own.
+TEST_F(CardTest, ACardNamedProjectFileThatIsAnotherRowsOwnNeverStandsInForAMissingOne)
+{
+    struct Case {
+        const char* database;
+        int mode;
+        Row a, b; // b names music/door.mp3, which is gone
+        qint64 combination;
+    };
+    const QString projectFolder = project() + QLatin1Char('/');
+    const QList<Case> cases = {
+        {"inputcfg.mdb", 1, {"3.mp3", "5.mp3", projectFolder, 3}, {"5.mp3", "door.mp3", {}, 5}, 5},
+        {"playlist.mdb", 5, {"P01-001.mp3", "P01-002.mp3", projectFolder, 1}, {"P01-002.mp3", "door.mp3", {}, 2}, 0},
+        {"scheduler.mdb", 2, {"F0-0011.mp3", "F0-0012.mp3", projectFolder, 1, 0}, {"F0-0012.mp3", "door.mp3", {}, 2, 0}, 0},
+    };
+    song(QStringLiteral("a.mp3"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.database);
+        for (const char* db : {"inputcfg.mdb", "playlist.mdb", "scheduler.mdb"})
+            QFile::remove(project() + QLatin1Char('/') + QLatin1String(db));
+        put(c.a.fileName, mp3files::tagged("row A's own"));
+        database(QLatin1String(c.database), {c.a, c.b});
+        const CardPlan plan = buildCardPlan(input(c.mode, /*inputsUsed=*/c.mode == 1), roomy());
+        EXPECT_EQ(plan.problem.kind, Kind::MissingSource);
+        EXPECT_EQ(plan.problem.subject, music() + QStringLiteral("/door.mp3"));
+        EXPECT_EQ(plan.problem.inputCombination, c.combination);
+
+        // Row A's file elsewhere: the card file is no row's own, and stands in.
+        Row a = c.a;
+        a.fileName = QStringLiteral("a.mp3");
+        a.filePath = QString();
+        database(QLatin1String(c.database), {a, c.b});
+        const CardPlan kept = buildCardPlan(input(c.mode, c.mode == 1), roomy());
+        ASSERT_TRUE(kept.ok()) << kept.problem.subject.toStdString();
+        EXPECT_EQ(layout(kept).filter(QStringLiteral(" <- ") + c.a.fileName).size(), 1);
+        QFile::remove(projectFolder + c.a.fileName);
+    }
+}
+
 TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
 {
     copyResources();

@@ -183,6 +183,38 @@ TEST_F(CardWindowTest, ARefusedPlanOrAFailedWriteIsToldAndARefusedPlanTouchesNot
     EXPECT_EQ(label(), QStringLiteral("Memory Card Path not selected"));
 }
 
+// A new project lists no folders. Combination 3 plays the project's own
+// 5.mp3, combination 5's own file is gone: the write names combination 5's
+// file and touches nothing, rather than putting combination 3's audio on the
+// card as 5.mp3. With its file back, each card name gets its own audio.
+TEST_F(CardWindowTest, ACombinationWhoseFileIsGoneIsToldNotWrittenWithTheProjectFileOfItsCardName)
+{
+    state().card.PercorsoMemoryCard = card();
+    const QString shop = project(QStringLiteral("Shop"));
+    writeFile(QStringLiteral("Projects/Shop/5.mp3"), mp3files::mpeg1(700));
+    writeFile(QStringLiteral("Music/door.mp3"), mp3files::mpeg1(900));
+    open();
+    ASSERT_TRUE(w().inputsDatabase().assign(3, QStringLiteral("5.mp3"), shop));
+    ASSERT_TRUE(w().inputsDatabase().assign(5, QStringLiteral("door.mp3"), path(QStringLiteral("Music"))));
+    const QByteArray door = bytesOf(path(QStringLiteral("Music/door.mp3")));
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Music/door.mp3"))));
+
+    SiNoSeen missing;
+    answerNextSiNo(SiNoAnswer::Yes, &missing);
+    click(w(), QStringLiteral("lblRecordFlash"));
+    EXPECT_EQ(missing.title, QStringLiteral("File not found"));
+    EXPECT_TRUE(missing.text.contains(QLatin1Char('\n') + path(QStringLiteral("Music/door.mp3")) +
+                                      QStringLiteral(" (input combination 5)\n")))
+        << missing.text.toStdString();
+    EXPECT_TRUE(onCard().isEmpty());
+
+    writeFile(QStringLiteral("Music/door.mp3"), door);
+    click(w(), QStringLiteral("lblRecordFlash"));
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+    EXPECT_EQ(bytesOf(card() + QStringLiteral("3.mp3")), bytesOf(shop + QStringLiteral("/5.mp3")));
+    EXPECT_EQ(bytesOf(card() + QStringLiteral("5.mp3")), door);
+}
+
 // A project whose kind keeps its files in a database that is missing is
 // incomplete: the window says so when it opens, the save and the report never
 // say they completed, and the card write refuses naming the file.
