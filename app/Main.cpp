@@ -23,10 +23,12 @@ void Main()
 {
     registerAppHooks();
     QString cmd = commandLine();
-    if (state().settings.AvvioEseguito)
+    if (state().settings.AvvioEseguito) {
         cmd.clear();
-    else
+    } else {
         state().settings.AvvioEseguito = true;
+        removeSettingsLeftovers();
+    }
 
     ImpostaFileLingua();
 

@@ -7,6 +7,8 @@
 #include "shell/PlayerTypesAndModes.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
+#include "shell/SafeWrite.h"
+#include "shell/TempFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +42,12 @@ void CaricaImpostazioni()
         (void)ScriviIni(ini, QStringLiteral("Config"), QStringLiteral("UseExternalPlayer"), QStringLiteral("0"));
         s.UseExternalPlayer = false;
     }
+}
+
+void removeSettingsLeftovers()
+{
+    // Where the settings file is a link, its writes go beside the target.
+    removeTemporariesOf(replacedFileOf(settingsFilePath()), TemporaryKind::Write);
 }
 
 // The log itself only appends lines; whether the INI layer writes debug

@@ -8,6 +8,11 @@
 // state, writing the defaults back when they are missing.
 void CaricaImpostazioni();
 
+// Removes the temporary file a settings save killed on its way left beside
+// the settings file: nothing would ever finish it, and the settings file
+// stays as it was before that save. The program's first start-up step.
+void removeSettingsLeftovers();
+
 // Turns debug logging on when [Config] EnableDebug is "1" and the Logs folder
 // exists or can be made.
 void InizializzaLog();

@@ -8,6 +8,8 @@
 #include "tests/support/WindowHelpers.h"
 
 #include "shell/SafeWrite.h"
+#include "shell/Settings.h"
+#include "shell/SystemCalls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +18,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -166,6 +171,39 @@ TEST_F(StartupTest, ExternalPlayerSettingOtherThanOneReadsFalseAndStays)
     EXPECT_TRUE(readFile(QStringLiteral("TirkSoftware.ini")).contains("UseExternalPlayer=yes\r\n"));
     EXPECT_TRUE(QDir(path(QStringLiteral("P"))).exists());
     EXPECT_TRUE(m_fake->messages.isEmpty());
+}
+
+// A settings save killed right before its rename (in a child, as a crash)
+// leaves its temporary file beside the program; the next start removes it,
+// and nothing else that only looks alike, and keeps the settings as saved.
+TEST_F(StartupTest, TheNextStartRemovesWhatAKilledSettingsSaveLeft)
+{
+    const QByteArray saved = "[Config]\r\nUseExternalPlayer=0\r\n[Path]\r\nProjectsDir=" +
+                             path(QStringLiteral("P")).toUtf8() + "\r\n";
+    writeFile(QStringLiteral("TirkSoftware.ini"), saved);
+    writeFile(QStringLiteral(".Other.ini.tmp-a1B2c3"), "not the settings'");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        setSystemCallHookForTests([](SystemCall call, const QByteArray&) {
+            if (call == SystemCall::Rename)
+                ::_exit(77);
+            return 0;
+        });
+        (void)saveProgramSettings(settingsFilePath(), path(QStringLiteral("Q")), true, QString());
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77);
+    const auto leftovers = [this] {
+        return QDir(m_dir->path()).entryList({QStringLiteral(".TirkSoftware.ini.*")}, QDir::Files | QDir::Hidden);
+    };
+    ASSERT_EQ(leftovers().size(), 1);
+
+    Main();
+    EXPECT_EQ(leftovers(), QStringList{});
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral(".Other.ini.tmp-a1B2c3"))));
+    EXPECT_EQ(readFile(QStringLiteral("TirkSoftware.ini")), saved);
 }
 
 TEST_F(StartupTest, UnwritableProgramFolderEndsBeforeTheSplash)
