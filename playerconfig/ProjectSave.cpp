@@ -35,20 +35,18 @@ QStringList projectFileNames(const ProjectSnapshot& project)
     return {QStringLiteral("Config.cfg"), QStringLiteral("Config.txt"), page};
 }
 
-// Puts the save's files in place under its marker. With `withThePage` the
-// page is among them and agrees with the others once they are in place, so
-// the marker goes; else (or when a rename fails) it stays and the page is
-// made again from what is saved before anything reads it.
+// Puts the save's files in place under its marker, all or none whenever the
+// process ends (commitUnderMarker): a kill while they take their names
+// leaves the others whole beside them, and the next opening, save or card
+// write puts them in place. With `withThePage` the page is among them and
+// agrees with the others once they are in place, so the marker goes; else
+// (or when a rename fails) it stays and the page is made again from what is
+// saved before anything reads it.
 OpResult placeProjectFiles(FileSet& files, const ProjectSnapshot& project, bool withThePage, int* placed)
 {
     if (files.isEmpty())
         return OpResult::ok();
-    const QString page = projectReportPath(project);
-    if (OpResult r = markSave(project.folder, SaveMarker::Project); !r) {
-        files.discard();
-        return failureAbout(EstraiNomeFile(page), r); // the page could not be kept in agreement
-    }
-    if (OpResult r = files.commit(placed); !r)
+    if (OpResult r = commitUnderMarker(files, project.folder, SaveMarker::Project, placed); !r)
         return r;
     if (withThePage)
         (void)unmarkSave(project.folder, SaveMarker::Project); // one left only has the page made again
@@ -151,10 +149,11 @@ private:
         return true;
     }
 
-    // What a crash left of earlier writes here only takes room, and the
-    // copies of a save that was killed are nobody's; what cannot go now goes
-    // at the next save.
-    void clearLeftovers() { removeSaveLeftovers(m_project.folder); }
+    // What a killed save was putting in place takes its place first (this
+    // save starts from it); what a crash left of earlier writes here only
+    // takes room, and the copies of a save that was killed are nobody's;
+    // what cannot go now goes at the next save.
+    void clearLeftovers() { (void)removeSaveLeftovers(m_project.folder); }
 
     // A part of the project that cannot be read is missing from the page and
     // from the card: the save goes on, but never says it completed.

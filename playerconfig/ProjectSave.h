@@ -20,10 +20,14 @@
 // all of them are written beside their places first, then the MP3 files are
 // copied and the input rows pointed at their copies, and only then do the
 // three take their places. A failure on the way (a full disk at the copy)
-// leaves the three as they were and takes the copies back. A kill while they
-// take their places, or a Cancel that leaves Config.cfg alone new, leaves the
-// marker, and the next opening of the project or card write makes the page
-// again from what is saved (finishInterruptedProjectSave), as the save makes it.
+// leaves the three as they were and takes the copies back. Once they are
+// whole on the disk the marker records which temporary file takes which
+// name (commitUnderMarker): a kill while they take their places leaves the
+// others whole, and the next opening of the project, save or card write puts
+// them in place first (finishPlacing), so the three are all old or all new.
+// A Cancel that leaves Config.cfg alone new leaves the marker too, and the
+// page is made again from what is saved (finishInterruptedProjectSave), as
+// the save makes it.
 
 // Where the save stands, told to the progress callback: position 1 of 2
 // before Config.cfg and Config.txt are written, 2 of 2 before the project
@@ -115,7 +119,9 @@ ProjectSaveResult saveProject(const ProjectSaveRequest& request, const ProjectSa
 // marker goes. A failure names what failed; the marker then stays.
 OpResult rebuildProjectPage(const QString& projectFolder);
 
-// What a killed save left first (removeUncommittedCopies, SaveMarker.h), then
-// rebuildProjectPage when a project save of `projectFolder` was cut short
-// (its marker is there); Ok otherwise.
+// What a killed save left first (finishPlacing, removeUncommittedCopies,
+// SaveMarker.h), then rebuildProjectPage when a project save of
+// `projectFolder` was cut short (its marker is there); Ok otherwise. A file
+// the save recorded that cannot take its place now fails it, naming the
+// file, and is tried again at the next opening or card write.
 OpResult finishInterruptedProjectSave(const QString& projectFolder);

@@ -17,8 +17,9 @@ OpResult beginEditorSave(const ProjectDatabase& db, const WorkingCopy& copy, con
         return OpResult::failed(LeggiStringaLingua(notOpenKey), EBADF);
     // What a crash left of earlier writes here only takes room (a copy's part,
     // a whole-file write's or a commit's temporary file), and the copies of a
-    // save that was killed are nobody's.
-    removeSaveLeftovers(projectFolder);
+    // save that was killed are nobody's. A project save's file that cannot
+    // be put in place is that save's to tell, at the next opening or card write.
+    (void)removeSaveLeftovers(projectFolder);
     return OpResult::ok();
 }
 

@@ -1,6 +1,7 @@
 #include "projects/ProjectLoader.h"
 
 #include "projects/DatabaseLayout.h"
+#include "projects/SaveMarker.h"
 #include "shell/FileLookup.h"
 #include "shell/Ini.h"
 #include "shell/Language.h"
@@ -101,6 +102,10 @@ ProjectLoad loadProjectIdentity(const QString& folderToLoad)
     ProgramState::Project& s = state().project;
     s.PercorsoProgetto = folderToLoad;
     const QString folder = s.PercorsoProgetto;
+    // A project save killed while its files took their names left the rest
+    // whole beside them: in place before Config.cfg is read, the project opens
+    // as saved. One that cannot be placed now is told by the card write.
+    (void)finishPlacing(folder, SaveMarker::Project);
     if (!hasFile(folder, QStringLiteral("config.txt")))
         return refuse("Config.txt");
     if (!hasFile(folder, QStringLiteral("config.cfg")))

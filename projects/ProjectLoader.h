@@ -23,7 +23,9 @@ struct ProjectLoad {
 };
 
 // Tests the folder, reads its identity and tests the inputs database, in that
-// order, and stops at the first missing or damaged file. A project still being
+// order, and stops at the first missing or damaged file. Files a killed
+// project save was putting in place take their places first (finishPlacing,
+// SaveMarker.h). A project still being
 // built (a marked hidden folder, shell/TempFiles' isUnfinishedProjectFolder)
 // is no folder to open. PercorsoProgetto is
 // set from the folder test on, as given (not trimmed). Before Config.cfg is

@@ -101,6 +101,130 @@ OpResult unmarkSave(const QString& projectFolder, SaveMarker which)
     return OpResult::ok();
 }
 
+namespace {
+
+// A marker that records what takes its place begins so; an older version's
+// marker, or one that only asks for files to be written again, is empty.
+const QByteArray kRecordHeader = "placing 1\n";
+const QByteArray kPlace = "place";
+const QByteArray kRemove = "remove";
+
+// Names as bytes, any byte a Linux name may hold (a tab, a line end) kept apart.
+QByteArray encodedName(const QString& name) { return QFile::encodeName(name).toPercentEncoding(); }
+QString decodedName(const QByteArray& field) { return QFile::decodeName(QByteArray::fromPercentEncoding(field)); }
+
+// A name that stays in its folder. Any other character is a Linux name's,
+// but a NUL would cut the name short at the system call.
+bool staysInFolder(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+bool inFolder(const QString& path, const QString& folder)
+{
+    return QDir::cleanPath(QFileInfo(path).absolutePath()) == QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+} // namespace
+
+OpResult commitUnderMarker(FileSet& files, const QString& projectFolder, SaveMarker which, int* placed)
+{
+    if (placed)
+        *placed = 0;
+    if (files.isEmpty())
+        return OpResult::ok();
+    if (projectFolder.isEmpty()) {
+        files.discard();
+        return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
+    }
+    QByteArray record = kRecordHeader;
+    for (const FileSet::Placement& file : files.placements()) {
+        if (!inFolder(file.path, projectFolder)) {
+            files.discard();
+            return fileFailure(file.path, EINVAL);
+        }
+        record += kPlace + '\t' + encodedName(EstraiNomeFile(file.path)) + '\t' +
+                  encodedName(EstraiNomeFile(file.temporary)) + '\n';
+    }
+    for (const QString& removal : files.removals())
+        if (inFolder(removal, projectFolder))
+            record += kRemove + '\t' + encodedName(EstraiNomeFile(removal)) + '\n';
+    // The record speaks only of whole files.
+    if (OpResult r = files.flush(); !r)
+        return r;
+    // Where the record cannot be written no file can take its place: the
+    // user hears of the first, a file they know.
+    if (OpResult r = writeFileSafely(saveMarkerPath(projectFolder, which), record); !r) {
+        const QString first = files.paths().constFirst();
+        files.discard();
+        return failureAbout(first, r);
+    }
+    return files.commit(placed);
+}
+
+OpResult finishPlacing(const QString& projectFolder, SaveMarker which)
+{
+    if (projectFolder.isEmpty())
+        return OpResult::failed(LeggiStringaLingua("9011130"), EINVAL);
+    const QString marker = saveMarkerPath(projectFolder, which);
+    QFile file(marker);
+    // A record names a few files: anything larger is no record of ours.
+    constexpr qint64 kLargestRecord = 1 << 20;
+    if (!QFileInfo(marker).isFile() || QFileInfo(marker).size() > kLargestRecord || !file.open(QIODevice::ReadOnly))
+        return OpResult::ok();
+    const QByteArray record = file.readAll();
+    file.close();
+    if (!record.startsWith(kRecordHeader))
+        return OpResult::ok();
+
+    const QString folder = AggiungiBackslash(projectFolder);
+    QStringList placedNames;
+    QStringList removals;
+    QStringList folders;
+    OpResult result;
+    for (const QByteArray& line : record.mid(kRecordHeader.size()).split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 2 && fields[0] == kRemove)
+            removals << decodedName(fields[1]);
+        if (fields.size() != 3 || fields[0] != kPlace)
+            continue;
+        const QString name = decodedName(fields[1]);
+        const QString temporaryName = decodedName(fields[2]);
+        if (!staysInFolder(name) || !staysInFolder(temporaryName) || !isProgramTemporaryName(temporaryName))
+            continue;
+        placedNames << name;
+        // Only a temporary file of a whole-file write of that very name.
+        const QString target = replacedFileOf(folder + name);
+        const QString stem = temporaryTemplateFor(target, TemporaryKind::Write).chopped(6);
+        const QString temporary = AggiungiBackslash(QFileInfo(target).absolutePath()) + temporaryName;
+        if (temporary.size() != stem.size() + 6 || !temporary.startsWith(stem))
+            continue;
+        struct stat st {};
+        const QByteArray from = QFile::encodeName(temporary);
+        if (::lstat(from.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue; // it took its name before the end
+        if (sysRename(from.constData(), QFile::encodeName(target).constData()) != 0) {
+            result = fileFailure(target, errno);
+            break; // the rest stays for a later try, in its order
+        }
+        if (const QString at = QFileInfo(target).absolutePath(); !folders.contains(at))
+            folders << at;
+    }
+    if (result.isOk())
+        for (const QString& name : std::as_const(removals)) {
+            // Only another spelling of a name the save replaced.
+            const bool twin = staysInFolder(name) && !placedNames.contains(name) &&
+                              placedNames.contains(name, Qt::CaseInsensitive);
+            if (twin && sysUnlink(QFile::encodeName(folder + name).constData()) != 0 && errno != ENOENT)
+                result = fileFailure(folder + name, errno);
+        }
+    for (const QString& at : std::as_const(folders))
+        if (const int synced = syncFolderEntries(at); synced != 0 && result.isOk())
+            result = fileFailure(at, synced);
+    return result;
+}
+
 OpResult recordSaveCopies(const QString& projectFolder, SaveMarker which, const QList<CopyPair>& copies,
                           const QList<qint64>& sourceSizes)
 {
@@ -226,18 +350,26 @@ OpResult removeUncommittedCopies(const QString& projectFolder)
     return result;
 }
 
-void removeSaveLeftovers(const QString& projectFolder)
+OpResult removeSaveLeftovers(const QString& projectFolder)
 {
+    // A file a killed save was putting in place first: its temporary file
+    // looks like any other left by a crash.
+    for (const SaveMarker which : kSaves)
+        if (OpResult r = finishPlacing(projectFolder, which); !r)
+            return r;
     (void)removeUncommittedCopies(projectFolder);
     // A save killed before it recorded any copy leaves only temporary files
     // (a whole-file write's, a commit's): nobody's, and no file to pass on.
     (void)removeProgramTemporaries(projectFolder);
+    return OpResult::ok();
 }
 
 OpResult finishInterruptedSave(const QString& projectFolder, SaveMarker which, const std::function<OpResult()>& rebuild)
 {
-    removeSaveLeftovers(projectFolder);
+    (void)removeSaveLeftovers(projectFolder); // another save's file that cannot be placed is that save's to tell
     if (!isSaveMarked(projectFolder, which))
         return OpResult::ok();
+    if (OpResult r = finishPlacing(projectFolder, which); !r)
+        return r;
     return rebuild();
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class FileSet;
+
 // A save puts its database (or its parameter files) in place first and writes
 // the files made from them - the device lists and the report the card write
 // copies - only afterwards. A marker in the project folder spans that stretch:
@@ -39,6 +41,29 @@ OpResult markSave(const QString& projectFolder, SaveMarker which, bool flushedBy
 // Removes the marker (its absence is fine). Not waited for: a marker that a
 // crash brings back only has the files written again.
 OpResult unmarkSave(const QString& projectFolder, SaveMarker which);
+
+// Files that belong together (the project save's Config.cfg, Config.txt and
+// page) take their names all or none, whenever the process ends: commit `files`
+// (FileSet, SafeWrite.h; each a file of `projectFolder`) under the `which`
+// marker. Their temporary files are flushed first; then the marker records,
+// on the disk, which temporary file takes which name; only then do they take
+// their names (FileSet::commit, whose failure and `placed` it passes on).
+// The marker stays for the caller to remove. A kill after the record leaves
+// every file that had not taken its name whole in its temporary file, and
+// finishPlacing puts it in place; a kill before it leaves every file old.
+OpResult commitUnderMarker(FileSet& files, const QString& projectFolder, SaveMarker which, int* placed = nullptr);
+
+// Puts in place what the `which` marker of `projectFolder` records and a
+// kill kept from its place: each recorded temporary file still there takes
+// the name it was written for, in the recorded order, and an other spelling
+// of a name the save replaced goes. The marker stays. Ok when the marker
+// records nothing (an older version's, or one that only asks for files to
+// be written again) or all is in place; else the first failure, naming its
+// file, and the files not yet placed stay in their temporary files for a
+// later try. A record is outside input: it only ever renames a program's
+// temporary file of a name in the project folder (a link written through)
+// to that name.
+OpResult finishPlacing(const QString& projectFolder, SaveMarker which);
 
 // The files a save copies into the project folder (the MP3 files it gathers)
 // are recorded in a journal beside its marker before the first is made, and
@@ -89,14 +114,19 @@ private:
 OpResult removeUncommittedCopies(const QString& projectFolder);
 
 // Everything saves that never ended left in the project folder, before a
-// save or an opening reads it: removeUncommittedCopies, then the program's
-// temporary files (removeProgramTemporaries, TempFiles.h), also those of a
-// save killed before it recorded any copy. Best effort: what cannot go now
-// goes at the next save.
-void removeSaveLeftovers(const QString& projectFolder);
+// save or an opening reads it: first what a kill kept from its place
+// (finishPlacing, every marker), then removeUncommittedCopies, then the
+// program's temporary files (removeProgramTemporaries, TempFiles.h), also
+// those of a save killed before it recorded any copy. Best effort: what
+// cannot go now goes at the next save. When a recorded file could not be put
+// in place, nothing is removed (its temporary file is kept for a later try)
+// and that failure comes back.
+OpResult removeSaveLeftovers(const QString& projectFolder);
 
 // What a save cut short left, mended before anything reads the project
 // folder: removeSaveLeftovers, then, when the `which` save's marker is
-// there, `rebuild` (which writes that save's files again from what is saved
-// and removes the marker). Ok when there was nothing to mend.
+// there, what it recorded put in place (finishPlacing) and `rebuild` (which
+// writes that save's files again from what is saved and removes the marker).
+// Ok when there was nothing to mend; a file of that save that cannot be put
+// in place fails it before `rebuild` runs, and the marker stays.
 OpResult finishInterruptedSave(const QString& projectFolder, SaveMarker which, const std::function<OpResult()>& rebuild);

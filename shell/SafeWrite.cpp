@@ -16,15 +16,6 @@ namespace {
 
 OpResult failure(int err) { return OpResult::failed(systemErrorText(err), err); }
 
-// A link is written through, as an editor would: the link stays a link.
-QString resolvedTarget(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink() && info.exists())
-        return info.canonicalFilePath();
-    return info.absoluteFilePath();
-}
-
 // 0 when every byte went out; else the errno of the write that failed.
 int writeAll(int fd, const QByteArray& data)
 {
@@ -55,6 +46,15 @@ int fsyncOf(int fd)
 }
 
 } // namespace
+
+// A link is written through, as an editor would: the link stays a link.
+QString replacedFileOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() && info.exists())
+        return info.canonicalFilePath();
+    return info.absoluteFilePath();
+}
 
 int syncFolderEntries(const QString& folder)
 {
@@ -119,7 +119,7 @@ namespace {
 OpResult writeTemporary(const QString& path, const QByteArray& data, bool flush, QByteArray* target,
                         QByteArray* temporary, QHash<QString, QList<QByteArray>>* leftovers = nullptr)
 {
-    const QString resolved = resolvedTarget(path);
+    const QString resolved = replacedFileOf(path);
     if (OpResult r = checkReplaceable(resolved); !r)
         return r;
     *target = QFile::encodeName(resolved);
@@ -227,6 +227,7 @@ OpResult FileSet::add(const QString& path, const QByteArray& bytes)
     File file{path, {}, {}, bytes};
     if (OpResult r = writeTemporary(path, bytes, false, &file.target, &file.temporary, &m_leftovers); !r)
         return r;
+    m_flushed = false;
     for (File& f : m_files) {
         if (f.target == file.target) {
             sysUnlink(f.temporary.constData());
@@ -255,10 +256,18 @@ QStringList FileSet::paths() const
     return out;
 }
 
-OpResult FileSet::commit(int* placed)
+QList<FileSet::Placement> FileSet::placements() const
 {
-    if (placed)
-        *placed = 0;
+    QList<Placement> out;
+    for (const File& f : m_files)
+        out.append({f.path, QFile::decodeName(f.target), QFile::decodeName(f.temporary)});
+    return out;
+}
+
+OpResult FileSet::flush()
+{
+    if (m_flushed)
+        return OpResult::ok();
     QList<QString> folders;
     QList<QList<QByteArray>> temporaries; // by folder
     for (const File& f : std::as_const(m_files)) {
@@ -283,6 +292,20 @@ OpResult FileSet::commit(int* placed)
         }
         flushed.append(st.st_dev);
     }
+    m_flushed = true;
+    return OpResult::ok();
+}
+
+OpResult FileSet::commit(int* placed)
+{
+    if (placed)
+        *placed = 0;
+    QList<QString> folders;
+    for (const File& f : std::as_const(m_files))
+        if (const QString folder = folderOf(f.target); !folders.contains(folder))
+            folders.append(folder);
+    if (OpResult r = flush(); !r)
+        return r;
     while (!m_files.isEmpty()) {
         const File f = m_files.takeFirst();
         if (sysRename(f.temporary.constData(), f.target.constData()) != 0) {
@@ -294,6 +317,7 @@ OpResult FileSet::commit(int* placed)
         if (placed)
             ++*placed;
     }
+    m_flushed = false;
     OpResult result;
     for (const QString& path : std::exchange(m_removals, {}))
         if (sysUnlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT && result.isOk())
@@ -312,6 +336,7 @@ void FileSet::discard()
     m_removals.clear();
     m_leftovers.clear();
     m_wholeFileSystems = false;
+    m_flushed = false;
 }
 
 mode_t processUmask()

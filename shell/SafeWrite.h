@@ -60,6 +60,23 @@ public:
     // their names.
     void flushWholeFileSystems() { m_wholeFileSystems = true; }
 
+    // The flush of commit() on its own: afterwards every temporary file is
+    // whole on the disk, so a caller can record where each goes
+    // (placements()) before any takes its name, and commit() does not flush
+    // them again (a file added since is flushed then). A failure leaves every
+    // file old, discards the set and names the folder.
+    OpResult flush();
+    // Each file added: its temporary file and the file it replaces (both
+    // absolute; a link written through), in the order commit() renames them.
+    struct Placement {
+        QString path; // as given to add()
+        QString target;
+        QString temporary;
+    };
+    QList<Placement> placements() const;
+    // What removeOnCommit() was given.
+    QStringList removals() const { return m_removals; }
+
     // Flushes, renames and syncs as above. A failed flush leaves every file
     // old and names the folder; a rename that fails stops there: the files
     // renamed before it stay new, the others old, and the failure names the
@@ -80,7 +97,12 @@ private:
     QStringList m_removals;
     QHash<QString, QList<QByteArray>> m_leftovers; // by folder: what temporariesIn found there first
     bool m_wholeFileSystems = false;
+    bool m_flushed = false; // every temporary file is on the disk
 };
+
+// The file a whole-file write of `path` replaces: `path` made absolute, or
+// the target of the symbolic link it is (written through, as an editor would).
+QString replacedFileOf(const QString& path);
 
 // Whether `path` may be replaced, without touching anything: an existing
 // entry must be a regular file we may write (EISDIR for a folder), and its

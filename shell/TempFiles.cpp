@@ -54,7 +54,10 @@ QString temporaryTemplateFor(const QString& finalPath, TemporaryKind kind)
 
 bool isProgramTemporaryName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.(part|tmp|commit)-[A-Za-z0-9]{6}$"));
+    // A Linux name may hold a line end anywhere: the dot takes it too.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\..+\\.(part|tmp|commit)-[A-Za-z0-9]{6}")),
+        QRegularExpression::DotMatchesEverythingOption);
     return pattern.match(name).hasMatch();
 }
 

@@ -12,6 +12,7 @@
 #include "projects/ConfigCfg.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/ProjectCreation.h"
+#include "projects/ProjectLoader.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/RowSet.h"
 #include "projects/SaveMarker.h"
@@ -50,7 +51,26 @@ struct Scene {
     std::function<void()> save;       // the save, as the window runs it
     std::function<void()> agree;      // the lists and reports agree with the saved rows (EXPECTs)
     bool editorSave = true;           // the working copy may stay behind
+    bool rowsChange = true;           // the save changes rows of its database
+    // Files that are all old or all new once the project has been opened.
+    QStringList together;
 };
+
+// The ways into a project after a save ended, each of which mends what it
+// left before reading the project: the project list's loader followed by the
+// configuration window, and the editors' openings.
+enum class Opening { Loader, PlaylistEditor, ScheduleEditor };
+constexpr Opening kOpenings[] = {Opening::Loader, Opening::PlaylistEditor, Opening::ScheduleEditor};
+
+const char* nameOf(Opening opening)
+{
+    switch (opening) {
+    case Opening::Loader: return "the project loader";
+    case Opening::PlaylistEditor: return "the playlist editor";
+    case Opening::ScheduleEditor: return "the schedule editor";
+    }
+    return "";
+}
 
 class SaveCrashTest : public ProgramFolderTest {
 protected:
@@ -99,8 +119,9 @@ protected:
     // Checks the project after the save ended at some moment: `before` and
     // `after` are the project as it was and as a whole save leaves it.
     void checkAfterAnEnd(const Scene& scene, const Files& before, const Files& after, const DatabaseState& oldRows,
-                         const DatabaseState& newRows)
+                         const DatabaseState& newRows, Opening opening)
     {
+        SCOPED_TRACE(std::string("opened by ") + nameOf(opening));
         const DatabaseState rows = readDatabase(folder() + QLatin1Char('/') + scene.database);
         EXPECT_TRUE(rows.sound);
         EXPECT_TRUE(rows == oldRows || rows == newRows);
@@ -111,9 +132,12 @@ protected:
             EXPECT_TRUE(isCopy(name) || (before.contains(name) && bytes == before[name]) ||
                         (after.contains(name) && bytes == after[name]))
                 << name.toStdString() << " is neither old nor new";
-        // What the card write does first, then what it would plan.
+        // The opening, then what the card write does first, then what it would plan.
         const auto& p = state().project;
+        open(opening);
+        expectAllOldOrAllNew(scene, before, after);
         ASSERT_TRUE(finishInterruptedSaves(folder(), p.PlayerType, p.PlayerMode).isOk());
+        expectAllOldOrAllNew(scene, before, after);
         for (const SaveMarker marker : {SaveMarker::Playlists, SaveMarker::Schedule, SaveMarker::Project})
             EXPECT_FALSE(isSaveMarked(folder(), marker));
         EXPECT_EQ(QDir(folder()).entryList({QStringLiteral(".*.copies")}, QDir::Files | QDir::Hidden), QStringList{});
@@ -145,6 +169,41 @@ protected:
         for (const CardStage& stage : plan.stages)
             for (const CardFile& file : stage.files)
                 EXPECT_FALSE(isProgramTemporaryName(QFileInfo(file.source).fileName())) << file.source.toStdString();
+    }
+
+    void open(Opening opening)
+    {
+        const auto& p = state().project;
+        switch (opening) {
+        case Opening::Loader:
+            ASSERT_TRUE(loadProjectIdentity(folder()).loaded());
+            return;
+        case Opening::PlaylistEditor:
+            (void)finishInterruptedPlaylistSave(folder(), p.PlayerType, p.PlayerMode);
+            return;
+        case Opening::ScheduleEditor:
+            (void)finishInterruptedScheduleSave(folder());
+            return;
+        }
+    }
+
+    // The files the scene keeps together are either all as they were or all
+    // as the whole save leaves them: never a mix, whichever of them changed.
+    void expectAllOldOrAllNew(const Scene& scene, const Files& before, const Files& after) const
+    {
+        if (scene.together.isEmpty())
+            return;
+        const Files now = projectFiles(scene);
+        QStringList old, renewed;
+        for (const QString& name : scene.together) {
+            if (now.value(name) == before.value(name))
+                old << name;
+            if (now.value(name) == after.value(name))
+                renewed << name;
+        }
+        EXPECT_TRUE(old == scene.together || renewed == scene.together)
+            << "as they were: " << old.join(QStringLiteral(", ")).toStdString()
+            << "; as saved: " << renewed.join(QStringLiteral(", ")).toStdString();
     }
 
     // Lays the project out as `scene` has it before the save, once; later
@@ -180,19 +239,21 @@ protected:
         const int calls = runInChild(scene.save, 0, &ran);
         const qint64 took = clock.nsecsElapsed() / 1000;
         ASSERT_TRUE(ran);
-        ASSERT_GE(calls, 50) << "too few moments to end the save at";
+        ASSERT_GE(calls, 30) << "too few moments to end the save at";
         RecordProperty("systemCalls", calls);
         const Files after = projectFiles(scene);
         const DatabaseState newRows = readDatabase(folder() + QLatin1Char('/') + scene.database);
-        ASSERT_NE(oldRows, newRows);
+        ASSERT_EQ(oldRows != newRows, scene.rowsChange);
         ASSERT_TRUE(newRows.sound);
+        for (const QString& name : scene.together)
+            ASSERT_NE(before.value(name), after.value(name)) << name.toStdString() << " is the same before and after";
 
         for (int stopAt = 1; stopAt <= calls; ++stopAt) {
             SCOPED_TRACE(QStringLiteral("ended before system call %1 of %2").arg(stopAt).arg(calls).toStdString());
             arrange(scene);
             runInChild(scene.save, stopAt, &ran);
             ASSERT_FALSE(ran);
-            checkAfterAnEnd(scene, before, after, oldRows, newRows);
+            checkAfterAnEnd(scene, before, after, oldRows, newRows, kOpenings[stopAt % 3]);
             if (HasFatalFailure() || HasNonfatalFailure())
                 return;
         }
@@ -203,8 +264,79 @@ protected:
             SCOPED_TRACE(QStringLiteral("killed after %1 us of %2").arg(at).arg(took).toStdString());
             arrange(scene);
             killChildAfter(scene.save, std::chrono::microseconds(at));
-            checkAfterAnEnd(scene, before, after, oldRows, newRows);
+            checkAfterAnEnd(scene, before, after, oldRows, newRows, kOpenings[i % 3]);
         }
+    }
+
+    // An inputs project saved once without its MP3 files and the analyzer
+    // off; then saved with other parameters, the analyzer on (so Config.cfg
+    // changes too) and, with `copy`, the files copied into the project
+    // folder. Config.cfg, Config.txt and the page are all old or all new once
+    // the project is opened.
+    Scene projectSaveScene(bool copy)
+    {
+        Scene scene;
+        scene.database = kInputsDatabase;
+        scene.editorSave = false;
+        scene.rowsChange = copy;
+        scene.together = {QStringLiteral("Config.cfg"), QStringLiteral("Config.txt"), QStringLiteral("P.htm")};
+        const auto saveWith = [this](int volume, bool copy, bool analyzer) {
+            state().project.Analyzer = analyzer ? 1 : 0;
+            ProjectSaveRequest request;
+            ProjectSnapshot& p = request.project;
+            p.folder = folder();
+            p.projectName = QStringLiteral("P");
+            p.playerName = QStringLiteral("Tirk");
+            p.playerConfigDesc = state().project.PlayerConfigDesc;
+            p.usesInputs = true;
+            InputsDatabase inputs;
+            if (!inputs.open(folder()))
+                return ProjectSaveResult{};
+            QList<InputRow> rows;
+            if (inputs.rows(&rows))
+                p.inputs = rows;
+            request.copyInputMp3 = copy;
+            request.analyzerOn = analyzer;
+            ProjectSaveSteps steps;
+            steps.writeConfigCfg = [](FileSet& files) { return addConfigCfg(files); };
+            steps.writeConfigTxt = [this, volume](FileSet& files) {
+                PlayerParameters shown;
+                shown.volume = int16_t(volume);
+                return writePlayerParameters(folder(), shown, &files);
+            };
+            steps.pointInputsAt = [&inputs](const QList<RowInProject>& rows, const QString& to) {
+                return inputs.pointAt(rows, to);
+            };
+            return saveProject(request, steps);
+        };
+        scene.arrange = [this, saveWith] {
+            freshProject(PlayerMode::LogicInputs, QStringLiteral("Tirk (Inputs)"));
+            {
+                InputsDatabase inputs;
+                ASSERT_TRUE(inputs.open(folder()).isOk());
+                int combination = 1;
+                for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3", "f.mp3"})
+                    ASSERT_TRUE(inputs.assign(combination++, QLatin1String(name), music()).isOk());
+            }
+            ASSERT_FALSE(saveWith(3, false, false).isFailed());
+        };
+        scene.save = [saveWith, copy] { saveWith(11, copy, true); };
+        scene.agree = [this] {
+            // The page names every input's card name and file as the rows do.
+            InputsDatabase inputs;
+            ASSERT_TRUE(inputs.open(folder()).isOk());
+            QList<InputRow> rows;
+            ASSERT_TRUE(inputs.rows(&rows).isOk());
+            const QByteArray page = bytesOf(folder() + QStringLiteral("/P.htm"));
+            for (const InputRow& row : rows)
+                EXPECT_TRUE(page.contains(
+                    QStringLiteral("<FONT COLOR='Blue'>%1 </FONT>%2<BR>").arg(row.alias, row.fileName).toUtf8()));
+            // ... and is the page made from the saved Config.cfg, Config.txt and
+            // inputcfg.mdb, as a save that ran to its end writes it.
+            ASSERT_TRUE(rebuildProjectPage(folder()).isOk());
+            EXPECT_EQ(bytesOf(folder() + QStringLiteral("/P.htm")), page) << "the page disagrees with the saved files";
+        };
+        return scene;
     }
 
     // The files of the project folder that rows of the saved `database` name.
@@ -388,67 +520,12 @@ TEST_F(SaveCrashTest, ScheduleSave)
 
 TEST_F(SaveCrashTest, ProjectSave)
 {
-    // An inputs project saved once without its MP3 files; then saved with
-    // other parameters and the files copied into the project folder.
-    Scene scene;
-    scene.database = kInputsDatabase;
-    scene.editorSave = false;
-    const auto saveWith = [this](int volume, bool copy) {
-        ProjectSaveRequest request;
-        ProjectSnapshot& p = request.project;
-        p.folder = folder();
-        p.projectName = QStringLiteral("P");
-        p.playerName = QStringLiteral("Tirk");
-        p.playerConfigDesc = state().project.PlayerConfigDesc;
-        p.usesInputs = true;
-        InputsDatabase inputs;
-        if (!inputs.open(folder()))
-            return ProjectSaveResult{};
-        QList<InputRow> rows;
-        if (inputs.rows(&rows))
-            p.inputs = rows;
-        request.copyInputMp3 = copy;
-        request.analyzerOn = true;
-        ProjectSaveSteps steps;
-        steps.writeConfigCfg = [](FileSet& files) { return addConfigCfg(files); };
-        steps.writeConfigTxt = [this, volume](FileSet& files) {
-            PlayerParameters shown;
-            shown.volume = volume;
-            return writePlayerParameters(folder(), shown, &files);
-        };
-        steps.pointInputsAt = [&inputs](const QList<RowInProject>& rows, const QString& to) {
-            return inputs.pointAt(rows, to);
-        };
-        return saveProject(request, steps);
-    };
-    scene.arrange = [&] {
-        freshProject(PlayerMode::LogicInputs, QStringLiteral("Tirk (Inputs)"));
-        {
-            InputsDatabase inputs;
-            ASSERT_TRUE(inputs.open(folder()).isOk());
-            int combination = 1;
-            for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3", "f.mp3"})
-                ASSERT_TRUE(inputs.assign(combination++, QLatin1String(name), music()).isOk());
-        }
-        ASSERT_FALSE(saveWith(3, false).isFailed());
-        QFile::remove(folder() + QStringLiteral("/Analyzer.mp3")); // the next save brings it again
-    };
-    scene.save = [&] { saveWith(11, true); };
-    scene.agree = [&] {
-        // The page names every input's card name and file as the rows do.
-        InputsDatabase inputs;
-        ASSERT_TRUE(inputs.open(folder()).isOk());
-        QList<InputRow> rows;
-        ASSERT_TRUE(inputs.rows(&rows).isOk());
-        const QByteArray page = bytesOf(folder() + QStringLiteral("/P.htm"));
-        for (const InputRow& row : rows)
-            EXPECT_TRUE(page.contains(QStringLiteral("<FONT COLOR='Blue'>%1 </FONT>%2<BR>").arg(row.alias, row.fileName).toUtf8()));
-        // ... and is the page made from the saved Config.cfg, Config.txt and
-        // inputcfg.mdb, as a save that ran to its end writes it.
-        ASSERT_TRUE(rebuildProjectPage(folder()).isOk());
-        EXPECT_EQ(bytesOf(folder() + QStringLiteral("/P.htm")), page) << "the page disagrees with the saved files";
-    };
-    crashEverywhere(scene);
+    crashEverywhere(projectSaveScene(true));
+}
+
+TEST_F(SaveCrashTest, ProjectSaveWithoutCopying)
+{
+    crashEverywhere(projectSaveScene(false));
 }
 
 // The real thing: a project folder on an ext4 file system of its own, files

@@ -57,10 +57,11 @@ TEST_F(SystemCallsTest, RefusedCloseStillReleasesTheDescriptor)
 TEST_F(SystemCallsTest, LeftTemporaryFilesAreRemovedAndNothingElse)
 {
     const QStringList ours{QStringLiteral(".4.mp3.part-a1B2c3"), QStringLiteral(".Config.txt.tmp-XyZ123"),
-                           QStringLiteral(".playlist.mdb.commit-000aaa")};
+                           QStringLiteral(".playlist.mdb.commit-000aaa"), QStringLiteral(".two\nlines.mp3.part-a1B2c3")};
     const QStringList others{QStringLiteral(".hidden"), QStringLiteral("Config.txt.a1B2c3"),
                              QStringLiteral(".4.mp3.part-a1B2"), QStringLiteral("4.mp3.part-a1B2c3"),
-                             QStringLiteral(".x.tmp-a1B2c3d"), QStringLiteral("song.mp3")};
+                             QStringLiteral(".x.tmp-a1B2c3d"), QStringLiteral("song.mp3"),
+                             QStringLiteral(".x.tmp-a1B2c3\n")};
     for (const QString& name : ours + others)
         writeFile(name, "x");
     ASSERT_TRUE(removeProgramTemporaries(m_dir->path()));
