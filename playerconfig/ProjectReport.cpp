@@ -1,4 +1,5 @@
 #include "playerconfig/ProjectReport.h"
+#include "projects/ConfigCfg.h"
 #include "projects/ProjectNameRules.h"
 #include "shell/FileCopy.h"
 #include "shell/FileLookup.h"
@@ -82,7 +83,7 @@ OpResult writeProjectReport(const ProjectSnapshot& p, FileSet* files)
     }
 
     report.writeLine(QStringLiteral("<BR><P><B><FONT COLOR='Blue'> File CONFIG.TXT</FONT></B></P>"));
-    report.appendText(inProject(p, QStringLiteral("config.txt")), true);
+    report.appendText(inProject(p, kConfigTxtFile), true);
     for (const QString& body : {QStringLiteral("Playlist.htm"), QStringLiteral("Scheduler.htm")}) {
         if (fileExistsNoCase(inProject(p, body)))
             report.appendBody(inProject(p, body));

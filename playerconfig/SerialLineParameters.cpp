@@ -1,6 +1,7 @@
 #include "playerconfig/SerialLineParameters.h"
 #include "playerconfig/ParameterFile.h"
 #include "playerconfig/PlayerConfigLayout.h"
+#include "projects/ConfigCfg.h"
 #include "shell/Ini.h"
 #include "shell/Language.h"
 #include "shell/NumberText.h"
@@ -23,7 +24,7 @@ int indexOf(const char* key)
 
 bool isAddress(const SerialList& list) { return std::strcmp(list.key, "CMAD") == 0; }
 
-QString configCfgPath(const QString& projectFolder) { return AggiungiBackslash(projectFolder) + QStringLiteral("config.cfg"); }
+QString configCfgPath(const QString& projectFolder) { return AggiungiBackslash(projectFolder) + kConfigCfgFile; }
 
 } // namespace
 

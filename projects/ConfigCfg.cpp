@@ -10,26 +10,21 @@
 #include <QFileInfo>
 #include <cerrno>
 
-namespace {
-
-const QString kFileName = QStringLiteral("Config.cfg");
-
-} // namespace
-
 QByteArray configCfgText(const ProgramState::Project& s, const QString& use485)
 {
     QString text;
     const auto line = [&text](const QString& l) { text += l + QStringLiteral("\r\n"); };
     line(QStringLiteral("[CONFIG]"));
-    line(QStringLiteral("ProjectName=") + s.ProjectName);
-    line(QStringLiteral("PlayerName=") + s.PlayerName);
+    // Names are read back without one pair of quotes around them and without blanks at their ends.
+    line(QStringLiteral("ProjectName=") + IniDocument::valueText(s.ProjectName));
+    line(QStringLiteral("PlayerName=") + IniDocument::valueText(s.PlayerName));
     line(QStringLiteral("PlayerType=") + QString::number(s.PlayerType));
     line(QStringLiteral("PlayerConfig=") + QString::number(s.PlayerConfig));
-    line(QStringLiteral("PlayerConfigDesc=") + s.PlayerConfigDesc);
+    line(QStringLiteral("PlayerConfigDesc=") + IniDocument::valueText(s.PlayerConfigDesc));
     line(QStringLiteral("PlayerMode=") + QString::number(s.PlayerMode));
     line(QStringLiteral("Analyzer=") + QString::number(s.Analyzer));
     if (!use485.isEmpty())
-        line(QStringLiteral("Use485=") + use485);
+        line(QStringLiteral("Use485=") + IniDocument::valueText(use485));
     return text.toUtf8();
 }
 
@@ -42,7 +37,7 @@ OpResult addConfigCfg(FileSet& files)
     if (s.PercorsoProgetto.trimmed().isEmpty())
         return OpResult::failed(systemErrorText(ENOENT), ENOENT);
 
-    const QString file = AggiungiBackslash(s.PercorsoProgetto) + kFileName;
+    const QString file = AggiungiBackslash(s.PercorsoProgetto) + kConfigCfgFile;
     // A card formatted elsewhere may hold CONFIG.CFG: that is the same file.
     const QString existing = resolveNoCase(file);
     QString use485;

@@ -1,5 +1,6 @@
 #include "projects/ProjectLoader.h"
 
+#include "projects/ConfigCfg.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/SaveMarker.h"
 #include "shell/FileLookup.h"
@@ -42,7 +43,7 @@ QString folderName(const QString& path) { return EstraiNomeFile(withoutTrailingS
 bool readIdentityInto(const QString& folder, ProgramState::Project& s)
 {
     forgetIdentity(s);
-    const QString cfg = AggiungiBackslash(folder) + QStringLiteral("config.cfg");
+    const QString cfg = AggiungiBackslash(folder) + kConfigCfgFile;
     const auto value = [&cfg](const char* key, const QString& def = QString()) {
         return LeggiIni(cfg, QStringLiteral("CONFIG"), QLatin1String(key), def);
     };
@@ -68,7 +69,7 @@ bool readIdentityInto(const QString& folder, ProgramState::Project& s)
 
 bool readProjectIdentity(const QString& folder, ProgramState::Project* identity)
 {
-    if (folder.trimmed().isEmpty() || !hasFile(folder, QStringLiteral("config.cfg")))
+    if (folder.trimmed().isEmpty() || !hasFile(folder, kConfigCfgFile))
         return false;
     identity->PercorsoProgetto = folder;
     return readIdentityInto(folder, *identity);
@@ -106,9 +107,9 @@ ProjectLoad loadProjectIdentity(const QString& folderToLoad)
     // whole beside them: in place before Config.cfg is read, the project opens
     // as saved. One that cannot be placed now is told by the card write.
     (void)finishPlacing(folder, SaveMarker::Project);
-    if (!hasFile(folder, QStringLiteral("config.txt")))
+    if (!hasFile(folder, kConfigTxtFile))
         return refuse("Config.txt");
-    if (!hasFile(folder, QStringLiteral("config.cfg")))
+    if (!hasFile(folder, kConfigCfgFile))
         return refuse("config.cfg");
 
     // Without its kind the project cannot be shown: refuse it rather than guess.
@@ -123,7 +124,7 @@ ProjectLoad loadProjectIdentity(const QString& folderToLoad)
 
 bool holdsProject(const QString& folder)
 {
-    return !folder.isEmpty() && hasFile(folder, QStringLiteral("config.txt")) && hasFile(folder, QStringLiteral("config.cfg"));
+    return !folder.isEmpty() && hasFile(folder, kConfigTxtFile) && hasFile(folder, kConfigCfgFile);
 }
 
 QStringList listProjects(const QString& projectsDir)

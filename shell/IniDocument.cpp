@@ -2,7 +2,9 @@
 
 namespace {
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
-}
+
+bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
+} // namespace
 
 IniDocument IniDocument::fromBytes(const QByteArray& bytes)
 {
@@ -53,7 +55,7 @@ bool IniDocument::isKey(const QString& text, QString* key, QString* value)
     *key = t.left(eq).trimmed();
     QString v = t.mid(eq + 1).trimmed();
     // The profile reader drops one pair of quotes around a whole value.
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
+    if (v.size() >= 2 && isQuote(v.front()) && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     *value = v;
     return true;
@@ -107,9 +109,17 @@ QVector<QPair<QString, QString>> IniDocument::keys(const QString& section) const
 
 QByteArray IniDocument::encodeLine(const QString& text) const { return encodeText(text, m_encoding) + kCrLf; }
 
+QString IniDocument::valueText(const QString& value)
+{
+    const bool quoted = value.size() >= 2 && isQuote(value.front()) && value.back() == value.front();
+    if (!quoted && value == value.trimmed())
+        return value;
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
-    const QString newText = key.trimmed() + QLatin1Char('=') + value;
+    const QString newText = key.trimmed() + QLatin1Char('=') + valueText(value);
     // A last line without its terminator gets one before anything follows it.
     const auto terminateLast = [this] {
         if (!m_lines.isEmpty() && !m_lines.back().raw.endsWith('\n') && !m_lines.back().raw.endsWith('\r'))

@@ -24,6 +24,10 @@ public:
     QVector<QPair<QString, QString>> keys(const QString& section) const;
 
     QByteArray toBytes() const;
+    // `value` as a line must hold it to be read back as it is: readers drop
+    // the blanks around a value and one pair of quotes around it, so a value
+    // that would lose either goes in quotes ("'Shop'" for 'Shop').
+    static QString valueText(const QString& value);
     TextEncoding encoding() const { return m_encoding; }
     // Whether a line holding `text` can be written in the file's encoding.
     bool canHold(const QString& text) const { return canEncode(text, m_encoding); }

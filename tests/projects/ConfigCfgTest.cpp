@@ -1,4 +1,6 @@
+#include "playerconfig/SerialLineParameters.h"
 #include "projects/ConfigCfg.h"
+#include "projects/ProjectLoader.h"
 #include "shell/SafeWrite.h"
 #include "tests/projects/ProjectTestSupport.h"
 
@@ -96,6 +98,29 @@ TEST_F(ConfigCfgTest, KeepsAUse485ValueAsTheNinthLineAndDropsEveryOtherKey)
         EXPECT_EQ(entries(folder), QStringList{QStringLiteral("Config.cfg")}) << c.name;
         QDir(folder).removeRecursively();
     }
+}
+
+// What the file holds reads back as it was written, quotes and blanks
+// included (a reader drops one pair of quotes around a value), and beside a
+// twin in other letters every reader and writer takes the program's spelling.
+TEST_F(ConfigCfgTest, TheIdentityReadsBackAsWrittenFromTheProgramsOwnSpelling)
+{
+    const QString folder = makeProject(QStringLiteral("Bar"), {{"Config.txt", "[Config]\r\n"}, {"Config.cfg", "[CONFIG]\r\n"},
+                                                              {"config.cfg", "[CONFIG]\r\nPlayerType=4\r\nPlayerMode=1\r\n"}});
+    state().project.PercorsoProgetto = folder;
+    for (const QString& name : {QStringLiteral("\"Shop\""), QStringLiteral(" Shop"), QStringLiteral("l'ora"),
+                                QStringLiteral("'"), QStringLiteral("'Shop'")}) {
+        setIdentity(name, QStringLiteral("Tirk"), 4, 0, QStringLiteral("Tirk (Playlist)"), 5, 0);
+        ASSERT_TRUE(AggiornaFile_ConfigCFG().isOk());
+        ASSERT_TRUE(writeUse485(folder, true).isOk());
+        state().project.ProjectName.clear();
+        ASSERT_TRUE(loadProjectIdentity(folder).loaded()) << name.toStdString();
+        EXPECT_EQ(state().project.ProjectName, name);
+        EXPECT_EQ(state().project.PlayerMode, 5);
+        EXPECT_TRUE(readUse485(folder));
+    }
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/config.cfg")), QByteArray("[CONFIG]\r\nPlayerType=4\r\nPlayerMode=1\r\n"));
+    EXPECT_TRUE(bytesOf(folder + QStringLiteral("/Config.cfg")).startsWith("[CONFIG]\r\nProjectName=\"'Shop'\"\r\n"));
 }
 
 TEST_F(ConfigCfgTest, AnEmptyProjectNameBecomesTheFolderName)

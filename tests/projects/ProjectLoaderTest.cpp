@@ -57,6 +57,11 @@ TEST_F(ProjectLoaderTest, OutcomesByFolderContent)
         {"card spellings", {{"CONFIG.TXT", kTxt}, {"CONFIG.CFG", "[Config]\r\nplayertype=4\r\nPLAYERMODE=1\r\n"},
                             {"INPUTCFG.MDB", db}},
          Outcome::Loaded, "", 4, 0, 1, "Tirk", "case"},
+        // A folder that tells letter case apart may hold both: the program's own spelling is the file.
+        {"the program's spellings beside their case twins",
+         {{"Config.txt", kTxt}, {"config.txt", "[Config]\r\nLOUT=1\r\n"},
+          {"Config.cfg", cfg("PlayerType=4\r\nPlayerMode=5\r\n")}, {"config.cfg", cfg("PlayerType=4\r\nPlayerMode=1\r\n")}},
+         Outcome::Loaded, "", 4, 0, 5, "Tirk", "case"},
         {"numbers with blanks and fractions",
          {{"Config.txt", kTxt}, {"Config.cfg", cfg("PlayerType= 3.5 \r\nPlayerMode=6.5\r\nPlayerConfig=2.5\r\n")}},
          Outcome::Loaded, "", 4, 2, 6, "Tirk", "case"},

@@ -93,6 +93,21 @@ TEST_F(IniTest, WritesKeysInPlaceInTheirSectionOrInANewSection)
     }
 }
 
+// A reader drops the blanks around a value and one pair of quotes around it:
+// a value that would lose either is written in quotes, so it reads back whole.
+TEST_F(IniTest, AValueReadsBackAsItWasWrittenWhateverQuotesOrBlanksItHolds)
+{
+    const QStringList values{QStringLiteral("'Shop'"), QStringLiteral("\"Shop\""), QStringLiteral("''"),
+                             QStringLiteral(" lead"), QStringLiteral("trail "), QStringLiteral("\"'mixed'\""),
+                             QStringLiteral("it's"), QStringLiteral("'"), QStringLiteral("plain")};
+    for (const QString& value : values) {
+        writeFile(QStringLiteral("test.ini"), "[Config]\r\nKey=old\r\n");
+        ASSERT_TRUE(ScriviIni(ini(), QStringLiteral("Config"), QStringLiteral("Key"), value).isOk());
+        EXPECT_EQ(LeggiIni(ini(), QStringLiteral("Config"), QStringLiteral("Key"), QString()), value) << value.toStdString();
+    }
+    EXPECT_EQ(readFile(QStringLiteral("test.ini")), QByteArray("[Config]\r\nKey=plain\r\n"));
+}
+
 // The keys of one Save go in one write, byte for byte what writing them one
 // by one gives, on files made anywhere.
 TEST_F(IniTest, KeysWrittenTogetherGiveTheBytesOfKeyByKeyInOneWrite)
