@@ -48,6 +48,14 @@ CardNotice planProblemNotice(const CardPlanProblem& problem)
         return {LeggiStringaLingua("0060002"), LeggiStringaLingua("0060016") + QLatin1Char('\n') + name +
                                                    QLatin1Char('\n') + entry + LeggiStringaLingua("0060017")};
     }
+    case Kind::BadFileName:
+        return {LeggiStringaLingua("0060002"), LeggiStringaLingua("9011278", {problem.subject}) + QLatin1Char('\n') +
+                                                   LeggiStringaLingua("9011280") + QLatin1Char('\n') +
+                                                   LeggiStringaLingua("0060021")};
+    case Kind::CaseTwinFileNames:
+        return {LeggiStringaLingua("0060002"), LeggiStringaLingua("9011279", {problem.subject, problem.file}) +
+                                                   QLatin1Char('\n') + LeggiStringaLingua("9011280") + QLatin1Char('\n') +
+                                                   LeggiStringaLingua("0060021")};
     case Kind::NotMp3:
         return {LeggiStringaLingua("0060002"), LeggiStringaLingua("9011270", {problem.subject}) + QLatin1Char('\n') +
                                                    entry + LeggiStringaLingua("0060021")};

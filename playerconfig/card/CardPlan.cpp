@@ -116,6 +116,29 @@ public:
         addMatching(QStringLiteral("*.jpg"));
     }
 
+    // The files of the stages so far keep their names on the card: a name a
+    // FAT card refuses would stop the write half-way, and two that differ
+    // only in letter case would be one file there, the second over the first.
+    void fileNames()
+    {
+        QHash<QString, QString> given; // case folded -> the file taking it
+        for (const CardStage& stage : m_plan.stages)
+            for (const CardFile& file : stage.files) {
+                const QString name = EstraiNomeFile(file.destination);
+                if (!isPlainCardName(name)) {
+                    m_plan.problem = {CardPlanProblem::Kind::BadFileName, file.source, {}, 0, 0};
+                    return;
+                }
+                const auto twin = given.constFind(name.toCaseFolded());
+                if (twin != given.cend()) {
+                    m_plan.problem = {CardPlanProblem::Kind::CaseTwinFileNames, std::min(*twin, file.source),
+                                      std::max(*twin, file.source), 0, 0};
+                    return;
+                }
+                given.insert(name.toCaseFolded(), file.source);
+            }
+    }
+
     void media()
     {
         // Names the stages above give the card: no MP3 file may take one of them.
@@ -314,6 +337,8 @@ CardPlan buildCardPlan(const CardWriteInput& input, const CardSpace& space)
     planner.parameterFiles();
     planner.lists();
     planner.reports();
+    if (planner.ok())
+        planner.fileNames();
     if (planner.ok())
         planner.media();
     planner.room(space);

@@ -49,6 +49,8 @@ struct CardPlanProblem {
         BadListNumber,      // subject: the playlist number; file: the row's file
         BadScheduleNumber,  // subject: the schedule number; file: the row's file
         BadCardName,        // subject: the card name; file: whose card name it is
+        BadFileName,        // subject: a project file (list, report...) whose name the card cannot hold
+        CaseTwinFileNames,  // subject and file: two project files whose names differ only in letter case
         UnreadableDatabase, // subject: the database's own message
         NoRoom,             // needed / available in bytes
     };

@@ -1,6 +1,8 @@
 #include "tests/playerconfig/card/CardTestSupport.h"
 
 #include "playerconfig/KindDatabases.h"
+#include "playerconfig/card/CardNotices.h"
+#include "shell/Language.h"
 #include "shell/ProgramState.h"
 
 #include <QRegularExpression>
@@ -86,6 +88,47 @@ TEST_F(CardTest, ListsOfEachPlaylistKindReachTheCardAndNamedPlaylistsDropLocalLi
         EXPECT_EQ(deleted, c.deleted);
         EXPECT_EQ(layout(plan).filter(QStringLiteral("6 ")),
                   QStringList{QStringLiteral("6 %1 <- a.mp3").arg(c.mode == 9 ? "a.mp3" : "P01-001.mp3")});
+    }
+}
+
+// The lists, reports and images keep their project names on the card: a name
+// a FAT card refuses, or two that differ only in letter case (one file
+// there), stops the plan before anything is written, naming the files.
+TEST_F(CardTest, AFileNameTheCardCannotHoldStopsThePlanBeforeAnythingIsWritten)
+{
+    copyResources();
+    state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
+    struct Case {
+        const char* what;
+        QStringList files;
+        Kind kind;
+        QString subject;
+        QString other;
+    };
+    const QList<Case> cases = {
+        {"a character FAT refuses", {"Morning.m3u", "q?.m3u"}, Kind::BadFileName, "q?.m3u", ""},
+        {"all of them", {"a<b>:\"|*.m3u"}, Kind::BadFileName, "a<b>:\"|*.m3u", ""},
+        {"a device name", {"CON.htm"}, Kind::BadFileName, "CON.htm", ""},
+        {"lists in other letters", {"POP.m3u", "Pop.m3u", "pop.m3u"}, Kind::CaseTwinFileNames, "POP.m3u", "Pop.m3u"},
+        {"a schedule file", {"1.pal", "1.PAL"}, Kind::CaseTwinFileNames, "1.PAL", "1.pal"},
+        {"two reports", {"config.txt.htm", "CONFIG.TXT.HTM"}, Kind::CaseTwinFileNames,
+         "CONFIG.TXT.HTM", "config.txt.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(project()).removeRecursively();
+        parameterFiles();
+        database(kPlaylistDatabase, {});
+        for (const QString& name : c.files)
+            put(name, name.toUtf8());
+        const CardPlan plan = buildCardPlan(input(9), roomy());
+        EXPECT_EQ(plan.problem.kind, c.kind);
+        EXPECT_EQ(plan.problem.subject, project() + QLatin1Char('/') + c.subject);
+        EXPECT_EQ(plan.problem.file, c.other.isEmpty() ? QString() : project() + QLatin1Char('/') + c.other);
+        const CardNotice notice = planProblemNotice(plan.problem);
+        EXPECT_TRUE(notice.text.contains(plan.problem.subject)) << notice.text.toStdString();
+        EXPECT_TRUE(notice.text.endsWith(LeggiStringaLingua("0060021"))) << notice.text.toStdString();
+        EXPECT_TRUE(tree(card()).isEmpty());
     }
 }
 

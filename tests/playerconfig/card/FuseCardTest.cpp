@@ -1,6 +1,7 @@
 #include "playerconfig/card/CardErase.h"
 #include "playerconfig/card/CardNotices.h"
 #include "playerconfig/card/CardWrite.h"
+#include "shell/FileLookup.h"
 #include "shell/ProgramState.h"
 #include "tests/playerconfig/card/CardTestSupport.h"
 #include "tests/support/Mounts.h"
@@ -130,6 +131,35 @@ TEST_F(FuseCardTest, ACardWhoseMountGoesMidWriteIsToldAsPulled)
     const EraseOutcome erased = eraseCardRoot(card());
     EXPECT_EQ(erased.kind, EraseOutcome::Kind::Failed);
     EXPECT_TRUE(erased.cardRemoved);
+}
+
+// A named-playlist project whose lists a FAT card cannot hold (a name with
+// "?", two names in other letters): the plan refuses before the card is
+// touched, where the write would stop half-way or merge the lists. With its
+// lists fit for the card, the same project is written whole.
+TEST_F(FuseCardTest, ListNamesAFatCardCannotHoldStopTheWriteBeforeTheCardIsTouched)
+{
+    song(QStringLiteral("a.mp3"));
+    database(QStringLiteral("playlist.mdb"), {{QStringLiteral("a.mp3"), QStringLiteral("a.mp3"), {}, 1, 1}});
+    for (const QStringList& lists : {QStringList{"Morning.m3u", "q?.m3u"}, QStringList{"POP.m3u", "pop.m3u"}}) {
+        SCOPED_TRACE(lists.join(QLatin1Char(' ')).toStdString());
+        for (const QString& name : listMatching(project(), QStringLiteral("*.m3u")))
+            QFile::remove(project() + QLatin1Char('/') + name);
+        for (const QString& name : lists)
+            put(name, "a\r\n");
+        const CardPlan plan = buildCardPlan(input(9), cardSpace(card()));
+        EXPECT_FALSE(plan.ok());
+        EXPECT_TRUE(plan.problem.kind == CardPlanProblem::Kind::BadFileName ||
+                    plan.problem.kind == CardPlanProblem::Kind::CaseTwinFileNames);
+        m_card->settle();
+        EXPECT_TRUE(tree(card()).isEmpty());
+    }
+    QFile::remove(project() + QStringLiteral("/pop.m3u"));
+    const CardPlan plan = buildCardPlan(input(9), cardSpace(card()));
+    ASSERT_TRUE(plan.ok());
+    ASSERT_TRUE(writeCardPlan(plan).isOk());
+    m_card->settle();
+    EXPECT_EQ(tree(card()), (QStringList{"Config.cfg", "Config.txt", "POP.m3u", "a.mp3", "playlist.mdb"}));
 }
 
 } // namespace
