@@ -3,6 +3,7 @@
 #include "playlists/PlaylistKinds.h"
 #include "projects/DatabaseLayout.h"
 #include "schedules/ScheduleFiles.h"
+#include "shell/PlayerTypesAndModes.h"
 
 QStringList databasesOfKind(bool inputsUsed, int16_t playerType, int16_t playerMode)
 {
@@ -15,4 +16,13 @@ QStringList databasesOfKind(bool inputsUsed, int16_t playerType, int16_t playerM
     if (hasSchedules(playerType, playerMode))
         out << kSchedulerDatabase;
     return out;
+}
+
+bool isKnownPlayerKind(int16_t playerType, int16_t playerMode)
+{
+    if (playerType < PlayerType::Brenno || playerType > PlayerType::Tirk)
+        return false;
+    const int16_t lastMode =
+        playerType == PlayerType::Tirk ? PlayerMode::PlaylistsByInputCode : PlayerMode::NamedPlaylists;
+    return playerMode >= PlayerMode::LogicInputs && playerMode <= lastMode;
 }

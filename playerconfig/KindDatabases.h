@@ -9,3 +9,9 @@
 // incomplete: the configuration window says so, the save and the report never
 // say they completed, and the card write refuses it.
 QStringList databasesOfKind(bool inputsUsed, int16_t playerType, int16_t playerMode);
+
+// Whether the program knows projects of this player type and mode: the types
+// 1 to 4 and the modes 1 to 9, but for the Tirk player (type 4) only the
+// modes it has (1 to 7): a project of any other would open with no database
+// for its files and reach a card without them.
+bool isKnownPlayerKind(int16_t playerType, int16_t playerMode);

@@ -1,7 +1,9 @@
 #include "projects/CardImport.h"
 #include "playerconfig/KindDatabases.h"
 #include "playerconfig/PlayerConfigLayout.h"
+#include "playlists/DeviceLists.h"
 #include "playlists/PlaylistKinds.h"
+#include "projects/ConfigCfg.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/ImportedDatabases.h"
 #include "projects/ProjectLoader.h"
@@ -15,6 +17,7 @@
 #include "shell/Language.h"
 #include "shell/NumberText.h"
 #include "shell/PathFunctions.h"
+#include "shell/PlayerTypesAndModes.h"
 #include "shell/SafeWrite.h"
 #include "shell/TempFiles.h"
 
@@ -22,12 +25,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <cerrno>
 
 CardIdentity readCardIdentity(const QString& cardRoot)
 {
     CardIdentity identity;
-    const QString file = resolveNoCase(AggiungiBackslash(cardRoot) + QStringLiteral("config.cfg"));
+    const QString file = resolveNoCase(AggiungiBackslash(cardRoot) + kConfigCfgFile);
     const QFileInfo info(file);
     if (info.isSymLink()) {
         identity.kind = CardIdentity::Kind::Link;
@@ -45,8 +49,9 @@ CardIdentity readCardIdentity(const QString& cardRoot)
 namespace {
 
 // What the card root holds that belongs to the program rather than to the
-// card's project, and the card's databases, which are made afresh.
-bool takenFromCard(const QString& name)
+// card's project, and (unless `databases`) the card's databases, which are
+// made afresh.
+bool takenFromCard(const QString& name, bool databases = false)
 {
     if (isProgramTemporaryName(name))
         return false;
@@ -55,7 +60,8 @@ bool takenFromCard(const QString& name)
         programs << EstraiNomeFile(saveMarkerPath(QStringLiteral("."), marker));
     for (const QString& database : {kInputsDatabase, kPlaylistDatabase, kSchedulerDatabase})
         for (const QString& end : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            programs << database + end;
+            if (!(databases && end.isEmpty()))
+                programs << database + end;
     return !programs.contains(name, Qt::CaseInsensitive);
 }
 
@@ -89,6 +95,69 @@ QList<CopyPair> cardCopies(const QString& cardRoot, const QString& building, QSt
     return pairs;
 }
 
+// The program's own files, which it reads under one spelling and the card
+// write copies under their names: of several that differ only in letter case
+// one is the file (a FAT card holds one), the program's spelling where the
+// card has it, else the one every reader finds first (FolderIndex).
+const QStringList& programSpellings()
+{
+    static const QStringList names{kConfigCfgFile,     kConfigTxtFile,     kInputsDatabase,
+                                   kPlaylistDatabase,  kSchedulerDatabase, kPalinFile,
+                                   kPlaylistTxt,       kPlaylistM3u,       kPlaylistLocalM3u,
+                                   QStringLiteral("Playlist.htm"), QStringLiteral("Scheduler.htm"),
+                                   QStringLiteral("logo_menu.jpg"), QStringLiteral("sf_menu.jpg")};
+    return names;
+}
+
+bool isProgramFile(const QString& name)
+{
+    if (programSpellings().contains(name, Qt::CaseInsensitive))
+        return true;
+    for (const char* kind : {".m3u", ".pal", ".htm", ".jpg"})
+        if (name.endsWith(QLatin1String(kind), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// The card root's files the project does not take, told and taken out of
+// `building`: the case twins of the program's own files (`spellings` are
+// the names spelt as the program spells them), and the lists of the named
+// playlists left out (`leftOutPlaylists`) that no playlist taken is named by
+// exactly (`playlists`).
+QStringList dropNotTaken(const QString& cardRoot, const QString& building, const QStringList& spellings,
+                         const QStringList& playlists, const QStringList& leftOutPlaylists)
+{
+    const FolderIndex card(cardRoot);
+    QSet<QString> dropped;
+    for (const QString& name : folderEntryNames(cardRoot, /*filesOnly=*/true)) {
+        // A name that is no UTF-8 is told as such (undecodableEntries), and is not here to take.
+        if (!isProgramFile(name) || !takenFromCard(name, /*databases=*/true) || name.contains(QChar::ReplacementCharacter))
+            continue;
+        const QStringList twins = card.spellings(name);
+        if (twins.size() < 2)
+            continue;
+        QString kept = card.entry(name);
+        for (const QString& spelt : spellings)
+            if (twins.contains(spelt))
+                kept = spelt;
+        if (name != kept)
+            dropped.insert(name);
+    }
+    QSet<QString> leftOut;
+    for (const QString& playlist : leftOutPlaylists)
+        leftOut.insert(playlist.toCaseFolded());
+    for (const QString& name : listMatching(building, QStringLiteral("*.m3u"))) {
+        const QString playlist = name.chopped(4);
+        if (leftOut.contains(playlist.toCaseFolded()) && !playlists.contains(playlist))
+            dropped.insert(name);
+    }
+    QStringList told(dropped.begin(), dropped.end());
+    told.sort();
+    for (const QString& name : told)
+        QFile::remove(AggiungiBackslash(building) + name);
+    return told;
+}
+
 // A file of the card root as the import names it: its path, in any letter case.
 QString onCard(const QString& cardRoot, const QString& name)
 {
@@ -114,12 +183,13 @@ OpResult lacking(const QString& cardRoot, const QString& name)
 // identity into `identity`, or why the card is refused.
 OpResult checkItOpens(const QString& cardRoot, const QString& building, ProgramState::Project* identity)
 {
-    for (const QString& name : {QStringLiteral("Config.cfg"), QStringLiteral("Config.txt")})
+    for (const QString& name : {kConfigCfgFile, kConfigTxtFile})
         if (!fileExistsNoCase(AggiungiBackslash(building) + name))
             return lacking(cardRoot, name);
+    const QString cardCfg = QDir::toNativeSeparators(onCard(cardRoot, kConfigCfgFile));
     if (!readProjectIdentity(building, identity)) {
         // What the loader would refuse: the first number it cannot read.
-        const QString cfg = resolveNoCase(AggiungiBackslash(building) + QStringLiteral("Config.cfg"));
+        const QString cfg = resolveNoCase(AggiungiBackslash(building) + kConfigCfgFile);
         QString bad;
         for (const char* key : {"PlayerType", "PlayerMode"}) {
             const QString value = LeggiIni(cfg, QStringLiteral("CONFIG"), QLatin1String(key), QString());
@@ -128,7 +198,15 @@ OpResult checkItOpens(const QString& cardRoot, const QString& building, ProgramS
                 break;
             }
         }
-        return refusal("9011444", {QDir::toNativeSeparators(onCard(cardRoot, QStringLiteral("Config.cfg"))), bad});
+        return refusal("9011444", {cardCfg, bad});
+    }
+    // A kind the program does not know would open with no database for its
+    // files (an editor that has none) and go to the next card without them.
+    if (!isKnownPlayerKind(identity->PlayerType, identity->PlayerMode)) {
+        const bool typeKnown = isKnownPlayerKind(identity->PlayerType, PlayerMode::LogicInputs);
+        const QString bad = typeKnown ? QStringLiteral("PlayerMode=") + QString::number(identity->PlayerMode)
+                                      : QStringLiteral("PlayerType=") + QString::number(identity->PlayerType);
+        return refusal("9011453", {cardCfg, bad});
     }
     return OpResult::ok();
 }
@@ -148,7 +226,7 @@ QStringList databasesOf(const ProgramState::Project& p)
 // Config.cfg names the project as its folder is named.
 OpResult nameTheProject(const QString& building, const QString& name)
 {
-    const QString file = resolveNoCase(AggiungiBackslash(building) + QStringLiteral("Config.cfg"));
+    const QString file = resolveNoCase(AggiungiBackslash(building) + kConfigCfgFile);
     QByteArray bytes;
     if (!readWholeFile(file, &bytes))
         return fileFailure(file, QFileInfo(file).isFile() ? EIO : ENOENT);
@@ -185,6 +263,9 @@ CardImport importCardProject(const QString& cardRoot, const QString& projectsDir
         out.links.clear();
         out.leftOutRows.clear();
         out.missingFiles.clear();
+        out.notTaken.clear();
+        // Qt's listings, and so the copy, pass over these without a word.
+        out.unreadableNames = undecodableEntries(cardRoot, /*recurse=*/true);
         const QList<CopyPair> pairs = cardCopies(cardRoot, building, &out.links);
         if (OpResult r = copy ? copy(pairs) : copyPairs(pairs, {}, CopyFlush::ByCaller); !r)
             return r;
@@ -198,6 +279,14 @@ CardImport importCardProject(const QString& cardRoot, const QString& projectsDir
         if (OpResult r = checkItOpens(cardRoot, building, &identity); !r)
             return refuse(r);
         const QStringList ofKind = databasesOf(identity);
+        const bool namedPlaylists =
+            playlistKind(identity.PlayerType, identity.PlayerMode, [](const QString&) { return QString(); }).chooser ==
+            PlaylistChooser::NamedSelector;
+        int entries = 0;
+        int taken = 0;
+        QStringList withEntries; // the card's databases that held entries
+        QStringList playlists;
+        QStringList leftOutPlaylists;
         for (const QString& database : {kInputsDatabase, kPlaylistDatabase, kSchedulerDatabase}) {
             const QString file = onCard(cardRoot, database);
             const QFileInfo info(file);
@@ -214,15 +303,28 @@ CardImport importCardProject(const QString& cardRoot, const QString& projectsDir
             const QString copied = AggiungiBackslash(building) + QStringLiteral(".card-") + database;
             if (OpResult r = copyPairs({{file, copied}}, {}, CopyFlush::ByCaller); !r)
                 return r;
-            const RebuiltDatabase rebuilt =
-                rebuildDatabaseFrom(copied, AggiungiBackslash(building) + database, file, numbersOf(identity, database));
+            const RebuiltDatabase rebuilt = rebuildDatabaseFrom(copied, AggiungiBackslash(building) + database, file,
+                                                                numbersOf(identity, database), namedPlaylists);
             QFile::remove(copied);
             if (rebuilt.refused)
                 return refuse(rebuilt.result);
             if (!rebuilt.result)
                 return rebuilt.result;
             out.leftOutRows << rebuilt.leftOut;
+            entries += rebuilt.entries;
+            taken += rebuilt.taken;
+            if (rebuilt.entries > 0)
+                withEntries << QDir::toNativeSeparators(file);
+            playlists << rebuilt.playlistNames;
+            leftOutPlaylists << rebuilt.leftOutPlaylistNames;
         }
+        // Nothing of the card's project would be left.
+        if (entries > 0 && taken == 0)
+            return refuse(refusal("9011456", {withEntries.join(QStringLiteral(", "))}));
+        QStringList spellings = programSpellings();
+        for (const QString& playlist : std::as_const(playlists))
+            spellings << playlist + QStringLiteral(".m3u");
+        out.notTaken = dropNotTaken(cardRoot, building, spellings, playlists, leftOutPlaylists);
         CardReadBackReport readBack = readBackCardFiles(building, folder);
         if (!readBack.result)
             return readBack.result;
@@ -250,17 +352,28 @@ QString cardImportNotice(const CardImport& imported, const QString& cardName)
         return out.join(QLatin1Char('\n'));
     };
     QStringList paragraphs;
-    if (!isUsableProjectFolderName(cardName))
+    if (imported.made.ok() && !isUsableProjectFolderName(cardName))
         paragraphs << LeggiStringaLingua("9011388",
                                          {shortForMessage(cardName), EstraiNomeFile(imported.made.folder)});
     if (!imported.refusedDatabases.isEmpty())
         paragraphs << LeggiStringaLingua("9011387") + QLatin1Char('\n') + messagesOf(imported.refusedDatabases);
+    // Names as a notice shows them, each whole where a file could bear it.
+    const auto shownNames = [](const QStringList& names) {
+        QStringList out;
+        for (const QString& name : names)
+            out << fileNameForMessage(QDir::toNativeSeparators(name));
+        return out;
+    };
     if (!imported.links.isEmpty()) {
         QStringList names;
         for (const QString& link : imported.links)
             names << shortForMessage(QDir::toNativeSeparators(link));
         paragraphs << listed("9011441", names);
     }
+    if (!imported.notTaken.isEmpty())
+        paragraphs << listed("9011454", shownNames(imported.notTaken));
+    if (!imported.unreadableNames.isEmpty())
+        paragraphs << listed("9011455", shownNames(imported.unreadableNames));
     if (!imported.leftOutRows.isEmpty()) {
         QStringList lines;
         for (const LeftOutRow& row : imported.leftOutRows)

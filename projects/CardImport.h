@@ -49,6 +49,11 @@ struct CardImport : WorkResult {
     QStringList links;
     QList<LeftOutRow> leftOutRows; // rows whose data no project can use (rebuildDatabaseFrom)
     QList<MissingCardFile> missingFiles;
+    // Files of the card root not taken, sorted: a twin in other letters of a
+    // file the project takes, the list of a named playlist left out.
+    QStringList notTaken;
+    // Names on the card that are no valid UTF-8 (undecodableEntries), not taken.
+    QStringList unreadableNames;
 };
 
 // Makes the project `name` of the projects folder from the card, whole or not
@@ -60,13 +65,20 @@ struct CardImport : WorkResult {
 // playlist.mdb and scheduler.mdb is made afresh from its rows
 // (rebuildDatabaseFrom); the rows are read back so they name files of the new
 // project (readBackCardFiles); Config.cfg names the project `name`; the new
-// project's folder list holds its folder alone. A copy that is cancelled or
-// fails, and any failure after it, leaves nothing. A card whose project would
-// not open here, or would lack a database its kind keeps its files in, is
-// `refused` and leaves nothing either: no Config.txt, no Config.cfg giving the
-// player type and mode as numbers, a database of its kind missing, a link, or
-// not one of ours. A database its kind does not use (left by another project
-// on a card written over without erasing) is not taken, and is told. A name from the card that
+// project's folder list holds its folder alone. Of the program's own files
+// (Config.cfg, Config.txt, the databases, the lists, schedule files, reports
+// and images the card write copies), where the card holds one in several
+// letter cases the program's spelling is taken (else the one the readers find
+// first) and the others are not; nor are the lists of named playlists left
+// out, nor names that are no valid UTF-8: each is told. A copy that is
+// cancelled or fails, and any failure after it, leaves nothing. A card whose
+// project would not open here, or would lack a database its kind keeps its
+// files in, is `refused` and leaves nothing either: no Config.txt, no
+// Config.cfg giving as numbers a player type and mode this program knows
+// (isKnownPlayerKind), a database of its kind missing, a link, not one of
+// ours, or entries none of which a project can use. A database its kind does
+// not use (left by another project on a card written over without erasing)
+// is not taken, and is told. A name from the card that
 // checkNewProjectName does not find usable ("../x", "CON", an existing
 // folder's) is refused, so the window asks for another; nothing is written to
 // the card.
@@ -76,6 +88,7 @@ CardImport importCardProject(const QString& cardRoot, const QString& projectsDir
 // What the user hears after an import besides its end, "" when nothing: that
 // the card's project name `cardName` could not name a folder and the project
 // is called as its folder is, the databases not taken, the links not
-// followed, the rows left out, and every row without its audio with the name it had (of each
-// list the first few dozen, then how many more).
+// followed, the files not taken, the rows left out, and every row without its
+// audio with the name it had (of each list the first few dozen, then how many
+// more). For a refused card, what it tells besides the refusal.
 QString cardImportNotice(const CardImport& imported, const QString& cardName);

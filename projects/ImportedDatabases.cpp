@@ -1,8 +1,10 @@
 #include "projects/ImportedDatabases.h"
 
+#include "playlists/NamedPlaylists.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/RowSet.h"
+#include "schedules/ScheduleStore.h"
 #include "shell/Ini.h"
 #include "shell/Language.h"
 #include "shell/SafeWrite.h"
@@ -129,9 +131,11 @@ QString orUnknown(const QString& s) { return s.isEmpty() ? QStringLiteral("?") :
 // use is left out and named, the others are taken.
 class RowCopy {
 public:
-    RowCopy(ProjectDatabase& db, const QString& database, const QString& cardName, const NumberOfKind& numberOfKind)
+    RowCopy(ProjectDatabase& db, const QString& database, const QString& cardName, const NumberOfKind& numberOfKind,
+            bool namedPlaylists)
         : m_db(db), m_database(database), m_cardName(cardName), m_entries(entriesOf(database)),
-          m_numberOfKind(numberOfKind), m_insertHead(insertInto(DbTable::Head)), m_insertList(insertInto(DbTable::List))
+          m_named(namedPlaylists && m_entries == Entries::Playlists), m_numberOfKind(numberOfKind),
+          m_insertHead(insertInto(DbTable::Head)), m_insertList(insertInto(DbTable::List))
     {
     }
 
@@ -142,18 +146,36 @@ public:
             const QVariantList row = typed(kHead, raw);
             if (segments && row[HeadId].isValid())
                 m_segmentStart.insert(row[HeadId].toLongLong(), shown(raw[HeadStart]));
-            bool taken = !segments || ofKind(row[HeadNumber]);
+            bool taken = true;
+            if (segments)
+                taken = ofKind(row[HeadNumber]);
+            else if (m_named)
+                taken = isNamedPlaylist(row);
             if (taken)
                 if (OpResult r = insert(DbTable::Head, row, &taken); !r)
                     return r;
-            if (!taken)
-                leftOut << LeftOutRow{m_cardName + QStringLiteral(", ") +
-                                          (segments ? LeggiStringaLingua("9011447", {orUnknown(shown(raw[HeadNumber])),
-                                                                                     orUnknown(shown(raw[HeadStart]))})
-                                                    : LeggiStringaLingua("9011448", {orUnknown(shown(raw[HeadId]))})),
-                                      QString()};
-            else if (segments && row[HeadId].isValid())
+            if (segments || m_named) {
+                ++entryCount;
+                takenCount += taken ? 1 : 0;
+            }
+            if (!taken) {
+                QString entry;
+                if (segments)
+                    entry = LeggiStringaLingua("9011447", {orUnknown(shown(raw[HeadNumber])), orUnknown(shown(raw[HeadStart]))});
+                else if (m_named)
+                    entry = LeggiStringaLingua("9011452", {orUnknown(shown(raw[HeadNumber])), shown(raw[HeadName])});
+                else
+                    entry = LeggiStringaLingua("9011448", {orUnknown(shown(raw[HeadId]))});
+                leftOut << LeftOutRow{m_cardName + QStringLiteral(", ") + entry, QString()};
+                if (m_named)
+                    leftOutPlaylistNames << row[HeadName].toString();
+            } else if (segments && row[HeadId].isValid()) {
                 m_segments.insert(row[HeadId].toLongLong());
+            } else if (m_named) {
+                m_playlists.insert(row[HeadNumber].toLongLong());
+                m_playlistNames.insert(row[HeadName].toString().toCaseFolded());
+                playlistNames << row[HeadName].toString();
+            }
         }
         return OpResult::ok();
     }
@@ -171,18 +193,23 @@ public:
                 break;
             }
             case Entries::Playlists:
-                taken = taken && ofKind(row[ListNumber]);
+                taken = taken && ofKind(row[ListNumber]) &&
+                        (!m_named || m_playlists.contains(row[ListNumber].toLongLong()));
                 break;
-            case Entries::Schedule:
-                taken = taken && ofKind(row[ListNumber]) && row[ListSegment].isValid() &&
-                        m_segments.contains(row[ListSegment].toLongLong());
+            case Entries::Schedule: {
+                const qint64 slot = row[ListPos].toLongLong();
+                taken = taken && slot >= 1 && slot <= ScheduleLimits::SlotsPerSegment && ofKind(row[ListNumber]) &&
+                        row[ListSegment].isValid() && m_segments.contains(row[ListSegment].toLongLong());
                 break;
+            }
             case Entries::Other:
                 break;
             }
             if (taken)
                 if (OpResult r = insert(DbTable::List, row, &taken); !r)
                     return r;
+            ++entryCount;
+            takenCount += taken ? 1 : 0;
             if (!taken) {
                 const QString start =
                     row[ListSegment].isValid() ? m_segmentStart.value(row[ListSegment].toLongLong()) : QString();
@@ -195,21 +222,40 @@ public:
     }
 
     QList<LeftOutRow> leftOut;
+    int entryCount = 0;
+    int takenCount = 0;
+    QStringList playlistNames;
+    QStringList leftOutPlaylistNames;
 
 private:
     ProjectDatabase& m_db;
     QString m_database;
     QString m_cardName;
     Entries m_entries;
+    bool m_named; // the HEAD rows are named playlists
     NumberOfKind m_numberOfKind;
     QString m_insertHead; // the statements that put one row in, made once
     QString m_insertList;
     QHash<qint64, QString> m_segmentStart; // the card's segments by ID: their start as the card has it
     QSet<qint64> m_segments;               // the segments taken
+    QSet<qint64> m_playlists;              // the numbers of the named playlists taken
+    QSet<QString> m_playlistNames;         // their names, case folded
 
     bool ofKind(const QVariant& number) const
     {
         return number.isValid() && (!m_numberOfKind || m_numberOfKind(number.toLongLong()));
+    }
+
+    // A playlist as the name dialog would have made it: a name it accepts,
+    // stored trimmed, and neither the name (in any letters: it names the
+    // playlist's list on the card) nor the number of a playlist taken before.
+    bool isNamedPlaylist(const QVariantList& row) const
+    {
+        if (!ofKind(row[HeadNumber]) || m_playlists.contains(row[HeadNumber].toLongLong()))
+            return false;
+        const QString name = row[HeadName].toString();
+        return name == name.trimmed() && checkPlaylistName(name) == PlaylistNameCheck::Ok &&
+               !m_playlistNames.contains(name.toCaseFolded());
     }
 
     // A row the table refuses (an ID another row has, a start that is no
@@ -239,7 +285,7 @@ QString cardEntryText(const QString& database, const QString& pos, const QString
 }
 
 RebuiltDatabase rebuildDatabaseFrom(const QString& source, const QString& target, const QString& cardFile,
-                                    const NumberOfKind& numberOfKind)
+                                    const NumberOfKind& numberOfKind, bool namedPlaylists)
 {
     RebuiltDatabase out;
     const auto refuse = [&](const char* key, int errorNumber) {
@@ -269,7 +315,7 @@ RebuiltDatabase rebuildDatabaseFrom(const QString& source, const QString& target
         return out;
     }
     ProjectDatabase db;
-    RowCopy copy(db, QFileInfo(target).fileName(), QFileInfo(cardFile).fileName(), numberOfKind);
+    RowCopy copy(db, QFileInfo(target).fileName(), QFileInfo(cardFile).fileName(), numberOfKind, namedPlaylists);
     OpResult r = db.open(target);
     if (r)
         r = db.transaction([&] {
@@ -283,6 +329,10 @@ RebuiltDatabase rebuildDatabaseFrom(const QString& source, const QString& target
         (void)db.close();
     if (r) {
         out.leftOut = copy.leftOut;
+        out.entries = copy.entryCount;
+        out.taken = copy.takenCount;
+        out.playlistNames = copy.playlistNames;
+        out.leftOutPlaylistNames = copy.leftOutPlaylistNames;
         return out;
     }
     QFile::remove(target);

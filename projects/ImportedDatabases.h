@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // A database from a memory card is data, never code: its rows are taken, not
@@ -17,8 +18,12 @@
 // position or a number that is no whole number, an input combination outside
 // 1 to 255, a playlist or schedule number the project's kind does not have, a
 // segment whose start is no time of day (with its spots), a spot of no
-// segment, a row whose ID another row has. The windows could neither show nor
-// remove such a row, and the card write would refuse it.
+// segment or in no slot of the eight, a row whose ID another row has. Of
+// named playlists, one whose name the name dialog refuses, or that a playlist
+// before it holds in other letters or under its number (the card would hold
+// their lists as one file), is left out with its entries, and so is an entry
+// of no named playlist. The windows could neither show nor remove such a
+// row, and the card write would refuse it or put it where no editor reaches.
 
 // A row of a card's database left out, as the notice names it: the database
 // and the entry as the user knows it ("playlist.mdb, playlist 1, position
@@ -44,6 +49,13 @@ struct RebuiltDatabase {
     bool refused = false;
     OpResult result;
     QList<LeftOutRow> leftOut; // the rows not taken, in the card's order
+    // The entries the card's database held (List rows, and the segments or
+    // named playlists of HEAD) and how many of them were taken.
+    int entries = 0;
+    int taken = 0;
+    // Named playlists: the names taken and the names left out.
+    QStringList playlistNames;
+    QStringList leftOutPlaylistNames;
 };
 
 // Makes `target` from the template with the rows of `source`, a copy of the
@@ -52,8 +64,9 @@ struct RebuiltDatabase {
 // card). Which database it is, and so which rows are its entries, goes by the
 // file name of `target`; `numberOfKind` says which playlist numbers
 // (playlist.mdb) or schedule numbers (scheduler.mdb) the project's kind has
-// (every number when not given). A refusal names `cardFile`. A failure to
-// make `target` (a full disk) is a failure that is not `refused`; `target` is
-// then removed.
+// (every number when not given); with `namedPlaylists` the HEAD rows of
+// playlist.mdb are the named playlists. A refusal names `cardFile`. A failure
+// to make `target` (a full disk) is a failure that is not `refused`; `target`
+// is then removed.
 RebuiltDatabase rebuildDatabaseFrom(const QString& source, const QString& target, const QString& cardFile,
-                                    const NumberOfKind& numberOfKind = {});
+                                    const NumberOfKind& numberOfKind = {}, bool namedPlaylists = false);

@@ -147,7 +147,11 @@ void frmCaricaProgetto::picLoadFlash_Click()
         return;
     const ProjectCreation& made = imported.made;
     if (imported.refused) {
-        notice(LeggiStringaLingua("0080006"), LeggiStringaLingua("9011442") + QLatin1Char('\n') + imported.message, true);
+        // What was left out tells why nothing of the card was usable.
+        QString text = LeggiStringaLingua("9011442") + QLatin1Char('\n') + imported.message;
+        if (const QString told = cardImportNotice(imported, identity.projectName); !told.isEmpty())
+            text += QStringLiteral("\n\n") + told;
+        notice(LeggiStringaLingua("0080006"), text, true);
         return;
     }
     using Step = ProjectCreation::Step;

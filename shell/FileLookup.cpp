@@ -49,6 +49,42 @@ QStringList folderEntryNames(const QString& folder, bool filesOnly)
     return names;
 }
 
+QStringList undecodableEntries(const QString& folder, bool recurse)
+{
+    QStringList found;
+    // Folders to list, each with its path relative to `folder` ("" for itself).
+    QList<QPair<QByteArray, QString>> pending{{QFile::encodeName(folder), QString()}};
+    while (!pending.isEmpty()) {
+        const auto [path, relative] = pending.takeFirst();
+        DIR* dir = ::opendir(path.constData());
+        if (!dir)
+            continue;
+        const QString prefix = relative.isEmpty() ? QString() : relative + QLatin1Char('/');
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            const QString decoded = QFile::decodeName(name);
+            if (QFile::encodeName(decoded) != name) {
+                found << prefix + decoded;
+                continue;
+            }
+            if (!recurse)
+                continue;
+            bool isFolder = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                isFolder = ::lstat((path + '/' + name).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+            }
+            if (isFolder)
+                pending.append({path + '/' + name, prefix + decoded});
+        }
+        ::closedir(dir);
+    }
+    found.sort();
+    return found;
+}
+
 QString resolveNoCase(const QString& path)
 {
     if (path.isEmpty() || QFileInfo::exists(path))

@@ -21,6 +21,11 @@ bool folderExistsNoCase(const QString& path);
 // folder: for looks through project folders of thousands of files. With
 // `filesOnly` folders are left out (links are taken as they are).
 QStringList folderEntryNames(const QString& folder, bool filesOnly = false);
+// The entries of `folder` whose names are not valid UTF-8, and with
+// `recurse` those of its sub-folders (not through links): no path here can
+// spell them, and Qt's listings pass over them without a word. Each as a path
+// relative to `folder`, what cannot be read shown as U+FFFD; sorted.
+QStringList undecodableEntries(const QString& folder, bool recurse);
 // Names of the entries of `folder` matching a wildcard pattern ("*.mp3", "*.*")
 // without regard to case, sorted by name. filesOnly skips folders.
 QStringList listMatching(const QString& folder, const QString& pattern, bool filesOnly = true);

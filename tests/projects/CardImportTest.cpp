@@ -1,17 +1,21 @@
 #include "playerconfig/card/CardVolume.h"
 #include "playerconfig/card/CardWrite.h"
 #include "projects/CardImport.h"
+#include "projects/ProjectLoader.h"
 #include "projects/ProjectNameRules.h"
 #include "projects/RowFile.h"
 #include "projects/RowSet.h"
 #include "shell/IniDocument.h"
 #include "shell/Language.h"
+#include "shell/PathFunctions.h"
 #include "shell/ProgramState.h"
 #include "shell/TempFiles.h"
 #include "tests/playerconfig/card/CardTestSupport.h"
 #include "tests/support/Mounts.h"
 
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <unistd.h>
 #include <functional>
 #include <cerrno>
 #include <sqlite3.h>
@@ -67,12 +71,12 @@ protected:
 
     // The imported project written onto the folder again(): the plan, and
     // after a write "card name <- audio" for each MP3 file the card got.
-    CardPlan writeAgain(int16_t mode, QStringList* media = nullptr) const
+    CardPlan writeAgain(int16_t mode, QStringList* media = nullptr, int16_t type = PlayerType::Tirk) const
     {
         QDir(again()).removeRecursively();
         QDir().mkpath(again());
         CardWriteInput in = input(mode, mode == 1);
-        in.playerType = PlayerType::Tirk;
+        in.playerType = type;
         in.projectFolder = imported();
         in.cardRoot = again() + QLatin1Char('/');
         const CardPlan plan = buildCardPlan(in, roomy());
@@ -479,6 +483,27 @@ TEST_F(CardImportTest, ACardWhoseProjectWouldNotOpenIsRefusedLeavingNothing)
          },
          LeggiStringaLingua("9011445", {at + QStringLiteral("Config.txt")})},
         {"no database of its kind", 2, [] {}, LeggiStringaLingua("9011445", {at + QStringLiteral("scheduler.mdb")})},
+        // A kind the program does not know would open with an editor that has no database, and write a card
+        // of Config.cfg and Config.txt alone.
+        {"a player type it does not know", 5,
+         [&] {
+             onCard(QStringLiteral("Config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\nPlayerType=7\r\nPlayerMode=5\r\n");
+             onCard(kPlaylistDatabase, readFile(QStringLiteral("source.mdb")));
+         },
+         LeggiStringaLingua("9011453", {at + QStringLiteral("Config.cfg"), QStringLiteral("PlayerType=7")})},
+        {"a player mode it does not know", 5,
+         [&] {
+             onCard(QStringLiteral("Config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\nPlayerType=4\r\nPlayerMode=99\r\n");
+             onCard(kPlaylistDatabase, readFile(QStringLiteral("source.mdb")));
+         },
+         LeggiStringaLingua("9011453", {at + QStringLiteral("Config.cfg"), QStringLiteral("PlayerMode=99")})},
+        {"a mode the player type does not have", 9,
+         [&] { onCard(kPlaylistDatabase, readFile(QStringLiteral("source.mdb"))); },
+         LeggiStringaLingua("9011453", {at + QStringLiteral("Config.cfg"), QStringLiteral("PlayerMode=9")})},
+        // Every entry left out: nothing of the card's project would be left.
+        {"no entry a project can use", 1,
+         [&] { database(kInputsDatabase, {{QStringLiteral("300.mp3"), QStringLiteral("a.mp3"), QStringLiteral("C:\\"), 300}}, card()); },
+         LeggiStringaLingua("9011456", {at + kInputsDatabase})},
         {"parameters by a link", 5,
          [&] {
              QFile::remove(at + QStringLiteral("Config.txt"));
@@ -556,7 +581,10 @@ TEST_F(CardImportTest, ACardWrittenOverWithoutErasingImportsWithoutTheOtherKinds
 // A row whose data no project can use is left out alone and named by its
 // entry (combination; playlist and position; segment and slot), not its
 // whole database; the rest of the card comes, and its project writes the
-// next card. A position of 2.5 is no position 2.
+// next card. A position of 2.5 is no position 2; a spot in no slot of the
+// eight, and a named playlist whose name the name dialog refuses or that a
+// playlist before it holds in other letters (the card would hold their lists
+// as one file), is left out as the editors would never make it.
 TEST_F(CardImportTest, ARowWhoseDataNoProjectCanUseIsLeftOutAloneAndNamed)
 {
     struct Case {
@@ -567,6 +595,7 @@ TEST_F(CardImportTest, ARowWhoseDataNoProjectCanUseIsLeftOutAloneAndNamed)
         QStringList leftOut;
         int taken;
         QStringList media;
+        int type = PlayerType::Tirk;
     };
     const QList<Case> cases = {
         {"combinations", 1, kInputsDatabase,
@@ -586,18 +615,36 @@ TEST_F(CardImportTest, ARowWhoseDataNoProjectCanUseIsLeftOutAloneAndNamed)
          "INSERT INTO List (Pos,FileName,FilePath,Alias,NPlaylist,IDSched) VALUES "
          "(1,'a.mp3','C:\\M\\','F0-0011.mp3',0,1),(2,'b.mp3','C:\\M\\','F0-0012.mp3',0,1),"
          "(1,'c.mp3','C:\\M\\','F0-0021.mp3',0,2),(1,'d.mp3','C:\\M\\','F0-0031.mp3',0,99),"
-         "(3,'e.mp3','C:\\M\\','F3-0013.mp3',3,1)",
+         "(3,'e.mp3','C:\\M\\','F3-0013.mp3',3,1),(9,'f.mp3','C:\\M\\','F0-0019.mp3',0,1),"
+         "(10,'g.mp3','C:\\M\\','F0-00110.mp3',0,1),(0,'h.mp3','C:\\M\\','F0-0010.mp3',0,1)",
          {"scheduler.mdb, schedule 0, segment starting at 25:99",
           "scheduler.mdb, schedule 0, segment starting at 25:99, slot 1: c.mp3",
           "scheduler.mdb, schedule 0, segment starting at ?, slot 1: d.mp3",
-          "scheduler.mdb, schedule 3, segment starting at 08:00, slot 3: e.mp3"},
+          "scheduler.mdb, schedule 3, segment starting at 08:00, slot 3: e.mp3",
+          "scheduler.mdb, schedule 0, segment starting at 08:00, slot 9: f.mp3",
+          "scheduler.mdb, schedule 0, segment starting at 08:00, slot 10: g.mp3",
+          "scheduler.mdb, schedule 0, segment starting at 08:00, slot 0: h.mp3"},
          2, {"F0-0011.mp3 <- card F0-0011.mp3", "F0-0012.mp3 <- card F0-0012.mp3"}},
+        {"named playlists", 9, kPlaylistDatabase,
+         "INSERT INTO HEAD (ID,NScheduler,Descript) VALUES (1,1,'POP'),(2,2,'Pop'),(3,3,'pop'),(4,4,'q?'),"
+         "(5,5,'a<b>:\"|*'),(6,6,'Rock'),(7,6,'Jazz'),(8,7,' Blues'),(9,8,'Folk_local_');"
+         "INSERT INTO List (Pos,FileName,FilePath,Alias,NPlaylist) VALUES (1,'a.mp3','C:\\M\\','a.mp3',1),"
+         "(1,'b.mp3','C:\\M\\','b.mp3',2),(1,'c.mp3','C:\\M\\','c.mp3',3),(1,'d.mp3','C:\\M\\','d.mp3',4),"
+         "(1,'e.mp3','C:\\M\\','e.mp3',5),(1,'f.mp3','C:\\M\\','f.mp3',6),(1,'g.mp3','C:\\M\\','g.mp3',9)",
+         {"playlist.mdb, playlist 2 named \"Pop\"", "playlist.mdb, playlist 3 named \"pop\"",
+          "playlist.mdb, playlist 4 named \"q?\"", "playlist.mdb, playlist 5 named \"a<b>:\"|*\"",
+          "playlist.mdb, playlist 6 named \"Jazz\"", "playlist.mdb, playlist 7 named \" Blues\"",
+          "playlist.mdb, playlist 8 named \"Folk_local_\"",
+          "playlist.mdb, playlist 2, position 1: b.mp3", "playlist.mdb, playlist 3, position 1: c.mp3",
+          "playlist.mdb, playlist 4, position 1: d.mp3", "playlist.mdb, playlist 5, position 1: e.mp3",
+          "playlist.mdb, playlist 9, position 1: g.mp3"},
+         2, {"a.mp3 <- card a.mp3", "f.mp3 <- card f.mp3"}, PlayerType::Talvo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(card()).removeRecursively();
         QDir(imported()).removeRecursively();
-        identityOnCard(c.mode);
+        identityOnCard(c.mode, "Shop", c.type);
         database(c.database, {}, card());
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(card() + QLatin1Char('/') + c.database).constData(), &raw), SQLITE_OK);
@@ -605,7 +652,8 @@ TEST_F(CardImportTest, ARowWhoseDataNoProjectCanUseIsLeftOutAloneAndNamed)
         EXPECT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
         sqlite3_close(raw);
         for (const QString& name : QStringList{"5.mp3", "300.mp3", "P01-001.mp3", "P01-002.mp3", "P09-001.mp3",
-                                               "P01-004.mp3", "F0-0011.mp3", "F0-0012.mp3", "F0-0021.mp3"})
+                                               "P01-004.mp3", "F0-0011.mp3", "F0-0012.mp3", "F0-0021.mp3",
+                                               "a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3", "f.mp3", "g.mp3"})
             audioOnCard(name);
 
         const CardImport made = import();
@@ -619,7 +667,7 @@ TEST_F(CardImportTest, ARowWhoseDataNoProjectCanUseIsLeftOutAloneAndNamed)
         EXPECT_TRUE(notice.contains(LeggiStringaLingua("9011449") + QLatin1Char('\n') + c.leftOut.join(QLatin1Char('\n'))))
             << notice.toStdString();
         QStringList media;
-        const CardPlan plan = writeAgain(int16_t(c.mode), &media);
+        const CardPlan plan = writeAgain(int16_t(c.mode), &media, int16_t(c.type));
         ASSERT_TRUE(plan.ok()) << plan.problem.subject.toStdString();
         EXPECT_EQ(media, c.media);
     }
@@ -649,6 +697,88 @@ TEST_F(CardImportTest, TheImportedConfigCfgNamesTheProjectAsItsFolderIsNamed)
         EXPECT_LT(notice.size(), 300);
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("x"))));
     }
+}
+
+// A card written by hand on a file system that tells letter case apart (the
+// test's own folder, for real), holding the program's own files twice in
+// other letters, the lists of named playlists an import leaves out, and names
+// that are no UTF-8. The program's own spelling is read, imported and written
+// back; a list goes with its playlist; every file not taken is told.
+TEST_F(CardImportTest, TheProgramsOwnSpellingWinsOverItsCaseTwinsAndEveryFileNotTakenIsTold)
+{
+    onCard(QStringLiteral("Config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\nPlayerType=3\r\nPlayerMode=9\r\n");
+    onCard(QStringLiteral("config.cfg"), "[CONFIG]\r\nProjectName=Other\r\nPlayerType=4\r\nPlayerMode=1\r\n");
+    if (!QFile::exists(card() + QStringLiteral("/Config.cfg")) ||
+        bytesOf(card() + QStringLiteral("/Config.cfg")).contains("Other"))
+        GTEST_SKIP() << "the test's folder does not tell letter case apart";
+    onCard(QStringLiteral("Config.txt"), "[Config]\r\nLOUT=5\r\n");
+    onCard(QStringLiteral("CONFIG.TXT"), "[Config]\r\nLOUT=9\r\n");
+    onCard(QStringLiteral("Playlist.htm"), "<html>ours");
+    onCard(QStringLiteral("PLAYLIST.HTM"), "<html>twin");
+    for (const char* list : {"POP.m3u", "pop.m3u", "Rock.m3u", "ROCK.M3U"})
+        onCard(QLatin1String(list), "a\r\n");
+    audioOnCard(QStringLiteral("a.mp3"));
+    audioOnCard(QStringLiteral("b.mp3"));
+    database(kPlaylistDatabase, {}, card());
+    {
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(card() + QLatin1Char('/') + kPlaylistDatabase).isOk());
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO HEAD (NScheduler,Descript) VALUES (1,'POP'),(2,'pop'),(3,'Rock')")).isOk());
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO List (Pos,FileName,FilePath,Alias,NPlaylist) VALUES "
+                                              "(1,'a.mp3','C:\\','a.mp3',1),(1,'b.mp3','C:\\','b.mp3',3)"))
+                        .isOk());
+        ASSERT_TRUE(db.close().isOk());
+    }
+    // Names no path here can spell: Qt's listings pass over them.
+    QDir().mkpath(card() + QStringLiteral("/DCIM"));
+    for (const QByteArray& name : {QByteArray("/caf\xe9.mp3"), QByteArray("/DCIM/\xff.jpg")}) {
+        const int fd = ::open((QFile::encodeName(card()) + name).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+
+    EXPECT_EQ(readCardIdentity(card()).projectName, QStringLiteral("Shop"));
+    const CardImport made = import();
+    ASSERT_TRUE(made.isOk()) << made.message.toStdString();
+    EXPECT_EQ(made.notTaken, (QStringList{"CONFIG.TXT", "PLAYLIST.HTM", "ROCK.M3U", "config.cfg", "pop.m3u"}));
+    EXPECT_EQ(made.unreadableNames, (QStringList{QStringLiteral("DCIM/\uFFFD.jpg"), QStringLiteral("caf\uFFFD.mp3")}));
+    const QStringList files = tree(imported());
+    for (const char* gone : {"CONFIG.TXT", "PLAYLIST.HTM", "ROCK.M3U", "config.cfg", "pop.m3u"})
+        EXPECT_FALSE(files.contains(QLatin1String(gone))) << gone;
+    for (const char* kept : {"Config.cfg", "Config.txt", "Playlist.htm", "POP.m3u", "Rock.m3u"})
+        EXPECT_TRUE(files.contains(QLatin1String(kept))) << kept;
+    EXPECT_EQ(bytesOf(imported() + QStringLiteral("/Config.txt")), QByteArray("[Config]\r\nLOUT=5\r\n"));
+    const QString notice = cardImportNotice(made, QStringLiteral("Shop"));
+    EXPECT_TRUE(notice.contains(LeggiStringaLingua("9011454") + QStringLiteral("\nCONFIG.TXT\n"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(LeggiStringaLingua("9011455") + QStringLiteral("\n") +
+                                QDir::toNativeSeparators(QStringLiteral("DCIM/\uFFFD.jpg"))))
+        << notice.toStdString();
+
+    // The project is the one Config.cfg gives, opened and written as such.
+    ASSERT_TRUE(loadProjectIdentity(imported()).loaded());
+    EXPECT_EQ(state().project.PlayerType, PlayerType::Talvo);
+    EXPECT_EQ(state().project.PlayerMode, PlayerMode::NamedPlaylists);
+    QStringList media;
+    const CardPlan plan = writeAgain(PlayerMode::NamedPlaylists, &media, PlayerType::Talvo);
+    ASSERT_TRUE(plan.ok()) << plan.problem.subject.toStdString();
+    EXPECT_EQ(media, (QStringList{"a.mp3 <- card a.mp3", "b.mp3 <- card b.mp3"}));
+    EXPECT_EQ(QDir(again()).entryList({QStringLiteral("*.m3u"), QStringLiteral("*.cfg")}, QDir::Files, QDir::Name),
+              (QStringList{"Config.cfg", "POP.m3u", "Rock.m3u"}));
+}
+
+// A name in quotes is read without one pair of them, as every reader of the
+// file reads it: the folder, and the project loaded from it, are named alike.
+TEST_F(CardImportTest, AQuotedProjectNameNamesTheFolderAsTheProjectIsLoaded)
+{
+    identityOnCard(5, "''Shop''");
+    onCard(kPlaylistDatabase, readFile(QStringLiteral("source.mdb")));
+    const QString name = readCardIdentity(card()).projectName;
+    EXPECT_EQ(name, QStringLiteral("'Shop'"));
+    const CardImport made = import(name);
+    ASSERT_TRUE(made.isOk()) << made.message.toStdString();
+    ASSERT_TRUE(loadProjectIdentity(made.made.folder).loaded());
+    EXPECT_EQ(state().project.ProjectName, EstraiNomeFile(made.made.folder));
+    EXPECT_EQ(state().project.ProjectName, QStringLiteral("'Shop'"));
 }
 
 // The real thing once: a FAT card through the FUSE driver, holding a hostile

@@ -215,6 +215,23 @@ TEST_F(CardImportWindowTest, ACardWhoseProjectWouldNotOpenIsRefusedAndLeavesNoth
     EXPECT_FALSE(config().isLoaded());
     window().unload();
 
+    // Nothing of the card's project a project could use: the refusal shows what was left out.
+    writeFile(QStringLiteral("card/Config.txt"), "[Config]\r\nVOLU=20\r\n");
+    {
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(card() + QStringLiteral("playlist.mdb")).isOk());
+        ASSERT_TRUE(db.insertRow(DbTable::List, {{"Pos", 1}, {"FileName", "far.mp3"}, {"FilePath", "C:\\M\\"},
+                                                 {"Alias", "P09-001.mp3"}, {"NPlaylist", 9}})
+                        .isOk());
+    }
+    import([&] { answerNextSiNo(SiNoAnswer::Yes, &seen); });
+    EXPECT_EQ(seen.text, LeggiStringaLingua("9011442") + QLatin1Char('\n') +
+                             LeggiStringaLingua("9011456", {card() + QStringLiteral("playlist.mdb")}) +
+                             QStringLiteral("\n\n") + LeggiStringaLingua("9011449") +
+                             QStringLiteral("\nplaylist.mdb, playlist 9, position 1: far.mp3"));
+    EXPECT_EQ(entries(path(QStringLiteral("Projects"))), QStringList());
+    window().unload();
+
     writeFile(QStringLiteral("elsewhere/config.cfg"), bytesOf(card() + QStringLiteral("Config.cfg")));
     QFile::remove(card() + QStringLiteral("Config.cfg"));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere/config.cfg")), card() + QStringLiteral("config.cfg")));

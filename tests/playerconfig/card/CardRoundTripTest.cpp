@@ -193,6 +193,8 @@ void CardRoundTripTest::roundTrip(const Kind& kind, const QString& card1, const 
         audio(QLatin1String(r.folder) + QLatin1Char('/') + QLatin1String(r.fileName), QByteArray(r.folder) + ' ' + r.fileName);
     }
     database(QLatin1String(kind.database), rows);
+    if (kind.mode == PlayerMode::NamedPlaylists)
+        namePlaylists();
     writeCard(project(), card1, kind.type, kind.mode, kind.inputs);
     // Card 1 holds each row's own audio under its card name.
     for (const Row& row : std::as_const(rows))
@@ -444,15 +446,18 @@ QStringList ordinaryNames()
 
 class OrdinaryNamesTest : public MovedAndCopiedProjectTest {
 protected:
-    // The kind's card name of its `i`-th row (1-based) and the row's list number.
+    // The kind's card name of its `i`-th row (1-based) and the row's list
+    // number; a schedule's spots fill the eight slots of a segment, then the next.
     std::pair<QString, int> cardNameOf(int i) const
     {
         if (GetParam().inputs)
             return {QStringLiteral("%1.mp3").arg(i), 1};
         if (QLatin1String(GetParam().database) == QLatin1String("scheduler.mdb"))
-            return {QStringLiteral("F0-%1.mp3").arg(10 + i, 4, 10, QLatin1Char('0')), 0};
+            return {QStringLiteral("F0-%1%2.mp3").arg(segmentOf(i), 3, 10, QLatin1Char('0')).arg(slotOf(i)), 0};
         return {QStringLiteral("P01-%1.mp3").arg(i, 3, 10, QLatin1Char('0')), 1};
     }
+    static int segmentOf(int i) { return (i - 1) / 8 + 1; }
+    static int slotOf(int i) { return (i - 1) % 8 + 1; }
     QString databaseOf(const QString& project) const { return project + QLatin1Char('/') + QLatin1String(GetParam().database); }
 
     // Each row names a file of `project` holding the audio of its name in
@@ -484,7 +489,9 @@ protected:
         for (qsizetype i = 0; i < names.size(); ++i) {
             audio(QStringLiteral("A/") + names[i], names[i].toUtf8());
             const auto [alias, number] = cardNameOf(int(i) + 1);
-            rows.append(Row(alias, names[i], folderOf("A"), int(i) + 1, number));
+            const bool spot = QLatin1String(GetParam().database) == QLatin1String("scheduler.mdb");
+            rows.append(Row(alias, names[i], folderOf("A"), spot ? slotOf(int(i) + 1) : int(i) + 1, number,
+                            segmentOf(int(i) + 1)));
         }
         database(QLatin1String(GetParam().database), rows);
     }

@@ -19,8 +19,8 @@
 class CardTest : public ProgramFolderTest {
 protected:
     struct Row {
-        Row(QString a, QString f, QString folder = QString(), int p = 1, int n = 1)
-            : alias(std::move(a)), fileName(std::move(f)), filePath(std::move(folder)), pos(p), nPlaylist(n)
+        Row(QString a, QString f, QString folder = QString(), int p = 1, int n = 1, int s = 1)
+            : alias(std::move(a)), fileName(std::move(f)), filePath(std::move(folder)), pos(p), nPlaylist(n), segment(s)
         {
         }
         QString alias;
@@ -28,6 +28,7 @@ protected:
         QString filePath; // null for the music folder
         int pos;
         int nPlaylist;
+        int segment; // a spot's segment of its schedule, counted from 1
     };
 
     void SetUp() override
@@ -67,20 +68,22 @@ protected:
         ASSERT_TRUE(copyTemplateDatabase(file));
         ProjectDatabase db;
         ASSERT_TRUE(db.open(file).isOk());
-        // A schedule's spots belong to a segment, one for each schedule number, as the editor makes them.
-        QHash<int, qint64> segments;
+        // A schedule's spots belong to a segment of their schedule number, as the editor makes them.
+        QHash<QPair<int, int>, qint64> segments;
         for (const Row& r : rows) {
             QVariant segment;
             if (name == QLatin1String("scheduler.mdb")) {
-                if (!segments.contains(r.nPlaylist)) {
+                const QPair<int, int> key{r.nPlaylist, r.segment};
+                if (!segments.contains(key)) {
                     qint64 id = 0;
+                    const QString start = QStringLiteral("%1:00").arg(7 + r.segment, 2, 10, QLatin1Char('0'));
                     ASSERT_TRUE(db.insertRow(DbTable::Head, {{QStringLiteral("NScheduler"), r.nPlaylist},
-                                                             {QStringLiteral("StartTime"), QStringLiteral("08:00")}},
+                                                             {QStringLiteral("StartTime"), start}},
                                              &id)
                                     .isOk());
-                    segments.insert(r.nPlaylist, id);
+                    segments.insert(key, id);
                 }
-                segment = segments.value(r.nPlaylist);
+                segment = segments.value(key);
             }
             const QString filePath = r.filePath.isNull() ? music() + QLatin1Char('/') : r.filePath;
             ASSERT_TRUE(db.insertRow(DbTable::List, {{QStringLiteral("Pos"), r.pos},
@@ -91,6 +94,19 @@ protected:
                                                      {QStringLiteral("IDSched"), segment}})
                             .isOk());
         }
+    }
+
+    // Names the playlists of the rows of playlist.mdb in `folder` (the
+    // project's by default), one HEAD row for each number, as the named
+    // playlists' editor makes them: "List 1", "List 2", ...
+    void namePlaylists(const QString& folder = QString()) const
+    {
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open((folder.isEmpty() ? project() : folder) + QStringLiteral("/playlist.mdb")).isOk());
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO [HEAD] ([NScheduler],[Descript]) SELECT DISTINCT [NPlaylist], "
+                                              "'List ' || [NPlaylist] FROM [List]"))
+                        .isOk());
+        ASSERT_TRUE(db.close().isOk());
     }
 
     CardWriteInput input(int16_t mode, bool inputsUsed = false, bool analyzer = false) const
