@@ -301,11 +301,11 @@ void frmPlayerConfig::onLoad()
         if (const QString text = LeggiStringaLingua(key); !text.isEmpty())
             frame->setTitle(text);
 
-    widget()->setWindowTitle(
-        windowTitleShowing(S("Tirk - ") + LeggiStringaLingua("0040000") + S(" - ") +
-                           // A Config.cfg from elsewhere may hold any name: one that names no folder, shortened.
-                           (isUsableProjectFolderName(project.ProjectName) ? project.ProjectName
-                                                                           : shortForMessage(project.ProjectName))));
+    // A Config.cfg from elsewhere may hold any name: one that names no folder, shortened.
+    const QString projectName = isUsableProjectFolderName(project.ProjectName) ? project.ProjectName
+                                                                               : shortForMessage(project.ProjectName);
+    widget()->setWindowTitle(windowTitleShowing(S("Tirk - ") + LeggiStringaLingua("0040000") +
+                                                (projectName.isEmpty() ? QString() : S(" - ") + projectName)));
     setCaptionPrefix();
     state().answers.SaveMp3Inputs = true;
     sliVolume_Change();
@@ -620,15 +620,20 @@ void frmPlayerConfig::closeInputs() { (void)m_inputs.close(); }
 
 void frmPlayerConfig::setCaptionPrefix()
 {
-    lblfraFileName->setText(lblfraFileName->text() + S(" - "));
+    // Up to the first "-" and the one character after it.
+    const QString caption = lblfraFileName->text() + S(" - ");
+    const qsizetype dash = caption.indexOf(QLatin1Char('-'));
+    m_captionPrefix = dash < 0 ? S("FileName - ") : caption.left(dash + 2);
+    showCaption(QString());
 }
 
-QString frmPlayerConfig::captionPrefix() const
+// The prefix and the combination's card name; with no card name, the
+// caption alone: a dash and a blank at its end would part it from nothing,
+// and a screen reader would read the dash out.
+void frmPlayerConfig::showCaption(const QString& cardName)
 {
-    // Up to the first "-" and the one character after it.
-    const QString caption = lblfraFileName->text();
-    const qsizetype dash = caption.indexOf(QLatin1Char('-'));
-    return dash < 0 ? S("FileName - ") : caption.left(dash + 2);
+    // The prefix ends in its dash and the one character after it.
+    lblfraFileName->setText(cardName.isEmpty() ? m_captionPrefix.chopped(2).trimmed() : m_captionPrefix + cardName);
 }
 
 void frmPlayerConfig::chkIn_Click(int index)
@@ -647,13 +652,12 @@ void frmPlayerConfig::chkIn_Click(int index)
 
 void frmPlayerConfig::MostraFileIngresso()
 {
-    const QString prefix = captionPrefix();
     if (m_inputMask == 0) {
-        lblfraFileName->setText(prefix);
+        showCaption(QString());
         fraFileAssociato->hide();
         return;
     }
-    lblfraFileName->setText(prefix + inputAlias(m_inputMask));
+    showCaption(inputAlias(m_inputMask));
     const std::optional<InputRow> row = m_inputs.rowFor(m_inputMask);
     lblFileAssociato_Change(LeggiStringaLingua("0040032"));
     if (!row) {

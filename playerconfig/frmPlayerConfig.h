@@ -128,7 +128,7 @@ private:
     void onFileJudged(const Mp3Reading& reading);
     void showOk(bool visible);
     void setCaptionPrefix();
-    QString captionPrefix() const;
+    void showCaption(const QString& cardName);
     void closeInputs();
     void openSerialLineDialog(bool rs232);
 
@@ -197,6 +197,7 @@ private:
 
     bool IngressiNonUsati = false;
     int m_inputMask = 0;
+    QString m_captionPrefix; // "File name - ": the card name of the chosen combination follows
     InputsDatabase m_inputs;
     PlayerConfigLayout m_layout;
     QPointer<Mp3ChooserPanel> m_chooser;

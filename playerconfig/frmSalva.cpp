@@ -15,7 +15,7 @@ frmSalva& frmSalva::instance()
 
 void frmSalva::buildControls(Builder& b)
 {
-    b.window(QStringLiteral("  Save"), 6600, 3120);
+    b.window(QStringLiteral("Save"), 6600, 3120);
     lblSalvaprogetto = b.label(QStringLiteral("lblSalvaprogetto"), QStringLiteral("SavePrj"), 0, {240, 180, 5400, 360});
     lblSalvaprogetto->setProperty("heading", true);
     chkSaveMp3Inputs = b.checkBox(QStringLiteral("chkSaveMp3Inputs"), QString(), 0, {240, 780, 300, 300});
@@ -38,7 +38,9 @@ void frmSalva::buildControls(Builder& b)
 void frmSalva::onLoad()
 {
     BusyCursor busyCursor;
-    widget()->setWindowTitle(QStringLiteral("  ") + widget()->windowTitle().trimmed());
+    // The title is the caption alone: blanks before it only indent the
+    // title bar, and a screen reader reads them out as part of the name.
+    widget()->setWindowTitle(widget()->windowTitle().trimmed());
     if (const QString heading = LeggiStringaLingua("0120000"); !heading.isEmpty())
         lblSalvaprogetto->setText(heading);
     chkSaveMp3Inputs->setChecked(state().answers.SaveMp3Inputs);

@@ -39,7 +39,8 @@ void frmRichiestaNomeForm::buildControls(Builder& b)
 void frmRichiestaNomeForm::onLoad()
 {
     m_name.clear();
-    lblNota->setText(LeggiStringaLingua("0030002") + QLatin1Char('\n') + forbiddenCharactersText());
+    // The characters begin a line of their own: not with the blank that parts them from the text in the wizard.
+    lblNota->setText(LeggiStringaLingua("0030002") + QLatin1Char('\n') + forbiddenCharactersText().trimmed());
 }
 
 void frmRichiestaNomeForm::picGoOn_Click()

@@ -109,11 +109,13 @@ CardNotice writeEndNotice(const CardWriteResult& result, const QString& cardRoot
                                                LeggiStringaLingua(result.cardChanged ? "0060120" : "0060021")};
 }
 
-// The card's name has a line of its own: within the sentence, a message box
-// too narrow for it would break it after any "/" ("/dev/" | "mmcblk7").
+// The question is whole on its first line and the card's name has a line of
+// its own: within the sentence, a message box too narrow for it would break
+// it after any "/" ("/dev/" | "mmcblk7"), and a sentence broken before the
+// name would end in a lone "?".
 QString eraseFirstQuestion(const QString& cardRoot)
 {
-    return LeggiStringaLingua("0040024") + QLatin1Char('\n') + cardName(cardRoot) + QStringLiteral("  ?");
+    return LeggiStringaLingua("0040024") + QLatin1Char('?') + QLatin1Char('\n') + cardName(cardRoot);
 }
 
 QString eraseSecondQuestion(const QString& cardRoot)

@@ -229,6 +229,37 @@ TEST_F(AllWindowsTest, EveryLabelShowsItsTextAsPlainText)
     });
 }
 
+// A blank at the start or end of a text is heard, and shows as a gap: no
+// window's title, caption, line of a label, accessible name or tool tip
+// begins or ends with one.
+QStringList textsWithStrayBlanks(Form& f)
+{
+    QStringList out;
+    const auto check = [&](const QString& what, const QString& text) {
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (!line.isEmpty() && (line.front().isSpace() || line.back().isSpace()))
+                out << QStringLiteral("%1 '%2'").arg(what, text);
+    };
+    check(QStringLiteral("the title"), f.widget()->windowTitle());
+    for (QWidget* c : f.widget()->findChildren<QWidget*>()) {
+        const QString name = c->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        if (auto* l = qobject_cast<QLabel*>(c))
+            check(name, l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            check(name, b->text());
+        check(name + QStringLiteral("'s name"), QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name));
+        check(name + QStringLiteral("'s tool tip"), c->toolTip());
+    }
+    return out;
+}
+
+TEST_F(AllWindowsTest, NoTextBeginsOrEndsWithABlankInBothLanguages)
+{
+    checkEveryWindowInBothLanguages(textsWithStrayBlanks);
+}
+
 // What a screen reader finds, read as the accessibility bridge reads it.
 // Every control a click reaches (a button or option, a clickable label or
 // picture, anything the keyboard reaches) is in the window's tree of

@@ -327,7 +327,7 @@ TEST_F(PlayerConfigWindowTest, AssignReplaceAndRemoveAnInputFile)
     Mp3ChooserPanel* panel = chooser();
     ASSERT_TRUE(panel->setFolder(music()));
     EXPECT_EQ(panel->entries(), QStringList({" ", "mpeg2.mp3", "other.mp3", "song.mp3"}));
-    EXPECT_EQ(textOf(w(), QStringLiteral("lblfraFileName")), QStringLiteral("File name - "));
+    EXPECT_EQ(textOf(w(), QStringLiteral("lblfraFileName")), QStringLiteral("File name")); // nothing after a dash
 
     // No combination: an accepted file shows no OK image.
     panel->selectEntry(QStringLiteral("song.mp3"));

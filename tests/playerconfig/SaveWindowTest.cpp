@@ -42,7 +42,7 @@ protected:
             frmSalva& d = frmSalva::instance();
             if (ticked)
                 *ticked = d.control<QCheckBox>(QStringLiteral("chkSaveMp3Inputs"))->isChecked();
-            EXPECT_EQ(d.widget()->windowTitle(), QStringLiteral("  Save"));
+            EXPECT_EQ(d.widget()->windowTitle(), QStringLiteral("Save"));
             if (toggle)
                 click(d, QStringLiteral("lblSaveMp3Inputs"));
             click(d, QLatin1String(button));

@@ -398,9 +398,9 @@ TEST_F(CardWindowTest, EraseAsksTwiceNamingTheCardAndDeletesOnlyAfterTwoYes)
         EXPECT_EQ(onCard(), c.left);
         ASSERT_EQ(m_fake->messages.size(), c.answers.size() + (c.result.isEmpty() ? 0 : 1));
         const auto& first = m_fake->messages[0];
-        // The card's name on a line of its own, so no box breaks it inside.
-        EXPECT_TRUE(first.text.startsWith(QStringLiteral("Erase every file on the memory card\n") + card()));
-        EXPECT_TRUE(first.text.endsWith(QStringLiteral("  ?")));
+        // The question whole, then the card's name on a line of its own, so no box breaks it inside.
+        EXPECT_TRUE(first.text.startsWith(QStringLiteral("Erase every file on the memory card?\n") + card()));
+        EXPECT_FALSE(first.text.contains(QStringLiteral(" ?")));
         EXPECT_EQ(first.buttons, Platform::Buttons::YesNo);
         EXPECT_EQ(first.defaultButton, A::No);
         if (c.answers.size() > 1) {
