@@ -9,6 +9,7 @@
 #include "projects/ProjectDatabase.h"
 #include "shell/FileLookup.h"
 #include "shell/Language.h"
+#include "shell/LanguageNumbers.h"
 #include "shell/Log.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
@@ -464,8 +465,9 @@ OpResult frmPlayerConfig::AggiornaFile_ConfigTXT(FileSet* files)
 namespace {
 void showLevel(const Form& f, const QSlider* s, QLabel* l, QString (*text)(int16_t))
 {
+    // The tables write "+0.5 dB"; the label writes it as the language does.
     if (s && l)
-        l->setText(text(static_cast<int16_t>(s->value())));
+        l->setText(shownDecimals(text(static_cast<int16_t>(s->value()))));
     // The yield lets a dragged slider repaint; while the window is being built there is nothing to show.
     if (f.isVisible())
         letEventsRun();

@@ -1,13 +1,11 @@
 #include "playerconfig/card/CardNotices.h"
 #include "playerconfig/card/CardVolume.h"
 #include "shell/Language.h"
+#include "shell/LanguageNumbers.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 namespace {
-
-QString size(qint64 bytes) { return QLocale::system().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat); }
 
 // The card as the questions name it: its path and, when known, its volume.
 QString cardName(const QString& cardRoot)
@@ -77,8 +75,8 @@ CardNotice planProblemNotice(const CardPlanProblem& problem)
     case Kind::NoRoom:
         return {LeggiStringaLingua("0060002"),
                 LeggiStringaLingua("0060012") + QLatin1Char('\n') + LeggiStringaLingua("0060013") +
-                    QStringLiteral(": ") + size(problem.needed) + QLatin1Char('\n') + LeggiStringaLingua("0060015") +
-                    QStringLiteral(": ") + size(problem.available)};
+                    QStringLiteral(": ") + shownDataSize(problem.needed) + QLatin1Char('\n') + LeggiStringaLingua("0060015") +
+                    QStringLiteral(": ") + shownDataSize(problem.available)};
     case Kind::None:
         break;
     }

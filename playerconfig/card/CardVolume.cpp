@@ -1,4 +1,5 @@
 #include "playerconfig/card/CardVolume.h"
+#include "shell/LanguageNumbers.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
 #include "shell/SafeWrite.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -56,7 +56,7 @@ QString volumeDescription(const QString& root)
     QString name = info.name();
     if (name.isEmpty())
         name = QString::fromLocal8Bit(info.device());
-    const QString size = QLocale::system().formattedDataSize(info.bytesTotal(), 1, QLocale::DataSizeSIFormat);
+    const QString size = shownDataSize(info.bytesTotal());
     return name.isEmpty() ? size : name + QStringLiteral(", ") + size;
 }
 

@@ -4,6 +4,7 @@
 #include "shell/FileLookup.h"
 #include "shell/Ini.h"
 #include "shell/Language.h"
+#include "shell/LanguageNumbers.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
 #include "shell/ProgramFolder.h"
@@ -408,7 +409,7 @@ void Mp3ChooserPanel::readChosenFileNow()
     emit readStarted();
     clearInfo();
     letEventsRun();
-    const Mp3Reading r = readChosenMp3(chosenPath(), m_options.rule, m_options.linesShown, QLocale());
+    const Mp3Reading r = readChosenMp3(chosenPath(), m_options.rule, m_options.linesShown, languageLocale());
     if (r.showLines) {
         m_lines[0]->setText(r.lines.version);
         m_lines[1]->setText(r.lines.bitrate);

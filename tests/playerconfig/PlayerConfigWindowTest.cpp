@@ -183,6 +183,21 @@ TEST_F(PlayerConfigWindowTest, AClickInALevelSlidersTrackMovesItFourPositions)
     EXPECT_EQ(slider->value(), 10);
 }
 
+// The level tables write "+0.5 dB"; an Italian window shows "+0,5 dB".
+TEST_F(PlayerConfigWindowTest, LevelsAreWrittenAsTheLanguageInUseWritesThem)
+{
+    const QString folder = make(2);
+    for (const auto& [language, level] : {std::pair{"English.lan", "+2.5 dB"}, std::pair{"Italiano.lan", "+2,5 dB"}}) {
+        state().settings.FileLingua = path(QStringLiteral("Language/") + QLatin1String(language));
+        open(folder);
+        c<QSlider>(QStringLiteral("sliLoudness"))->setValue(5);
+        EXPECT_EQ(textOf(w(), QStringLiteral("lblLoudness_dB")), QLatin1String(level)) << language;
+        m_fake->answers.enqueue(Platform::Answer::Yes); // leave the project: the next language loads it anew
+        w().unload();
+        unloadAllForms();
+    }
+}
+
 TEST_F(PlayerConfigWindowTest, AConfigTxtThatCannotBeWrittenIsReported)
 {
     const QString folder = make(2);

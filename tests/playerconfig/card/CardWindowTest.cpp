@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QLabel>
 #include <cerrno>
 
@@ -411,6 +412,21 @@ TEST_F(CardWindowTest, EraseAsksTwiceNamingTheCardAndDeletesOnlyAfterTwoYes)
             EXPECT_EQ(m_fake->messages.last().text, c.result);
         }
     }
+}
+
+// The card's size is written as the language in use writes it ("67,0 MB" in
+// Italian), whatever the computer's locale.
+TEST_F(CardWindowTest, TheEraseQuestionWritesTheCardsSizeAsTheLanguageInUse)
+{
+    state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
+    state().card.PercorsoMemoryCard = card();
+    open();
+    m_fake->answers.enqueue(Platform::Answer::No);
+    click(w(), QStringLiteral("lblCancellaFlash"));
+    ASSERT_EQ(m_fake->messages.size(), 1);
+    const QString question = m_fake->messages[0].text;
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Cancellare tutti i file della memory card?\n") + card()));
+    EXPECT_TRUE(question.contains(QRegularExpression(QStringLiteral("\\d,\\d [kMGT]B\\)$")))) << question.toStdString();
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "shell/SystemCalls.h"
 #include "tests/playerconfig/card/CardTestSupport.h"
 
-#include <QLocale>
 #include <QSet>
 #include <cerrno>
 
@@ -326,8 +325,7 @@ TEST_F(CardNoticeTest, EveryRefusalNamesWhatIsWrongAndSaysTheCardWasNotTouched)
           "Nothing was written on the memory card."}},
         {{Kind::NoRoom, {}, {}, 2'500'000, 1'000'000},
          {"There is not enough room on the memory card. Nothing was written.",
-          "Needed: " + QLocale::system().formattedDataSize(2'500'000, 1, QLocale::DataSizeSIFormat),
-          "Free: " + QLocale::system().formattedDataSize(1'000'000, 1, QLocale::DataSizeSIFormat)}},
+          "Needed: 2.5 MB", "Free: 1.0 MB"}}, // as English writes them, whatever the computer's locale
     };
     for (const auto& c : cases) {
         const CardNotice n = planProblemNotice(c.problem);

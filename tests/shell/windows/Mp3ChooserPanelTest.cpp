@@ -231,6 +231,23 @@ TEST_F(ChooserPanelTest, OnePreviewAtATime)
     EXPECT_TRUE(chosen.played.isEmpty());
 }
 
+// The file's numbers are written as the language of the window writes them,
+// whatever the computer's locale.
+TEST_F(ChooserPanelTest, TheFileInformationWritesNumbersAsTheLanguageInUse)
+{
+    writeFile(QStringLiteral("Music/long.mp3"), mp3files::mpeg1(3000));
+    for (const auto& [language, duration] : {std::pair{"English.lan", "00.01.18  1,225 Kb"},
+                                             std::pair{"Italiano.lan", "00.01.18  1.225 Kb"}}) {
+        state().settings.FileLingua = path(QStringLiteral("Language/") + QLatin1String(language));
+        frmChooserHost f(Mp3ChooserOptions::forPlayerConfig());
+        f.show();
+        ASSERT_TRUE(f.panel->setFolder(music()));
+        ASSERT_TRUE(f.panel->selectEntry(QStringLiteral("long.mp3")));
+        fireTimer(f, QStringLiteral("tmrInfoMp3"));
+        EXPECT_EQ(textOf(f, QStringLiteral("lblDurata")), QLatin1String(duration)) << language;
+    }
+}
+
 // A preview that cannot play says so once, in the language in use, and the
 // window goes on as before.
 TEST_F(ChooserPanelTest, APreviewThatCannotPlaySaysSoOnce)
