@@ -127,7 +127,10 @@ QString newProjectFolderPrefix() { return QStringLiteral(".tirk-new-"); }
 
 bool isNewProjectFolderName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\.tirk-new-[A-Za-z0-9]{6}$"));
+    // Anchored at the very end: "$" alone also takes a name ending in a line
+    // end, which is a user's name, not ours.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\.tirk-new-[A-Za-z0-9]{6}")));
     return pattern.match(name).hasMatch();
 }
 

@@ -65,6 +65,8 @@ TEST_F(ProjectCreationTest, AFilledProjectTakesItsNameOnlyWhenWholeAndAFillThatF
     writeFile(QStringLiteral("Projects/.tirk-new-a1B2c3.mark"), "");
     writeFile(QStringLiteral("Projects/.tirk-new-q1W2e3.mark"), "");
     writeFile(QStringLiteral("Projects/.tirk-new-a1B2c/kept"), "not ours: the name is not the pattern");
+    writeFile(QStringLiteral("Projects/.tirk-new-n1N2n3\n/kept"), "not ours: a line end ends the name");
+    writeFile(QStringLiteral("Projects/.tirk-new-n1N2n3\n.mark"), "the user's too");
     const QString users = makeProject(QStringLiteral(".tirk-new-Xy9Zz0"), {{QStringLiteral("Config.txt"), "mine"},
                                                                           {QStringLiteral("Config.cfg"),
                                                                            "[CONFIG]\r\nPlayerType=4\r\nPlayerMode=2\r\n"}});
@@ -78,7 +80,8 @@ TEST_F(ProjectCreationTest, AFilledProjectTakesItsNameOnlyWhenWholeAndAFillThatF
         });
     ASSERT_TRUE(made.ok()) << made.result.message.toStdString();
     EXPECT_EQ(entries(projectsDir()), (QStringList{QStringLiteral(".tirk-new-Xy9Zz0"), QStringLiteral(".tirk-new-a1B2c"),
-                                                   QStringLiteral("From card")}));
+                                                   QStringLiteral(".tirk-new-n1N2n3\n"),
+                                                   QStringLiteral(".tirk-new-n1N2n3\n.mark"), QStringLiteral("From card")}));
     EXPECT_EQ(entries(made.folder), QStringList{QStringLiteral("Config.txt")});
     EXPECT_EQ(entries(users), usersFiles);
     EXPECT_EQ(listProjects(projectsDir()), QStringList{QStringLiteral(".tirk-new-Xy9Zz0")});
