@@ -1,5 +1,7 @@
 #include "shell/IniDocument.h"
 
+#include <QSet>
+
 namespace {
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
@@ -105,6 +107,22 @@ QVector<QPair<QString, QString>> IniDocument::keys(const QString& section) const
             out.push_back({k, v});
     }
     return out;
+}
+
+void IniDocument::forEachKey(const KeyVisitor& visit) const
+{
+    QSet<QString> seen; // sections named so far, case-folded
+    QString section, name, k, v;
+    bool reading = false;
+    for (const Line& line : m_lines) {
+        if (isSection(line.text, &name)) {
+            section = name;
+            reading = !seen.contains(name.toCaseFolded());
+            seen.insert(name.toCaseFolded());
+        } else if (reading && isKey(line.text, &k, &v)) {
+            visit(section, k, v);
+        }
+    }
 }
 
 QByteArray IniDocument::encodeLine(const QString& text) const { return encodeText(text, m_encoding) + kCrLf; }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 // An INI-style text file held line by line, with the profile-string rules:
@@ -22,6 +23,11 @@ public:
     void setValue(const QString& section, const QString& key, const QString& value);
     // Every key of a section, in file order (first occurrence of each).
     QVector<QPair<QString, QString>> keys(const QString& section) const;
+    // Every key line of the sections value() reads, in file order, with the
+    // section as its heading names it: of sections of the same name only the
+    // first, and no line before the first heading.
+    using KeyVisitor = std::function<void(const QString& section, const QString& key, const QString& value)>;
+    void forEachKey(const KeyVisitor& visit) const;
 
     QByteArray toBytes() const;
     // `value` as a line must hold it to be read back as it is: readers drop

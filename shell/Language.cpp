@@ -2,6 +2,7 @@
 #include "shell/FileLookup.h"
 #include "shell/Ini.h"
 #include "shell/IniDocument.h"
+#include "shell/IniTable.h"
 #include "shell/PathFunctions.h"
 #include "shell/Platform.h"
 #include "shell/ProgramFolder.h"
@@ -17,10 +18,11 @@ namespace {
 
 constexpr int kMaxLanguageText = 253;
 
-// Language files are read on every lookup; the parsed file is kept while the
-// file stays the same one: same device and inode (a file replaced by a rename
-// is another), same size and same modification time to the nanosecond, so an
-// edit within the same second, or one that keeps the size, is still seen.
+// A language file is read and made into a table once, and the table serves
+// every lookup while the file stays the same one: same device and inode (a
+// file replaced by a rename is another), same size and same modification time
+// to the nanosecond, so an edit within the same second, or one that keeps the
+// size, is still seen. Whether it is still there is asked at every lookup.
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
@@ -41,26 +43,59 @@ std::optional<FileIdentity> identityOf(const QString& path)
     return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
-struct CachedDoc {
+struct CachedTable {
     QString path;
     FileIdentity identity;
-    IniDocument doc;
+    IniTable table;
 };
 
-const IniDocument* languageDocument(const QString& file)
+// The language in use and English, which stands in for texts the other
+// lacks, are both read all the time; a few more files (a language changed at
+// run time, another program folder) find room without one pushing the other
+// out at every text.
+constexpr qsizetype kTablesKept = 4;
+
+const IniTable* languageTable(const QString& file)
 {
-    static CachedDoc cache;
-    const QString path = resolveNoCase(file);
-    const std::optional<FileIdentity> now = identityOf(path);
+    static QList<CachedTable> cache; // the most recently made first
+    QString path = file;
+    std::optional<FileIdentity> now = identityOf(path);
+    if (!now && !path.isEmpty()) {
+        path = resolveNoCase(file);
+        now = identityOf(path);
+    }
     if (!now)
         return nullptr;
-    if (cache.path != path || !(cache.identity == *now)) {
-        QByteArray bytes;
-        if (!readWholeFile(path, &bytes))
-            return nullptr;
-        cache = {path, *now, IniDocument::fromBytes(bytes)};
+    for (qsizetype i = 0; i < cache.size(); ++i) {
+        if (cache[i].path != path)
+            continue;
+        if (cache[i].identity == *now)
+            return &cache[i].table;
+        cache.removeAt(i);
+        break;
     }
-    return &cache.doc;
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes))
+        return nullptr;
+    cache.prepend({path, *now, IniTable(IniDocument::fromBytes(bytes))});
+    if (cache.size() > kTablesKept)
+        cache.removeLast();
+    return &cache.first().table;
+}
+
+// The first `count` characters of `text`: a character beyond the Basic
+// Multilingual Plane is two UTF-16 units, and is never cut in half.
+QString firstCharacters(const QString& text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    qsizetype units = 0;
+    for (qsizetype n = 0; n < count && units < text.size(); ++n) {
+        const bool pair = text.at(units).isHighSurrogate() && units + 1 < text.size() &&
+                          text.at(units + 1).isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    return text.left(units);
 }
 
 } // namespace
@@ -95,8 +130,9 @@ void ImpostaFileLingua()
 QString LeggiIniLingua(const QString& file, const QString& section, const QString& key, const QString& def)
 {
     QString result;
-    if (const IniDocument* doc = languageDocument(file))
-        result = doc->value(section, key).value_or(QString()).left(kMaxLanguageText);
+    if (const IniTable* table = languageTable(file))
+        if (const QString* value = table->find(section, key))
+            result = firstCharacters(*value, kMaxLanguageText);
     if (result.isEmpty() && !def.isEmpty())
         return def;
     return result;

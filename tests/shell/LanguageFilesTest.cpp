@@ -1,4 +1,5 @@
 #include "shell/IniDocument.h"
+#include "shell/Language.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDirIterator>
@@ -106,6 +107,22 @@ TEST(LanguageFiles, EachThingHasOneNamePerLanguage)
             EXPECT_FALSE(replaced.match(text).hasMatch())
                 << twin.lan << " " << key.toStdString() << " says \"" << text.toStdString() << "\"; the name is \""
                 << twin.chosen << '"';
+        }
+    }
+}
+
+// The reader cuts a text after 253 characters: every text of both files
+// fits, and reads back whole through it.
+TEST(LanguageFiles, EveryTextIsReadWhole)
+{
+    for (const char* lan : {"English.lan", "Italiano.lan"}) {
+        const QString file = kSource + QStringLiteral("/resources/Language/") + QLatin1String(lan);
+        const auto texts = IniDocument::fromBytes(readAll(file)).keys(QStringLiteral("Strings"));
+        ASSERT_FALSE(texts.isEmpty()) << lan;
+        for (const auto& [key, text] : texts) {
+            EXPECT_LE(text.toUcs4().size(), 253) << lan << " " << key.toStdString() << " is too long to be read whole";
+            EXPECT_EQ(LeggiIniLingua(file, QStringLiteral("Strings"), key, QString()), text)
+                << lan << " " << key.toStdString();
         }
     }
 }

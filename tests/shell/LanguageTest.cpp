@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -72,6 +73,11 @@ TEST_F(LanguageTest, TextsAreCutAt253CharactersAndMissingOnesAreEmpty)
     writeFile(QStringLiteral("Language/English.lan"), "[Strings]\r\n0090013=" + longText + "\r\n");
     state().settings.FileLingua = path(QStringLiteral("Language/English.lan"));
     EXPECT_EQ(LeggiStringaLingua("0090013").size(), 253);
+    // Characters, not UTF-16 units: one beyond the Basic Multilingual Plane is never cut in half.
+    const QByteArray face = "\xF0\x9F\x98\x80"; // U+1F600, two UTF-16 units
+    writeFile(QStringLiteral("Language/English.lan"),
+              "[Strings]\r\n0090013=" + QByteArray(252, 'y') + face.repeated(30) + "\r\n");
+    EXPECT_EQ(LeggiStringaLingua("0090013"), QString(252, QLatin1Char('y')) + QString::fromUtf8(face));
     // A key worked out as the program runs is the same seven digits.
     EXPECT_EQ(languageKey(9, 13), QStringLiteral("0090013"));
     EXPECT_EQ(languageKey(901, 1100), QStringLiteral("9011100"));
@@ -101,6 +107,62 @@ TEST_F(LanguageTest, OwnSentencesFillTheirValuesOnceAndFallBackToEnglish)
     EXPECT_EQ(LeggiStringaLingua("9011150"), QStringLiteral("No project folder."));
     EXPECT_EQ(LeggiStringaLingua("0090013"), QString());
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Language/English.lan"))));
+    EXPECT_EQ(LeggiStringaLingua("9011121", {QStringLiteral("f")}), QStringLiteral("9011121: f"));
+}
+
+// The reader's rules hold for every file it reads, and each file gives its
+// own texts however the program goes from one to the other: a language
+// chosen anew, English standing in, another program folder.
+TEST_F(LanguageTest, EachFileReadsByTheReadersRules)
+{
+    writeFile(QStringLiteral("Language/English.lan"),
+              "0020000=before any section\r\n[Strings]\r\n 0020000 = Main \r\n0020000=Second\n"
+              "; 0020001=a comment\r\n[HelpFiles]\r\n001=Guide.htm\r\n[strings]\r\n0020001=in a later section\r\n");
+    writeFile(QStringLiteral("Language/Bom.lan"), "\xEF\xBB\xBF[STRINGS]\n0020000=Principale\r\n0020001=Città\r\n");
+    writeFile(QStringLiteral("Language/Windows.lan"), "[Strings]\r\n0020000=Citt\xE0\r\n");
+    struct Case {
+        const char* file;
+        const char* section;
+        const char* key;
+        QString expected;
+    } const cases[] = {
+        {"English.lan", "Strings", "0020000", QStringLiteral("Main")}, // blanks around, the first of two
+        {"English.lan", " strings ", "0020000", QStringLiteral("Main")},
+        {"English.lan", "Strings", "0020001", QString()}, // a comment; a later section of the name is not read
+        {"English.lan", "HelpFiles", "001", QStringLiteral("Guide.htm")},
+        {"Bom.lan", "Strings", "0020000", QStringLiteral("Principale")},
+        {"Bom.lan", "Strings", "0020001", QStringLiteral("Citt\u00E0")},
+        {"Windows.lan", "Strings", "0020000", QStringLiteral("Citt\u00E0")},
+        {"Missing.lan", "Strings", "0020000", QString()},
+    };
+    // Twice through, each file after another, so that a file read before is read again from where it is kept.
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases)
+            EXPECT_EQ(LeggiIniLingua(path(QStringLiteral("Language/")) + QLatin1String(c.file),
+                                     QLatin1String(c.section), QLatin1String(c.key), QString()),
+                      c.expected)
+                << c.file << " " << c.section << " " << c.key;
+
+    // The language in use lacks the text: English stands in, and the language in use keeps its own.
+    writeFile(QStringLiteral("Language/Other.lan"), "[Strings]\r\n9011121=\"%1\" manca.\r\n");
+    writeFile(QStringLiteral("Language/English.lan"),
+              "[Strings]\r\n9011121=\"%1\" is missing.\r\n9011150=No project folder.\r\n");
+    state().settings.FileLingua = path(QStringLiteral("Language/Other.lan"));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(LeggiStringaLingua("9011150"), QStringLiteral("No project folder."));
+        EXPECT_EQ(LeggiStringaLingua("9011121", {QStringLiteral("f")}), QStringLiteral("\"f\" manca."));
+    }
+
+    // Another program folder holding files of the same names: its own texts.
+    const QTemporaryDir other;
+    ASSERT_TRUE(QDir().mkpath(other.filePath(QStringLiteral("Language"))));
+    QFile lan(other.filePath(QStringLiteral("Language/English.lan")));
+    ASSERT_TRUE(lan.open(QIODevice::WriteOnly));
+    lan.write("[Strings]\r\n9011150=Elsewhere.\r\n");
+    lan.close();
+    setProgramFolderForTests(other.path());
+    EXPECT_EQ(LeggiStringaLingua("9011150"), QStringLiteral("Elsewhere."));
+    state().settings.FileLingua = other.filePath(QStringLiteral("Language/English.lan"));
     EXPECT_EQ(LeggiStringaLingua("9011121", {QStringLiteral("f")}), QStringLiteral("9011121: f"));
 }
 
