@@ -24,7 +24,10 @@ struct CardRow {
     qint64 id = 0;
     QString fileName;
     QString alias;
-    QString row; // as the notice names it
+    // The row as the notice names it comes of these; it is made only for a
+    // row the notice names, one of thousands or none.
+    QString database, pos, number, segmentStart;
+    QString shown() const { return cardEntryText(database, pos, number, segmentStart); }
 };
 
 struct CardDatabase {
@@ -56,11 +59,13 @@ OpResult readRows(CardDatabase& database)
         !r)
         return r;
     for (int i = 0; i < rows.rowCount(); ++i) {
-        CardRow row{rows.value(i, 0).toLongLong(), rows.value(i, 1).toString(), rows.value(i, 2).toString(), {}};
-        const QString pos = numberText(rows.value(i, 3));
-        const QString number = numberText(rows.value(i, 4));
-        row.row = cardEntryText(database.name, pos, number, segmentStart.value(rows.value(i, 5).toLongLong()));
-        database.rows << row;
+        database.rows << CardRow{rows.value(i, 0).toLongLong(),
+                                 rows.value(i, 1).toString(),
+                                 rows.value(i, 2).toString(),
+                                 database.name,
+                                 numberText(rows.value(i, 3)),
+                                 numberText(rows.value(i, 4)),
+                                 segmentStart.value(rows.value(i, 5).toLongLong())};
     }
     return OpResult::ok();
 }
@@ -94,7 +99,7 @@ public:
             const auto known = m_became.constFind(cardKey);
             if (known != m_became.cend()) {
                 if (known->missing)
-                    missing->append({row.row, fileNameForMessage(row.fileName)});
+                    missing->append({row.shown(), fileNameForMessage(row.fileName)});
                 return known->name;
             }
         }
@@ -121,7 +126,7 @@ public:
                 name = row.fileName;
             else if (usableAlias && isFree(row.alias, row.alias))
                 name = row.alias;
-            missing->append({row.row, fileNameForMessage(row.fileName)});
+            missing->append({row.shown(), fileNameForMessage(row.fileName)});
         }
         if (!name.isEmpty())
             m_taken.insert(name.toLower());

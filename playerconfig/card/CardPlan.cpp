@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 
@@ -29,7 +30,10 @@ struct MediaRow {
     RowColumns columns;
     qint64 number = 0; // NPlaylist: the playlist or schedule the row belongs to
     qint64 pos = 0;    // Pos: an input row's combination
-    QString entry;     // the row as the notices name it ("playlist 1, position 3")
+    // Pos, NPlaylist and the segment's start as the database holds them: a
+    // refusal of the row names it by them. Its text is made only then, since
+    // a list of thousands of rows is refused for one row at most.
+    QString posText, numberText, segmentStart;
 };
 
 OpResult readMediaRows(const QString& database, const QString& select, QList<MediaRow>* rows)
@@ -43,17 +47,25 @@ OpResult readMediaRows(const QString& database, const QString& select, QList<Med
     const bool segments = set.columnIndex(QStringLiteral("SegmentStart")) >= 0;
     const auto text = [](const QVariant& v) { return v.isValid() ? v.toString() : QString(); };
     for (set.moveFirst(); !set.isEOF(); set.moveNext()) {
-        MediaRow row{{set.value(QStringLiteral("FileName")).toString(), set.value(QStringLiteral("FilePath")).toString(),
-                      set.value(QStringLiteral("Alias")).toString()},
-                     set.value(QStringLiteral("NPlaylist")).toLongLong(),
-                     set.value(QStringLiteral("Pos")).toLongLong(),
-                     {}};
-        row.entry = cardEntryText(EstraiNomeFile(database), text(set.value(QStringLiteral("Pos"))),
-                                  text(set.value(QStringLiteral("NPlaylist"))),
-                                  segments ? text(set.value(QStringLiteral("SegmentStart"))) : QString());
-        rows->append(row);
+        const QVariant pos = set.value(QStringLiteral("Pos"));
+        const QVariant number = set.value(QStringLiteral("NPlaylist"));
+        rows->append({{set.value(QStringLiteral("FileName")).toString(), set.value(QStringLiteral("FilePath")).toString(),
+                       set.value(QStringLiteral("Alias")).toString()},
+                      number.toLongLong(),
+                      pos.toLongLong(),
+                      text(pos),
+                      text(number),
+                      segments ? text(set.value(QStringLiteral("SegmentStart"))) : QString()});
     }
     return OpResult::ok();
+}
+
+// The row of `database` as a refusal names it ("playlist 1, position 3 in .../playlist.mdb").
+QString refusedRowText(const MediaRow& row, const QString& database)
+{
+    return LeggiStringaLingua("9011451", {cardEntryText(EstraiNomeFile(database), row.posText, row.numberText,
+                                                        row.segmentStart),
+                                          QDir::toNativeSeparators(database)});
 }
 
 qint64 blocks(qint64 bytes, qint64 blockSize) { return (bytes + blockSize - 1) / blockSize * blockSize; }
@@ -201,13 +213,15 @@ private:
     FolderIndex m_card;
     QSet<QString> m_projectFileNames;
     QHash<QString, QString> m_mediaNames; // card names given so far, lower case -> their file
-    QString m_row; // the row the media pass is at, as the notices name it; "" elsewhere
+    // The row the media pass is at and its database; none elsewhere.
+    const MediaRow* m_row = nullptr;
+    QString m_rowDatabase;
 
     // A problem of the row the media pass is at names that row.
     void problem(const CardPlanProblem& found)
     {
         m_plan.problem = found;
-        m_plan.problem.row = m_row;
+        m_plan.problem.row = m_row ? refusedRowText(*m_row, m_rowDatabase) : QString();
     }
 
     // The stages are built in order: what is added goes to the last one opened.
@@ -270,10 +284,12 @@ private:
             m_plan.problem = {CardPlanProblem::Kind::UnreadableDatabase, r.message, m_project.path(database), 0, 0};
             return;
         }
-        const QString databaseFile = m_project.path(database);
+        m_rowDatabase = m_project.path(database);
+        // The row is `rows`' own: no row once the pass ends, however it ends.
+        const auto leaveRow = qScopeGuard([this] { m_row = nullptr; });
         for (const MediaRow& row : rows) {
             const RowColumns& columns = row.columns;
-            m_row = LeggiStringaLingua("9011451", {row.entry, QDir::toNativeSeparators(databaseFile)});
+            m_row = &row;
             const RowFile file = m_files.fileOf(columns);
             // Input rows are named by their file name, as the configuration window shows a combination's file.
             const QString shown = pass == Pass::Inputs && !file.inProject ? columns.fileName : file.shown;
@@ -308,7 +324,6 @@ private:
             if (!ok())
                 return;
         }
-        m_row.clear();
     }
 
     void missing(const QString& shown, qint64 inputCombination = 0)
