@@ -189,7 +189,9 @@ public:
             for (const QString& deleted : stage.deletions)
                 held -= blocks(QFileInfo(deleted).size(), block);
             for (const CardFile& file : stage.files) {
-                if (sameFile(file))
+                // Only a file the card holds can be the source itself; a new
+                // name (most of a write) needs no look at its path.
+                if (file.replacedSize > 0 && sameFile(file))
                     continue;
                 peak = std::max(peak, held + blocks(file.size, block));
                 held += blocks(file.size, block) - blocks(file.replacedSize, block);

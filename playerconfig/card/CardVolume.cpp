@@ -75,12 +75,18 @@ CardPresence::CardPresence(const QString& root)
     m_device = st.st_dev;
 }
 
-bool CardPresence::removed() const
+bool CardPresence::rootMoved() const
 {
     struct stat st {};
+    // Never there: not a card that was pulled.
+    return m_known && (::stat(m_root.constData(), &st) != 0 || st.st_dev != m_device);
+}
+
+bool CardPresence::removed() const
+{
     if (!m_known)
         return false; // never there: not a card that was pulled
-    if (::stat(m_root.constData(), &st) != 0 || st.st_dev != m_device)
+    if (rootMoved())
         return true;
     // A stat may come from a cache; opening the root and asking its file
     // system's room reach the file system itself.
@@ -95,11 +101,11 @@ bool CardPresence::removed() const
     // A kernel file system keeps answering from its caches for a while after
     // its device went; the device's entry tells at once. FUSE and other
     // file systems without a device of their own have no entry.
-    if (major(st.st_dev) == 0)
+    if (major(m_device) == 0)
         return false;
     if (!QFileInfo::exists(QStringLiteral("/sys/dev/block")))
         return false; // no sysfs: nothing more to learn
-    QFile size(QStringLiteral("/sys/dev/block/%1:%2/size").arg(major(st.st_dev)).arg(minor(st.st_dev)));
+    QFile size(QStringLiteral("/sys/dev/block/%1:%2/size").arg(major(m_device)).arg(minor(m_device)));
     if (!size.open(QIODevice::ReadOnly))
         return true;
     return size.readAll().trimmed() == "0";

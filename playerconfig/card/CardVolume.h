@@ -39,6 +39,10 @@ public:
     // died answers a stat from its cache), or lies on a block device that is
     // gone or has lost its medium.
     bool removed() const;
+    // The first look of removed(), one call: the card root gone or on another
+    // file system. Enough to keep files out of a mount point left behind; the
+    // rest asks the file system and the device, several calls and a read.
+    bool rootMoved() const;
     // True when the write or erase that ended in `result` (a stop or a
     // failure) lost the card: it is removed(), or a call on a card file (the
     // failure names it) failed as calls on a card whose mount or device died

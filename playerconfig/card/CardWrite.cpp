@@ -6,6 +6,7 @@
 #include "shell/SystemCalls.h"
 #include "shell/TempFiles.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <cerrno>
 
@@ -31,19 +32,30 @@ OpResult runStages(const CardPlan& plan, WorkProgress& state, const WorkProgress
         if (stage.files.isEmpty())
             continue;
         QList<CopyPair> pairs;
-        for (const CardFile& file : stage.files)
+        QList<qint64> sizes; // as the plan measured them: the copy need not look again
+        for (const CardFile& file : stage.files) {
             pairs.append({file.source, file.destination});
+            sizes.append(file.size);
+        }
         const int filesBefore = state.fileNumber;
-        const OpResult r = copyPairs(pairs, [&](const CopyProgress& p) {
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        const OpResult r = copyPairs(pairs, sizes, [&](const CopyProgress& p) {
             if (filesBefore + p.fileNumber != state.fileNumber) {
                 // The file before this one is in place.
                 if (p.fileNumber > 1)
                     changed = true;
                 // A card pulled meanwhile leaves its mount-point folder
                 // behind: the next file must not go there. Looked at once a
-                // file.
-                if (card.removed())
+                // file; the file system and the device, whose answers cost
+                // as much as copying a small file, every 100 ms.
+                if (card.rootMoved())
                     return false;
+                if (sinceAsked.hasExpired(100)) {
+                    sinceAsked.start();
+                    if (card.removed())
+                        return false;
+                }
             }
             state.fileNumber = filesBefore + p.fileNumber;
             return report();
