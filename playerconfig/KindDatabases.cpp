@@ -22,6 +22,10 @@ bool isKnownPlayerKind(int16_t playerType, int16_t playerMode)
 {
     if (playerType < PlayerType::Brenno || playerType > PlayerType::Tirk)
         return false;
+    // These two players have one way of playing: nothing here reads their
+    // mode, which a card carries as its writer left it (0 on some).
+    if (playerType == PlayerType::Brenno || playerType == PlayerType::Oska)
+        return true;
     const int16_t lastMode =
         playerType == PlayerType::Tirk ? PlayerMode::PlaylistsByInputCode : PlayerMode::NamedPlaylists;
     return playerMode >= PlayerMode::LogicInputs && playerMode <= lastMode;

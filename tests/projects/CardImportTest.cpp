@@ -542,6 +542,28 @@ TEST_F(CardImportTest, ACardWhoseProjectWouldNotOpenIsRefusedLeavingNothing)
     EXPECT_EQ(readCardIdentity(card()).kind, CardIdentity::Kind::Link);
 }
 
+// The Brenno and Oska players play one way, whatever mode their card gives:
+// a card of theirs carrying a mode the Tirk player lacks still imports.
+TEST_F(CardImportTest, ACardOfAPlayerWithOneWayOfPlayingImportsWhateverItsMode)
+{
+    for (const int type : {int(PlayerType::Brenno), int(PlayerType::Oska)})
+        for (const int mode : {0, 99}) {
+            SCOPED_TRACE(QStringLiteral("type %1 mode %2").arg(type).arg(mode).toStdString());
+            QDir(card()).removeRecursively();
+            QDir(projects()).removeRecursively();
+            QDir().mkpath(projects());
+            identityOnCard(mode, "Shop", type);
+            audioOnCard(QStringLiteral("1.mp3"));
+            database(kInputsDatabase, {{QStringLiteral("1.mp3"), QStringLiteral("door.mp3"), QStringLiteral("C:\\M\\"), 1}},
+                     card());
+            if (type == PlayerType::Oska)
+                database(kPlaylistDatabase, {}, card());
+            const CardImport made = import();
+            ASSERT_TRUE(made.isOk()) << made.message.toStdString();
+            EXPECT_EQ(rowsOf(kInputsDatabase), QStringList{"door.mp3 @ " + imported() + QLatin1Char('/')});
+        }
+}
+
 // A card written over without erasing still holds the earlier project's
 // database of another kind: it is not taken (the project could never remove
 // it), and is told; the project writes the next card as a card of its kind.
