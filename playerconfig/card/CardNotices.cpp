@@ -66,8 +66,11 @@ CardNotice planProblemNotice(const CardPlanProblem& problem)
                     QLatin1Char('\n') + entry + LeggiStringaLingua("0060021")};
     case Kind::BadListNumber:
     case Kind::BadScheduleNumber:
+    case Kind::BadSpotSlot:
         return {LeggiStringaLingua("0060002"),
-                LeggiStringaLingua(problem.kind == Kind::BadListNumber ? "9011272" : "9011273",
+                LeggiStringaLingua(problem.kind == Kind::BadListNumber       ? "9011272"
+                                   : problem.kind == Kind::BadScheduleNumber ? "9011273"
+                                                                             : "9011281",
                                    {problem.subject, problem.file}) +
                     QLatin1Char('\n') + entry + LeggiStringaLingua("0060021")};
     case Kind::UnreadableDatabase:

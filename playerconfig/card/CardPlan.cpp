@@ -9,6 +9,7 @@
 #include "projects/RowFile.h"
 #include "projects/RowSet.h"
 #include "schedules/ScheduleFiles.h"
+#include "schedules/ScheduleStore.h"
 #include "shell/FileLookup.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
@@ -303,6 +304,12 @@ private:
                 problem({pass == Pass::Schedule ? CardPlanProblem::Kind::BadScheduleNumber
                                                          : CardPlanProblem::Kind::BadListNumber,
                                   QString::number(row.number), shown, 0, 0});
+                return;
+            }
+            // A spot the editor never shows (a project made elsewhere) would
+            // still take a card name of its own, and play.
+            if (pass == Pass::Schedule && (row.pos < 1 || row.pos > ScheduleLimits::SlotsPerSegment)) {
+                problem({CardPlanProblem::Kind::BadSpotSlot, QString::number(row.pos), shown, 0, 0});
                 return;
             }
             // A name that names no file is told by the entry, not by a path made of it.

@@ -48,6 +48,7 @@ struct CardPlanProblem {
         SharedCardName,     // subject and file: two different files a card name would both take
         BadListNumber,      // subject: the playlist number; file: the row's file
         BadScheduleNumber,  // subject: the schedule number; file: the row's file
+        BadSpotSlot,        // subject: a spot's slot outside a segment's 1-8; file: the row's file
         BadCardName,        // subject: the card name; file: whose card name it is
         BadFileName,        // subject: a project file (list, report...) whose name the card cannot hold
         CaseTwinFileNames,  // subject and file: two project files whose names differ only in letter case

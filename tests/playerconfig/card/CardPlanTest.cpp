@@ -326,6 +326,9 @@ TEST_F(CardTest, MissingSourcesAndUnfitCardNamesStopThePlanNamingThem)
         {"a negative playlist", "playlist.mdb", {"P01-001.mp3", "ok.mp3", {}, 1, -5}, Kind::BadListNumber, "-5"},
         {"a playlist past the kind's", "playlist.mdb", {"P01-001.mp3", "ok.mp3", {}, 1, 9}, Kind::BadListNumber, "9"},
         {"a schedule past Sunday", "scheduler.mdb", {"F8-0011.mp3", "ok.mp3", {}, 1, 8}, Kind::BadScheduleNumber, "8"},
+        // A segment has slots 1 to 8: the editor shows no other, so none reaches the card.
+        {"a spot past slot 8", "scheduler.mdb", {"F0-00110.mp3", "ok.mp3", {}, 10, 0}, Kind::BadSpotSlot, "10"},
+        {"a spot of slot 0", "scheduler.mdb", {"F0-0010.mp3", "ok.mp3", {}, 0, 0}, Kind::BadSpotSlot, "0"},
     };
     // From here the relative folder would reach the file.
     const QString started = QDir::currentPath();

@@ -323,6 +323,9 @@ TEST_F(CardNoticeTest, EveryRefusalNamesWhatIsWrongAndSaysTheCardWasNotTouched)
         {{Kind::BadScheduleNumber, "99", "/music/a.mp3", 0, 0},
          {"This spot belongs to schedule number 99, which the project does not have: /music/a.mp3",
           "Nothing was written on the memory card."}},
+        {{Kind::BadSpotSlot, "10", "/music/a.mp3", 0, 0},
+         {"This spot stands in slot 10, which a segment does not have (it has slots 1 to 8): /music/a.mp3",
+          "Nothing was written on the memory card."}},
         {{Kind::NoRoom, {}, {}, 2'500'000, 1'000'000},
          {"There is not enough room on the memory card. Nothing was written.",
           "Needed: 2.5 MB", "Free: 1.0 MB"}}, // as English writes them, whatever the computer's locale
