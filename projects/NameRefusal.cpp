@@ -17,6 +17,9 @@ void tellRefusedProjectName(NewProjectName verdict, const QString& name, QLineEd
     case NewProjectName::Empty:
         tell(LeggiStringaLingua("0030001"), LeggiStringaLingua("9011010"));
         break;
+    case NewProjectName::Dots:
+        tell(LeggiStringaLingua("0030014"), LeggiStringaLingua("9011010"));
+        break;
     case NewProjectName::FolderExists:
         tell(LeggiStringaLingua("0030010"), LeggiStringaLingua("0030007"));
         return;

@@ -69,6 +69,9 @@ NewProjectName checkNewProjectName(const QString& name, const QString& projectsD
         return NewProjectName::ForbiddenCharacter;
     if (name.isEmpty())
         return NewProjectName::Empty;
+    // They name folders that exist, but no project: the user is told so, not that one exists.
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return NewProjectName::Dots;
     // The import's cleanup takes such folders for its own leftovers.
     if (name.startsWith(newProjectFolderPrefix(), Qt::CaseInsensitive))
         return NewProjectName::Reserved;

@@ -35,6 +35,7 @@ enum class NewProjectName {
     Usable,
     ForbiddenCharacter, // refused without a message: the note lists the characters
     Empty,              // blanks count as characters, so "   " is not empty
+    Dots,               // "." or "..": the projects folder itself or the one above it, never a new folder
     Reserved,           // begins as the hidden folders an import builds in (any letter case)
     FolderExists,       // a folder of that name (any letter case) is in the projects folder
     NotForTheCard,      // a memory card or Windows cannot hold it as a folder name (folderNameError)

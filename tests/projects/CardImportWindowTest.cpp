@@ -122,12 +122,17 @@ TEST_F(CardImportWindowTest, ThePromptRefusesTakenAndUnfitNamesThenTheProjectIsC
 {
     makeProject(QStringLiteral("Bar"), {});
     import([&] {
-        answerPrompt({QStringLiteral("BAR"), QStringLiteral("nul"), QStringLiteral("a:b"), QStringLiteral("Bar 2")}, false);
+        answerPrompt({QStringLiteral("BAR"), QStringLiteral("nul"), QStringLiteral("a:b"), QStringLiteral(".."),
+                      QStringLiteral("Bar 2")},
+                     false);
     });
-    ASSERT_EQ(m_fake->messages.size(), 2); // "a:b" holds a character the note lists: no message
+    ASSERT_EQ(m_fake->messages.size(), 3); // "a:b" holds a character the note lists: no message
     EXPECT_EQ(m_fake->messages[0].title, QStringLiteral("Project already exists"));
     EXPECT_EQ(m_fake->messages[1].title, QStringLiteral("Project name"));
     EXPECT_TRUE(m_fake->messages[1].text.startsWith(QStringLiteral("A memory card cannot hold a folder of this name")));
+    // As the wizard tells it: what the name is, not that a project has it.
+    EXPECT_EQ(m_fake->messages[2].title, QStringLiteral("Project name"));
+    EXPECT_TRUE(m_fake->messages[2].text.startsWith(QStringLiteral("The names . and .. stand for folders themselves")));
     EXPECT_EQ(entries(project(QStringLiteral("Bar 2"))), cardEntriesAndFolderList());
     EXPECT_EQ(state().project.ProjectName, QStringLiteral("Bar 2")); // from the imported Config.cfg
     EXPECT_TRUE(config().isVisible());

@@ -34,7 +34,9 @@ TEST_F(ProjectNameRulesTest, ChecksAndFolderNamesAsATable)
         {QStringLiteral("   "), NewProjectName::NotForTheCard, EINVAL},
         {QStringLiteral("Shop "), NewProjectName::NotForTheCard, EINVAL},
         {QStringLiteral("Shop."), NewProjectName::NotForTheCard, EINVAL},
-        {QStringLiteral(".."), NewProjectName::FolderExists, EINVAL},
+        // Folders that exist (the projects folder and its parent), but no project.
+        {QStringLiteral("."), NewProjectName::Dots, EINVAL},
+        {QStringLiteral(".."), NewProjectName::Dots, EINVAL},
         {QStringLiteral("tab\there"), NewProjectName::NotForTheCard, EINVAL},
         {QStringLiteral("CON"), NewProjectName::NotForTheCard, EINVAL},
         {QStringLiteral("nul"), NewProjectName::NotForTheCard, EINVAL},

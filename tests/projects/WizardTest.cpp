@@ -146,6 +146,8 @@ TEST_F(WizardTest, RefusedNamesAsATable)
                                     "one takes 256 (a letter such as \u00e8 takes two). Please choose a shorter name.";
     const char* const kTooLong400 = "This name is too long for the disk: a folder name takes at most 255 bytes, and this "
                                     "one takes 400 (a letter such as \u00e8 takes two). Please choose a shorter name.";
+    const char* const kDots = "The names . and .. stand for folders themselves (this one and the one above it) and "
+                              "cannot name a project. Please choose another name.";
     makeProject(QStringLiteral("Existing"), {{QStringLiteral("keep.txt"), "mine"}});
     const struct {
         QString name;
@@ -164,6 +166,9 @@ TEST_F(WizardTest, RefusedNamesAsATable)
         {QStringLiteral("   "), kNotForTheCard, "Project name"},
         {QStringLiteral("NUL"), kNotForTheCard, "Project name"},
         {QStringLiteral("Shop."), kNotForTheCard, "Project name"},
+        // Folders that exist, but hold no project: told what the name is.
+        {QStringLiteral("."), kDots, "Project name"},
+        {QStringLiteral(".."), kDots, "Project name"},
         // Named as the folders an import builds in, which its cleanup removes.
         {QStringLiteral(".tirk-new-a1B2c3"),
          "Project names beginning with \".tirk-new-\" are kept for the hidden folders in which the program builds a "
