@@ -26,11 +26,11 @@
 
 namespace {
 
-// The width, in pixels, of the lines a message box's text is broken into.
-// A box turns on its own word wrap once the whole box would be wider than
-// half the screen (500 pixels at the most); lines broken within that, less
-// the room of the icon and the margins, are shown as broken. Broken wider,
-// the box would wrap the broken lines again into ragged halves.
+// The width, in pixels, at which a word too long for a message box's line
+// (a path) is broken. A box turns on its own word wrap once the whole box
+// would be wider than half the screen (500 pixels at the most) and wraps at
+// that width less the room of the icon and the margins: pieces within it
+// fit a line whole. Broken wider, the box would wrap them again into ragged halves.
 int messageLineWidth()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -145,9 +145,9 @@ Platform::Answer QtPlatform::messageBox(const QString& text, const QString& titl
     // Names in the text are shown as written, never as markup, and whole: a
     // path with no blank to break at is broken where a line ends (the box
     // would cut it at its edge), at a width the box shows without wrapping
-    // the lines again.
+    // the pieces again. Sentences stay whole: the box wraps them at blanks.
     box.setTextFormat(Qt::PlainText);
-    box.setText(wrappedText(text, box.font(), messageLineWidth()));
+    box.setText(brokenLongWords(text, box.font(), messageLineWidth()));
     switch (icon) {
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
     case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;

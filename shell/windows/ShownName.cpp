@@ -60,9 +60,26 @@ QString fittedText(const QString& text, const QFont& font, int width, int lines)
     return shown.join(QLatin1Char('\n'));
 }
 
-QString wrappedText(const QString& text, const QFont& font, int width)
+QString brokenLongWords(const QString& text, const QFont& font, int width)
 {
-    return fittedText(text, font, width, std::numeric_limits<int>::max());
+    const QFontMetrics metrics(font);
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.at(i).isSpace()) {
+            out += text.at(i++);
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QString word = text.mid(i, end - i);
+        out += metrics.horizontalAdvance(word) > width
+                   ? fittedText(word, font, width, std::numeric_limits<int>::max())
+                   : word;
+        i = end;
+    }
+    return out;
 }
 
 void showFitted(QLabel* label, const QString& text)

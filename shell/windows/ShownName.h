@@ -18,10 +18,12 @@ class QListWidget;
 // text stay. What does not fit is cut and the last line ends in "...".
 QString fittedText(const QString& text, const QFont& font, int width, int lines);
 
-// `text` laid out in lines at most `width` pixels wide in `font`, however
-// many it takes: broken at blanks, or inside a word (a long path) wider than
-// a line; line breaks of the text stay. Nothing is cut.
-QString wrappedText(const QString& text, const QFont& font, int width);
+// `text` with a line break inside each word wider than `width` pixels in
+// `font` (a long path, with no blank to break at), where a line of that width
+// ends; the text's own line breaks stay and nothing is cut. Every other break
+// is the wrap's of the control showing it, at blanks: a sentence reaches a
+// screen reader whole, not in pieces broken where a line happened to end.
+QString brokenLongWords(const QString& text, const QFont& font, int width);
 
 // Shows `text` in `label`: as it is when the label shows it whole, else
 // fitted to the label's box (the lines its height holds when it wraps, one

@@ -143,7 +143,7 @@ void frmSiNo::showWhole(const QString& text)
     QString shown;
     const auto heightAt = [&](int width) {
         const int lineWidth = width - margins.left() - margins.right();
-        shown = wrappedText(text, lblNota->font(), lineWidth);
+        shown = brokenLongWords(text, lblNota->font(), lineWidth);
         return metrics.boundingRect(QRect(0, 0, lineWidth, 1 << 20), Qt::TextWordWrap, shown).height() +
                margins.top() + margins.bottom();
     };

@@ -3,9 +3,12 @@
 #include "shell/windows/Builder.h"
 #include "shell/windows/Localize.h"
 #include "shell/windows/QtPlatform.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestEnv.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QScreen>
 #include <QLabel>
 #include <QAbstractProxyModel>
 #include <QComboBox>
@@ -84,6 +87,45 @@ TEST_F(LocalizeTest, MessageBoxButtonsSpeakTheLanguageInUse)
     localiseStandardButtons(plain);
     EXPECT_EQ(plain.button(QMessageBox::Ok)->text(), qtText);
     EXPECT_FALSE(qtText.isEmpty());
+}
+
+// A message box wraps its sentences itself, at blanks: the text it is given
+// holds no line break inside a sentence, so a screen reader reads each whole
+// (the leave question in Italian once came as "...vanno\nperse."). Only a
+// name too long for any line, with no blank to break at, is broken.
+TEST_F(LocalizeTest, AMessageBoxKeepsItsSentencesWholeAndBreaksOnlyANameNoLineHolds)
+{
+    copyResources();
+    state().settings.FileLingua = path(QStringLiteral("Language/Italiano.lan"));
+    const QString question = LeggiStringaLingua("0040017") + QStringLiteral("\r\n") + LeggiStringaLingua("0040018");
+    const QString longName = QStringLiteral("/home/someone/Music/") + QString(200, QLatin1Char('n')) + QStringLiteral(".mp3");
+    const QString notice = LeggiStringaLingua("9011053") + QLatin1Char('\n') + longName;
+    QtPlatform desktop;
+    for (const QString& text : {question, notice}) {
+        QString shown;
+        int widest = 0, room = 0;
+        whenModalShows([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->text();
+            const QFontMetrics metrics(box->font());
+            for (const QString& line : shown.split(QLatin1Char('\n')))
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            room = QApplication::primaryScreen()->availableGeometry().width() / 2;
+            box->reject();
+        });
+        desktop.messageBox(text, QStringLiteral("Esci"), Platform::Icon::Question, Platform::Buttons::YesNoCancel,
+                           Platform::Answer::Cancel);
+        if (text == question) {
+            EXPECT_EQ(shown, question);
+        } else {
+            EXPECT_EQ(QString(shown).remove(QLatin1Char('\n')), QString(notice).remove(QLatin1Char('\n')));
+            EXPECT_GT(shown.count(QLatin1Char('\n')), 1); // the name went on over several lines
+            EXPECT_LE(widest, room);
+            EXPECT_TRUE(shown.startsWith(LeggiStringaLingua("9011053") + QLatin1Char('\n'))); // the sentence whole
+        }
+    }
+    EXPECT_EQ(pendingModalActions(), 0);
 }
 
 // Qt's own file dialog (where the desktop offers none) speaks the language in
