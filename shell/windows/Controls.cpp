@@ -290,6 +290,8 @@ void FileList::refresh()
 
 QString FileList::selectedFile() const
 {
-    const QListWidgetItem* item = currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    // The selected entry, not the current one: a screen reader selects an
+    // entry through the entry itself and leaves the current entry as it was.
+    const QList<QListWidgetItem*> picked = selectedItems();
+    return picked.isEmpty() ? QString() : picked.first()->text();
 }

@@ -9,6 +9,8 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowHelpers.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -343,6 +345,27 @@ TEST_F(ChooserPanelTest, EditorsListFilesWithoutSelectionAndDifferInLastMp3Dir)
     EXPECT_EQ(schedule.panel->infoTimer()->interval(), 1000);
     ASSERT_TRUE(schedule.panel->setFolder(music()));
     EXPECT_FALSE(lastMp3Dir().contains(QStringLiteral("LastMp3Dir")));
+}
+
+// A screen reader selects an entry of the editors' file list through the
+// entry's own action, which leaves the list's current entry where it was:
+// the selected entry is the choice, whichever entry is current.
+TEST_F(ChooserPanelTest, AnEntrySelectedThroughTheAccessibilityBridgeIsTheChoice)
+{
+    frmChooserHost f(Mp3ChooserOptions::forScheduleEditor());
+    f.show();
+    ASSERT_TRUE(f.panel->setFolder(music()));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.control<QWidget>(QStringLiteral("filMp3")));
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* entry = list->child(1); // "b.mp3"
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->text(QAccessible::Name), QStringLiteral("b.mp3"));
+    ASSERT_NE(entry->actionInterface(), nullptr);
+    entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(f.panel->selectedEntry(), QStringLiteral("b.mp3"));
+    fireTimer(f, QStringLiteral("tmrInfoMp3"));
+    EXPECT_TRUE(f.panel->lastAccepted());
+    EXPECT_EQ(textOf(f, QStringLiteral("lblBitrate")), QStringLiteral("Bitrate: 128kbit (CBR)"));
 }
 
 // Tab follows the panel from the top: the folder list, then the folder's files.
