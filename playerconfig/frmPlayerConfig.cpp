@@ -2,6 +2,7 @@
 
 #include "playerconfig/InterruptedSaves.h"
 #include "playerconfig/KindDatabases.h"
+#include "projects/CardNamedFiles.h"
 #include "projects/ProjectNameRules.h"
 #include "projects/RowFile.h"
 #include "playerconfig/LevelTables.h"
@@ -293,9 +294,15 @@ void frmPlayerConfig::onLoad()
     // What a save cut short left (its copies, lists or reports, the project
     // page) is made to agree with what was saved before the project is shown.
     // What cannot be mended now is tried again, and told, by the card write.
-    if (!project.PercorsoProgetto.isEmpty())
+    if (!project.PercorsoProgetto.isEmpty()) {
         if (const OpResult r = finishInterruptedSaves(project.PercorsoProgetto, project.PlayerType, project.PlayerMode); !r)
             ScriviLog(r.message);
+        // A combination that takes another file must not leave its card name
+        // finding its old audio: a project never read back is read back now.
+        // One that cannot be now is tried again when an editor opens.
+        if (const OpResult r = readBackCardNamedFiles(project.PercorsoProgetto); !r)
+            ScriviLog(r.message);
+    }
     // The "pic" level frames carry no Tag of their own.
     const std::pair<QGroupBox*, const char*> titles[] = {{picLoudness, "0040007"}, {picTreble, "0040008"}, {picBass, "0040009"}};
     for (const auto& [frame, key] : titles)

@@ -46,8 +46,8 @@ bool holdsProjectSavedThere(const QString& folder, const QString& identity)
 
 } // namespace
 
-ProjectFiles::ProjectFiles(const QString& projectFolder)
-    : m_index(projectFolder), m_canonical(canonicalFolder(projectFolder))
+ProjectFiles::ProjectFiles(const QString& projectFolder, bool withWorkingCopies)
+    : m_index(projectFolder), m_canonical(canonicalFolder(projectFolder)), m_withWorkingCopies(withWorkingCopies)
 {
     for (const ListedFolder& listed : projectFolderList(projectFolder))
         m_identityOf.insert(listed.folder, listed.identity);
@@ -101,15 +101,22 @@ RowFile ProjectFiles::fileOf(const RowColumns& row) const
         out.path = own;
         return out;
     }
+    if (const QString card = cardNamedFile(row.alias); !card.isEmpty()) {
+        out.inProject = true;
+        out.byCardName = true;
+        out.path = card;
+    }
+    return out;
+}
+
+QString ProjectFiles::cardNamedFile(const QString& alias) const
+{
     // A card name is given by position: the project file of that name may be
     // another row's own file (chosen there, or a card file a row was pointed
     // at before a reorder gave the names again). Such a file is never lent.
-    if (!listsFolders() && isPlainFileName(row.alias) && m_index.hasFile(row.alias) &&
-        !isNamedByARow(m_index.entry(row.alias))) {
-        out.inProject = true;
-        out.path = m_index.path(row.alias);
-    }
-    return out;
+    if (!listsFolders() && isPlainFileName(alias) && m_index.hasFile(alias) && !isNamedByARow(m_index.entry(alias)))
+        return m_index.path(alias);
+    return {};
 }
 
 bool ProjectFiles::isNamedByARow(const QString& entry) const
@@ -121,7 +128,7 @@ bool ProjectFiles::isNamedByARow(const QString& entry) const
         for (const QString& name : {kInputsDatabase, kPlaylistDatabase, kSchedulerDatabase, kPlaylistWorkingCopy,
                                     kSchedulerWorkingCopy}) {
             const bool workingCopy = name == kPlaylistWorkingCopy || name == kSchedulerWorkingCopy;
-            if (!m_index.contains(name))
+            if (!m_index.contains(name) || (workingCopy && !m_withWorkingCopies))
                 continue;
             ProjectDatabase db;
             RowSet rows;

@@ -44,12 +44,16 @@ struct RowFile {
     QString shown;          // the file a notice names (also when `path` is ""); for a row whose
                             // FileName is no plain file name, that name as the row holds it
     bool inProject = false; // `path` or `shown` is a file of the project folder
+    bool byCardName = false; // `path` is the project file of the row's card name, its own file being missing
 };
 
 class ProjectFiles {
 public:
-    // Lists the project folder once: files it gets later are not seen.
-    explicit ProjectFiles(const QString& projectFolder);
+    // Lists the project folder once: files it gets later are not seen. Rows
+    // of the editors' working copies count as the project's unless
+    // `withWorkingCopies` is false: before an editor opens, a working copy
+    // still there is no editor's (the opening makes it anew).
+    explicit ProjectFiles(const QString& projectFolder, bool withWorkingCopies = true);
 
     const QString& folder() const { return m_index.folder(); }
     const FolderIndex& index() const { return m_index; }
@@ -66,8 +70,12 @@ public:
     // were never read back (no folder list yet) falls back to the project file
     // named by its card name when its own file is missing - unless a row of
     // the project names that file as its own: it is that row's audio, and the
-    // row without its file is missing.
+    // row without its file is missing. Such a project is read back before
+    // anything changes its rows (CardNamedFiles.h).
     RowFile fileOf(const RowColumns& row) const;
+    // The project file a row of card name `alias` whose own file is missing
+    // falls back to, as fileOf gives it; "" when there is none.
+    QString cardNamedFile(const QString& alias) const;
 
 private:
     FolderIndex m_index;
@@ -79,6 +87,7 @@ private:
     // as their own file; read at the first card-name fallback.
     mutable std::optional<QSet<QString>> m_namedByRows;
     mutable bool m_rowsUnreadable = false; // a database could not be read: no file is known to be free
+    bool m_withWorkingCopies = true;
 
     bool isNamedByARow(const QString& entry) const;
 };

@@ -1,5 +1,6 @@
 #include "projects/WorkingCopy.h"
 
+#include "projects/CardNamedFiles.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/ProjectDatabase.h"
 #include "shell/FileLookup.h"
@@ -86,6 +87,11 @@ OpResult WorkingCopy::make(const CopyProgressFn& progress, bool* droppedUnsavedW
         if (OpResult r = check.close(); !r)
             return r;
     }
+    // The save gives the card names out again: a row that reaches its audio
+    // through its card name must name that file as its own before the copy is
+    // made, or its name would find another row's audio.
+    if (OpResult r = readBackCardNamedFiles(m_folder); !r)
+        return r;
     // Every editor removes its copy when it closes, so one that is still here
     // was left by a run that ended without closing the editor. A copy holding
     // just what the master holds (a save that had put it in place) loses nothing.

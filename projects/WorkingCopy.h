@@ -27,7 +27,9 @@ public:
     QString path() const;
 
     // Copies the master to the working copy through the copy engine. Refused
-    // when the master is missing or is not a database of this program; a stale
+    // when the master is missing or is not a database of this program, and
+    // when a project never read back cannot be (readBackCardNamedFiles,
+    // CardNamedFiles.h: done first, for every database of the project); a stale
     // working copy (any letter case) and its journal are removed first, since
     // SQLite would replay an old journal into the fresh copy. On a failed or
     // cancelled copy no working copy is left, so no editor opens on part of

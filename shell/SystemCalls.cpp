@@ -172,6 +172,13 @@ int sysRenameNoReplace(const char* from, const char* to)
     return ::rename(from, to);
 }
 
+int sysLink(const char* from, const char* to)
+{
+    if (const int err = verdict(SystemCall::Rename, QByteArray(to)))
+        return refuse<int>(err);
+    return ::link(from, to);
+}
+
 int sysUnlink(const char* path)
 {
     if (const int err = verdict(SystemCall::Unlink, QByteArray(path)))

@@ -17,7 +17,7 @@ enum class SystemCall {
     CopyRange,     // copy_file_range, sendfile: `path` is the destination
     Fsync,         // fsync, syncfs, and the data flush of sysFlushData
     Close,
-    Rename,        // `path` is the destination
+    Rename,        // rename, link: `path` is the destination (the new name)
     Unlink,        // unlink, unlinkat
 };
 
@@ -62,6 +62,9 @@ int sysRename(const char* from, const char* to);
 // rename that never replaces: EEXIST when `to` exists (a file system that
 // cannot promise it is asked whether `to` exists first). Seen as a Rename.
 int sysRenameNoReplace(const char* from, const char* to);
+// A second name `to` for the file `from` (a hard link); never replaces. Seen
+// as a Rename: a new name in a folder.
+int sysLink(const char* from, const char* to);
 int sysUnlink(const char* path);
 // unlinkat of `name` in the folder `dirFd` (no flags); the hook sees the
 // folder's path (as sysOpen opened it), a separator and the name.

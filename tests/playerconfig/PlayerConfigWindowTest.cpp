@@ -3,6 +3,7 @@
 #include "playlists/frmPlaylistEditor.h"
 
 #include "app/frmMain.h"
+#include "playerconfig/card/CardPlan.h"
 #include "projects/CardImport.h"
 #include "projects/ProjectCreation.h"
 #include "projects/ProjectLoader.h"
@@ -516,6 +517,57 @@ TEST_F(PlayerConfigWindowTest, ACombinationWhoseFileIsGoneIsMissingNotGivenTheFi
     tick(2);
     EXPECT_EQ(chooser()->selectedEntry(), QStringLiteral("5.mp3"));
     EXPECT_FALSE(shown(QStringLiteral("lblMissingFile")));
+}
+
+// A project an older version imported from a card: no folder list, each
+// combination naming its file in a folder of the computer that wrote the
+// card, and its audio under its card name. Combination 1 takes another file
+// here, which is gone later: the card write finds it missing, never the old
+// audio its card name would find; combination 2 keeps its own audio.
+TEST_F(PlayerConfigWindowTest, ACombinationOfAnOlderImportThatTakesAnotherFileNeverGetsItsOldAudio)
+{
+    const QString folder = make(1);
+    const QString gone = QStringLiteral("C:\\Sounds\\");
+    {
+        ProjectDatabase db;
+        ASSERT_TRUE(db.open(folder + QStringLiteral("/inputcfg.mdb")));
+        for (const auto& [combination, name] : {std::pair{1, "door.mp3"}, std::pair{2, "bell.mp3"}})
+            ASSERT_TRUE(db.insertRow(DbTable::List, {{QStringLiteral("Pos"), combination},
+                                                     {QStringLiteral("FileName"), QLatin1String(name)},
+                                                     {QStringLiteral("FilePath"), gone},
+                                                     {QStringLiteral("Alias"), inputAlias(combination)},
+                                                     {QStringLiteral("NPlaylist"), 1}}));
+    }
+    writeFile(QStringLiteral("Projects/P/1.mp3"), mp3files::tagged("door"));
+    writeFile(QStringLiteral("Projects/P/2.mp3"), mp3files::tagged("bell"));
+    writeFile(QStringLiteral("Music/knock.mp3"), mp3files::tagged("knock"));
+    open(folder);
+    ASSERT_TRUE(w().inputsDatabase().assign(1, QStringLiteral("knock.mp3"), music()));
+
+    CardWriteInput in;
+    in.projectFolder = folder;
+    in.cardRoot = path(QStringLiteral("card/"));
+    in.programFolder = programFolder();
+    in.playerType = PlayerType::Tirk;
+    in.playerMode = 1;
+    in.inputsUsed = true;
+    QDir().mkpath(in.cardRoot);
+    const auto onCard = [&] {
+        const CardPlan plan = buildCardPlan(in, {qint64(1) << 40, 4096});
+        QStringList out;
+        for (const CardStage& stage : plan.stages)
+            for (const CardFile& f : stage.files)
+                if (f.destination.endsWith(QLatin1String(".mp3")))
+                    out << QFileInfo(f.destination).fileName() + QStringLiteral(" <- ") +
+                               QString::fromLatin1(mp3files::tagOf(bytesOf(f.source)));
+        return std::pair{plan.problem, out};
+    };
+    EXPECT_EQ(onCard().second, (QStringList{"1.mp3 <- knock", "2.mp3 <- bell"}));
+    ASSERT_TRUE(QFile::remove(music() + QStringLiteral("/knock.mp3")));
+    const CardPlanProblem problem = onCard().first;
+    EXPECT_EQ(problem.kind, CardPlanProblem::Kind::MissingSource);
+    EXPECT_EQ(problem.subject, music() + QStringLiteral("/knock.mp3"));
+    EXPECT_EQ(problem.inputCombination, 1);
 }
 
 TEST_F(PlayerConfigWindowTest, ARemovalTheDatabaseRefusesIsToldAndTheFileStaysShown)
