@@ -149,11 +149,13 @@ private:
     QHash<QString, Became> m_became; // card file (or card name, lower case, when none) -> what its rows name now
 
     // A name the row may take: a plain file name that no card file, no other
-    // row's card name and no earlier row holds.
+    // row's card name and no earlier row holds, and not the name a project
+    // save with the analyzer on copies the program's tone to.
     bool isFree(const QString& name, const QString& ownAlias) const
     {
         const QString key = name.toLower();
-        return isPlainFileName(name) && !m_card.contains(name) && !m_taken.contains(key) &&
+        return isPlainFileName(name) && key != QLatin1String("analyzer.mp3") && !m_card.contains(name) &&
+               !m_taken.contains(key) &&
                (!m_cardNames.contains(key) || key == ownAlias.toLower());
     }
 };

@@ -231,7 +231,7 @@ TEST_F(CardImportTest, EveryRowNamesItsOwnAudioInTheNewProjectOrNoneAndIsTold)
     const QString elsewhere = QStringLiteral("C:\\Music\\");
     identityOnCard(4, "Shop", PlayerType::Oska); // an MP3 file by input and a playlist
 
-    for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "5.mp3", "P01-001.mp3", "P01-002.mp3", "F0-0011.mp3",
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "5.mp3", "9.mp3", "P01-001.mp3", "P01-002.mp3", "F0-0011.mp3",
                              "F0-0012.mp3"})
         audioOnCard(QString::fromLatin1(name));
     onCard(QStringLiteral("6.MP3"), mp3files::tagged("card 6")); // a card formatted elsewhere
@@ -245,7 +245,8 @@ TEST_F(CardImportTest, EveryRowNamesItsOwnAudioInTheNewProjectOrNoneAndIsTold)
               {QStringLiteral("5.mp3"), QStringLiteral("PALIN.TXT"), elsewhere, 5},  // never a list's name
               {QStringLiteral("6.mp3"), QStringLiteral("Upper.mp3"), elsewhere, 6},
               {QStringLiteral("7.mp3"), QStringLiteral("noise.mp3"), elsewhere, 7},  // no audio
-              {QStringLiteral("../x.mp3"), QStringLiteral("x.mp3"), elsewhere, 8}}, // a card name that climbs out
+              {QStringLiteral("../x.mp3"), QStringLiteral("x.mp3"), elsewhere, 8},  // a card name that climbs out
+              {QStringLiteral("9.mp3"), QStringLiteral("analyzer.MP3"), elsewhere, 9}}, // the name a save copies the tone to
              card());
     database(kPlaylistDatabase,
              {{QStringLiteral("P01-001.mp3"), QStringLiteral("door.mp3"), QStringLiteral("D:\\Other\\"), 1, 1}, // input 3's
@@ -263,7 +264,8 @@ TEST_F(CardImportTest, EveryRowNamesItsOwnAudioInTheNewProjectOrNoneAndIsTold)
     const QString here = imported() + QLatin1Char('/');
     EXPECT_EQ(rowsOf(kInputsDatabase),
               (QStringList{"1.mp3 @ " + here, "2.mp3 @ " + here, "door.mp3 @ " + here, "gone.mp3 @ " + here,
-                           "5.mp3 @ " + here, "Upper.mp3 @ " + here, "noise.mp3 @ " + here, "x.mp3 @ " + here}));
+                           "5.mp3 @ " + here, "Upper.mp3 @ " + here, "noise.mp3 @ " + here, "x.mp3 @ " + here,
+                           "9.mp3 @ " + here}));
     EXPECT_EQ(rowsOf(kPlaylistDatabase),
               (QStringList{"P01-001.mp3 @ " + here, "kept.mp3 @ " + here, "kept.mp3 @ " + here, "shadow @ " + here,
                            "P01-005.mp3 @ " + here}));
@@ -279,7 +281,9 @@ TEST_F(CardImportTest, EveryRowNamesItsOwnAudioInTheNewProjectOrNoneAndIsTold)
     EXPECT_EQ(mp3files::tagOf(bytesOf(here + QStringLiteral("kept.mp3"))), QByteArray("card P01-002.mp3"));
     EXPECT_EQ(mp3files::tagOf(bytesOf(here + QStringLiteral("Upper.mp3"))), QByteArray("card 6"));
     // The card's 7.mp3 is no audio: it does not stay under a row's card name.
-    for (const char* none : {"gone.mp3", "noise.mp3", "x.mp3", "shadow", "PALIN.TXT", "7.mp3"})
+    // A save with the analyzer on puts the program's tone under Analyzer.mp3: no row's audio may be there.
+    EXPECT_EQ(mp3files::tagOf(bytesOf(here + QStringLiteral("9.mp3"))), QByteArray("card 9.mp3"));
+    for (const char* none : {"gone.mp3", "noise.mp3", "x.mp3", "shadow", "PALIN.TXT", "7.mp3", "analyzer.MP3"})
         EXPECT_FALSE(QFile::exists(here + QLatin1String(none))) << none;
     EXPECT_EQ(bytesOf(path(QStringLiteral("Projects/x.mp3"))), QByteArray("outside the project"));
 
