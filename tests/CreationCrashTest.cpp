@@ -11,12 +11,6 @@
 #include "tests/projects/ProjectTestSupport.h"
 #include "tests/support/CrashTestSupport.h"
 
-#include <QElapsedTimer>
-
-#include <algorithm>
-#include <iterator>
-#include <random>
-
 namespace {
 
 class CreationCrashTest : public ProjectsTest {
@@ -39,24 +33,27 @@ protected:
         writeFile(QStringLiteral("Projects/") + kUsers + QStringLiteral("/notes.txt"), "the user's");
     }
     static inline const QString kUsers = QStringLiteral(".tirk-new-User01");
-    // How the ends came out: the project made, a build left over, nothing there.
-    int m_outcomes[3] = {};
-    void recordOutcomes(const char* key)
+    // How the ends came out, for the stops and for the kills: the project
+    // made, a build left over, nothing there.
+    int m_outcomes[2][3] = {};
+    void recordOutcomes()
     {
-        RecordProperty(key, QStringLiteral("made %1, a build left %2, nothing %3")
-                                .arg(m_outcomes[0]).arg(m_outcomes[1]).arg(m_outcomes[2]).toStdString());
-        std::fill(std::begin(m_outcomes), std::end(m_outcomes), 0);
+        for (const bool kill : {false, true}) {
+            const int* o = m_outcomes[kill];
+            RecordProperty(kill ? "kills" : "stops",
+                           QStringLiteral("made %1, a build left %2, nothing %3").arg(o[0]).arg(o[1]).arg(o[2]).toStdString());
+        }
     }
 
     // After a creation ended at some moment: "Shop" is there whole, as
     // `whole` holds it, and listed, or neither; anything else is a marked
     // build nothing opens, or a mark. The next creation - of "Shop" when it
     // is free, else of another - succeeds and leaves no leftover.
-    void checkAfterAnEnd(const Files& whole)
+    void checkAfterAnEnd(const Files& whole, const CrashEnd& end)
     {
         const QString shop = project(QStringLiteral("Shop"));
         const bool made = QFileInfo::exists(shop);
-        m_outcomes[made ? 0 : entries(projects()).size() > 1 ? 1 : 2] += 1;
+        m_outcomes[end.kill][made ? 0 : entries(projects()).size() > 1 ? 1 : 2] += 1;
         EXPECT_EQ(listProjects(projects()), made ? QStringList{QStringLiteral("Shop")} : QStringList{});
         for (const QString& entry : entries(projects())) {
             const QString at = project(entry);
@@ -83,43 +80,19 @@ protected:
 
 TEST_F(CreationCrashTest, ACreationEndedAtAnyMomentLeavesTheWholeProjectOrTheNameFree)
 {
-    bool ran = false;
+    const auto work = [] { (void)create(QStringLiteral("Shop")); };
     emptyProjects();
-    QElapsedTimer clock;
-    clock.start();
-    const int calls = runInChild([] { (void)create(QStringLiteral("Shop")); }, 0, &ran);
-    const qint64 took = clock.nsecsElapsed() / 1000;
-    ASSERT_TRUE(ran);
-    ASSERT_GE(calls, 15) << "too few moments to end the creation at";
-    RecordProperty("systemCalls", calls);
+    const WholeRun run = runWholeInChild(work);
+    ASSERT_TRUE(run.ran);
+    ASSERT_GE(run.calls, 15) << "too few moments to end the creation at";
+    RecordProperty("systemCalls", run.calls);
     const Files whole = filesUnder(project(QStringLiteral("Shop")));
     ASSERT_EQ(whole.keys(), (QStringList{QStringLiteral("Config.cfg"), QStringLiteral("Config.txt"),
                                          QStringLiteral("Tirk.gif"), QStringLiteral("playlist.mdb")}));
 
-    for (int stopAt = 1; stopAt <= calls; ++stopAt) {
-        SCOPED_TRACE(QStringLiteral("ended before system call %1 of %2").arg(stopAt).arg(calls).toStdString());
-        emptyProjects();
-        runInChild([] { (void)create(QStringLiteral("Shop")); }, stopAt, &ran);
-        ASSERT_FALSE(ran);
-        checkAfterAnEnd(whole);
-        if (HasFatalFailure() || HasNonfatalFailure())
-            return;
-    }
-    recordOutcomes("stops");
-    const int kills =
-        qEnvironmentVariableIsSet("TIRK_CREATION_KILLS") ? qEnvironmentVariableIntValue("TIRK_CREATION_KILLS") : 6;
-    std::mt19937 random(20240613);
-    std::uniform_int_distribution<qint64> moment(0, took);
-    for (int i = 0; i < kills; ++i) {
-        const qint64 at = moment(random);
-        SCOPED_TRACE(QStringLiteral("killed after %1 us of %2").arg(at).arg(took).toStdString());
-        emptyProjects();
-        killChildAfter([] { (void)create(QStringLiteral("Shop")); }, std::chrono::microseconds(at));
-        checkAfterAnEnd(whole);
-        if (HasFatalFailure() || HasNonfatalFailure())
-            return;
-    }
-    recordOutcomes("kills");
+    endAtEveryCallThenKill(work, run, "TIRK_CREATION_KILLS", 6, 20240613, [this] { emptyProjects(); },
+                           [&](const CrashEnd& end) { checkAfterAnEnd(whole, end); });
+    recordOutcomes();
 }
 
 } // namespace

@@ -13,9 +13,6 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-
-#include <random>
 
 namespace {
 
@@ -106,38 +103,18 @@ protected:
 TEST_F(ImportCrashTest, AnImportEndedAtAnyMomentLeavesTheWholeProjectOrNothingThatOpens)
 {
     const Files card = filesUnder(this->card());
-    bool ran = false;
+    const auto work = [this] { import(QStringLiteral("Shop")); };
     emptyProjects();
-    QElapsedTimer clock;
-    clock.start();
-    const int calls = runInChild([this] { import(QStringLiteral("Shop")); }, 0, &ran);
-    const qint64 took = clock.nsecsElapsed() / 1000;
-    ASSERT_TRUE(ran);
-    ASSERT_GE(calls, 20) << "too few moments to end the import at";
-    RecordProperty("systemCalls", calls);
+    const WholeRun run = runWholeInChild(work);
+    ASSERT_TRUE(run.ran);
+    ASSERT_GE(run.calls, 20) << "too few moments to end the import at";
+    RecordProperty("systemCalls", run.calls);
     const Files whole = filesUnder(projects() + QStringLiteral("/Shop"));
     ASSERT_TRUE(whole.contains(QStringLiteral("intro.mp3")));
     ASSERT_TRUE(whole.contains(QStringLiteral("playlist.mdb")));
 
-    for (int stopAt = 1; stopAt <= calls; ++stopAt) {
-        SCOPED_TRACE(QStringLiteral("ended before system call %1 of %2").arg(stopAt).arg(calls).toStdString());
-        emptyProjects();
-        runInChild([this] { import(QStringLiteral("Shop")); }, stopAt, &ran);
-        ASSERT_FALSE(ran);
-        checkAfterAnEnd(whole);
-        if (HasFatalFailure() || HasNonfatalFailure())
-            return;
-    }
-    const int kills = qEnvironmentVariableIsSet("TIRK_IMPORT_KILLS") ? qEnvironmentVariableIntValue("TIRK_IMPORT_KILLS") : 6;
-    std::mt19937 random(20240612);
-    std::uniform_int_distribution<qint64> moment(0, took);
-    for (int i = 0; i < kills; ++i) {
-        const qint64 at = moment(random);
-        SCOPED_TRACE(QStringLiteral("killed after %1 us of %2").arg(at).arg(took).toStdString());
-        emptyProjects();
-        killChildAfter([this] { import(QStringLiteral("Shop")); }, std::chrono::microseconds(at));
-        checkAfterAnEnd(whole);
-    }
+    endAtEveryCallThenKill(work, run, "TIRK_IMPORT_KILLS", 6, 20240612, [this] { emptyProjects(); },
+                           [&](const CrashEnd&) { checkAfterAnEnd(whole); });
     EXPECT_EQ(filesUnder(this->card()), card);
 }
 

@@ -229,18 +229,13 @@ protected:
     // with TMPDIR on another file system); after each end the project is checked.
     void crashEverywhere(const Scene& scene)
     {
-        const int kills = qEnvironmentVariableIsSet("TIRK_SAVE_KILLS") ? qEnvironmentVariableIntValue("TIRK_SAVE_KILLS") : 6;
         arrange(scene);
         const Files before = projectFiles(scene);
         const DatabaseState oldRows = readDatabase(folder() + QLatin1Char('/') + scene.database);
-        bool ran = false;
-        QElapsedTimer clock;
-        clock.start();
-        const int calls = runInChild(scene.save, 0, &ran);
-        const qint64 took = clock.nsecsElapsed() / 1000;
-        ASSERT_TRUE(ran);
-        ASSERT_GE(calls, 30) << "too few moments to end the save at";
-        RecordProperty("systemCalls", calls);
+        const WholeRun run = runWholeInChild(scene.save);
+        ASSERT_TRUE(run.ran);
+        ASSERT_GE(run.calls, 30) << "too few moments to end the save at";
+        RecordProperty("systemCalls", run.calls);
         const Files after = projectFiles(scene);
         const DatabaseState newRows = readDatabase(folder() + QLatin1Char('/') + scene.database);
         ASSERT_EQ(oldRows != newRows, scene.rowsChange);
@@ -248,24 +243,12 @@ protected:
         for (const QString& name : scene.together)
             ASSERT_NE(before.value(name), after.value(name)) << name.toStdString() << " is the same before and after";
 
-        for (int stopAt = 1; stopAt <= calls; ++stopAt) {
-            SCOPED_TRACE(QStringLiteral("ended before system call %1 of %2").arg(stopAt).arg(calls).toStdString());
-            arrange(scene);
-            runInChild(scene.save, stopAt, &ran);
-            ASSERT_FALSE(ran);
-            checkAfterAnEnd(scene, before, after, oldRows, newRows, kOpenings[stopAt % 3]);
-            if (HasFatalFailure() || HasNonfatalFailure())
-                return;
-        }
-        std::mt19937 random(20240611);
-        std::uniform_int_distribution<qint64> moment(0, took);
-        for (int i = 0; i < kills; ++i) {
-            const qint64 at = moment(random);
-            SCOPED_TRACE(QStringLiteral("killed after %1 us of %2").arg(at).arg(took).toStdString());
-            arrange(scene);
-            killChildAfter(scene.save, std::chrono::microseconds(at));
-            checkAfterAnEnd(scene, before, after, oldRows, newRows, kOpenings[i % 3]);
-        }
+        // Each end is followed by one of the openings in turn.
+        endAtEveryCallThenKill(scene.save, run, "TIRK_SAVE_KILLS", 6, 20240611, [&] { arrange(scene); },
+                               [&](const CrashEnd& end) {
+                                   checkAfterAnEnd(scene, before, after, oldRows, newRows,
+                                                   kOpenings[(end.kill ? end.index - 1 : end.index) % 3]);
+                               });
     }
 
     // An inputs project saved once without its MP3 files and the analyzer

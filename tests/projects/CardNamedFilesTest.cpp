@@ -9,10 +9,7 @@
 #include "tests/support/Mp3Files.h"
 #include "tests/support/TestEnv.h"
 
-#include <QElapsedTimer>
-
 #include <cerrno>
-#include <random>
 
 namespace {
 
@@ -224,14 +221,11 @@ TEST_F(CardNamedFilesTest, AReadBackEndedAtAnyMomentIsFinishedByTheNext)
 {
     m_project = p(QStringLiteral("whole"));
     olderImport();
-    bool ran = false;
-    QElapsedTimer clock;
-    clock.start();
-    const int calls = runInChild([&] { (void)readBackCardNamedFiles(project()); }, 0, &ran);
-    const qint64 took = clock.nsecsElapsed() / 1000;
-    ASSERT_TRUE(ran);
-    ASSERT_GE(calls, 10);
-    RecordProperty("systemCalls", calls);
+    const auto work = [&] { (void)readBackCardNamedFiles(project()); };
+    const WholeRun run = runWholeInChild(work);
+    ASSERT_TRUE(run.ran);
+    ASSERT_GE(run.calls, 10);
+    RecordProperty("systemCalls", run.calls);
     const QStringList after = reached();
     ASSERT_EQ(after, withMusic(kAfter));
     const QStringList wholeMp3 = mp3Files();
@@ -246,11 +240,12 @@ TEST_F(CardNamedFilesTest, AReadBackEndedAtAnyMomentIsFinishedByTheNext)
         return out;
     };
     const QStringList before = tags(withMusic(kBefore));
-    int run = 0;
-    const auto endedAt = [&](const std::function<void()>& endTheReadBack) {
-        m_project = p(QStringLiteral("Shop%1").arg(++run));
+    int ends = 0;
+    const auto arrange = [&] {
+        m_project = p(QStringLiteral("Shop%1").arg(++ends));
         olderImport();
-        endTheReadBack();
+    };
+    const auto check = [&](const CrashEnd&) {
         // Where it ended (looked at in a copy, whose databases roll back what
         // the end cut short), every row has its audio: a card file of no
         // audio stands in for nothing once the folder is listed.
@@ -278,21 +273,7 @@ TEST_F(CardNamedFilesTest, AReadBackEndedAtAnyMomentIsFinishedByTheNext)
                 EXPECT_EQ(bytesOf(here() + name), bytesOf(here() + secondNames.value(name))) << name.toStdString();
             }
     };
-    for (int stop = 1; stop <= calls; ++stop) {
-        SCOPED_TRACE(QStringLiteral("ended before system call %1 of %2").arg(stop).arg(calls).toStdString());
-        endedAt([&] {
-            (void)runInChild([&] { (void)readBackCardNamedFiles(project()); }, stop, &ran);
-            EXPECT_FALSE(ran);
-        });
-    }
-    std::mt19937 random(20261213);
-    std::uniform_int_distribution<qint64> moment(0, took);
-    const int kills = qEnvironmentVariableIsSet("TIRK_READBACK_KILLS") ? qEnvironmentVariableIntValue("TIRK_READBACK_KILLS") : 8;
-    for (int i = 0; i < kills; ++i) {
-        const qint64 at = moment(random);
-        SCOPED_TRACE(QStringLiteral("killed after %1 us of %2").arg(at).arg(took).toStdString());
-        endedAt([&] { killChildAfter([&] { (void)readBackCardNamedFiles(project()); }, std::chrono::microseconds(at)); });
-    }
+    endAtEveryCallThenKill(work, run, "TIRK_READBACK_KILLS", 8, 20261213, arrange, check);
 }
 
 } // namespace

@@ -7,12 +7,15 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QStringList>
 
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <gtest/gtest.h>
+#include <random>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -82,6 +85,65 @@ inline bool killChildAfter(const std::function<void()>& work, std::chrono::micro
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFSIGNALED(status);
+}
+
+// A whole run of the work in a child: the system calls it made through the
+// seam, how long it took, and whether it got to its end.
+struct WholeRun {
+    int calls = 0;
+    qint64 tookMicroseconds = 0;
+    bool ran = false;
+};
+inline WholeRun runWholeInChild(const std::function<void()>& work)
+{
+    WholeRun run;
+    QElapsedTimer clock;
+    clock.start();
+    run.calls = runInChild(work, 0, &run.ran);
+    run.tookMicroseconds = clock.nsecsElapsed() / 1000;
+    return run;
+}
+
+// How a crash test ended the work: right before its `index`-th system call,
+// or by its `index`-th kill.
+struct CrashEnd {
+    int index = 0;
+    bool kill = false;
+};
+
+// Ends `work` in a child right before each system call a whole run of it
+// made, then kills it (SIGKILL) at `kills` random moments of the time that
+// run took; the environment variable `killsVariable` sets another number of
+// kills (many more, by hand). Before each end `arrange` lays the scene out
+// afresh, after it `check` looks at what the end left. Stops at the first
+// failure, which names the end that led to it.
+inline void endAtEveryCallThenKill(const std::function<void()>& work, const WholeRun& whole, const char* killsVariable,
+                                   int kills, unsigned seed, const std::function<void()>& arrange,
+                                   const std::function<void(const CrashEnd&)>& check)
+{
+    for (int stopAt = 1; stopAt <= whole.calls; ++stopAt) {
+        SCOPED_TRACE(QStringLiteral("ended before system call %1 of %2").arg(stopAt).arg(whole.calls).toStdString());
+        arrange();
+        bool ran = false;
+        runInChild(work, stopAt, &ran);
+        EXPECT_FALSE(ran);
+        check({stopAt, false});
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    if (qEnvironmentVariableIsSet(killsVariable))
+        kills = qEnvironmentVariableIntValue(killsVariable);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<qint64> moment(0, whole.tookMicroseconds);
+    for (int i = 1; i <= kills; ++i) {
+        const qint64 at = moment(random);
+        SCOPED_TRACE(QStringLiteral("killed after %1 us of %2").arg(at).arg(whole.tookMicroseconds).toStdString());
+        arrange();
+        killChildAfter(work, std::chrono::microseconds(at));
+        check({i, true});
+        if (::testing::Test::HasFailure())
+            return;
+    }
 }
 
 // Every row of both tables, one text each, and whether SQLite finds the file sound.
