@@ -410,6 +410,10 @@ void frmPlayerConfig::applyLayout()
         inputsPart->setVisible(l.inputs);
     m_chooser->setFolderListEnabled(l.inputs);
     picDisk->setVisible(lblMp3_Dir->isVisibleTo(widget()));
+    // The rest of the chooser (the folder list, the preview buttons) is of no
+    // use without inputs and lies under the player panel: hidden with the
+    // inputs, it is neither announced nor reached by Tab nor pressed.
+    m_chooser->setShown(l.inputs);
 }
 
 void frmPlayerConfig::loadParameters()

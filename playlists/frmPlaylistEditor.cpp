@@ -76,11 +76,13 @@ void frmPlaylistEditor::buildControls(Builder& b)
 {
     b.window(QStringLiteral("Playlist Editor"), 11520, 8280);
 
-    // The wait message lies where the grid is: it shows while the grid is hidden.
+    // The wait message lies where the grid is: it shows, to the eye and to a
+    // screen reader, only while the grid is hidden (showGrid).
     lblAttendere = b.label(QStringLiteral("lblAttendere"), QStringLiteral("..Wait..."), 28, {120, 3300, 4800, 600});
     lblAttendere->setAlignment(Qt::AlignCenter);
     lblAttendere->setStyleSheet(waitStyle(kRed));
     lblAttendere->setProperty("red", true); // so the first tick already turns it green
+    lblAttendere->hide();
     tmrAttendere = b.timer(QStringLiteral("tmrAttendere"), 500, &frmPlaylistEditor::tmrAttendere_Timer);
 
     // Selector frame, inputs frame and the named playlists' panel share the top.
@@ -322,7 +324,7 @@ void frmPlaylistEditor::CaricaPlaylist()
     }
     m_model.refresh();
     m_session.current().rows().moveFirst();
-    grdPlaylist->setVisible(true);
+    showGrid(true);
     tmrAttendere->stop();
     showCurrentRow();
     AggiornaNumeroFile();
@@ -370,9 +372,15 @@ void frmPlaylistEditor::tmrAttendere_Timer()
 
 void frmPlaylistEditor::startWaiting()
 {
-    grdPlaylist->setVisible(false);
+    showGrid(false);
     tmrAttendere->start();
     letEventsRun();
+}
+
+void frmPlaylistEditor::showGrid(bool shown)
+{
+    grdPlaylist->setVisible(shown);
+    lblAttendere->setVisible(!shown);
 }
 
 // --- the chooser's verdict ---

@@ -88,6 +88,8 @@ private:
     // Adds the files with the grid hidden and the window closed to input.
     void addMany(const QList<FileToAdd>& files);
     void startWaiting();
+    // The grid, or the wait message in its place.
+    void showGrid(bool shown);
 
     Control<ClickableLabel> lblAttendere;
     Control<FormTimer> tmrAttendere;

@@ -440,12 +440,16 @@ void frmPalinsesto::picRimuoviSegmento_Click()
     storePendingMinutes();
     if (m_busy || !m_db.isOpen() || !segmentSelected())
         return;
-    const QTime start = m_segments.segments()[m_segments.rowOfId(IDSegmento)].start;
+    // The segment the question names is the one removed.
+    const int32_t segment = IDSegmento;
+    const QTime start = m_segments.segments()[m_segments.rowOfId(segment)].start;
     state().answers.RispostaSiNo = 0;
     if (askYesNo(LeggiStringaLingua("0140018"),
                  LeggiStringaLingua("0140019") + QLatin1Char(' ') + dottedTime(start) + QLatin1Char('?')) != 1)
         return;
-    if (const OpResult r = store().removeSegment(IDSegmento); !r)
+    if (!m_db.isOpen())
+        return;
+    if (const OpResult r = store().removeSegment(segment); !r)
         showChangeFailure(QStringLiteral("0140044"), r);
     CaricaSegmenti(-1);
 }
@@ -461,9 +465,11 @@ bool frmPalinsesto::eventFilter(QObject* watched, QEvent* event)
         txtMin_GotFocus();
         break;
     case QEvent::FocusOut: {
-        // Leaving the box stores the time; the window merely losing the focus does not.
+        // Leaving the box stores the time; the window merely losing the focus
+        // does not, nor its closing to input while a dialog stands over it
+        // (the box gets the focus back when the dialog goes).
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && txtMin->isEnabled())
             txtMin_LostFocus();
         break;
     }

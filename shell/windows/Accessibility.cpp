@@ -5,8 +5,27 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QMetaObject>
+#include <QPointer>
 
 namespace {
+
+// A control a screen reader may press: one the user sees and can use. A
+// control hidden (for the project's kind, or with its window) is not there;
+// a disabled one is closed to input (WindowInput.h: a modal window over its
+// window, a long operation of its window).
+bool takesPresses(const QWidget* control) { return control->isVisible() && control->isEnabled(); }
+
+// A window of ours: a frame, or a dialog while it is shown modal, named by
+// its title (Qt would offer a plain widget as a filler with no name).
+class FormWindowAccessible final : public QAccessibleWidget {
+public:
+    explicit FormWindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    QAccessible::Role role() const override
+    {
+        return widget()->windowModality() != Qt::NonModal ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
 
 // A ClickableLabel: a push button when it is one, else a text or a picture
 // as any label, which a screen reader can press when it reacts to clicks.
@@ -78,11 +97,19 @@ public:
             QAccessibleWidget::doAction(action);
             return;
         }
-        if (!label()->isEnabled())
+        if (!takesPresses(label()))
             return;
         // As Qt's own buttons do, the press comes after the call returns: a
-        // handler opening a modal window must not hold the screen reader's call.
-        QMetaObject::invokeMethod(label(), &ClickableLabel::press, Qt::QueuedConnection);
+        // handler opening a modal window must not hold the screen reader's
+        // call. Whatever came in between (that window, a press before this
+        // one) may have closed the label to input by then.
+        QMetaObject::invokeMethod(
+            label(),
+            [label = QPointer<ClickableLabel>(label())] {
+                if (label && takesPresses(label))
+                    label->press();
+            },
+            Qt::QueuedConnection);
     }
 
     QStringList keyBindingsForAction(const QString& action) const override
@@ -158,6 +185,8 @@ public:
             QAccessibleWidget::doAction(action);
             return;
         }
+        if (!takesPresses(list()))
+            return;
         if (list()->view()->isVisible())
             list()->hidePopup();
         else
@@ -178,6 +207,10 @@ QAccessibleInterface* accessibleControl(const QString& className, QObject* objec
     if (className == QLatin1String("DropDownList"))
         if (auto* list = qobject_cast<DropDownList*>(object))
             return new DropDownListAccessible(list);
+    // A window's root widget is a plain QWidget the window framework marks.
+    if (className == QLatin1String("QWidget") && object && object->isWidgetType())
+        if (auto* window = static_cast<QWidget*>(object); window->isWindow() && window->property("tirkForm").toBool())
+            return new FormWindowAccessible(window);
     return nullptr;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
-// What a screen reader is told about the controls Qt has no class of its own
-// for, through Qt's accessibility bridge:
+// What a screen reader is told about the windows and the controls Qt has no
+// class of its own for, through Qt's accessibility bridge:
+//   - a window is a frame, or a dialog while it is shown modal, named by its
+//     title;
+//   - nothing is pressed that is hidden (for the project's kind, or with its
+//     window) or closed to input (shell/windows/WindowInput.h);
 //   - a ClickableLabel that is a button (a picture button, a picture with an
 //     action) is a push button named by its text, or by the name its window
 //     gave it, with a Press action; what lies inside it (the picture of a
@@ -11,5 +15,5 @@
 //     click does;
 //   - a DropDownList is named by its caption (the name its window gave it, or
 //     the label beside it), its entry being its value, not its name.
-// Installed once, by the first such control made.
+// Installed once, by the first window or such control made.
 void installAccessibleControls();

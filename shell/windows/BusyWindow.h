@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/windows/Form.h"
+#include "shell/windows/WindowInput.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,13 +14,11 @@ public:
     BusyWindow(Form& form, bool& busy) : m_widget(form.widget()), m_busy(busy)
     {
         m_busy = true;
-        if (m_widget)
-            m_widget->setEnabled(false);
+        lockWindowInput(m_widget);
     }
     ~BusyWindow()
     {
-        if (m_widget)
-            m_widget->setEnabled(true);
+        unlockWindowInput(m_widget);
         m_busy = false;
     }
     BusyWindow(const BusyWindow&) = delete;

@@ -1,7 +1,9 @@
 #include "shell/windows/Form.h"
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/Builder.h"
 #include "shell/windows/Localize.h"
 #include "shell/windows/Style.h"
+#include "shell/windows/WindowInput.h"
 #include "shell/DesktopOpen.h"
 #include "shell/Language.h"
 #include "shell/Platform.h"
@@ -31,7 +33,12 @@ QSet<Form*>& registry()
 // Escape to the window's cancel action.
 class FormWidget final : public QWidget {
 public:
-    explicit FormWidget(Form* form) : m_form(form) {}
+    explicit FormWidget(Form* form) : m_form(form)
+    {
+        // Marked from the start: a screen reader asking about the window at
+        // once finds it a window of ours (Accessibility.h).
+        setProperty(kFormMark, true);
+    }
     // QWidget's destructor destroys the controls next, sending them events as
     // they go (a focused one loses its focus): the window's own event filters
     // must not see controls half destroyed, so they are taken off first.
@@ -46,6 +53,16 @@ public:
     Form* form() const { return m_form; }
 
 protected:
+    // Qt keeps the mouse and the keys from a window a modal window stands
+    // over; the window takes no screen reader's press either meanwhile.
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowBlocked)
+            setBlockedByModal(this, true);
+        else if (e->type() == QEvent::WindowUnblocked)
+            setBlockedByModal(this, false);
+        return QWidget::event(e);
+    }
     void closeEvent(QCloseEvent* e) override { m_form->closeBox(this, e); }
     void keyPressEvent(QKeyEvent* e) override
     {
@@ -117,6 +134,7 @@ void Form::load()
     if (m_widget)
         return;
     installApplicationStyle();
+    installAccessibleControls();
     BusyCursor busyCursor;
     auto* w = new FormWidget(this);
     w->setObjectName(m_name);

@@ -294,6 +294,8 @@ void Mp3ChooserPanel::browseForFolder()
 
 void Mp3ChooserPanel::setFolderListEnabled(bool enabled) { m_folders->setEnabled(enabled); }
 
+void Mp3ChooserPanel::setShown(bool shown) { m_container->setVisible(shown); }
+
 void Mp3ChooserPanel::onFolderListChanged()
 {
     // The list also reports opening the folder it shows already.

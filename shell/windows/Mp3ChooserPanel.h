@@ -98,6 +98,8 @@ public:
     // the picker returned it. Cancel changes nothing.
     void browseForFolder();
     void setFolderListEnabled(bool enabled);
+    // Shows or hides the whole panel (a host that has no use for it).
+    void setShown(bool shown);
 
     // --- file list ---
     // Fills the file list from the folder (a drop-down list then selects its

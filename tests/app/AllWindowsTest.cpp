@@ -2,8 +2,10 @@
 // opens the help document by F1 and by its help picture, the others ignore
 // F1; every caption a window localises has its text in both languages and
 // fits its control in both; a screen reader finds every control a click
-// reaches, named and announced as what it is, in both. A new window is added
-// to the tables.
+// reaches, named and announced as what it is, in both, finds each window a
+// frame or a dialog named by its title and finds nothing that lies hidden
+// under another control; a window a modal dialog stands over takes no press,
+// key or focus. A new window is added to the tables.
 #include "app/Main.h"
 #include "app/frmConfig.h"
 #include "app/frmMain.h"
@@ -18,14 +20,19 @@
 #include "projects/frmCaricaProgetto.h"
 #include "projects/frmRichiestaNomeForm.h"
 #include "projects/frmWizardPanel1.h"
+#include "projects/ProjectCreation.h"
+#include "projects/ProjectLoader.h"
 #include "schedules/frmPalinsesto.h"
+#include "shell/ProgramFolder.h"
 #include "shell/ProgramState.h"
+#include "shell/windows/MessageDialog.h"
 #include "shell/windows/ClickableLabel.h"
 #include "shell/windows/CopiaFiles.h"
 #include "shell/windows/frmProgress.h"
 #include "shell/windows/frmSelectFlash.h"
 #include "shell/windows/frmSiNo.h"
 #include "tests/projects/ProjectTestSupport.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/WindowHelpers.h"
 
 #include <QMap>
@@ -33,6 +40,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QLabel>
 #include <functional>
@@ -455,6 +463,193 @@ TEST_F(AllWindowsTest, EscapeIsCancelInEveryWindowWithACancel)
     // The captions were found where they are.
     for (const char* name : {"frmSalva", "frmTempiFade", "frmWizardPanel1", "frmPlaylistEditor"})
         EXPECT_TRUE(withCancel.contains(QLatin1String(name))) << name;
+}
+
+// What a screen reader finds of a window that shows: the window itself is a
+// frame or a dialog named by its title (not a nameless filler), and nothing
+// it announces or Tab reaches lies under a control drawn over it. A control
+// the window covers for the project's kind (the MP3 chooser under the player
+// panel, the wait message behind the playlist) is hidden instead.
+
+// Where `control` lies in the window's coordinates.
+QRect placeInWindow(const QWidget* control, const QWidget* window)
+{
+    return QRect(control->mapTo(window, QPoint(0, 0)), control->size());
+}
+
+// True when `over` is drawn after (over) `under`: siblings paint in the order
+// of their parent's children, and a control over another's container is
+// over all it holds.
+bool drawnOver(const QWidget* over, const QWidget* under, const QWidget* window)
+{
+    QList<const QWidget*> underChain;
+    for (const QWidget* w = under; w && w != window; w = w->parentWidget())
+        underChain.prepend(w);
+    QList<const QWidget*> overChain;
+    for (const QWidget* w = over; w && w != window; w = w->parentWidget())
+        overChain.prepend(w);
+    qsizetype i = 0;
+    while (i < underChain.size() && i < overChain.size() && underChain[i] == overChain[i])
+        ++i;
+    if (i == underChain.size() || i == overChain.size())
+        return false; // one holds the other
+    const QObject* parent = overChain[i]->parent();
+    return parent->children().indexOf(overChain[i]) > parent->children().indexOf(underChain[i]);
+}
+
+QStringList windowProblems(Form& f)
+{
+    QStringList out;
+    QWidget* window = f.widget();
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(window);
+    if (top->role() != QAccessible::Window && top->role() != QAccessible::Dialog)
+        out << QStringLiteral("the window is announced as role %1, not as a frame or a dialog").arg(top->role());
+    if (window->windowTitle().trimmed().isEmpty() || top->text(QAccessible::Name) != window->windowTitle())
+        out << QStringLiteral("the window is named '%1', its title is '%2'")
+                   .arg(top->text(QAccessible::Name), window->windowTitle());
+
+    // What a user cannot see behind: a control filling its background, a list or a grid.
+    QList<QWidget*> covers;
+    for (QWidget* c : window->findChildren<QWidget*>())
+        if (c->isVisible() && !c->objectName().isEmpty() &&
+            (c->autoFillBackground() || qobject_cast<QAbstractScrollArea*>(c)))
+            covers << c;
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        const QString name = c->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !c->isVisible())
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        const bool announced = a && (!a->text(QAccessible::Name).trimmed().isEmpty() ||
+                                     !a->text(QAccessible::Value).trimmed().isEmpty() || a->actionInterface() ||
+                                     c->focusPolicy() != Qt::NoFocus);
+        if (!announced)
+            continue;
+        const QPoint middle = placeInWindow(c, window).center();
+        for (QWidget* cover : covers)
+            if (cover != c && placeInWindow(cover, window).contains(middle) && drawnOver(cover, c, window)) {
+                out << name + QStringLiteral(" shows to a screen reader and the Tab key under ") + cover->objectName();
+                break;
+            }
+    }
+    return out;
+}
+
+class ShownWindowsTest : public AllWindowsTest {
+protected:
+    void SetUp() override
+    {
+        AllWindowsTest::SetUp();
+        state().project = {}; // no project left open by an earlier test
+    }
+    void TearDown() override
+    {
+        unloadAllForms();
+        state().project = {};
+        AllWindowsTest::TearDown();
+    }
+    void checkShown(Form& f, const QString& where)
+    {
+        ASSERT_TRUE(f.isVisible()) << where.toStdString();
+        for (const QString& problem : windowProblems(f))
+            ADD_FAILURE() << where.toStdString() << ": " << problem.toStdString();
+    }
+    // A project of the kind, opened in the configuration window.
+    void openProject(int16_t mode, const QString& name)
+    {
+        NewProjectKind kind;
+        kind.playerMode = mode;
+        kind.playerConfigDesc = QStringLiteral("Tirk (Kind)");
+        const ProjectCreation made =
+            createProject(state().settings.ProjectsDir, name, kind, programFolder());
+        ASSERT_TRUE(made.ok());
+        ASSERT_TRUE(loadProjectIdentity(made.folder).loaded());
+        frmPlayerConfig::instance().Funzione = 1;
+        frmPlayerConfig::instance().show();
+    }
+};
+
+TEST_F(ShownWindowsTest, EveryWindowIsAFrameOrDialogAndNothingAnnouncedLiesUnderAnother)
+{
+    for (const char* language : {"English.lan", "Italiano.lan"}) {
+        for (const Window& w : kWindows) {
+            state().settings.FileLingua = path(QStringLiteral("Language/") + QLatin1String(language));
+            Form& f = w.instance();
+            f.show();
+            checkShown(f, QLatin1String(language) + QStringLiteral(", ") + QLatin1String(w.name));
+            leave(w, f);
+        }
+    }
+}
+
+// The windows whose controls depend on the project's kind, in each kind.
+TEST_F(ShownWindowsTest, NothingAnnouncedLiesUnderAnotherInAnyKindOfProject)
+{
+    frmPlayerConfig& config = frmPlayerConfig::instance();
+    for (const char* language : {"English.lan", "Italiano.lan"}) {
+        state().settings.FileLingua = path(QStringLiteral("Language/") + QLatin1String(language));
+        for (const int16_t mode : {PlayerMode::LogicInputs, PlayerMode::DailySchedule, int16_t(5)}) {
+            const QString where = QLatin1String(language) + QStringLiteral(", mode %1").arg(mode);
+            openProject(mode, QStringLiteral("%1 %2").arg(QLatin1String(language).left(2)).arg(mode));
+            checkShown(config, where + QStringLiteral(", frmPlayerConfig"));
+            if (mode == PlayerMode::DailySchedule) {
+                ASSERT_TRUE(frmPalinsesto::openFor(&config));
+                click(frmPalinsesto::instance(), QStringLiteral("picAggiungiSegmento")); // the detail panel shows
+                checkShown(frmPalinsesto::instance(), where + QStringLiteral(", frmPalinsesto"));
+                click(frmPalinsesto::instance(), QStringLiteral("picAnnulla"));
+            }
+            if (mode == 5) {
+                // Every kind of playlists the editor knows (type and mode), on the same database;
+                // the editor keeps the last kind for a later load without a project: a plain one.
+                const std::pair<int16_t, int16_t> kinds[] = {{3, 7}, {3, 8}, {3, 9}, {4, 5}, {4, 6}, {4, 7}, {4, 4}};
+                for (const auto& [type, playlists] : kinds) {
+                    const QString editor = where + QStringLiteral(", frmPlaylistEditor for type %1 mode %2").arg(type).arg(playlists);
+                    state().project.PlayerType = type;
+                    state().project.PlayerMode = playlists;
+                    ASSERT_TRUE(frmPlaylistEditor::openFor(&config)) << editor.toStdString();
+                    checkShown(frmPlaylistEditor::instance(), editor);
+                    click(frmPlaylistEditor::instance(), QStringLiteral("picAnnulla"));
+                }
+                state().project.PlayerType = PlayerType::Tirk;
+            }
+            m_fake->answers.enqueue(Platform::Answer::Yes);
+            config.unload();
+            unloadAllForms();
+        }
+    }
+    EXPECT_EQ(m_fake->messages.size(), 6); // the leave questions, nothing else
+}
+
+// A modal dialog over a window (here the message dialog, which every window
+// may show) closes the window to input until it goes: a screen reader's
+// press, toggle or focus request and a key reach none of its controls, and
+// afterwards it is as it was and takes input again.
+TEST_F(ShownWindowsTest, AWindowUnderAModalDialogTakesNoPressKeyOrFocus)
+{
+    for (const Window& w : kWindows) {
+        if (QLatin1String(w.name) == QLatin1String("frmSiNo"))
+            continue;
+        Form& f = w.instance();
+        f.show();
+        QWidget* window = f.widget();
+        QStringList reactions;
+        QAccessible::Role dialogRole = QAccessible::NoRole;
+        whenModalShows([&] {
+            dialogRole = QAccessible::queryAccessibleInterface(frmSiNo::instance().widget())->role();
+            reactions = reactionsToEveryPress(window);
+            click(frmSiNo::instance(), QStringLiteral("cmdSi"));
+        });
+        showNotice(QStringLiteral("Notice"), QStringLiteral("A notice over the window."), okButtonText());
+        EXPECT_EQ(reactions, QStringList()) << w.name;
+        EXPECT_EQ(dialogRole, QAccessible::Dialog) << w.name;
+        EXPECT_TRUE(f.isVisible() && f.widget() == window) << w.name;
+        EXPECT_TRUE(window->isEnabled()) << w.name;
+        EXPECT_TRUE(m_fake->opened.isEmpty()) << w.name;
+        EXPECT_TRUE(m_fake->messages.isEmpty()) << w.name;
+        m_fake->opened.clear();
+        m_fake->messages.clear();
+        leave(w, f);
+    }
+    EXPECT_EQ(pendingModalActions(), 0);
 }
 
 TEST_F(AllWindowsTest, WithoutAnApplicationForTheDocumentTheUserIsToldWhichFile)

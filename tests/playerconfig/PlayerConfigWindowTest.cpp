@@ -19,6 +19,7 @@
 #include "tests/support/Mp3Files.h"
 #include "tests/support/WindowHelpers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -231,6 +232,7 @@ TEST_F(PlayerConfigWindowTest, FramesFollowThePlayerTypeAndMode)
             EXPECT_EQ(shown(QStringLiteral("fraFileInfo")), l.inputs);
             EXPECT_EQ(shown(QStringLiteral("picDisk")), l.inputs);
             EXPECT_EQ(c(QStringLiteral("DirDirectoryMp3"))->isEnabled(), l.inputs);
+            EXPECT_EQ(shown(QStringLiteral("picMp3Chooser")), l.inputs); // its folder list and previews too
             EXPECT_EQ(shown(QStringLiteral("fraIMOD")), l.imod);
             EXPECT_EQ(shown(QStringLiteral("fraMICP")), l.micpMirs);
             EXPECT_EQ(shown(QStringLiteral("fraMirs")), l.micpMirs);
@@ -256,6 +258,35 @@ TEST_F(PlayerConfigWindowTest, FramesFollowThePlayerTypeAndMode)
             }
             leave(Platform::Answer::Yes);
         }
+    }
+}
+
+// Without inputs the chooser lies under the player panel: the Tab key
+// passes it by and a screen reader cannot press its Play. With inputs it is
+// in the Tab order between the fade button and the editor's button's place.
+TEST_F(PlayerConfigWindowTest, WithoutInputsTabAndAScreenReaderPassTheChooserBy)
+{
+    for (const int16_t mode : {PlayerMode::LogicInputs, PlayerMode::DailySchedule, int16_t(5)}) {
+        open(make(mode, QStringLiteral("Mode %1").arg(mode)));
+        SCOPED_TRACE(mode);
+        const bool inputs = mode == PlayerMode::LogicInputs;
+        ASSERT_TRUE(chooser()->setFolder(music()));
+        ASSERT_EQ(chooser()->selectedEntry(), QStringLiteral("mpeg2.mp3"));
+        QApplication::setActiveWindow(w().widget());
+        c(QStringLiteral("lblConfiguraFade"))->setFocus();
+        QStringList tabbed;
+        for (int k = 0; k < 60; ++k) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr);
+            pressKey(at, Qt::Key_Tab);
+            tabbed << QApplication::focusWidget()->objectName();
+        }
+        for (const char* name : {"DirDirectoryMp3", "cmdPlayMp3", "cmdStopMp3"})
+            EXPECT_EQ(tabbed.contains(QLatin1String(name)), inputs) << name;
+        pressAccessibly(c(QStringLiteral("cmdPlayMp3")));
+        EXPECT_EQ(m_fake->players[0].played.size(), inputs ? 1 : 0);
+        m_fake->players[0].played.clear();
+        leave(Platform::Answer::Yes);
     }
 }
 

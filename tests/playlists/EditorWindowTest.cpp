@@ -427,6 +427,29 @@ TEST_F(EditorWindowTest, NamedPlaylistsAreAddedUnderFreeNamesAndRemovedWithTheir
     EXPECT_TRUE(m_fake->fileDialogs.isEmpty());
 }
 
+// While the name dialog stands over the editor, a screen reader's press on
+// the editor's Save neither saves nor closes it: the name typed then makes
+// its playlist in the editor still open.
+TEST_F(EditorWindowTest, WhileTheNameDialogShowsTheEditorTakesNoPress)
+{
+    kind(3, 9);
+    ASSERT_TRUE(open());
+    QStringList reactions;
+    whenModalShows([&] {
+        pressAccessibly(ctl<QWidget>(QStringLiteral("lblSave")));
+        reactions = reactionsToEveryPress(editor().widget());
+        frmPlaylistName::instance().control<QLineEdit>(QStringLiteral("txtNomePlaylist"))->setText(QStringLiteral("Rock"));
+        click(frmPlaylistName::instance(), QStringLiteral("picOk"));
+    });
+    click(editor(), QStringLiteral("picAggiungiPL"));
+    EXPECT_EQ(reactions, QStringList());
+    ASSERT_TRUE(editor().isLoaded());
+    EXPECT_EQ(selector()->count(), 1);
+    EXPECT_EQ(selector()->currentText(), QStringLiteral("Rock"));
+    EXPECT_TRUE(m_fake->messages.isEmpty());
+    EXPECT_EQ(pendingModalActions(), 0);
+}
+
 TEST_F(EditorWindowTest, NameDialogCountsCharactersAndTellsWhyANameIsRefused)
 {
     const auto warn = [] { return frmPlaylistName::instance().control<ClickableLabel>(QStringLiteral("lblWarn")); };

@@ -15,6 +15,8 @@
 #include "tests/support/Mp3Files.h"
 #include "tests/support/WindowHelpers.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCoreApplication>
 #include <cerrno>
@@ -387,6 +389,36 @@ TEST_F(ScheduleEditorTest, RemoveAsksWithTheStartTimeAndOnlyYesRemoves)
     EXPECT_EQ(gridRows(), 1);
     EXPECT_EQ(editor().IDSegmento, early);
     EXPECT_EQ(working("SELECT COUNT(*) FROM [List]"), 0);
+}
+
+// While the question stands over the editor, nothing a screen reader does
+// to the editor acts: its Save does not save and close it, a row it picks in
+// the segment list does not change the segment. Yes then removes the segment
+// the question named, in the editor still open.
+TEST_F(ScheduleEditorTest, WhileRemoveAsksTheEditorTakesNoPressAndRemovesTheSegmentNamed)
+{
+    const qint64 early = segment(0, 2);
+    const qint64 seg = segment(0, 5);
+    open();
+    editor().CaricaSegmenti(int32_t(seg));
+    QStringList reactions;
+    QString question;
+    whenModalShows([&] {
+        pressAccessibly(editor().control<QWidget>(QStringLiteral("lblSave")));
+        QAccessibleInterface* grid =
+            QAccessible::queryAccessibleInterface(editor().control<QWidget>(QStringLiteral("grdSegmenti")));
+        grid->tableInterface()->cellAt(0, 0)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        reactions = reactionsToEveryPress(editor().widget());
+        question = textOf(frmSiNo::instance(), QStringLiteral("lblNota"));
+        click(frmSiNo::instance(), QStringLiteral("cmdSi"));
+    });
+    click(editor(), QStringLiteral("picRimuoviSegmento"));
+    EXPECT_EQ(reactions, QStringList());
+    EXPECT_TRUE(question.endsWith(QStringLiteral(" 00.05?"))) << question.toStdString();
+    ASSERT_TRUE(editor().isLoaded());
+    EXPECT_EQ(gridRows(), 1);
+    EXPECT_EQ(working("SELECT COUNT(*) FROM [HEAD] WHERE [ID]=?", {early}), 1);
+    EXPECT_TRUE(m_fake->opened.isEmpty());
 }
 
 // A chooser folder holding two MP3 stand-ins, "a.mp3" chosen and taken as accepted.

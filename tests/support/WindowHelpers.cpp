@@ -5,6 +5,11 @@
 #include "shell/windows/Form.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QWindow>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QHelpEvent>
@@ -19,6 +24,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 void StandInWindow::buildControls(Builder& b) { b.window(QStringLiteral("Stand-in"), 3000, 2000); }
@@ -201,4 +207,158 @@ QString nameShownWrong(QLabel* label, const QString& name, bool tip)
     if (tip && toolTipText(label->toolTip()) != name)
         return where + QStringLiteral("tip shows '%1'").arg(toolTipText(label->toolTip()));
     return QString();
+}
+
+namespace {
+
+// Records what a control does in answer to a press.
+class ReactionSpy final : public QObject {
+public:
+    QStringList seen;
+
+    void watch(QWidget* c)
+    {
+        const QString name = c->objectName();
+        const auto note = [this, name](const char* what) {
+            return [this, name, what] { seen << name + QStringLiteral(": ") + QLatin1String(what); };
+        };
+        if (auto* label = qobject_cast<ClickableLabel*>(c)) {
+            connect(label, &ClickableLabel::clicked, this, note("clicked"));
+            connect(label, &ClickableLabel::doubleClicked, this, note("double-clicked"));
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(c)) {
+            connect(button, &QAbstractButton::pressed, this, note("pressed"));
+            connect(button, &QAbstractButton::clicked, this, note("clicked"));
+            connect(button, &QAbstractButton::toggled, this, note("toggled"));
+        }
+        if (auto* list = qobject_cast<QComboBox*>(c))
+            connect(list, &QComboBox::currentIndexChanged, this, note("changed its entry"));
+        if (auto* view = qobject_cast<QAbstractItemView*>(c); view && view->selectionModel()) {
+            connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, note("selection changed"));
+            connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, note("current row changed"));
+        }
+    }
+};
+
+// A window a press opened meanwhile is a reaction too: it is noted and put
+// away again at once, so no modal loop waits for an answer nobody gives.
+// A modal window shown again while it shows (the message window asked once
+// more) shows no new window: should a press have done that, the watch ends
+// such waits after a while, so a window that does take presses fails the
+// test instead of holding it.
+class WindowsShownMeanwhile final : public QObject {
+public:
+    QStringList seen;
+    WindowsShownMeanwhile()
+    {
+        qApp->installEventFilter(this);
+        m_stuck.setInterval(5000);
+        connect(&m_stuck, &QTimer::timeout, this, [this] {
+            seen << QStringLiteral("a modal window waited for an answer");
+            for (Form* f : Form::loadedForms())
+                if (f->isModalShowing())
+                    f->hide();
+        });
+        m_stuck.start();
+    }
+    ~WindowsShownMeanwhile() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && !(w->windowFlags() & (Qt::Popup | Qt::ToolTip) & ~Qt::Window)) {
+                seen << w->objectName() + QStringLiteral(": shown");
+                QTimer::singleShot(0, w, [w] {
+                    for (Form* f : Form::loadedForms())
+                        if (f->widget() == w) {
+                            f->hide();
+                            return;
+                        }
+                    w->close();
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTimer m_stuck;
+};
+
+} // namespace
+
+QStringList reactionsToEveryPress(QWidget* window)
+{
+    if (!window)
+        return {QStringLiteral("no window")};
+    const WindowsShownMeanwhile shown;
+    ReactionSpy spy;
+    QList<QPointer<QWidget>> controls;
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        controls << c;
+        spy.watch(c);
+    }
+    const QStringList actions = {QAccessibleActionInterface::pressAction(),    QAccessibleActionInterface::toggleAction(),
+                                 QAccessibleActionInterface::showMenuAction(), QAccessibleActionInterface::setFocusAction(),
+                                 QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()};
+    QStringList out;
+    for (const QPointer<QWidget>& c : controls) {
+        if (!c)
+            continue;
+        const QString name = c->objectName();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        if (!a)
+            continue;
+        auto* button = qobject_cast<QAbstractButton*>(c.data());
+        const bool checked = button && button->isChecked();
+        QWidget* focusBefore = window->focusWidget();
+        if (QAccessibleActionInterface* acts = a->actionInterface()) {
+            QStringList names = actions;
+            for (const QString& offered : acts->actionNames())
+                if (!names.contains(offered))
+                    names << offered;
+            for (const QString& action : names)
+                acts->doAction(action);
+        }
+        if (QAccessibleTableInterface* table = a->tableInterface()) {
+            for (int row = 0; row < std::min(table->rowCount(), 3); ++row) {
+                if (QAccessibleInterface* cell = table->cellAt(row, 0); cell && cell->actionInterface())
+                    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+                table->selectRow(row);
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        if (!c)
+            continue;
+        // Qt's own buttons click a moment after the press: down means pressed.
+        if (button && button->isDown())
+            out << name + QStringLiteral(": pressed");
+        if (button && button->isChecked() != checked)
+            out << name + QStringLiteral(": toggled");
+        if (auto* list = qobject_cast<QComboBox*>(c.data()); list && list->view()->isVisible()) {
+            out << name + QStringLiteral(": opened its list");
+            list->hidePopup();
+        }
+        if (window->focusWidget() != focusBefore && window->focusWidget() == c)
+            out << name + QStringLiteral(": took the focus");
+    }
+    // Keys go to the window as the system delivers them; Qt keeps them from a
+    // window a modal one stands over.
+    if (QWindow* handle = window->windowHandle()) {
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape, Qt::Key_F1}) {
+            const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : key == Qt::Key_Return ? QStringLiteral("\r") : key == Qt::Key_Escape ? QStringLiteral("\x1b") : QString();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(handle, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(handle, &release);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+    out << spy.seen << shown.seen;
+    out.removeDuplicates();
+    return out;
 }

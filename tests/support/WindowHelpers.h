@@ -48,6 +48,17 @@ QString shownToolTip(QWidget* control);
 // reader does, and lets the press run. Fails the test when it has none.
 void pressAccessibly(QWidget* control);
 
+// Everything a screen reader can do to `window`'s controls through the
+// accessibility bridge, done: every action each control offers or Qt knows
+// (Press, Toggle, ShowMenu, SetFocus, Increase, Decrease), a Toggle and a
+// selection of rows of every list and grid, and the keys Space, Enter,
+// Escape and F1 as the system delivers them to the window; queued presses run.
+// Returns what reacted ("name: what"): a click, a change of a box or list,
+// a selection the window heard of, a list opened, the focus taken, a window
+// shown (put away again). What reaches the desktop (help opened, messages)
+// the caller checks on the fake platform.
+QStringList reactionsToEveryPress(QWidget* window);
+
 // "" when `label` shows `name` as written: plain text, whole or cut with
 // "..." where the label has no room, fitting its box, whole as its
 // accessible name and, with `tip`, as its tool tip. Else what is wrong.

@@ -1,14 +1,20 @@
 #include "shell/windows/Builder.h"
 #include "shell/windows/Form.h"
+#include "shell/windows/BusyWindow.h"
 #include "shell/windows/Style.h"
+#include "shell/windows/WindowInput.h"
 #include "shell/ProgramState.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/WindowHelpers.h"
 
 #include <gtest/gtest-spi.h>
 
 #include <QApplication>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -371,6 +377,114 @@ TEST_F(FormTest, AScreenReaderPressesWhatAClickPresses)
     pressAccessibly(caption);
     EXPECT_EQ(f.ran, QStringList{QStringLiteral("go")});
     EXPECT_EQ(f.helps, 1);
+
+    // A hidden button is not there to press; a press that waits while the
+    // window closes to input (a dialog opening over it) is dropped.
+    caption->setEnabled(true);
+    caption->hide();
+    pressAccessibly(caption);
+    caption->show();
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    lockWindowInput(f.widget());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    unlockWindowInput(f.widget());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(f.ran, QStringList{QStringLiteral("go")});
+    f.unload();
+}
+
+// A window with something of every kind a screen reader can act on.
+class frmUnder final : public Form {
+public:
+    frmUnder() : Form(QStringLiteral("frmUnder")) {}
+    QStringList ran;
+
+protected:
+    void buildControls(Builder& b) override
+    {
+        b.window(QStringLiteral("Under"), 6000, 4500);
+        b.pictureButton(QStringLiteral("picGo"), QStringLiteral("lblGo"), QStringLiteral("go"), 0,
+                        QStyle::SP_ArrowRight, {150, 150, 3000, 600}, [this] { ran << QStringLiteral("go"); });
+        b.checkBox(QStringLiteral("chkOn"), QStringLiteral("on"), 0, {150, 900, 1500, 300},
+                   [this] { ran << QStringLiteral("on"); });
+        b.dropDownList(QStringLiteral("cmbList"), {150, 1350, 1500, 300}, [this] { ran << QStringLiteral("list"); })
+            ->addItems({QStringLiteral("a"), QStringLiteral("b")});
+        QListWidget* rows = b.listBox(QStringLiteral("lstRows"), {3300, 900, 2400, 1500},
+                                      [this] { ran << QStringLiteral("row"); });
+        rows->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+        b.escape([this] { ran << QStringLiteral("escape"); });
+    }
+};
+
+// Any modal window (a message box of the desktop, a dialog of ours) closes
+// the windows under it to input: no press, toggle, selection, focus request
+// or key reaches them. When it goes the window is as it was, takes input
+// again and has the focus where it had it. A long operation of the window
+// that outlasts the dialog keeps it closed.
+TEST_F(FormTest, AWindowUnderAModalWindowTakesNothingAndGetsItsFocusBack)
+{
+    frmUnder f;
+    f.show();
+    auto* rows = f.control<QListWidget>(QStringLiteral("lstRows"));
+    rows->setCurrentRow(1);
+    QWidget* box = f.control<QWidget>(QStringLiteral("chkOn"));
+    box->setFocus();
+    f.ran.clear();
+    const std::function<void(const std::function<void()>&)> modals[] = {
+        [](const std::function<void()>& meanwhile) {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("Message"), QStringLiteral("Text"));
+            whenModalShows([&] {
+                meanwhile();
+                box.close();
+            });
+            box.exec();
+        },
+        [](const std::function<void()>& meanwhile) {
+            frmProbe dialog;
+            whenModalShows([&] {
+                meanwhile();
+                dialog.hide();
+            });
+            dialog.show(true);
+        },
+        // A dialog of the window's own, as the desktop's file dialogs are: it stays usable.
+        [&f](const std::function<void()>& meanwhile) {
+            QMessageBox own(QMessageBox::Question, QStringLiteral("Own"), QStringLiteral("Text"), QMessageBox::Ok,
+                            f.widget());
+            bool usable = false;
+            whenModalShows([&] {
+                meanwhile();
+                usable = own.isEnabled() && own.button(QMessageBox::Ok)->isEnabled();
+                own.done(QMessageBox::Ok);
+            });
+            EXPECT_EQ(own.exec(), QMessageBox::Ok);
+            EXPECT_TRUE(usable);
+        },
+    };
+    for (const auto& modal : modals) {
+        QStringList reactions;
+        bool enabled = true;
+        modal([&] {
+            enabled = f.widget()->isEnabled();
+            reactions = reactionsToEveryPress(f.widget());
+        });
+        EXPECT_FALSE(enabled);
+        EXPECT_EQ(reactions, QStringList());
+        EXPECT_EQ(f.ran, QStringList());
+        EXPECT_TRUE(f.widget()->isEnabled());
+        EXPECT_EQ(rows->currentRow(), 1);
+        EXPECT_EQ(rows->selectedItems(), QList<QListWidgetItem*>{rows->item(1)});
+        EXPECT_EQ(f.widget()->focusWidget(), box);
+    }
+
+    bool working = false;
+    {
+        const BusyWindow busy(f, working);
+        modals[1]([] {});
+        EXPECT_FALSE(f.widget()->isEnabled());
+    }
+    EXPECT_TRUE(f.widget()->isEnabled());
+    EXPECT_EQ(f.widget()->focusWidget(), box);
     f.unload();
 }
 

@@ -8,6 +8,7 @@
 #include "tests/support/FakePlatform.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WindowHelpers.h"
 
 #include <QLabel>
 #include <stdexcept>
@@ -17,9 +18,15 @@ namespace {
 class frmStarter final : public Form {
 public:
     frmStarter() : Form(QStringLiteral("frmStarter")) {}
+    int presses = 0;
 
 protected:
-    void buildControls(Builder& b) override { b.label(QStringLiteral("lblProbe"), QString(), 0, {0, 0, 900, 300}); }
+    void buildControls(Builder& b) override
+    {
+        b.label(QStringLiteral("lblProbe"), QString(), 0, {0, 0, 900, 300});
+        b.pictureButton(QStringLiteral("picGo"), QStringLiteral("lblGo"), QStringLiteral("Go"), 0, QStyle::SP_ArrowRight,
+                        {0, 300, 1800, 450}, [this] { ++presses; });
+    }
 };
 
 class LongWorkTest : public ProgramFolderTest {
@@ -64,6 +71,8 @@ TEST_F(LongWorkTest, WhileTheWorkRunsTheWindowIsBusyAndASecondStartIsRefused)
         EXPECT_TRUE(longWorkRunning());
         EXPECT_FALSE(m_form.widget()->isEnabled());
         EXPECT_EQ(m_fake->busyDepth, 1);
+        // Nor does a screen reader's press reach it.
+        EXPECT_EQ(reactionsToEveryPress(m_form.widget()), QStringList());
         nestedStarted = runWithProgress(m_form, [&](LongWork&) { nestedRan = true; });
     }, &busy);
     EXPECT_TRUE(started);
@@ -71,6 +80,7 @@ TEST_F(LongWorkTest, WhileTheWorkRunsTheWindowIsBusyAndASecondStartIsRefused)
     EXPECT_FALSE(nestedStarted);
     EXPECT_FALSE(nestedRan);
     EXPECT_FALSE(busy);
+    EXPECT_EQ(m_form.presses, 0);
     expectAllBack();
 }
 
