@@ -10,17 +10,24 @@ would, every press through the bridge's Press action:
   - the main menu; "New Project"; the wizard; a name; "Go on";
   - the configuration window of the new inputs project; its fade times and
     levels dialog ("Configure", then "Cancel"); its "Exit", whose question
-    it reads, then "Yes" back to the main menu;
-  - a new daily-schedule project and its schedule editor, with a segment
-    added ("Add") and two spots put in its slots from the MP3 chooser, so
-    the slot rows show their buttons; "Cancel", "Exit", "Yes";
-  - a new playlist project and its playlist editor.
+    it reads, then "Yes" back to the main menu; while the dialog and the
+    question stand over the window, its "Exit" and "Save" are pressed and
+    must do nothing;
+  - a new daily-schedule project, whose configuration window must not
+    announce the MP3 chooser lying under its player panel, and its schedule
+    editor, with a segment added ("Add") and two spots put in its slots from
+    the MP3 chooser, so the slot rows show their buttons; "Remove", whose
+    question stands over the editor while its "Save" is pressed and must do
+    nothing, "No"; "Cancel", "Exit", "Yes";
+  - a new playlist project and its playlist editor, which must not announce
+    its wait message lying behind its playlist.
 
 It prints every control of each window with its role, name and actions,
 then what is wrong: a push button or a control with a Press action without
 a name, a push button without Press, a named picture without an action
 (decorative pictures stay unnamed), a drop-down list named by one of its
-entries, two pressable controls of a window that share a name within the
+entries, a window that is no frame or dialog named by its title, a control
+announced that lies hidden, a press that went past a modal dialog, two pressable controls of a window that share a name within the
 named groups holding them (a caption labelling its control may share the
 control's name), a group (panel or filler) holding pressable controls
 without a name, a question whose text is broken inside a sentence, and the
@@ -47,6 +54,12 @@ DATA_ROLES = {"list", "table", "tree table", "list box", "tree"}
 PRESSABLE_ROLES = {"push button", "toggle button", "radio button", "check box", "combo box", "menu item"}
 # Groups: a screen reader tells their names with the controls inside them.
 GROUP_ROLES = {"panel", "filler"}
+# What lies hidden where it stands: the MP3 chooser under the player panel of
+# a project without inputs, the wait message behind the editor's playlist.
+HIDDEN_WITHOUT_INPUTS = ["0040015", "9011040", "9011041"]
+HIDDEN_IN_PLAYLIST_EDITOR = ["0050028"]
+# How long the program has to act on a press (or to show that it does not).
+SETTLE = 1.5
 
 
 def language_texts(program, language):
@@ -181,6 +194,58 @@ def wait_for_window(app, wanted, timeout=30):
     raise CannotGoOn("no window with '%s' showed" % wanted)
 
 
+def shown_windows(app):
+    out = []
+    for i in range(app.childCount):
+        window = app.getChildAtIndex(i)
+        if window is not None and showing(window):
+            out.append(window)
+    return out
+
+
+def wait_for_titled(app, title, timeout=30):
+    """The showing window whose name (its title) ends with `title`."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        try:
+            for window in shown_windows(app):
+                if (window.name or "").endswith(title):
+                    return window
+        except GLib.GError:
+            pass  # a window went away while it was read: read again
+        time.sleep(0.5)
+    raise CannotGoOn("no window '%s' showed" % title)
+
+
+def blocked_check(app, label, window, names, dialog_title):
+    """With a modal dialog titled `dialog_title` over `window`, presses each of
+    `names` in `window` through the bridge by every action it offers: nothing
+    may happen (no window opens or closes), the dialog is announced as one and
+    the window's controls say they are unavailable."""
+    problems = []
+    dialog = wait_for_titled(app, dialog_title)
+    # A dialog of ours is a dialog; a message box of the desktop may be an alert.
+    if dialog.getRoleName() not in ("dialog", "alert"):
+        problems.append("%s: the dialog '%s' is announced as a %s" % (label, dialog_title, dialog.getRoleName()))
+    before = sorted(w.name or "" for w in shown_windows(app))
+    for name in names:
+        node = named(window, name, ("push button",))
+        if node.getState().contains(pyatspi.STATE_ENABLED):
+            problems.append("%s: '%s' says it can be used under the dialog '%s'" % (label, name, dialog_title))
+        try:
+            action = node.queryAction()
+        except NotImplementedError:
+            continue
+        for i in range(action.nActions):
+            action.doAction(i)
+    time.sleep(SETTLE)
+    after = sorted(w.name or "" for w in shown_windows(app))
+    if after != before:
+        problems.append("%s: pressing %s under the dialog '%s' changed the windows %s into %s"
+                        % (label, names, dialog_title, before, after))
+    return problems
+
+
 def wait_for_control(window, wanted, timeout=10):
     deadline = time.time() + timeout
     while time.time() < deadline:
@@ -191,9 +256,14 @@ def wait_for_control(window, wanted, timeout=10):
     raise CannotGoOn("no control '%s' showed" % wanted)
 
 
-def report(window, label, texts, expected_keys):
+def report(window, label, texts, expected_keys, hidden_keys=()):
     problems = []
-    print("== %s: window '%s'" % (label, window.name))
+    print("== %s: %s '%s'" % (label, window.getRoleName(), window.name))
+    if window.getRoleName() not in ("frame", "dialog"):
+        problems.append("%s: the window is announced as a %s, not as a frame or a dialog" % (label, window.getRoleName()))
+    if not (window.name or "").strip():
+        problems.append("%s: the window has no name" % label)
+    hidden_names = {spoken(texts.get(key, "")) for key in hidden_keys}
     buttons = set()
     by_name = {}
     unnamed_groups = {}
@@ -204,6 +274,8 @@ def report(window, label, texts, expected_keys):
         hidden = "" if showing(node) else " (hidden)"
         print("%s%s '%s' actions=%s%s" % ("  " * (depth + 1), role, name, ",".join(actions), hidden))
         where = "%s: %s '%s'" % (label, role, name)
+        if name in hidden_names and showing(node):
+            problems.append(where + " lies hidden but is announced")
         if role == "push button":
             buttons.add(name)
             if "Press" not in actions:
@@ -279,14 +351,18 @@ class Walk:
                             os.path.join(self.shots, "%s-%d.png" % (self.language, self.shot))], check=False)
             self.shot += 1
 
-    def window(self, label, marker_key, expected_keys=()):
+    def window(self, label, marker_key, expected_keys=(), hidden_keys=()):
         window = wait_for_window(self.app, self.t(marker_key))
         time.sleep(1)  # let the window finish its load
         self.picture()
-        self.problems += report(window, "%s, %s" % (self.language, label), self.texts, expected_keys)
+        self.problems += report(window, "%s, %s" % (self.language, label), self.texts, expected_keys, hidden_keys)
         return window
 
-    def leave_project(self, window):
+    def blocked(self, label, window, keys, dialog_title_key):
+        self.problems += blocked_check(self.app, "%s, %s" % (self.language, label), window,
+                                       [self.t(k) for k in keys], self.t(dialog_title_key))
+
+    def leave_project(self, window, press_under_question=False):
         """Exit, read its question, Yes: back to the main menu."""
         press(window, self.t("0040046"))
         question = wait_for_window(self.app, self.t("9011024"))
@@ -294,7 +370,10 @@ class Walk:
         self.picture()
         self.problems += question_problems(question, "%s, leave question" % self.language, self.texts,
                                            ["0040017", "0040018", "0040019", "0040020"])
+        if press_under_question:
+            self.blocked("configuration window under its leave question", window, ["0040042", "0040046"], "0040021")
         press(question, self.t("9011024"))
+        time.sleep(SETTLE)  # the window goes before the main menu is looked for
 
     def new_project(self, kind_key, name):
         """The main menu's New Project, the wizard's kind and name, Go on; the two windows are read the first time."""
@@ -320,13 +399,16 @@ class Walk:
                              ["0040040", "0040041", "0040042", "0040043", "0040037", "0040036", "0040046", HELP])
         press(config, self.t("0040040"))
         fade = self.window("fade dialog", "0170001", ["0170012", "0170013"])
+        self.blocked("configuration window under its fade dialog", config, ["0040046", "0040042"], "0170000")
         press(fade, self.t("0170012"))
         config = wait_for_window(self.app, self.t("0040040"))
-        self.leave_project(config)
+        self.leave_project(config, press_under_question=True)
 
         # A daily schedule: its editor with a segment and two spots.
         self.new_project("0160002", "Spots")
-        config = wait_for_window(self.app, self.t("0040039"))
+        config = self.window("schedule project's configuration window", "0040039",
+                             ["0040039", "0040042", "0040043", "0040037", "0040036", "0040046", HELP],
+                             HIDDEN_WITHOUT_INPUTS)
         press(config, self.t("0040039"))
         editor = wait_for_window(self.app, self.t("0140011"))
         time.sleep(1)
@@ -342,15 +424,24 @@ class Walk:
             act(add, ("Press",))
             wait_for_control(editor, self.t("0140057", slot))
         editor = self.window("schedule editor", "0140011", ["0140009", "0140011", "0140010", HELP])
+        # Its Save under the question of Remove neither saves nor closes it.
+        press(editor, self.t("0140028"))
+        question = wait_for_titled(self.app, self.t("0140018"))
+        self.blocked("schedule editor under its Remove question", editor, ["0140009"], "0140018")
+        press(question, self.t("0050021"))
+        time.sleep(SETTLE)
         press(editor, self.t("0140010"))
         config = wait_for_window(self.app, self.t("0040039"))
         self.leave_project(config)
 
         # Playlists: the editor.
         self.new_project("0160003", "Lists")
-        config = wait_for_window(self.app, self.t("0040038"))
+        config = self.window("playlist project's configuration window", "0040038",
+                             ["0040038", "0040042", "0040043", "0040037", "0040036", "0040046", HELP],
+                             HIDDEN_WITHOUT_INPUTS)
         press(config, self.t("0040038"))
-        self.window("playlist editor", "0050008", ["0050009", "0050008", "0050007", "0050029"])
+        self.window("playlist editor", "0050008", ["0050009", "0050008", "0050007", "0050029"],
+                    HIDDEN_IN_PLAYLIST_EDITOR)
 
 
 def run_language(build_program, language, shots):
@@ -402,7 +493,9 @@ def main():
         for p in problems:
             print("  " + p)
         return 1
-    print("no problems: every control a click reaches is named, once, and what can be pressed says so")
+    print("no problems: every window is a frame or a dialog named by its title, every control a click reaches "
+          "is named, once, and what can be pressed says so, nothing hidden is announced and no press goes past "
+          "a modal dialog")
     return 0
 
 
