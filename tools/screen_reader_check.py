@@ -402,6 +402,15 @@ class Walk:
         self.blocked("configuration window under its fade dialog", config, ["0040046", "0040042"], "0170000")
         press(fade, self.t("0170012"))
         config = wait_for_window(self.app, self.t("0040040"))
+        # IN1 ticked as a screen reader ticks it: the window hears of it and
+        # shows the combination's card name, as at a click.
+        act(named(config, "IN1", ("check box",)), ("Toggle", "Press"))
+        time.sleep(SETTLE)
+        if not any(node.getRoleName() == "label" and node.name.endswith(" 1.mp3") for _, node in walk(config)):
+            self.problems.append("%s, configuration window: IN1 ticked through the bridge shows no combination" %
+                                 self.language)
+        act(named(config, "IN1", ("check box",)), ("Toggle", "Press"))
+        time.sleep(SETTLE)
         self.leave_project(config, press_under_question=True)
 
         # A daily schedule: its editor with a segment and two spots.

@@ -4,6 +4,8 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -199,6 +201,81 @@ private:
     DropDownList* list() const { return static_cast<DropDownList*>(widget()); }
 };
 
+// A check box or an option button, told and ticked as Qt tells and ticks
+// them, but for one thing: a screen reader's Toggle clicks it, so its
+// window's click handler runs as at a click or Space (Qt's own Toggle only
+// flips the box, and the window never hears of it: a combination of the
+// inputs ticked but not made, an option chosen but not acted on).
+class CheckableAccessible final : public QAccessibleWidget {
+public:
+    CheckableAccessible(QAbstractButton* button, QAccessible::Role role) : QAccessibleWidget(button, role) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString name = widget()->accessibleName();
+            return name.isEmpty() ? withoutMnemonic(button()->text()) : name;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->isChecked();
+        if (const auto* box = qobject_cast<const QCheckBox*>(button()))
+            s.checkStateMixed = box->checkState() == Qt::PartiallyChecked;
+        s.pressed = button()->isDown();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << toggleAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action != toggleAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (!takesPresses(widget()))
+            return;
+        // After the call returns, as a press: a handler may open a modal
+        // window, which must not hold the screen reader's call. A click
+        // that comes due while the window is closed to input does nothing.
+        QMetaObject::invokeMethod(button(), &QAbstractButton::click, Qt::QueuedConnection);
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == toggleAction() || action == pressAction())
+            return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    // "&On" is read "On"; "&&" stands for one "&".
+    static QString withoutMnemonic(const QString& text)
+    {
+        QString out;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+                ++i;
+            out += text[i];
+        }
+        return out;
+    }
+};
+
 QAccessibleInterface* accessibleControl(const QString& className, QObject* object)
 {
     if (className == QLatin1String("ClickableLabel"))
@@ -207,6 +284,10 @@ QAccessibleInterface* accessibleControl(const QString& className, QObject* objec
     if (className == QLatin1String("DropDownList"))
         if (auto* list = qobject_cast<DropDownList*>(object))
             return new DropDownListAccessible(list);
+    if (className == QLatin1String("QCheckBox"))
+        return new CheckableAccessible(static_cast<QCheckBox*>(object), QAccessible::CheckBox);
+    if (className == QLatin1String("QRadioButton"))
+        return new CheckableAccessible(static_cast<QRadioButton*>(object), QAccessible::RadioButton);
     // A window's root widget is a plain QWidget the window framework marks.
     if (className == QLatin1String("QWidget") && object && object->isWidgetType())
         if (auto* window = static_cast<QWidget*>(object); window->isWindow() && window->property("tirkForm").toBool())

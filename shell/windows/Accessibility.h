@@ -13,6 +13,8 @@
 //   - a ClickableLabel that only reacts to a click or a double-click keeps its
 //     kind (a text or a picture) and gains a Press action doing what the
 //     click does;
+//   - a check box or an option button ticked by a screen reader's Toggle is
+//     clicked, so its window's click handler runs as at a click;
 //   - a DropDownList is named by its caption (the name its window gave it, or
 //     the label beside it), its entry being its value, not its name.
 // Installed once, by the first window or such control made.

@@ -393,6 +393,44 @@ TEST_F(FormTest, AScreenReaderPressesWhatAClickPresses)
     f.unload();
 }
 
+// A screen reader's Toggle on a check box or an option button is a click:
+// the window's handler runs, once, as at a click or Space.
+TEST_F(FormTest, AScreenReaderTogglesWhatAClickToggles)
+{
+    frmEvery f;
+    f.show();
+    f.ran.clear();
+    auto* box = f.control<QCheckBox>(QStringLiteral("chkIn(1)"));
+    auto* option = f.control<QRadioButton>(QStringLiteral("optKind(21)"));
+    QAccessibleInterface* boxAccessible = QAccessible::queryAccessibleInterface(box);
+    QAccessibleInterface* optionAccessible = QAccessible::queryAccessibleInterface(option);
+    EXPECT_EQ(boxAccessible->role(), QAccessible::CheckBox);
+    EXPECT_EQ(optionAccessible->role(), QAccessible::RadioButton);
+    EXPECT_EQ(optionAccessible->text(QAccessible::Name), QStringLiteral("two"));
+    EXPECT_EQ(optionAccessible->actionInterface()->actionNames().value(0), QAccessibleActionInterface::toggleAction());
+
+    boxAccessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    optionAccessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(option->isChecked());
+    EXPECT_TRUE(boxAccessible->state().checked);
+    EXPECT_EQ(f.ran, (QStringList{QStringLiteral("chk1"), QStringLiteral("opt21")}));
+
+    // Untoggled the same way; nothing while the window is closed to input.
+    boxAccessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_FALSE(box->isChecked());
+    lockWindowInput(f.widget());
+    boxAccessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    unlockWindowInput(f.widget());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(f.ran, (QStringList{QStringLiteral("chk1"), QStringLiteral("opt21"), QStringLiteral("chk1")}));
+    f.unload();
+}
+
 // A window with something of every kind a screen reader can act on.
 class frmUnder final : public Form {
 public:
