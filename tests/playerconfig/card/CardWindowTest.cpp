@@ -53,6 +53,19 @@ protected:
         ASSERT_TRUE(w().inputsDatabase().assign(6, QStringLiteral("other.mp3"), path(QStringLiteral("Music"))));
         m_fake->messages.clear();
     }
+    // Write memory card, answered Yes: it is refused naming `file` (a path
+    // under the test folder) missing for `combination`, and the card holds nothing.
+    void expectWriteRefusedAsMissing(const QString& file, int combination)
+    {
+        SiNoSeen missing;
+        answerNextSiNo(SiNoAnswer::Yes, &missing);
+        click(w(), QStringLiteral("lblRecordFlash"));
+        EXPECT_EQ(missing.title, QStringLiteral("File not found"));
+        EXPECT_TRUE(missing.text.contains(QLatin1Char('\n') + path(file) +
+                                          QStringLiteral(" (input combination %1)\n").arg(combination)))
+            << missing.text.toStdString();
+        EXPECT_TRUE(onCard().isEmpty());
+    }
     QStringList onCard() const
     {
         QStringList out;
@@ -139,14 +152,7 @@ TEST_F(CardWindowTest, ARefusedPlanOrAFailedWriteIsToldAndARefusedPlanTouchesNot
     state().card.PercorsoMemoryCard = card();
     open();
     QFile::remove(path(QStringLiteral("Music/other.mp3")));
-    SiNoSeen missing;
-    answerNextSiNo(SiNoAnswer::Yes, &missing);
-    click(w(), QStringLiteral("lblRecordFlash"));
-    EXPECT_EQ(missing.title, QStringLiteral("File not found"));
-    EXPECT_TRUE(missing.text.contains(QLatin1Char('\n') + path(QStringLiteral("Music/other.mp3")) +
-                                      QStringLiteral(" (input combination 6)\n")))
-        << missing.text.toStdString();
-    EXPECT_TRUE(onCard().isEmpty());
+    expectWriteRefusedAsMissing(QStringLiteral("Music/other.mp3"), 6);
 
     writeFile(QStringLiteral("Music/other.mp3"), mp3files::mpeg1(500));
     enum class Ending { Cancel, Failure, CardPulled };
@@ -200,14 +206,7 @@ TEST_F(CardWindowTest, ACombinationWhoseFileIsGoneIsToldNotWrittenWithTheProject
     const QByteArray door = bytesOf(path(QStringLiteral("Music/door.mp3")));
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Music/door.mp3"))));
 
-    SiNoSeen missing;
-    answerNextSiNo(SiNoAnswer::Yes, &missing);
-    click(w(), QStringLiteral("lblRecordFlash"));
-    EXPECT_EQ(missing.title, QStringLiteral("File not found"));
-    EXPECT_TRUE(missing.text.contains(QLatin1Char('\n') + path(QStringLiteral("Music/door.mp3")) +
-                                      QStringLiteral(" (input combination 5)\n")))
-        << missing.text.toStdString();
-    EXPECT_TRUE(onCard().isEmpty());
+    expectWriteRefusedAsMissing(QStringLiteral("Music/door.mp3"), 5);
 
     writeFile(QStringLiteral("Music/door.mp3"), door);
     click(w(), QStringLiteral("lblRecordFlash"));
