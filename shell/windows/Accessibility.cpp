@@ -17,6 +17,24 @@ namespace {
 // window, a long operation of its window).
 bool takesPresses(const QWidget* control) { return control->isVisible() && control->isEnabled(); }
 
+// A screen reader's press of `control`, run by `press` after the call
+// returns, as Qt's own buttons do: a handler opening a modal window must not
+// hold the screen reader's call. Whatever came in between (that window, a
+// press before this one) may have closed the control to input by then.
+template <typename Control>
+void pressLater(Control* control, void (Control::*press)())
+{
+    if (!takesPresses(control))
+        return;
+    QMetaObject::invokeMethod(
+        control,
+        [control = QPointer<Control>(control), press] {
+            if (control && takesPresses(control))
+                (control->*press)();
+        },
+        Qt::QueuedConnection);
+}
+
 // A window of ours: a frame, or a dialog while it is shown modal, named by
 // its title (Qt would offer a plain widget as a filler with no name).
 class FormWindowAccessible final : public QAccessibleWidget {
@@ -99,19 +117,7 @@ public:
             QAccessibleWidget::doAction(action);
             return;
         }
-        if (!takesPresses(label()))
-            return;
-        // As Qt's own buttons do, the press comes after the call returns: a
-        // handler opening a modal window must not hold the screen reader's
-        // call. Whatever came in between (that window, a press before this
-        // one) may have closed the label to input by then.
-        QMetaObject::invokeMethod(
-            label(),
-            [label = QPointer<ClickableLabel>(label())] {
-                if (label && takesPresses(label))
-                    label->press();
-            },
-            Qt::QueuedConnection);
+        pressLater(label(), &ClickableLabel::press);
     }
 
     QStringList keyBindingsForAction(const QString& action) const override
@@ -244,12 +250,7 @@ public:
             QAccessibleWidget::doAction(action);
             return;
         }
-        if (!takesPresses(widget()))
-            return;
-        // After the call returns, as a press: a handler may open a modal
-        // window, which must not hold the screen reader's call. A click
-        // that comes due while the window is closed to input does nothing.
-        QMetaObject::invokeMethod(button(), &QAbstractButton::click, Qt::QueuedConnection);
+        pressLater(button(), &QAbstractButton::click);
     }
 
     QStringList keyBindingsForAction(const QString& action) const override
