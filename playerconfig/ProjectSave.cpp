@@ -23,8 +23,6 @@
 
 namespace {
 
-const QString kAnalyzer = QStringLiteral("Analyzer.mp3");
-
 // The save's own files, in the order they are written. A name that cannot
 // name the page is shown shortened.
 QStringList projectFileNames(const ProjectSnapshot& project)
@@ -60,7 +58,7 @@ Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function
     Mp3CopyPlan plan;
     const ProjectSnapshot& project = request.project;
     const QString destination = AggiungiBackslash(project.folder);
-    const QString analyzer = AggiungiBackslash(programFolder()) + kAnalyzer;
+    const QString analyzer = AggiungiBackslash(programFolder()) + kAnalyzerFile;
 
     if (request.copyInputMp3 && project.usesInputs && project.inputs) {
         QList<Mp3Row> rows;
@@ -80,7 +78,7 @@ Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function
         // Analyzer.mp3 of the program folder keeps its name in the project.
         GatherOptions options;
         if (request.analyzerOn)
-            options.callerCopies = {{analyzer, destination + kAnalyzer}};
+            options.callerCopies = {{analyzer, destination + kAnalyzerFile}};
         const GatherPlan gathering = planGathering(project.folder, rows, options);
         if (OpResult r = refusedGathering(gathering); !r) {
             plan.outcome = r;
@@ -96,7 +94,7 @@ Mp3CopyPlan planMp3Copies(const ProjectSaveRequest& request, const std::function
         plan.inputsAwaiting = gathering.awaiting;
     }
     if (request.analyzerOn)
-        plan.pairs.push_back({analyzer, destination + kAnalyzer});
+        plan.pairs.push_back({analyzer, destination + kAnalyzerFile});
     return plan;
 }
 

@@ -1,6 +1,7 @@
 #include "projects/CardNamedFiles.h"
 
 #include "projects/DatabaseLayout.h"
+#include "projects/GatherMp3.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/RowFile.h"
 #include "projects/RowSet.h"
@@ -73,9 +74,6 @@ bool oneFile(const QString& a, const QString& b)
 }
 
 bool isMp3Name(const QString& name) { return name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive); }
-
-// The project save copies the program's own Analyzer.mp3 in under this name.
-bool isAnalyzerName(const QString& name) { return name.compare(QLatin1String("Analyzer.mp3"), Qt::CaseInsensitive) == 0; }
 
 class ReadBack {
 public:

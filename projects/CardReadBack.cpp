@@ -1,6 +1,7 @@
 #include "projects/CardReadBack.h"
 
 #include "projects/DatabaseLayout.h"
+#include "projects/GatherMp3.h"
 #include "projects/ImportedDatabases.h"
 #include "projects/ProjectDatabase.h"
 #include "projects/RowFile.h"
@@ -154,7 +155,7 @@ private:
     bool isFree(const QString& name, const QString& ownAlias) const
     {
         const QString key = name.toLower();
-        return isPlainFileName(name) && key != QLatin1String("analyzer.mp3") && !m_card.contains(name) &&
+        return isPlainFileName(name) && !isAnalyzerName(name) && !m_card.contains(name) &&
                !m_taken.contains(key) &&
                (!m_cardNames.contains(key) || key == ownAlias.toLower());
     }

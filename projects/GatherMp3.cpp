@@ -70,6 +70,8 @@ QString numberedFileName(const QString& name, int n)
 
 } // namespace
 
+bool isAnalyzerName(const QString& name) { return name.compare(kAnalyzerFile, Qt::CaseInsensitive) == 0; }
+
 bool sameMp3File(const QString& a, const QString& b)
 {
     FileId x, y;

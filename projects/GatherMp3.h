@@ -17,6 +17,14 @@ class SaveCopiesJournal;
 // under a name of its own ("song (2).mp3"), and its rows take that name. Rows
 // are List rows of the editor's working copy.
 
+// The program's tone in a project folder: a project save with the analyzer on
+// copies it in under this name, over whatever holds it, and the card write
+// takes it from the program folder under the same name.
+inline const QString kAnalyzerFile = QStringLiteral("Analyzer.mp3");
+// Whether `name` is that name, in any letter case: no row's audio may be kept
+// under it in a project folder.
+bool isAnalyzerName(const QString& name);
+
 struct Mp3Row {
     qint64 id = 0;
     QString fileName; // without folder

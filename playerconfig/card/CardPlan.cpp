@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString kAnalyzerFile = QStringLiteral("Analyzer.mp3");
-
 // One row of a database's List table as the card write reads it.
 struct MediaRow {
     RowColumns columns;
