@@ -86,6 +86,9 @@ GatherPlan planGathering(const QString& projectFolder, const QList<Mp3Row>& rows
     plan.projectFolder = files.folder();
     QHash<QString, Outcome> bySource;  // the row's file, exactly
     QHash<QString, Claim> claimedNames; // names this gathering brings in, folded to lower case
+    // The analyzer's name is the program's in every project folder, its tone
+    // copied in over whatever has it; a caller that copies it names its source.
+    claimedNames.insert(kAnalyzerFile.toLower(), {plan.projectFolder + kAnalyzerFile, plan.projectFolder + kAnalyzerFile});
     for (const CopyPair& pair : options.callerCopies)
         claimedNames.insert(EstraiNomeFile(pair.destination).toLower(), {pair.source, pair.destination});
 

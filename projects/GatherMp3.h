@@ -94,6 +94,7 @@ struct GatherOptions {
 // - a source is copied once however many rows name it (same path, exactly);
 // - a project file with the very same bytes as the row's file counts as the
 //   row's file being there already;
+// - the analyzer's name (kAnalyzerFile) is never a row's, as if taken;
 // - a name already taken in the project folder (any letter case) by a
 //   different file, or by another source of this gathering, goes to the next
 //   free name "name (2).mp3", "name (3).mp3", ... (or to one that holds the

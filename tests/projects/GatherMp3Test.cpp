@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -197,6 +198,30 @@ TEST_F(GatherMp3Test, NumberedNamesFitAndNamedPlaylistsTakeNone)
     EXPECT_EQ(numbered, QString(123, QChar(0x00e9)) + QStringLiteral(" (2).mp3")); // 254 bytes
     EXPECT_EQ(read(QStringLiteral("proj/") + numbered), "second");
     EXPECT_EQ(filePathOf(rows[1]), project());
+}
+
+// A project save with the analyzer on copies the program's tone in as
+// Analyzer.mp3, over whatever has that name: a row's file never comes in
+// under it, whether the analyzer is on now or not.
+TEST_F(GatherMp3Test, NoRowsFileComesInUnderTheAnalyzersName)
+{
+    write(QStringLiteral("music/ANALYZER.mp3"), "the user's own");
+    const QList<Mp3Row> rows = {row(QStringLiteral("ANALYZER.mp3"), folder(QStringLiteral("music")))};
+    GatherReport report;
+    ASSERT_TRUE(gather(rows, &report).isOk());
+    EXPECT_EQ(field(m_db, rows[0].id, QStringLiteral("FileName")).toString(), QStringLiteral("ANALYZER (2).mp3"));
+    EXPECT_EQ(read(QStringLiteral("proj/ANALYZER (2).mp3")), "the user's own");
+    EXPECT_FALSE(QFileInfo::exists(p(QStringLiteral("proj/ANALYZER.mp3"))));
+
+    // Named playlists, whose file names are their card names, keep it where it is.
+    GatherReport named;
+    GatherOptions options;
+    options.renameClashes = false;
+    const QList<Mp3Row> entry = {row(QStringLiteral("ANALYZER.mp3"), folder(QStringLiteral("music")))};
+    ASSERT_TRUE(gather(entry, &named, {}, options).isOk());
+    EXPECT_EQ(named.problems, (QList<GatherProblem>{{Kind::NameInUse, p(QStringLiteral("music/ANALYZER.mp3")),
+                                                     project() + kAnalyzerFile}}));
+    EXPECT_EQ(filePathOf(entry[0]), folder(QStringLiteral("music")));
 }
 
 // A project that lists no folders (an older version's) cannot tell its old
