@@ -1,5 +1,6 @@
 #include "playerconfig/ParameterFile.h"
 #include "playerconfig/PlayerParameters.h"
+#include "projects/ConfigCfg.h"
 #include "shell/Ini.h"
 #include "shell/Language.h"
 
@@ -27,6 +28,6 @@ OpResult writeParameterTexts(const QString& projectFolder, const QList<QPair<QSt
         entries.push_back({kSection, key, value});
     const QString file = configTxtPath(projectFolder);
     if (const OpResult r = files ? addIniKeys(*files, file, entries) : writeIniKeys(file, entries); !r)
-        return failureAbout(QStringLiteral("Config.txt"), r);
+        return failureAbout(kConfigTxtFile, r);
     return OpResult::ok();
 }

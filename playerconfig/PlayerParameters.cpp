@@ -2,6 +2,7 @@
 
 #include "playerconfig/LevelTables.h"
 #include "playerconfig/ParameterFile.h"
+#include "projects/ConfigCfg.h"
 #include "shell/Ini.h"
 #include "shell/NumberText.h"
 #include "shell/PathFunctions.h"
@@ -26,7 +27,7 @@ QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 QString configTxtPath(const QString& projectFolder)
 {
-    return AggiungiBackslash(projectFolder) + QStringLiteral("Config.txt");
+    return AggiungiBackslash(projectFolder) + kConfigTxtFile;
 }
 
 StoredParameterTexts readStoredParameters(const QString& projectFolder)

@@ -1,6 +1,7 @@
 #include "playerconfig/ProjectSave.h"
 #include "playerconfig/KindDatabases.h"
 #include "playerconfig/PlayerConfigLayout.h"
+#include "projects/ConfigCfg.h"
 #include "projects/ProjectLoader.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/GatherMp3.h"
@@ -30,7 +31,7 @@ QStringList projectFileNames(const ProjectSnapshot& project)
     const QString page = isUsableProjectFolderName(project.projectName)
                              ? EstraiNomeFile(projectReportPath(project))
                              : shortForMessage(project.projectName + QStringLiteral(".htm"));
-    return {QStringLiteral("Config.cfg"), QStringLiteral("Config.txt"), page};
+    return {kConfigCfgFile, kConfigTxtFile, page};
 }
 
 // Puts the save's files in place under its marker, all or none whenever the
@@ -217,7 +218,7 @@ private:
         bool whole = true;
         if (m_steps.writeConfigCfg)
             if (const OpResult r = m_steps.writeConfigCfg(files); r.isFailed())
-                whole = add(failureAbout(QStringLiteral("Config.cfg"), r));
+                whole = add(failureAbout(kConfigCfgFile, r));
         if (!goingOn) {
             // Stopped as it began: Config.cfg alone, as always, and the page
             // is made again to agree with it.
@@ -375,7 +376,7 @@ OpResult rebuildProjectPage(const QString& projectFolder)
 {
     ProgramState::Project saved;
     if (!readProjectIdentity(projectFolder, &saved))
-        return failureAbout(QStringLiteral("Config.cfg"), OpResult::failed(systemErrorText(EINVAL), EINVAL));
+        return failureAbout(kConfigCfgFile, OpResult::failed(systemErrorText(EINVAL), EINVAL));
     ProjectSnapshot page;
     page.folder = projectFolder;
     page.projectName = saved.ProjectName;

@@ -116,7 +116,7 @@ OpResult writeUse485(const QString& projectFolder, bool on)
     const OpResult r = ScriviIni(configCfgPath(projectFolder), QStringLiteral("Config"), QStringLiteral("Use485"),
                                  on ? QStringLiteral("1") : QStringLiteral("0"));
     if (!r)
-        return failureAbout(QStringLiteral("Config.cfg"), r);
+        return failureAbout(kConfigCfgFile, r);
     return r;
 }
 

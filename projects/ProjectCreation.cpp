@@ -84,7 +84,7 @@ OpResult fillFromTemplates(const QString& into, const QString& shownAs, const QS
     identity.PlayerConfigDesc = kind.playerConfigDesc;
     identity.PlayerMode = kind.playerMode;
     identity.Analyzer = 0;
-    if (const OpResult r = write(QStringLiteral("Config.cfg"), configCfgText(identity, QString())); !r)
+    if (const OpResult r = write(kConfigCfgFile, configCfgText(identity, QString())); !r)
         return fails(Step::Write, r);
 
     // The report copies the picture again when it is missing, so a failure here is no loss.
@@ -99,7 +99,7 @@ OpResult fillFromTemplates(const QString& into, const QString& shownAs, const QS
         QString from, to;
         Step unreadable;
     } copies[] = {
-        {configTemplatePath(programFolder, kind.playerMode), QStringLiteral("Config.txt"), Step::ConfigTxt},
+        {configTemplatePath(programFolder, kind.playerMode), kConfigTxtFile, Step::ConfigTxt},
         {inProgramFolder(programFolder, kSourceDatabase), newProjectDatabaseName(kind.playerMode), Step::Database},
     };
     for (const auto& copy : copies) {

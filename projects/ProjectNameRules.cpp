@@ -1,4 +1,5 @@
 #include "projects/ProjectNameRules.h"
+#include "projects/ConfigCfg.h"
 #include "shell/FileLookup.h"
 #include "shell/Language.h"
 #include "shell/PathFunctions.h"
@@ -56,7 +57,7 @@ bool isUsableProjectFolderName(const QString& name)
 
 OpResult refusedProjectName(const QString& projectFolder, const QString& name)
 {
-    const QString file = resolveNoCase(AggiungiBackslash(projectFolder) + QStringLiteral("Config.cfg"));
+    const QString file = resolveNoCase(AggiungiBackslash(projectFolder) + kConfigCfgFile);
     return OpResult::failed(LeggiStringaLingua("9011380", {QDir::toNativeSeparators(file), shortForMessage(name)}),
                             EINVAL);
 }

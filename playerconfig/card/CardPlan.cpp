@@ -1,6 +1,7 @@
 #include "playerconfig/card/CardPlan.h"
 #include "playerconfig/KindDatabases.h"
 #include "playlists/PlaylistKinds.h"
+#include "projects/ConfigCfg.h"
 #include "projects/DatabaseLayout.h"
 #include "projects/GatherMp3.h"
 #include "projects/ImportedDatabases.h"
@@ -96,7 +97,7 @@ public:
     void parameterFiles()
     {
         openStage(2, QStringLiteral("0070015"));
-        for (const QString& name : {QStringLiteral("Config.txt"), QStringLiteral("Config.cfg")}) {
+        for (const QString& name : {kConfigTxtFile, kConfigCfgFile}) {
             if (!m_project.hasFile(name))
                 return missing(name);
             add(m_project.path(name), name);
