@@ -79,13 +79,11 @@ class ReadBack {
 public:
     explicit ReadBack(const QString& projectFolder) : m_files(projectFolder, false) {}
 
-    // False when the project lists its folders or one of its databases cannot
-    // be opened (no card name stands in for a row then); `failure` tells of
-    // rows that could not be read.
+    // False when one of the project's databases cannot be opened (no card
+    // name stands in for a row then); `failure` tells of rows that could not
+    // be read.
     bool read(OpResult* failure)
     {
-        if (m_files.listsFolders())
-            return false;
         for (const QString& name : {kInputsDatabase, kPlaylistDatabase, kSchedulerDatabase}) {
             if (!index().contains(name))
                 continue;
@@ -238,6 +236,10 @@ private:
 OpResult readBackCardNamedFiles(const QString& projectFolder)
 {
     if (projectFolder.trimmed().isEmpty() || !QFileInfo(projectFolder).isDir())
+        return OpResult::ok();
+    // A project that lists its folders has nothing to read back: its folder,
+    // of thousands of files at times, is not listed at every opening for it.
+    if (!projectFolderList(projectFolder).isEmpty())
         return OpResult::ok();
     ReadBack readBack(projectFolder);
     OpResult failure = OpResult::ok();
